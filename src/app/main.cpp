@@ -1,0 +1,95 @@
+#include "app/BuildList.h"
+#include "engine/core/Engine.h"
+#include "engine/driver/ScenarioDriver.h"
+#include "engine/log/Log.h"
+#include "engine/storage/Profile.h"
+
+#include <CLI/CLI.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+namespace {
+
+struct Options {
+    bool headless = false;
+    std::string profile;
+    uint32_t seed = 0;
+    bool seeded = false;
+    std::string script;
+    double seconds = 5;
+    std::string logLevel = "warn";
+};
+
+fb::Log::Level parseLevel(const std::string& s) {
+    if (s == "debug") return fb::Log::Level::Debug;
+    if (s == "info") return fb::Log::Level::Info;
+    if (s == "error") return fb::Log::Level::Error;
+    if (s == "off") return fb::Log::Level::Off;
+    return fb::Log::Level::Warn;
+}
+
+bool readScript(const std::string& path, std::string& text) {
+    if (path == "-") {
+        std::ostringstream ss;
+        ss << std::cin.rdbuf();
+        text = ss.str();
+        return true;
+    }
+    std::ifstream in(path);
+    if (!in) return false;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    text = ss.str();
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    CLI::App app{"Flickboard: carrom, disc soccer and a course game behind one set of menus"};
+    app.add_flag("--headless", o.headless, "Run without a window or audio device, in simulated time");
+    app.add_option("--profile", o.profile, "Stored profile file (default: $XDG_DATA_HOME/flickboard/profile.db)");
+    auto* seedOpt = app.add_option("--seed", o.seed, "Seed of the device random numbers");
+    app.add_option("--script", o.script, "Scenario script (JSON array of steps; - reads standard input)");
+    app.add_option("--seconds", o.seconds, "Headless run length without a script, in simulated seconds");
+    app.add_option("--log-level", o.logLevel, "Console log level: debug, info, warn, error, off");
+    CLI11_PARSE(app, argc, argv);
+    o.seeded = seedOpt->count() > 0;
+
+    fb::Log::setConsoleLevel(parseLevel(o.logLevel));
+    std::string profilePath = o.profile.empty() ? fb::Profile::defaultPath() : o.profile;
+    std::string error;
+    auto profile = fb::Profile::open(profilePath, &error);
+    if (!profile) {
+        std::cerr << "flickboard: cannot open the stored profile: " << error << "\n";
+        return 1;
+    }
+    std::filesystem::path logPath = std::filesystem::path(profilePath).parent_path() / "flickboard.log";
+    if (profilePath != ":memory:") fb::Log::openFile(logPath.string());
+
+    fb::Engine engine(std::move(profile));
+    if (o.seeded) engine.device().random().seed(o.seed);
+    registerScenes(engine);
+
+    if (!o.headless) {
+        std::cerr << "flickboard: the window is not available in this build yet; run with --headless\n";
+        return 1;
+    }
+
+    std::string scriptText;
+    if (!o.script.empty() && !readScript(o.script, scriptText)) {
+        std::cerr << "step 1: cannot read the script " << o.script << "\n";
+        return 2;
+    }
+    engine.openScene(0);
+    if (o.script.empty()) {
+        engine.runSeconds(o.seconds);
+        return 0;
+    }
+    fb::ScenarioDriver driver(engine, std::cout, std::cerr);
+    return driver.run(scriptText);
+}

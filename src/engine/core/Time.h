@@ -1,0 +1,40 @@
+#pragma once
+#include <cstdint>
+
+namespace fb {
+
+/// Game time. Frame lengths come from the frame loop (exactly 1/60 s per frame in headless runs), so runs
+/// are repeatable; scaled values follow the time scale.
+class Time {
+public:
+    /// Seconds of one fixed physics step (scaled time).
+    static constexpr double FixedDeltaTime = 0.02;
+    /// The longest a single frame may count for, in unscaled seconds.
+    static constexpr double MaximumDeltaTime = 1.0 / 3.0;
+
+    float deltaTime() const { return static_cast<float>(inFixed_ ? FixedDeltaTime * scale_ : delta_); }
+    float unscaledDeltaTime() const { return static_cast<float>(unscaledDelta_); }
+    float fixedDeltaTime() const { return static_cast<float>(FixedDeltaTime); }
+    /// Scaled seconds since start.
+    double time() const { return time_; }
+    /// Scaled seconds since the active scene opened.
+    double timeSinceLevelLoad() const { return time_ - levelStart_; }
+    /// Unscaled seconds since start (real time in a window, simulated time headless).
+    double realtimeSinceStartup() const { return realtime_; }
+    double unscaledTime() const { return realtime_; }
+    float timeScale() const { return static_cast<float>(scale_); }
+    /// Any value >= 0; 0 freezes scaled time and physics.
+    void setTimeScale(float s) { scale_ = s < 0 ? 0 : s; }
+    uint64_t frameCount() const { return frames_; }
+    /// Fixed steps taken since start.
+    uint64_t fixedStepCount() const { return fixedSteps_; }
+
+private:
+    friend class Engine;
+    double delta_ = 0, unscaledDelta_ = 0, time_ = 0, levelStart_ = 0, realtime_ = 0, scale_ = 1;
+    double fixedAccumulator_ = 0;
+    uint64_t frames_ = 0, fixedSteps_ = 0;
+    bool inFixed_ = false;
+};
+
+} // namespace fb

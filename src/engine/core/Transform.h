@@ -1,0 +1,66 @@
+#pragma once
+#include "engine/math/Mat4.h"
+#include "engine/math/Quat.h"
+#include "engine/math/Vec3.h"
+
+#include <cstdint>
+
+namespace fb {
+
+class GameObject;
+
+/// Position, rotation and scale of a game object, relative to its parent (the hierarchy itself lives in
+/// GameObject). World values are computed through the parent chain on every read; scenes are small.
+/// Every write bumps a change counter that physics bodies read to tell a teleport from their own motion.
+class Transform {
+public:
+    explicit Transform(GameObject& owner) : owner_(&owner) {}
+
+    Vec3 localPosition() const { return localPos_; }
+    Quat localRotation() const { return localRot_; }
+    Vec3 localScale() const { return localScale_; }
+    void setLocalPosition(const Vec3& p) { localPos_ = p; ++version_; }
+    void setLocalRotation(const Quat& q) { localRot_ = q.normalized(); ++version_; }
+    void setLocalScale(const Vec3& s) { localScale_ = s; ++version_; }
+    Vec3 localEulerAngles() const { return localRot_.eulerAngles(); }
+    void setLocalEulerAngles(const Vec3& e) { setLocalRotation(Quat::euler(e)); }
+
+    Vec3 position() const;
+    void setPosition(const Vec3& world);
+    Quat rotation() const;
+    void setRotation(const Quat& world);
+    Vec3 eulerAngles() const { return rotation().eulerAngles(); }
+    void setEulerAngles(const Vec3& e) { setRotation(Quat::euler(e)); }
+    /// Product of the scales up the chain (ignores rotation shear).
+    Vec3 lossyScale() const;
+
+    Vec3 forward() const { return rotation() * Vec3{0, 0, 1}; }
+    Vec3 up() const { return rotation() * Vec3{0, 1, 0}; }
+    Vec3 right() const { return rotation() * Vec3{1, 0, 0}; }
+
+    void translate(const Vec3& worldDelta) { setPosition(position() + worldDelta); }
+    /// Rotates by Euler degrees about the object's own axes.
+    void rotate(const Vec3& eulerDeg) { setLocalRotation(localRot_ * Quat::euler(eulerDeg)); }
+    /// Turns forward (+Z) towards a world point.
+    void lookAt(const Vec3& target, const Vec3& up = {0, 1, 0});
+
+    Mat4 localToWorld() const;
+    Mat4 worldToLocal() const { return localToWorld().inverse(); }
+    Vec3 transformPoint(const Vec3& local) const { return localToWorld().transformPoint(local); }
+    Vec3 inverseTransformPoint(const Vec3& world) const { return worldToLocal().transformPoint(world); }
+
+    GameObject& gameObject() const { return *owner_; }
+    /// The parent's transform, or nullptr at a root.
+    Transform* parent() const;
+    /// Changes with every write of this transform or, through version(), any ancestor's.
+    uint64_t version() const;
+
+private:
+    GameObject* owner_;
+    Vec3 localPos_{};
+    Quat localRot_{};
+    Vec3 localScale_{1, 1, 1};
+    uint64_t version_ = 0;
+};
+
+} // namespace fb

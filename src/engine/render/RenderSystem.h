@@ -1,0 +1,71 @@
+#pragma once
+#include "engine/core/EngineSystem.h"
+#include "engine/image/Image.h"
+#include "engine/math/Color.h"
+#include "engine/math/Vec3.h"
+#include "engine/render/DrawList2D.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace fb {
+
+class Engine;
+
+/// The OpenGL renderer (OpenGL ES 3.0, or desktop GL 3.3 core, through libepoxy). It exists only where a
+/// window or an offscreen surface has made a GL context current (the platform module does that);
+/// headless runs have none, and nothing in the game may depend on it.
+///
+/// Each frame (endFrame, when drawing is on) it draws every active camera in depth order: the camera's
+/// clear, opaque meshes, then sprites, lines, trails, transparent meshes and 3D text by sorting order and
+/// distance; then the overlay (the UI) over everything in screen space.
+class RenderSystem : public EngineSystem {
+public:
+    /// Needs a current GL context (asserts otherwise: make the window first).
+    explicit RenderSystem(Engine& engine);
+    ~RenderSystem() override;
+    RenderSystem(const RenderSystem&) = delete;
+    RenderSystem& operator=(const RenderSystem&) = delete;
+
+    /// Drawing runs after every other system.
+    int order() const override { return 1000; }
+    void endFrame() override;
+
+    /// The surface drawn into: the default framebuffer of the window, `pixelsW` x `pixelsH` pixels,
+    /// with the game's letterboxed viewport at (vx, vy, vw, vh) pixels inside it (bars are cleared black).
+    void setSurface(int pixelsW, int pixelsH, int vx, int vy, int vw, int vh);
+    /// Whether endFrame draws (off for offscreen use, which draws on demand).
+    void setDrawEachFrame(bool on) { drawEachFrame_ = on; }
+
+    /// Draws the current state of the scene now into the surface.
+    void drawFrame();
+    /// Draws the scene into an offscreen target of the game viewport's size and reads it back
+    /// (top row first). False with `error` set when GL fails.
+    bool capture(Image& out, std::string& error);
+    /// capture() written as a PNG file.
+    bool screenshot(const std::string& path, std::string& error);
+
+    /// The UI (or any screen overlay) fills this list each drawn frame.
+    using OverlayFn = std::function<void(DrawList2D&)>;
+    void setOverlay(OverlayFn fn) { overlay_ = std::move(fn); }
+
+    /// Scene light for lit materials: a directional light (direction it shines along) and ambient.
+    Vec3 lightDirection{-0.35f, -0.5f, 0.8f};
+    Color lightColor{1, 0.97f, 0.92f, 1};
+    Color ambientColor{0.42f, 0.44f, 0.5f, 1};
+
+    /// "OpenGL ES 3.0 Mesa ..." or similar, for the log.
+    std::string glVersion() const;
+
+private:
+    struct Impl;
+    void draw(unsigned framebuffer, int vx, int vy, int vw, int vh, bool clearBars, int fullW, int fullH);
+    Engine& engine_;
+    std::unique_ptr<Impl> impl_;
+    OverlayFn overlay_;
+    bool drawEachFrame_ = true;
+    int surfW_ = 0, surfH_ = 0, vx_ = 0, vy_ = 0, vw_ = 0, vh_ = 0;
+};
+
+} // namespace fb

@@ -1,0 +1,51 @@
+#pragma once
+#include "engine/image/Image.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace fb {
+
+/// A picture the renderer can draw: an Image kept on the CPU side plus sampling settings. The GPU copy
+/// is made lazily by the renderer the first time it draws the texture (and again after editImage()), so
+/// textures can be made and edited in headless runs where no renderer exists. Share with shared_ptr.
+///
+/// UV convention: v = 0 is the image's top row (image rows run down).
+class Texture {
+public:
+    enum class Filter { Linear, Nearest };
+    enum class Wrap { Clamp, Repeat };
+
+    explicit Texture(Image image, std::string name = {});
+    static std::shared_ptr<Texture> create(Image image, std::string name = {});
+
+    int width() const { return image_.width(); }
+    int height() const { return image_.height(); }
+    const Image& image() const { return image_; }
+    /// For changing the pixels; the GPU copy is refreshed on the next draw.
+    Image& editImage() {
+        ++version_;
+        return image_;
+    }
+    const std::string& name() const { return name_; }
+
+    Filter filter = Filter::Linear;
+    /// Repeat is needed for tiled or scrolling textures (the aim line's dotted sheet).
+    Wrap wrap = Wrap::Clamp;
+    /// Build mipmaps on upload (for textures seen small, such as a pitch seen in perspective).
+    bool mipmaps = false;
+
+    /// Unique per texture in the process; the renderer keys its GPU copies on it.
+    uint64_t id() const { return id_; }
+    /// Bumped by editImage().
+    uint64_t version() const { return version_; }
+
+private:
+    Image image_;
+    std::string name_;
+    uint64_t id_;
+    uint64_t version_ = 1;
+};
+
+} // namespace fb

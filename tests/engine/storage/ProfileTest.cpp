@@ -1,0 +1,527 @@
+#include "engine/storage/Profile.h"
+
+#include "engine/log/Log.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace fb {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readBytes(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+void writeBytes(const fs::path& p, const std::string& bytes) {
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+// Runs SQL on a file directly, as another program that shares the folder might.
+void rawSql(const fs::path& p, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(p.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
+std::vector<fs::path> asideFiles(const fs::path& dir, const fs::path& profile) {
+    std::vector<fs::path> out;
+    const std::string prefix = profile.filename().string() + ".damaged-";
+    for (const auto& e : fs::directory_iterator(dir)) {
+        const std::string name = e.path().filename().string();
+        if (name.rfind(prefix, 0) == 0 && name.find("-wal") == std::string::npos &&
+            name.find("-shm") == std::string::npos)
+            out.push_back(e.path());
+    }
+    return out;
+}
+
+bool loggedWith(const std::string& a, const std::string& b) {
+    for (const auto& line : Log::lines())
+        if (line.find(a) != std::string::npos && line.find(b) != std::string::npos) return true;
+    return false;
+}
+
+class ProfileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Log::setConsoleLevel(Log::Level::Off);
+        Log::clear();
+        std::string tmpl = (fs::path(::testing::TempDir()) / "fb-profile-XXXXXX").string();
+        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+        dir_ = tmpl;
+        path_ = dir_ / "profile.db";
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ec);
+        for (const auto& e : fs::recursive_directory_iterator(dir_, ec))
+            fs::permissions(e.path(), fs::perms::owner_all, fs::perm_options::add, ec);
+        fs::remove_all(dir_, ec);
+        Log::setConsoleLevel(Log::Level::Warn);
+    }
+    std::unique_ptr<Profile> openOk(const fs::path& p) {
+        std::string error;
+        auto profile = Profile::open(p.string(), &error);
+        EXPECT_NE(profile, nullptr) << error;
+        return profile;
+    }
+    fs::path dir_, path_;
+};
+
+TEST_F(ProfileTest, AbsentKeysGiveEachReadersDefault) {
+    auto p = openOk(path_);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->getInt("Coins"), 0);          // main menu
+    EXPECT_EQ(p->getInt("Coins", 100), 100);   // results screen
+    EXPECT_EQ(p->getInt("Coins", 1000), 1000); // mode carousel
+    EXPECT_EQ(p->getInt("TotalPlayed", 1), 1);
+    EXPECT_EQ(p->getString("OfflinePlayer1Name", "Player1"), "Player1");
+    EXPECT_EQ(p->getString("OnlinePlayer1Name"), "");
+    EXPECT_EQ(p->getString(Profile::key("_Striker", 5, "Name")), "");
+    EXPECT_FALSE(p->hasKey("Coins"));
+    EXPECT_TRUE(p->all().empty());
+
+    p->setInt("Coins", 1000);
+    EXPECT_TRUE(p->hasKey("Coins"));
+    EXPECT_EQ(p->getInt("Coins"), 1000);
+    EXPECT_EQ(p->getInt("Coins", 100), 1000);
+    EXPECT_EQ(p->getInt("Coins", 10), 1000);
+}
+
+TEST_F(ProfileTest, NamesAreCaseSensitive) {
+    auto p = openOk(path_);
+    ASSERT_NE(p, nullptr);
+    p->setInt("removeads", 1);
+    EXPECT_FALSE(p->hasKey("Removeads"));
+    EXPECT_EQ(p->getInt("Removeads"), 0);
+    p->setInt("Removeads", 7);
+    EXPECT_EQ(p->getInt("removeads"), 1);
+    EXPECT_EQ(p->getInt("Removeads"), 7);
+    p->deleteKey("Removeads");
+    EXPECT_FALSE(p->hasKey("Removeads"));
+    EXPECT_EQ(p->getInt("removeads"), 1);
+    EXPECT_EQ(p->all().size(), 1u);
+}
+
+TEST_F(ProfileTest, ComposedKeys) {
+    EXPECT_EQ(Profile::key("UnlockSkins", 3), "UnlockSkins3");
+    EXPECT_EQ(Profile::key("UnlockedBoardSkinIndex", 0), "UnlockedBoardSkinIndex0");
+    EXPECT_EQ(Profile::key("_Striker", 0, "Name"), "_Striker0Name");
+    EXPECT_EQ(Profile::key("_Striker", 12, "Name"), "_Striker12Name");
+    EXPECT_EQ(Profile::key("shopItem-", 101), "shopItem-101");
+    EXPECT_EQ(Profile::key("TournamentTeams", 7), "TournamentTeams7");
+
+    auto p = openOk(path_);
+    ASSERT_NE(p, nullptr);
+    p->setInt(Profile::key("UnlockSkins", 3), 1);
+    p->setString(Profile::key("_Striker", 0, "Name"), "Asha");
+    EXPECT_EQ(p->getInt("UnlockSkins3"), 1);
+    EXPECT_EQ(p->getInt("UnlockSkins03"), 0);
+    EXPECT_EQ(p->getString("_Striker0Name"), "Asha");
+    EXPECT_EQ(p->getString("_Striker1Name"), "");
+}
+
+TEST(ProfileDeathTest, NegativeIndexIsAProgrammerError) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(Profile::key("UnlockSkins", -1), "index of 0 or more");
+}
+
+TEST_F(ProfileTest, AWriteReplacesTheOtherKind) {
+    auto p = openOk(path_);
+    ASSERT_NE(p, nullptr);
+    p->setInt("Course", 5);
+    p->setString("Course", "Beginner");
+    EXPECT_EQ(p->getString("Course"), "Beginner");
+    EXPECT_EQ(p->getInt("Course", -1), -1); // a string is no int: the reader's default
+    EXPECT_EQ(p->all().at("Course"), Profile::Value(std::string("Beginner")));
+
+    p->setInt("Course", 9);
+    EXPECT_EQ(p->getInt("Course"), 9);
+    EXPECT_EQ(p->getString("Course", "none"), "none");
+    EXPECT_EQ(p->all().at("Course"), Profile::Value(int32_t{9}));
+    EXPECT_EQ(p->all().size(), 1u);
+
+    // An empty string is a value, not an absence.
+    p->setString("Empty", "");
+    EXPECT_TRUE(p->hasKey("Empty"));
+    EXPECT_EQ(p->getString("Empty", "default"), "");
+}
+
+TEST_F(ProfileTest, WritesLastAcrossReopen) {
+    {
+        auto p = openOk(path_);
+        ASSERT_NE(p, nullptr);
+        p->setInt("Coins", 1234);
+        p->setInt("Currency", INT32_MIN);
+        p->setString("RemainingTime", "2026-12-22T10:00:00.0000000+01:00");
+        p->setInt("Gone", 1);
+        p->deleteKey("Gone");
+        p->save();
+    }
+    auto p = openOk(path_);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->getInt("Coins"), 1234);
+    EXPECT_EQ(p->getInt("Currency"), INT32_MIN);
+    EXPECT_EQ(p->getString("RemainingTime"), "2026-12-22T10:00:00.0000000+01:00");
+    EXPECT_FALSE(p->hasKey("Gone"));
+    const auto all = p->all();
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_EQ(all.begin()->first, "Coins"); // sorted by name
+    EXPECT_TRUE(asideFiles(dir_, path_).empty());
+}
+
+TEST_F(ProfileTest, AWriteIsSeenByAnotherInstanceAtOnce) {
+    auto a = openOk(path_);
+    auto b = openOk(path_);
+    ASSERT_TRUE(a && b);
+    a->setInt("Coins", 50);
+    EXPECT_EQ(b->getInt("Coins"), 50);
+    b->setString("Coins", "fifty");
+    EXPECT_EQ(a->getString("Coins"), "fifty");
+}
+
+TEST_F(ProfileTest, OpenCreatesMissingFolders) {
+    const fs::path nested = dir_ / "a" / "b" / "profile.db";
+    auto p = openOk(nested);
+    ASSERT_NE(p, nullptr);
+    p->setInt("x", 1);
+    EXPECT_EQ(p->path(), nested.string());
+    EXPECT_TRUE(fs::exists(nested));
+}
+
+TEST_F(ProfileTest, MemoryProfileIsThrowAway) {
+    auto p = openOk(":memory:");
+    ASSERT_NE(p, nullptr);
+    p->setInt("x", 3);
+    p->save();
+    EXPECT_EQ(p->getInt("x"), 3);
+    auto q = openOk(":memory:");
+    ASSERT_NE(q, nullptr);
+    EXPECT_FALSE(q->hasKey("x"));
+}
+
+struct DamageCase {
+    const char* label;
+    void (*make)(const fs::path&);
+};
+
+const DamageCase damageCases[] = {
+    {"text file", [](const fs::path& p) { writeBytes(p, "Coins=1000\nthis is not a database\n"); }},
+    {"header then garbage",
+     [](const fs::path& p) {
+         writeBytes(p, std::string("SQLite format 3\0", 16) + std::string(4080, '\x7f'));
+     }},
+    {"another program's database",
+     [](const fs::path& p) { rawSql(p, "CREATE TABLE scores (who TEXT, points INT)"); }},
+    {"profile table with other columns",
+     [](const fs::path& p) { rawSql(p, "CREATE TABLE profile (name TEXT PRIMARY KEY, value BLOB)"); }},
+    {"broken page",
+     [](const fs::path& p) {
+         {
+             auto profile = Profile::open(p.string());
+             ASSERT_NE(profile, nullptr);
+             for (int i = 0; i < 200; ++i)
+                 profile->setString(Profile::key("Key", i), std::string(100, 'v'));
+         }
+         // Page 2 holds the root of the profile table; a nonsense page type breaks it.
+         std::fstream f(p, std::ios::in | std::ios::out | std::ios::binary);
+         f.seekp(4096);
+         f.write("\x55\x55\x55\x55\x55\x55\x55\x55", 8);
+     }},
+    {"broken cell offsets",
+     [](const fs::path& p) {
+         {
+             auto profile = Profile::open(p.string());
+             ASSERT_NE(profile, nullptr);
+             for (int i = 0; i < 200; ++i)
+                 profile->setString(Profile::key("Key", i), std::string(100, 'v'));
+         }
+         // The table still opens, but a leaf's cell pointers lead out of the page: only the integrity
+         // check sees it.
+         std::fstream f(p, std::ios::in | std::ios::out | std::ios::binary);
+         f.seekp(3 * 4096 + 8);
+         f.write("\xff\xff\xff\xff\xff\xff\xff\xff", 8);
+     }},
+};
+
+TEST_F(ProfileTest, DamagedFileIsMovedAsideAndAFreshProfileMade) {
+    for (const auto& c : damageCases) {
+        SCOPED_TRACE(c.label);
+        const fs::path file = dir_ / (std::string(c.label) + ".db");
+        c.make(file);
+        if (HasFatalFailure()) return;
+        const std::string original = readBytes(file);
+        Log::clear();
+
+        auto p = openOk(file);
+        ASSERT_NE(p, nullptr);
+        EXPECT_TRUE(p->all().empty());
+        p->setInt("Coins", 1000);
+        EXPECT_EQ(p->getInt("Coins"), 1000);
+
+        const auto aside = asideFiles(dir_, file);
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(readBytes(aside.front()), original); // nothing is wiped
+        EXPECT_TRUE(loggedWith("is damaged", aside.front().string()));
+        for (const auto& line : Log::lines())
+            EXPECT_EQ(line.find('\n'), std::string::npos) << line;
+
+        // The fresh profile is a sound one: reopening keeps it and moves nothing.
+        p.reset();
+        p = openOk(file);
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p->getInt("Coins"), 1000);
+        EXPECT_EQ(asideFiles(dir_, file).size(), 1u);
+    }
+}
+
+TEST_F(ProfileTest, TwoDamagedOpensInOneSecondKeepBothCopies) {
+    writeBytes(path_, "first damaged copy");
+    ASSERT_NE(openOk(path_), nullptr);
+    writeBytes(path_, "second damaged copy");
+    ASSERT_NE(openOk(path_), nullptr);
+    const auto aside = asideFiles(dir_, path_);
+    ASSERT_EQ(aside.size(), 2u);
+    std::set<std::string> contents{readBytes(aside[0]), readBytes(aside[1])};
+    EXPECT_EQ(contents, (std::set<std::string>{"first damaged copy", "second damaged copy"}));
+}
+
+TEST_F(ProfileTest, EmptyFileIsAFreshProfile) {
+    writeBytes(path_, "");
+    auto p = openOk(path_);
+    ASSERT_NE(p, nullptr);
+    EXPECT_TRUE(asideFiles(dir_, path_).empty());
+}
+
+TEST_F(ProfileTest, UncreatablePathFailsNamingIt) {
+    // A regular file where a folder should be: cannot be created, even by root.
+    writeBytes(dir_ / "blocker", "x");
+    const fs::path p = dir_ / "blocker" / "profile.db";
+    std::string error;
+    EXPECT_EQ(Profile::open(p.string(), &error), nullptr);
+    EXPECT_NE(error.find(p.string()), std::string::npos) << error;
+
+    // A folder in the place of the file.
+    fs::create_directory(dir_ / "folder.db");
+    error.clear();
+    EXPECT_EQ(Profile::open((dir_ / "folder.db").string(), &error), nullptr);
+    EXPECT_NE(error.find((dir_ / "folder.db").string()), std::string::npos) << error;
+
+    error.clear();
+    EXPECT_EQ(Profile::open("", &error), nullptr);
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(Profile::open(p.string()), nullptr); // no error string asked for
+}
+
+TEST_F(ProfileTest, ReadOnlyFolderFailsNamingThePath) {
+    const fs::path ro = dir_ / "readonly";
+    fs::create_directory(ro);
+    writeBytes(ro / "damaged.db", "not a database");
+    ASSERT_EQ(chmod(ro.c_str(), 0555), 0);
+    if (access(ro.c_str(), W_OK) == 0) GTEST_SKIP() << "running as root: the folder stays writable";
+
+    std::string error;
+    const fs::path p = ro / "profile.db";
+    EXPECT_EQ(Profile::open(p.string(), &error), nullptr);
+    EXPECT_NE(error.find(p.string()), std::string::npos) << error;
+
+    // A damaged file that cannot be moved aside is left alone, and the open fails.
+    error.clear();
+    EXPECT_EQ(Profile::open((ro / "damaged.db").string(), &error), nullptr);
+    EXPECT_NE(error.find((ro / "damaged.db").string()), std::string::npos) << error;
+    EXPECT_EQ(readBytes(ro / "damaged.db"), "not a database");
+}
+
+TEST_F(ProfileTest, AddIntSaturatesAtTheLimits) {
+    auto p = openOk(path_);
+    ASSERT_NE(p, nullptr);
+    struct Case {
+        std::optional<int32_t> stored;
+        int32_t amount, def, expected;
+    };
+    const Case cases[] = {
+        {INT32_MAX - 1, 5, 0, INT32_MAX},
+        {INT32_MAX, 1, 0, INT32_MAX},
+        {INT32_MAX, INT32_MAX, 0, INT32_MAX},
+        {INT32_MIN + 1, -5, 0, INT32_MIN},
+        {INT32_MIN, INT32_MIN, 0, INT32_MIN},
+        {INT32_MAX, INT32_MIN, 0, -1},
+        {INT32_MIN, INT32_MAX, 0, -1},
+        {INT32_MAX, -1, 0, INT32_MAX - 1},
+        {-100, 30, 0, -70},
+        {std::nullopt, 1, 1, 2}, // "TotalPlayed": the first write stores 2
+        {std::nullopt, -5, 0, -5},
+        {std::nullopt, 10, INT32_MAX, INT32_MAX},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << (c.stored ? std::to_string(*c.stored) : "absent") << " + " << c.amount);
+        p->deleteKey("k");
+        if (c.stored) p->setInt("k", *c.stored);
+        EXPECT_EQ(p->addInt("k", c.amount, c.def), c.expected);
+        EXPECT_EQ(p->getInt("k"), c.expected);
+    }
+    // Over a string the reader's default is the starting point.
+    p->setString("k", "text");
+    EXPECT_EQ(p->addInt("k", 3, 10), 13);
+    EXPECT_EQ(p->getInt("k"), 13);
+}
+
+TEST_F(ProfileTest, NamesAndValuesAreStoredVerbatim) {
+    const std::string texts[] = {
+        "it's",
+        "\"quoted\"",
+        "x'); DROP TABLE profile; --",
+        "Robert'); DELETE FROM profile WHERE ('1'='1",
+        "\" OR 1=1 --",
+        "%",
+        "_",
+        "?1",
+        ":name",
+        "",
+        " spaced ",
+        "Spieler \xC3\x84 \xE2\x82\xAC \xF0\x9F\x8E\xB2",
+        "line\nbreak\ttab",
+        std::string(5000, 'x'),
+    };
+    auto p = openOk(path_);
+    ASSERT_NE(p, nullptr);
+    for (const auto& t : texts)
+        p->setString(t, t);
+    p->setInt("Coins", 5);
+
+    p.reset();
+    p = openOk(path_);
+    ASSERT_NE(p, nullptr);
+    for (const auto& t : texts) {
+        SCOPED_TRACE(t.substr(0, 40));
+        EXPECT_TRUE(p->hasKey(t));
+        EXPECT_EQ(p->getString(t, "missing"), t);
+    }
+    EXPECT_FALSE(p->hasKey("it"));  // no pattern matching
+    EXPECT_FALSE(p->hasKey("%x%")); // "%" is a key, not a wildcard
+    const auto all = p->all();
+    EXPECT_EQ(all.size(), std::size(texts) + 1);
+    EXPECT_EQ(p->getInt("Coins"), 5);
+    p->deleteKey("%");
+    EXPECT_EQ(p->all().size(), std::size(texts));
+}
+
+TEST_F(ProfileTest, TwoInstancesIncrementingLoseNothing) {
+    constexpr int PerWorker = 250;
+    auto worker = [this] {
+        auto p = Profile::open(path_.string());
+        if (!p) return;
+        for (int i = 0; i < PerWorker; ++i)
+            p->addInt("TotalGamePlayed", 1);
+    };
+    std::thread a(worker), b(worker);
+    a.join();
+    b.join();
+    auto p = openOk(path_);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->getInt("TotalGamePlayed"), 2 * PerWorker);
+    EXPECT_TRUE(asideFiles(dir_, path_).empty());
+}
+
+TEST_F(ProfileTest, TwoProcessesIncrementingLoseNothing) {
+    constexpr int PerProcess = 250, Processes = 2;
+    ASSERT_NE(openOk(path_), nullptr); // created up front; no connection is open across the fork
+    std::vector<pid_t> children;
+    for (int c = 0; c < Processes; ++c) {
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            auto p = Profile::open(path_.string());
+            if (!p) _exit(2);
+            for (int i = 0; i < PerProcess; ++i) {
+                p->addInt("Coins", 1);
+                p->setString(Profile::key("Writer", c), std::to_string(i));
+            }
+            _exit(0);
+        }
+        children.push_back(pid);
+    }
+    for (pid_t pid : children) {
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    }
+    Log::clear();
+    auto p = openOk(path_);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->getInt("Coins"), Processes * PerProcess);
+    EXPECT_EQ(p->getString("Writer0"), std::to_string(PerProcess - 1));
+    EXPECT_EQ(p->getString("Writer1"), std::to_string(PerProcess - 1));
+    EXPECT_TRUE(asideFiles(dir_, path_).empty()); // the open's integrity check found nothing
+    EXPECT_TRUE(Log::lines().empty());
+}
+
+// Sets or clears environment variables for one test and puts the old values back.
+class EnvScope {
+public:
+    void set(const char* name, const char* value) {
+        if (!saved_.count(name)) {
+            const char* old = std::getenv(name);
+            saved_[name] = old ? std::optional<std::string>(old) : std::nullopt;
+        }
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+    ~EnvScope() {
+        for (const auto& [name, value] : saved_) {
+            if (value)
+                setenv(name.c_str(), value->c_str(), 1);
+            else
+                unsetenv(name.c_str());
+        }
+    }
+
+private:
+    std::map<std::string, std::optional<std::string>> saved_;
+};
+
+TEST(ProfilePathTest, DefaultPathPrefersTheOverrideThenXdgThenHome) {
+    EnvScope env;
+    env.set("FLICKBOARD_PROFILE", "/tmp/custom.db");
+    env.set("XDG_DATA_HOME", "/data");
+    env.set("HOME", "/home/ann");
+    EXPECT_EQ(Profile::defaultPath(), "/tmp/custom.db");
+    env.set("FLICKBOARD_PROFILE", "");
+    EXPECT_EQ(Profile::defaultPath(), "/data/flickboard/profile.db");
+    env.set("FLICKBOARD_PROFILE", nullptr);
+    EXPECT_EQ(Profile::defaultPath(), "/data/flickboard/profile.db");
+    env.set("XDG_DATA_HOME", "relative/dir"); // ignored, as the XDG rules say
+    EXPECT_EQ(Profile::defaultPath(), "/home/ann/.local/share/flickboard/profile.db");
+    env.set("XDG_DATA_HOME", nullptr);
+    EXPECT_EQ(Profile::defaultPath(), "/home/ann/.local/share/flickboard/profile.db");
+    env.set("HOME", nullptr);
+    EXPECT_FALSE(Profile::defaultPath().empty());
+}
+
+} // namespace
+} // namespace fb
