@@ -57,6 +57,13 @@ void write(Log::Level level, std::string_view line) {
     State& s = state();
     std::lock_guard lock(s.mutex);
     s.lines.emplace_back(line);
+    // A long session keeps only the newest lines in memory; the file keeps them all.
+    constexpr size_t Keep = 20000;
+    if (s.lines.size() > 2 * Keep) {
+        size_t drop = s.lines.size() - Keep;
+        s.lines.erase(s.lines.begin(), s.lines.begin() + static_cast<std::ptrdiff_t>(drop));
+        s.taken = s.taken > drop ? s.taken - drop : 0;
+    }
     s.logger->log(toSpd(level), spdlog::string_view_t(line.data(), line.size()));
 }
 

@@ -28,7 +28,8 @@ public:
     static bool openFile(const std::string& path);
     static void closeFile();
 
-    /// Every line logged since start (text only, without level prefixes), oldest first.
+    /// The lines logged since start (text only, without level prefixes), oldest first; a long session keeps
+    /// only the newest 20000 to 40000 in memory.
     static std::vector<std::string> lines();
     /// Lines logged since the last call of takeNew() (the driver's {"dump": "log"}).
     static std::vector<std::string> takeNew();
