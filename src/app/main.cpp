@@ -2,6 +2,7 @@
 #include "engine/core/Engine.h"
 #include "engine/driver/ScenarioDriver.h"
 #include "engine/log/Log.h"
+#include "engine/platform/Window.h"
 #include "engine/storage/Profile.h"
 
 #include <CLI/CLI.hpp>
@@ -76,9 +77,10 @@ int main(int argc, char** argv) {
     registerScenes(engine);
 
     if (!o.headless) {
-        std::cerr << "flickboard: the window is not available in this build yet; run with --headless\n";
-        return 1;
+        return fb::runWindowed(engine); // opens build index 0 once the window exists
     }
+    // Screenshots of headless runs draw into a hidden window when a display (Xvfb) is there.
+    fb::installOffscreenScreenshots(engine);
 
     std::string scriptText;
     if (!o.script.empty() && !readScript(o.script, scriptText)) {

@@ -67,7 +67,8 @@ public:
     /// Adds value noise of +-amount to the colour channels (deterministic for a seed).
     void addNoise(float amount, uint32_t seed);
     /// Paints wood grain over a rectangle: bands that waver between `light` and `dark`, along x.
-    void woodGrain(float x, float y, float w, float h, Color light, Color dark, float bandScale, uint32_t seed);
+    void woodGrain(float x, float y, float w, float h, Color light, Color dark, float bandScale,
+                   uint32_t seed);
     /// Darkens the corners (strength 0..1).
     void vignette(float strength);
     /// Composites `src` over this picture with its top-left at (x, y), tinted by `tint`.

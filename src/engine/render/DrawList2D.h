@@ -31,6 +31,10 @@ public:
     void clear();
     /// Starts (or continues, when the state is unchanged) a batch for the following triangles.
     void setState(const std::shared_ptr<Texture>& texture, const Rect* clip);
+    /// The clip rectangle for what follows (nullptr: none); kept by setTexture.
+    void setClip(const Rect* clip);
+    /// Changes the texture, keeping the current clip.
+    void setTexture(const std::shared_ptr<Texture>& texture);
     /// An axis-aligned quad; `uv` is the texture rectangle (u0, v0 at the quad's top-left).
     void addQuad(const Rect& screen, const Rect& uv, Color color);
     /// A quad from four corners in order bottom-left, bottom-right, top-right, top-left.
@@ -47,6 +51,8 @@ private:
     std::vector<Vertex> vertices_;
     std::vector<uint32_t> indices_;
     std::vector<Batch> batches_;
+    bool clipOn_ = false;
+    Rect clip_;
 };
 
 } // namespace fb

@@ -20,7 +20,7 @@ class Texture;
 class Fonts {
 public:
     struct Style {
-        int size = 32;          ///< pixels per line height (base size; rich-text tags may change it)
+        int size = 32; ///< pixels per line height (base size; rich-text tags may change it)
         bool bold = false;
         Color color = Color::white();
         bool richText = true;
@@ -44,7 +44,7 @@ public:
     /// A texture of render(), cached by text, style and wrap width (least recently used entries are
     /// dropped beyond a few hundred).
     static std::shared_ptr<Texture> texture(const std::string& text, const Style& style, int wrapWidth = 0);
-    /// Drops the cache and closes the fonts (tests; the process end does this too).
+    /// Drops the cache and closes the fonts (tests; at process end the system reclaims them).
     static void shutdown();
 };
 

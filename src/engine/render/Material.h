@@ -9,8 +9,10 @@
 namespace fb {
 
 /// How a renderer shades what it draws: a colour multiplied with a main texture (if any), whose
-/// coordinates are scaled then offset (uv * scale + offset). A scrolling dotted aim line animates the
-/// scale and offset of "_MainTex" over a texture sheet with Repeat wrapping.
+/// coordinates are scaled then offset (uv * scale + offset). Scale and offset work with v running up
+/// from the texture's bottom row, so sheet offsets written for bottom-origin textures pick the frames
+/// they mean (1 - 1/rows selects the top row). A scrolling dotted aim line animates the scale and
+/// offset of "_MainTex" over a texture sheet with Repeat wrapping.
 class Material {
 public:
     enum class Blend { Opaque, Alpha, Additive };
@@ -23,7 +25,8 @@ public:
     bool lit = true;
     Blend blend = Blend::Alpha;
 
-    static std::shared_ptr<Material> create(Color color = Color::white(), std::shared_ptr<Texture> tex = nullptr);
+    static std::shared_ptr<Material> create(Color color = Color::white(),
+                                            std::shared_ptr<Texture> tex = nullptr);
 
     /// Texture property setters by name; "_MainTex" is the one property. Another name is logged and ignored.
     void setTextureScale(const std::string& property, Vec2 scale);

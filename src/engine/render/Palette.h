@@ -67,7 +67,9 @@ constexpr Color shade(Color c, float f) {
     float t = f - 1;
     return {c.r + (1 - c.r) * t, c.g + (1 - c.g) * t, c.b + (1 - c.b) * t, c.a};
 }
-constexpr Color withAlpha(Color c, float a) { return {c.r, c.g, c.b, a}; }
+constexpr Color withAlpha(Color c, float a) {
+    return {c.r, c.g, c.b, a};
+}
 
 } // namespace palette
 } // namespace fb

@@ -55,6 +55,11 @@ public:
     Color lightColor{1, 0.97f, 0.92f, 1};
     Color ambientColor{0.42f, 0.44f, 0.5f, 1};
 
+    /// Frees every GL object while the context is still current and stops drawing for good (the window
+    /// calls it before it destroys the context; the system itself lives on with the engine).
+    void shutdown();
+    bool live() const { return impl_ != nullptr; }
+
     /// "OpenGL ES 3.0 Mesa ..." or similar, for the log.
     std::string glVersion() const;
 

@@ -22,7 +22,8 @@ public:
     Material& material();
 
     Renderer() = default;
-    Renderer(const Renderer& o) : Component(o), sortingOrder(o.sortingOrder), sharedMaterial(o.sharedMaterial) {}
+    Renderer(const Renderer& o)
+        : Component(o), sortingOrder(o.sortingOrder), sharedMaterial(o.sharedMaterial) {}
 
 protected:
     void reflect(Reflection& r) override;

@@ -11,8 +11,9 @@ namespace fb {
 /// "<color=#RRGGBB>…</color>" (also #RRGGBBAA and a few names: white, black, red, green, blue, yellow,
 /// orange), nested freely. Text is UTF-8; "\n" breaks lines.
 ///
-/// Malformed markup is never an error: an unknown or unclosed tag, a bad value or a stray closing tag
-/// is kept as literal text, so what the player sees is at worst the raw string.
+/// Malformed markup is never an error: an unknown tag, a bad value or a closing tag that does not
+/// close the innermost open tag is kept as literal text; a tag left open applies to the end. "<i>" is
+/// accepted and drawn upright.
 class RichText {
 public:
     struct Run {

@@ -11,7 +11,8 @@ namespace fb {
 /// the region's pixel size divided by pixelsPerUnit) or in the UI by an Image. Share with shared_ptr.
 struct Sprite {
     std::shared_ptr<Texture> texture;
-    /// Region in texture pixels, from the texture's top-left corner. Empty (w or h 0) means the whole texture.
+    /// Region in texture pixels, from the texture's top-left corner. Empty (w or h 0) means the whole
+    /// texture.
     Rect rect;
     /// Point of the region placed at the object's position: (0, 0) bottom-left, (1, 1) top-right.
     Vec2 pivot{0.5f, 0.5f};
@@ -24,8 +25,8 @@ struct Sprite {
     static std::shared_ptr<Sprite> create(std::shared_ptr<Texture> texture, float pixelsPerUnit = 100,
                                           Vec2 pivot = {0.5f, 0.5f});
     /// A sprite over a whole picture (a texture is made for it).
-    static std::shared_ptr<Sprite> fromImage(Image image, float pixelsPerUnit = 100, Vec2 pivot = {0.5f, 0.5f},
-                                             std::string name = {});
+    static std::shared_ptr<Sprite> fromImage(Image image, float pixelsPerUnit = 100,
+                                             Vec2 pivot = {0.5f, 0.5f}, std::string name = {});
     /// A nine-slice sprite with the same border on every side.
     static std::shared_ptr<Sprite> sliced(Image image, float border, std::string name = {});
 

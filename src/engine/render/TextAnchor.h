@@ -16,8 +16,12 @@ enum class TextAnchor {
 };
 
 /// 0 left, 0.5 centre, 1 right.
-constexpr float anchorX(TextAnchor a) { return static_cast<float>(static_cast<int>(a) % 3) * 0.5f; }
+constexpr float anchorX(TextAnchor a) {
+    return static_cast<float>(static_cast<int>(a) % 3) * 0.5f;
+}
 /// 0 bottom, 0.5 middle, 1 top.
-constexpr float anchorY(TextAnchor a) { return 1.0f - static_cast<float>(static_cast<int>(a) / 3) * 0.5f; }
+constexpr float anchorY(TextAnchor a) {
+    return 1.0f - static_cast<float>(static_cast<int>(a) / 3) * 0.5f;
+}
 
 } // namespace fb

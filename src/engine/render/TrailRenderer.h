@@ -9,7 +9,7 @@ namespace fb {
 
 /// A fading ribbon behind a moving object. While `emitting`, every frame the object has moved at least
 /// minVertexDistance from the last point a new point is recorded at its world position; points older
-/// than `time` scaled seconds are dropped. The ribbon is drawn from the newest point (startWidth,
+/// than `lifetime` scaled seconds are dropped. The ribbon is drawn from the newest point (startWidth,
 /// startColor) to the oldest (endWidth, endColor), ending at the object's current position.
 ///
 /// Switching `emitting` off stops new points (the old ones still fade); clear() drops them all, as when
@@ -23,7 +23,7 @@ public:
     };
 
     bool emitting = true;
-    float time = 0.5f;
+    float lifetime = 0.5f; ///< seconds a point lasts (the trail's time)
     float startWidth = 0.2f;
     float endWidth = 0.0f;
     Color startColor = Color::white();

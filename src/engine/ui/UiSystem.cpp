@@ -1,0 +1,221 @@
+#include "engine/ui/UiSystem.h"
+
+#include "engine/core/Engine.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Selectable.h"
+
+#include <algorithm>
+#include <functional>
+
+namespace fb::ui {
+
+UiSystem::UiSystem(Engine& engine) : engine_(engine) {
+    engine_.addPointerPicker(PickerPriority, [this](Vec2 screen) -> GameObject* {
+        Graphic* g = raycast(screen);
+        return g ? &g->gameObject() : nullptr;
+    });
+}
+
+Canvas* UiSystem::canvasOf(const GameObject& o) {
+    for (const GameObject* p = &o; p; p = p->parent())
+        if (auto* c = p->getComponent<Canvas>()) return c;
+    return nullptr;
+}
+
+void UiSystem::collect(std::vector<Visit>& out) const {
+    out.clear();
+    std::vector<Canvas*> canvases;
+    engine_.forEachObject([&](GameObject& o) {
+        if (!o.activeInHierarchy()) return;
+        if (auto* c = o.getComponent<Canvas>(); c && c->enabled() && !(o.parent() && canvasOf(*o.parent())))
+            canvases.push_back(c);
+    });
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    for (Canvas* canvas : canvases) {
+        float s = canvas->scaleFactor();
+        std::function<void(GameObject&, float, bool, bool, Rect)> walk =
+            [&](GameObject& o, float alpha, bool rays, bool clipped, Rect clip) {
+                if (!o.activeInHierarchy()) return;
+                if (auto* g = o.getComponent<CanvasGroup>(); g && g->enabled()) {
+                    alpha *= g->alpha;
+                    rays = rays && g->blocksRaycasts;
+                }
+                auto* rt = o.getComponent<RectTransform>();
+                if (rt) {
+                    Rect r = rt->canvasRect();
+                    Rect screen{r.x * s, r.y * s, r.w * s, r.h * s};
+                    // Tints of selectables whose target graphic is here.
+                    for (auto& c : o.components()) {
+                        auto* gr = dynamic_cast<Graphic*>(c.get());
+                        if (!gr || !gr->alive() || !gr->enabled()) continue;
+                        Color tint{1, 1, 1, alpha};
+                        for (GameObject* p = &o; p; p = p->parent()) {
+                            bool found = false;
+                            for (auto* sel : p->getComponents<Selectable>())
+                                if (sel->targetGraphic.get() == gr && sel->enabled()) {
+                                    Color st = sel->stateTint();
+                                    tint = {st.r, st.g, st.b, st.a * alpha};
+                                    found = true;
+                                }
+                            if (found || p == &canvas->gameObject()) break;
+                        }
+                        out.push_back({gr, screen, clipped, clip, tint, rays && gr->raycastTarget});
+                    }
+                    // A scroll view clips what lies inside its viewport.
+                    if (auto* sv = o.getComponent<ScrollRect>(); sv && sv->enabled()) {
+                        RectTransform* v = sv->viewport ? sv->viewport.get() : rt;
+                        Rect vr = v->canvasRect();
+                        Rect vs{vr.x * s, vr.y * s, vr.w * s, vr.h * s};
+                        clip = clipped ? Rect::intersect(clip, vs) : vs;
+                        clipped = true;
+                    }
+                }
+                auto kids = o.children();
+                for (auto& ch : kids)
+                    walk(*ch, alpha, rays, clipped, clip);
+            };
+        walk(canvas->gameObject(), 1, true, false, {});
+    }
+}
+
+Graphic* UiSystem::raycast(Vec2 screen) const {
+    std::vector<Visit> visits;
+    collect(visits);
+    for (auto it = visits.rbegin(); it != visits.rend(); ++it) {
+        if (!it->raycastable || !it->screen.contains(screen)) continue;
+        if (it->clipped && !it->clip.contains(screen)) continue;
+        return it->graphic;
+    }
+    return nullptr;
+}
+
+void UiSystem::buildDrawList(DrawList2D& out) const {
+    std::vector<Visit> visits;
+    collect(visits);
+    for (auto& v : visits) {
+        out.setClip(v.clipped ? &v.clip : nullptr);
+        Canvas* c = canvasOf(v.graphic->gameObject());
+        v.graphic->populate(out, v.screen, v.tint, c ? c->scaleFactor() : 1);
+    }
+    out.setClip(nullptr);
+}
+
+InputField* UiSystem::focusedField() const {
+    return dynamic_cast<InputField*>(focused_.get());
+}
+
+void UiSystem::setFocus(InputField* field) {
+    InputField* old = focusedField();
+    focused_ = Ref<Component>(field);
+    if (old && old != field) old->unfocus();
+}
+
+void UiSystem::sceneUnloading() {
+    pressOwner_.reset();
+    dragOwner_.reset();
+    focused_.reset();
+    dragging_ = false;
+}
+
+PointerHandler* UiSystem::findHandler(GameObject* from, bool drag, Component** owner) const {
+    for (GameObject* o = from; o; o = o->parent()) {
+        for (auto& c : o->components()) {
+            auto* h = dynamic_cast<PointerHandler*>(c.get());
+            if (!h || !c->alive() || !c->isActiveAndEnabled()) continue;
+            if (drag ? h->handlesDrag() : h->handlesPress()) {
+                *owner = c.get();
+                return h;
+            }
+        }
+        if (o->getComponent<Canvas>()) break;
+    }
+    *owner = nullptr;
+    return nullptr;
+}
+
+void UiSystem::beginFrame() {
+    handlePointer();
+}
+
+void UiSystem::handlePointer() {
+    Input& in = engine_.input();
+    Vec2 pos = in.mousePosition();
+    PointerEventData e;
+    e.position = pos;
+    e.pressPosition = pressPos_;
+    e.unscaledDeltaTime = engine_.time().unscaledDeltaTime();
+    auto handlerOf = [](const Ref<Component>& r) { return dynamic_cast<PointerHandler*>(r.get()); };
+
+    if (in.mouseButtonDown(0)) {
+        pressPos_ = lastPos_ = pos;
+        e.pressPosition = pos;
+        dragging_ = false;
+        pressCancelled_ = false;
+        pressOwner_.reset();
+        dragOwner_.reset();
+        Component* po = nullptr;
+        Component* dO = nullptr;
+        PointerHandler* ph = nullptr;
+        PointerHandler* dh = nullptr;
+        if (Graphic* g = raycast(pos)) {
+            ph = findHandler(&g->gameObject(), false, &po);
+            dh = findHandler(&g->gameObject(), true, &dO);
+        }
+        // A press anywhere but on the focused field ends its edit.
+        if (InputField* f = focusedField(); f && f != po) f->unfocus();
+        if (ph && ph->acceptsPointer()) {
+            pressOwner_ = Ref<Component>(po);
+            ph->uiPointerDown(e);
+        }
+        if (dh && dh->acceptsPointer()) {
+            dragOwner_ = Ref<Component>(dO);
+            if (dh->dragStartsAtOnce()) {
+                dragging_ = true;
+                dh->uiBeginDrag(e);
+            }
+        }
+        return;
+    }
+
+    if (in.mouseButton(0) || in.mouseButtonUp(0)) {
+        PointerHandler* dh = handlerOf(dragOwner_);
+        if (dh && !dragging_ && Vec2::distance(pos, pressPos_) > DragThreshold) {
+            dragging_ = true;
+            if (pressOwner_.get() != dragOwner_.get()) {
+                if (PointerHandler* ph = handlerOf(pressOwner_)) ph->uiCancelPress();
+                pressCancelled_ = true;
+            }
+            dh->uiBeginDrag(e);
+        }
+        if (dh && dragging_ && !(pos == lastPos_)) {
+            e.delta = pos - lastPos_;
+            dh->uiDrag(e);
+        }
+        lastPos_ = pos;
+    }
+
+    if (in.mouseButtonUp(0)) {
+        if (PointerHandler* dh = handlerOf(dragOwner_); dh && dragging_) dh->uiEndDrag(e);
+        if (PointerHandler* ph = handlerOf(pressOwner_)) {
+            bool inside = false;
+            if (Graphic* g = raycast(pos)) {
+                Component* o = nullptr;
+                findHandler(&g->gameObject(), false, &o);
+                inside = o == pressOwner_.get();
+            }
+            ph->uiPointerUp(e, inside);
+            if (inside && !pressCancelled_ && ph->acceptsPointer()) ph->uiClick(e);
+        }
+        pressOwner_.reset();
+        dragOwner_.reset();
+        dragging_ = false;
+    }
+}
+
+} // namespace fb::ui

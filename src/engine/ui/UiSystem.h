@@ -1,0 +1,75 @@
+#pragma once
+#include "engine/core/EngineSystem.h"
+#include "engine/core/Ref.h"
+#include "engine/math/Color.h"
+#include "engine/render/DrawList2D.h"
+#include "engine/ui/PointerHandler.h"
+
+#include <vector>
+
+namespace fb {
+class Engine;
+class GameObject;
+class Component;
+} // namespace fb
+
+namespace fb::ui {
+
+class Canvas;
+class Graphic;
+class InputField;
+class RectTransform;
+
+/// Runs the UI: lays out the canvases, routes the primary pointer to the controls, and builds the
+/// screen-space draw list the renderer draws over the world. It works headless: everything is driven
+/// by Input and needs no display.
+///
+/// Pointer routing: the UI registers a pointer picker with priority -100, so a press over any graphic
+/// that catches the pointer goes to the UI and never to the world behind it (physics pickers use 10 and 20).
+/// Presses, clicks and drags are handled in beginFrame, right after input is applied.
+class UiSystem : public EngineSystem {
+public:
+    explicit UiSystem(Engine& engine);
+    static constexpr int PickerPriority = -100;
+    /// Screen pixels of movement before a scroll view takes a press over.
+    static constexpr float DragThreshold = 10;
+
+    void beginFrame() override;
+    void sceneUnloading() override;
+
+    /// The topmost graphic that catches the pointer at a screen point, or nullptr.
+    Graphic* raycast(Vec2 screen) const;
+    /// Fills the draw list with every active canvas, in order.
+    void buildDrawList(DrawList2D& out) const;
+
+    /// The focused text field (at most one).
+    InputField* focusedField() const;
+    void setFocus(InputField* field);
+
+    /// The canvas above a UI object (nullptr when none).
+    static Canvas* canvasOf(const GameObject& o);
+
+private:
+    struct Visit {
+        Graphic* graphic;
+        Rect screen;
+        bool clipped;
+        Rect clip;
+        Color tint;
+        bool raycastable;
+    };
+    /// Every graphic of the active canvases in draw order.
+    void collect(std::vector<Visit>& out) const;
+    void handlePointer();
+    PointerHandler* findHandler(GameObject* from, bool drag, Component** owner) const;
+
+    Engine& engine_;
+    Ref<Component> pressOwner_;
+    Ref<Component> dragOwner_;
+    Ref<Component> focused_;
+    Vec2 pressPos_, lastPos_;
+    bool dragging_ = false;
+    bool pressCancelled_ = false;
+};
+
+} // namespace fb::ui
