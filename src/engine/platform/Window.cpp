@@ -338,30 +338,31 @@ int runWindowed(Engine& engine, const WindowOptions& options) {
 void installOffscreenScreenshots(Engine& engine) {
     auto holder = std::make_shared<std::unique_ptr<Window>>();
     engine.screenshotHandler = [&engine, holder](const std::string& path, std::string& error) {
-        if (!*holder) {
+        // Opening the window replaces the engine's handler, which destroys this very lambda while it runs:
+        // work only with locals from here on.
+        std::shared_ptr<std::unique_ptr<Window>> state = holder;
+        Engine& eng = engine;
+        if (!*state) {
             const char* x = std::getenv("DISPLAY");
             const char* wl = std::getenv("WAYLAND_DISPLAY");
             if ((!x || !*x) && (!wl || !*wl)) {
                 error = "screenshots need a display and none is set (DISPLAY is empty); run under xvfb-run";
                 return false;
             }
-            auto win = std::make_unique<Window>(engine);
+            auto win = std::make_unique<Window>(eng);
             WindowOptions o;
             o.hidden = true;
             o.width = o.height = 64;
-            // open() replaces the engine's handler with the offscreen one; keep ours in charge.
-            auto mine = engine.screenshotHandler;
-            if (!win->open(o, error)) {
-                engine.screenshotHandler = mine;
-                return false;
-            }
-            engine.screenshotHandler = mine;
-            *holder = std::move(win);
+            auto mine = eng.screenshotHandler;
+            bool opened = win->open(o, error);
+            eng.screenshotHandler = mine;
+            if (!opened) return false;
+            *state = std::move(win);
         }
-        Window& w = **holder;
+        Window& w = **state;
         SDL_GL_MakeCurrent(SDL_GL_GetCurrentWindow(), SDL_GL_GetCurrentContext());
         RenderSystem* r = w.renderer();
-        int dw = engine.device().screenWidth(), dh = engine.device().screenHeight();
+        int dw = eng.device().screenWidth(), dh = eng.device().screenHeight();
         r->setSurface(dw, dh, 0, 0, dw, dh);
         return r->screenshot(path, error);
     };

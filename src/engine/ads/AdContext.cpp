@@ -1,0 +1,53 @@
+#include "engine/ads/AdContext.h"
+
+#include "engine/ads/AdSlot.h"
+#include "engine/ads/HouseAdNetwork.h"
+#include "engine/ads/WorkerThreadExecutor.h"
+
+#include <algorithm>
+
+namespace fb::ads {
+
+AdContext::AdContext()
+    : network(std::make_shared<HouseAdNetwork>()), executor(std::make_unique<WorkerThreadExecutor>()) {}
+
+AdContext::~AdContext() {
+    // Stop the worker before anything it might still touch goes away.
+    executor.reset();
+}
+
+void AdContext::submitLoad(const std::shared_ptr<AdSlot>& slot, uint64_t generation,
+                           AdNetwork::LoadRequest request) {
+    request.serial = ++loads;
+    std::weak_ptr<AdSlot> target = slot;
+    // The job gets its own copies of everything it reads: it runs on the worker, away from the engine.
+    executor->submit(
+        [net = network, q = queue, fail = settings, target, generation, req = std::move(request)] {
+            AdNetwork::Result result;
+            if (fail.failLoads)
+                result.error = {AdError::Code::NoFill, fail.failMessage};
+            else
+                result = net->load(req);
+            q->post([target, generation, result = std::move(result)] {
+                if (auto s = target.lock()) s->completeLoad(generation, result);
+            });
+        });
+}
+
+void AdContext::registerSlot(const std::shared_ptr<AdSlot>& slot) {
+    ++created;
+    slots_.push_back(slot);
+}
+
+std::vector<std::shared_ptr<AdSlot>> AdContext::liveSlots() {
+    std::vector<std::shared_ptr<AdSlot>> out;
+    std::erase_if(slots_, [&](const std::weak_ptr<AdSlot>& w) {
+        auto s = w.lock();
+        if (!s || s->destroyed()) return true;
+        out.push_back(std::move(s));
+        return false;
+    });
+    return out;
+}
+
+} // namespace fb::ads

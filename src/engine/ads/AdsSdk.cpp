@@ -1,0 +1,74 @@
+#include "engine/ads/AdsSdk.h"
+
+#include "engine/ads/SimulatedLatencyExecutor.h"
+#include "engine/core/Assert.h"
+#include "engine/log/Log.h"
+
+#include <algorithm>
+
+namespace fb::ads {
+
+AdsSdk::AdsSdk(Engine&) : context_(std::make_shared<AdContext>()) {}
+
+AdsSdk::~AdsSdk() = default;
+
+void AdsSdk::beginFrame() {
+    context_->executor->pump();
+    context_->queue->drain();
+}
+
+void AdsSdk::initialize(std::function<void()> onComplete) {
+    std::weak_ptr<AdContext> ctx = context_;
+    auto q = context_->queue;
+    // Starting the network is a round trip like a load, so its answer comes the same way.
+    context_->executor->submit([ctx, q, done = std::move(onComplete)] {
+        q->post([ctx, done] {
+            auto c = ctx.lock();
+            if (!c) return;
+            if (!c->initialized) Log::debug("ads: house network ready");
+            c->initialized = true;
+            if (done) done();
+        });
+    });
+}
+
+template <class T> std::shared_ptr<T> AdsSdk::made(std::shared_ptr<T> ad) {
+    ad->serial_ = context_->created + 1;
+    context_->registerSlot(ad);
+    return ad;
+}
+
+std::shared_ptr<BannerView> AdsSdk::createBanner(const std::string& unitId, AdSize size,
+                                                 AdPosition position) {
+    return made(std::make_shared<BannerView>(context_, unitId, size, position));
+}
+
+std::shared_ptr<InterstitialAd> AdsSdk::createInterstitial(const std::string& unitId) {
+    return made(std::make_shared<InterstitialAd>(context_, unitId));
+}
+
+void AdsSdk::setExecutor(std::unique_ptr<LoadExecutor> executor) {
+    FB_ASSERT(executor,
+              "setExecutor needs an executor; pass a WorkerThreadExecutor or SimulatedLatencyExecutor");
+    context_->executor = std::move(executor);
+}
+
+void AdsSdk::useSimulatedLatency(int frames) {
+    setExecutor(std::make_unique<SimulatedLatencyExecutor>(frames));
+}
+
+void AdsSdk::setNetwork(std::shared_ptr<const AdNetwork> network) {
+    FB_ASSERT(network, "setNetwork needs a network; the default is a HouseAdNetwork");
+    context_->network = std::move(network);
+}
+
+std::vector<std::shared_ptr<AdSlot>> AdsSdk::adsOnScreen() const {
+    auto all = context_->liveSlots();
+    std::erase_if(all, [](const auto& a) { return !a->onScreen(); });
+    std::stable_sort(all.begin(), all.end(), [](const auto& a, const auto& b) {
+        return a->format() == AdFormat::Banner && b->format() == AdFormat::Interstitial;
+    });
+    return all;
+}
+
+} // namespace fb::ads
