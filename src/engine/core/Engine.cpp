@@ -15,6 +15,12 @@ Engine::Engine(std::unique_ptr<Profile> profile)
 }
 
 Engine::~Engine() {
+    // The handler may own a window whose renderer is one of our systems: release it while they all exist,
+    // and from a moved-out copy, since its destruction may assign to the member.
+    {
+        auto handler = std::move(screenshotHandler);
+        screenshotHandler = nullptr;
+    }
     if (active_) teardownScene(*active_);
     teardownScene(*persistent_);
     systemOrder_.clear();
@@ -24,7 +30,8 @@ Engine::~Engine() {
 // --- Build list ------------------------------------------------------------------------------------------
 
 int Engine::addScene(const std::string& name, SceneBuilder builder) {
-    FB_ASSERT(sceneIndex(name) < 0, "a scene of this name is already in the build list; scene names are unique");
+    FB_ASSERT(sceneIndex(name) < 0,
+              "a scene of this name is already in the build list; scene names are unique");
     buildList_.push_back({name, std::move(builder)});
     return static_cast<int>(buildList_.size()) - 1;
 }
@@ -47,8 +54,10 @@ void Engine::loadScene(int buildIndex) {
         Log::error("loadScene: no scene at build index " + std::to_string(buildIndex));
         return;
     }
-    if (inFrame_) pendingLoad_ = buildIndex;
-    else openScene(buildIndex);
+    if (inFrame_)
+        pendingLoad_ = buildIndex;
+    else
+        openScene(buildIndex);
 }
 
 void Engine::loadScene(const std::string& name) {
@@ -71,7 +80,8 @@ bool Engine::openScene(int buildIndex) {
         return false;
     }
     pendingLoad_.reset();
-    for (auto* s : systemOrder_) s->sceneUnloading();
+    for (auto* s : systemOrder_)
+        s->sceneUnloading();
     if (active_) teardownScene(*active_);
     startQueue_.clear();
     pointerTarget_.reset();
@@ -88,7 +98,8 @@ bool Engine::openScene(int buildIndex) {
     for (auto& r : active_->roots()) {
         std::function<void(GameObject&)> walk = [&](GameObject& o) {
             objs.push_back(&o);
-            for (auto& ch : o.children()) walk(*ch);
+            for (auto& ch : o.children())
+                walk(*ch);
         };
         walk(*r);
     }
@@ -100,7 +111,8 @@ bool Engine::openScene(int buildIndex) {
 
 void Engine::teardownScene(Scene& s) {
     auto roots = s.roots();
-    for (auto& r : roots) destroyNow(*r);
+    for (auto& r : roots)
+        destroyNow(*r);
 }
 
 // --- Objects -------------------------------------------------------------------------------------------
@@ -125,7 +137,7 @@ GameObject& Engine::instantiate(const GameObject& source, GameObject* parent) {
     std::vector<std::pair<GameObject*, const GameObject*>> made;
     // Build the copy inactive so no hook runs before every reference is pointed at the copies.
     std::function<GameObject&(const GameObject&, GameObject*)> copy = [&](const GameObject& src,
-                                                                         GameObject* under) -> GameObject& {
+                                                                          GameObject* under) -> GameObject& {
         GameObject& dst = create(src.name(), under);
         dst.tag_ = src.tag_;
         dst.activeSelf_ = src.activeSelf_;
@@ -208,7 +220,8 @@ void Engine::processDestroys() {
 
 void Engine::destroyNow(GameObject& o) {
     auto kids = o.children_;
-    for (auto& ch : kids) destroyNow(*ch);
+    for (auto& ch : kids)
+        destroyNow(*ch);
     if (!o.alive()) return;
     if (o.activeInHierarchy_) o.runDisable();
     scheduler_.stopAllOn(o);
@@ -237,12 +250,14 @@ void Engine::forEachObject(const std::function<void(GameObject&)>& fn) const {
         if (!o.alive()) return;
         fn(o);
         auto kids = o.children();
-        for (auto& ch : kids) walk(*ch);
+        for (auto& ch : kids)
+            walk(*ch);
     };
     for (Scene* s : {active_.get(), persistent_.get()}) {
         if (!s) continue;
         auto roots = s->roots();
-        for (auto& r : roots) walk(*r);
+        for (auto& r : roots)
+            walk(*r);
     }
 }
 
@@ -315,8 +330,10 @@ void Engine::dispatchPointer() {
         pointerOverUi_ = false;
         for (auto& [prio, pick] : pickers_) {
             if (GameObject* g = pick(input_.mousePosition())) {
-                if (prio < 0) pointerOverUi_ = true;
-                else pointerTarget_ = Ref<GameObject>(g);
+                if (prio < 0)
+                    pointerOverUi_ = true;
+                else
+                    pointerTarget_ = Ref<GameObject>(g);
                 break;
             }
         }
@@ -338,7 +355,9 @@ void Engine::dispatchPointer() {
 
 // --- Frame loop ----------------------------------------------------------------------------------------
 
-void Engine::queueStart(Component& c) { startQueue_.push_back(Ref<Component>(&c)); }
+void Engine::queueStart(Component& c) {
+    startQueue_.push_back(Ref<Component>(&c));
+}
 
 void Engine::runPendingStarts() {
     while (!startQueue_.empty()) {
@@ -376,7 +395,8 @@ void Engine::tick(double unscaledSeconds) {
 
     input_.beginFrame();
     dispatchPointer();
-    for (auto* s : systemOrder_) s->beginFrame();
+    for (auto* s : systemOrder_)
+        s->beginFrame();
     runPendingStarts();
 
     std::vector<Component*> live;
@@ -387,8 +407,10 @@ void Engine::tick(double unscaledSeconds) {
         collectLive(live);
         for (Component* c : live)
             if (c->alive() && c->isActiveAndEnabled()) c->fixedUpdate();
-        for (auto* s : systemOrder_) s->fixedStep(Time::FixedDeltaTime);
-        for (auto* s : systemOrder_) s->deliverContacts();
+        for (auto* s : systemOrder_)
+            s->fixedStep(Time::FixedDeltaTime);
+        for (auto* s : systemOrder_)
+            s->deliverContacts();
         ++time_.fixedSteps_;
         time_.inFixed_ = false;
     }
@@ -403,7 +425,8 @@ void Engine::tick(double unscaledSeconds) {
     collectLive(live);
     for (Component* c : live)
         if (c->alive() && c->isActiveAndEnabled()) c->lateUpdate();
-    for (auto* s : systemOrder_) s->endFrame();
+    for (auto* s : systemOrder_)
+        s->endFrame();
     scheduler_.resumeEndOfFrame();
     processDestroys();
     inFrame_ = false;
@@ -411,7 +434,8 @@ void Engine::tick(double unscaledSeconds) {
 }
 
 void Engine::runFrames(int frames) {
-    for (int i = 0; i < frames; ++i) tick(HeadlessFrame);
+    for (int i = 0; i < frames; ++i)
+        tick(HeadlessFrame);
 }
 
 void Engine::runSeconds(double seconds) {
