@@ -1,5 +1,6 @@
 #include "app/BuildList.h"
 #include "engine/core/Engine.h"
+#include "engine/ads/AdsSdk.h"
 #include "engine/driver/ScenarioDriver.h"
 #include "engine/log/Log.h"
 #include "engine/platform/Window.h"
@@ -79,6 +80,8 @@ int main(int argc, char** argv) {
     if (!o.headless) {
         return fb::runWindowed(engine); // opens build index 0 once the window exists
     }
+    // Simulated time runs far faster than the wall clock: ads load after a fixed number of frames instead.
+    engine.system<fb::ads::AdsSdk>().useSimulatedLatency(18);
     // Screenshots of headless runs draw into a hidden window when a display (Xvfb) is there.
     fb::installOffscreenScreenshots(engine);
 

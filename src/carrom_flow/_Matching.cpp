@@ -1,0 +1,108 @@
+#include "carrom_flow/_Matching.h"
+
+#include "engine/core/Engine.h"
+#include "engine/device/Random.h"
+#include "shell/ReflectPictures.h"
+#include "shell/_Sound_player.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <string>
+
+namespace carrom_flow {
+
+fb::Ref<_Matching> _Matching::instance;
+
+namespace {
+fb::AudioSource* menuSound(fb::Ref<fb::AudioSource> shell::_Sound_player::*source) {
+    auto* player = shell::_Sound_player::instance.get();
+    return player ? (player->*source).get() : nullptr;
+}
+} // namespace
+
+void _Matching::start() {
+    instance = this;
+    auto& p = profile();
+    std::string fee = std::to_string(p.getInt("Fee_ModeSelected", 0));
+    if (auto* t = Player1BitText.get()) t->setText(fee);
+    if (auto* t = Player2BitText.get()) t->setText(fee);
+    if (auto* t = TotalBitText.get()) t->setText(std::to_string(p.getInt("Prize_ModeSelected", 0)));
+    if (auto* t = MyPlayerNameText.get()) t->setText(p.getString("OnlinePlayer1Name"));
+}
+
+void _Matching::update() {
+    if (!isSearching) return;
+    auto& rnd = random();
+    if (auto* t = OtherPlayerNameText.get(); t && !OtherPlayersName.empty())
+        t->setText(
+            OtherPlayersName[static_cast<size_t>(rnd.range(0, static_cast<int>(OtherPlayersName.size())))]);
+    if (auto* dp = OtherPlayerDp.get(); dp && !OtherPlayersSprites.empty())
+        dp->sprite = OtherPlayersSprites[static_cast<size_t>(
+            rnd.range(0, static_cast<int>(OtherPlayersSprites.size())))];
+}
+
+void _Matching::OnSearchForPlayers() {
+    profile().addInt("TotalGamePlayed", 1, 0);
+    isSearching = true;
+    if (auto* s = menuSound(&shell::_Sound_player::SearchingSounds)) s->play();
+    startSequence(Search());
+}
+
+fb::Sequence _Matching::Search() {
+    co_await fb::WaitRealtime(random().range(5, 10));
+    isSearching = false;
+    // What is on screen now is the opponent: the flicker of this frame ran before this step.
+    if (auto* t = OtherPlayerNameText.get()) profile().setString("OnlinePlayer2Name", t->text);
+    if (auto* dp = OtherPlayerDp.get()) tempOtherPlayerSprite = dp->sprite;
+    if (auto* a = MatchAnimator.get()) a->setBool("IsMatched", true);
+    if (auto* s = menuSound(&shell::_Sound_player::MatchCoinsSounds)) s->play();
+    if (auto* s = menuSound(&shell::_Sound_player::SearchingSounds)) s->stop();
+    profile().addInt("TotalPlayed", 1, 1);
+    invoke("MatchDone", 2);
+}
+
+void _Matching::MAtchDone() {
+    if (auto* s = menuSound(&shell::_Sound_player::doneSounds)) s->play();
+}
+
+void _Matching::MatchDone() {
+    if (auto* l = LoadingPanel.get()) l->setActive(true);
+    invoke("Playad", 1);
+}
+
+void _Matching::Playad() {
+    PlayAIScene();
+}
+
+void _Matching::PlayAIScene() {
+    auto& p = profile();
+    // The fee is taken without a balance check; the difference is kept inside the stored 32-bit range.
+    int64_t left = static_cast<int64_t>(p.getInt("Coins")) - p.getInt("Fee_ModeSelected");
+    left =
+        std::clamp<int64_t>(left, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
+    p.setInt("Coins", static_cast<int32_t>(left));
+    engine().loadScene(p.getInt("IsPenalty") != 0 ? 3 : 2);
+}
+
+void _Matching::reflect(fb::Reflection& r) {
+    r.op("OnSearchForPlayers", this, &_Matching::OnSearchForPlayers);
+    r.op("MAtchDone", this, &_Matching::MAtchDone);
+    r.op("MatchDone", this, &_Matching::MatchDone);
+    r.op("Playad", this, &_Matching::Playad);
+    r.op("PlayAIScene", this, &_Matching::PlayAIScene);
+    r.field("Player1BitText", Player1BitText);
+    r.field("Player2BitText", Player2BitText);
+    r.field("MyPlayerNameText", MyPlayerNameText);
+    r.field("OtherPlayerNameText", OtherPlayerNameText);
+    r.field("TotalBitText", TotalBitText);
+    r.field("OtherPlayerDp", OtherPlayerDp);
+    r.field("OtherPlayersName", OtherPlayersName);
+    shell::picturesField(r, "OtherPlayersSprites", OtherPlayersSprites);
+    r.field("MatchAnimator", MatchAnimator);
+    r.field("isSearching", isSearching);
+    shell::pictureField(r, "tempOtherPlayerSprite", tempOtherPlayerSprite);
+    r.field("LoadingPanel", LoadingPanel);
+}
+
+} // namespace carrom_flow

@@ -1,0 +1,239 @@
+#include "shell/MainMenu.h"
+
+#include "engine/core/Engine.h"
+#include "engine/log/Log.h"
+#include "shell/ReflectPictures.h"
+#include "shell/_Sound_player.h"
+
+#include <string>
+
+#if __has_include("economy/Ads.h")
+#include "economy/Ads.h"
+#define FB_SHELL_HAS_ADS 1
+#endif
+
+namespace shell {
+
+fb::Ref<MainMenu> MainMenu::instance;
+
+namespace {
+void show(const fb::Ref<fb::GameObject>& o, bool on) {
+    if (auto* p = o.get()) p->setActive(on);
+}
+} // namespace
+
+void MainMenu::awake() {
+    instance = this;
+    time().setTimeScale(1);
+}
+
+void MainMenu::start() {
+    if (profile().getInt("FirstTime", 0) == 0) {
+        profile().setInt("Coins", 1000);
+        profile().setInt("FirstTime", 1);
+        fb::Log::info("FirstTime");
+    }
+    SeleectMainPanel(0);
+    ShowCoinText();
+    if (profile().getInt("FisrtPlay", 0) == 0) {
+        profile().setInt("FisrtPlay", 1);
+        SelectLocation(0);
+    }
+}
+
+void MainMenu::update() {
+    bool online = device().networkReachable();
+    for (auto& b : OfflineOffButtons)
+        if (auto* button = b.get()) button->setInteractable(online);
+    if (!online && !Isoffline) show(IC_FailedPanel, true);
+}
+
+void MainMenu::SeleectMainPanel(int PanelIndex) {
+    if (PanelIndex < 0 || PanelIndex >= static_cast<int>(GroupPanel.size()))
+        fb::Log::warn("SeleectMainPanel: no panel group " + std::to_string(PanelIndex) +
+                      "; every group is hidden");
+    for (size_t i = 0; i < GroupPanel.size(); ++i)
+        show(GroupPanel[i], static_cast<int>(i) == PanelIndex);
+#ifdef FB_SHELL_HAS_ADS
+    if (auto* ads = economy::Ads::Instance.get()) {
+        if (PanelIndex == 0) {
+            ads->HideBannerAd();
+            ads->HideRectBannerAd();
+        } else if (PanelIndex == 1) {
+            ads->ShowBannerAd(fb::ads::AdPosition::TopRight);
+            ads->ShowRectBannerAd(fb::ads::AdPosition::BottomRight);
+            ads->ShowInterstitialAd();
+        }
+    }
+#endif
+    buttonSound();
+}
+
+void MainMenu::ShowCoinText() {
+    std::string coins = std::to_string(profile().getInt("Coins", 0));
+    std::string gems = std::to_string(profile().getInt("Currency", 0));
+    for (size_t i = 0; i < TextCoins.size(); ++i) {
+        if (auto* t = TextCoins[i].get()) t->setText(coins);
+        if (i < TextGems.size())
+            if (auto* g = TextGems[i].get()) g->setText(gems);
+    }
+}
+
+void MainMenu::SetCurrentLocation(int currentLocation) {
+    locationindex = currentLocation;
+}
+
+int MainMenu::locationValue(const std::vector<int>& list, int index, const char* what) {
+    if (index >= 0 && index < static_cast<int>(list.size())) return list[static_cast<size_t>(index)];
+    fb::Log::warn(std::string("MainMenu: no ") + what + " for location " + std::to_string(index) +
+                  "; 0 is used");
+    return 0;
+}
+
+void MainMenu::SelectLocation(int GameType) {
+    auto& p = profile();
+    p.setInt("ModeSelected", locationindex);
+    p.setInt("Prize_ModeSelected", locationValue(LocationPrize, locationindex, "prize"));
+    p.setInt("Fee_ModeSelected", locationValue(LocationFees, locationindex, "entry fee"));
+    p.setInt("CounterType", GameType);
+    show(GlobalMatchPanel, true);
+    buttonSound();
+    p.setInt("GameMode", 0);
+    p.setInt("IsLeague", 0);
+    if (GameType == 1) {
+        p.setInt("IsCrazyMode", 0);
+        p.setInt("IsTournament", 0);
+        p.setInt("IsPenalty", 1);
+    } else {
+        p.setInt("IsCrazyMode", 1);
+        p.setInt("IsTournament", 0);
+        p.setInt("IsPenalty", 0);
+    }
+}
+
+void MainMenu::OpenGlobalPanel() {
+    if (profile().getInt("Coins", 0) < 150)
+        show(NotEnoughCoinPanel, true);
+    else
+        show(GlobalPanel, true);
+    buttonSound();
+}
+
+void MainMenu::OpenLocalPanel() {
+    show(LocalPanel, true);
+    profile().setInt("CounterType", 100);
+    buttonSound();
+}
+
+void MainMenu::OpenBuddiesPanel() {
+    show(BuddiesPanel, true);
+    buttonSound();
+}
+
+void MainMenu::OpenGiftPanel() {
+    show(AdsGiftPanel, true);
+    buttonSound();
+}
+
+void MainMenu::Home() {
+    show(LocalPanel, false);
+    show(GlobalPanel, false);
+    buttonSound();
+}
+
+void MainMenu::LoadLocalScene() {
+    auto* f1 = LocalPlayer1NAme.get();
+    auto* f2 = LocalPlayer2NAme.get();
+    if (f1 && f2 && !f1->text().empty() && !f2->text().empty()) {
+        profile().setString("OfflinePlayer1Name", f1->text());
+        profile().setString("OfflinePlayer2Name", f2->text());
+    }
+    buttonSound();
+    engine().loadScene(3);
+}
+
+void MainMenu::LoadAIScene() {
+    engine().loadScene(2);
+}
+
+void MainMenu::Restart() {
+    engine().loadScene(0);
+}
+
+void MainMenu::PlayAsGuest() {
+    show(LoginPanel, false);
+    profile().setString("OnlinePlayer1Name", "Guest_0" + std::to_string(random().range(100, 500)));
+}
+
+void MainMenu::SetMatchTime(int time) {
+    profile().setInt("GameTime", time);
+}
+
+void MainMenu::playJustLocal() {
+    Isoffline = true;
+    show(IC_FailedPanel, false);
+}
+
+void MainMenu::OpenMegaBundle() {
+    show(MegaBundlePanel, true);
+}
+
+void MainMenu::closeMegaBundle() {
+    profile().setInt("IsshowSpecial", 1);
+    show(MegaBundlePanel, false);
+    show(waitingPanel, true);
+    invoke("CallSplashAd", 1.5);
+}
+
+void MainMenu::CallSplashAd() {
+    show(waitingPanel, false);
+}
+
+void MainMenu::buttonSound() {
+    if (auto* s = _Sound_player::instance.get())
+        if (auto* b = s->buttonsound.get()) b->play();
+}
+
+void MainMenu::reflect(fb::Reflection& r) {
+    r.op("SeleectMainPanel", this, &MainMenu::SeleectMainPanel);
+    r.op("ShowCoinText", this, &MainMenu::ShowCoinText);
+    r.op("SetCurrentLocation", this, &MainMenu::SetCurrentLocation);
+    r.op("SelectLocation", this, &MainMenu::SelectLocation);
+    r.op("OpenGlobalPanel", this, &MainMenu::OpenGlobalPanel);
+    r.op("OpenLocalPanel", this, &MainMenu::OpenLocalPanel);
+    r.op("OpenBuddiesPanel", this, &MainMenu::OpenBuddiesPanel);
+    r.op("OpenGiftPanel", this, &MainMenu::OpenGiftPanel);
+    r.op("Home", this, &MainMenu::Home);
+    r.op("LoadLocalScene", this, &MainMenu::LoadLocalScene);
+    r.op("LoadAIScene", this, &MainMenu::LoadAIScene);
+    r.op("Restart", this, &MainMenu::Restart);
+    r.op("PlayAsGuest", this, &MainMenu::PlayAsGuest);
+    r.op("SetMatchTime", this, &MainMenu::SetMatchTime);
+    r.op("playJustLocal", this, &MainMenu::playJustLocal);
+    r.op("OpenMegaBundle", this, &MainMenu::OpenMegaBundle);
+    r.op("closeMegaBundle", this, &MainMenu::closeMegaBundle);
+    r.op("CallSplashAd", this, &MainMenu::CallSplashAd);
+    r.field("TextCoins", TextCoins);
+    r.field("TextGems", TextGems);
+    pictureField(r, "DpSprite", DpSprite);
+    r.field("GlobalPanel", GlobalPanel);
+    r.field("BuddiesPanel", BuddiesPanel);
+    r.field("LocalPanel", LocalPanel);
+    r.field("NotEnoughCoinPanel", NotEnoughCoinPanel);
+    r.field("MegaBundlePanel", MegaBundlePanel);
+    r.field("AdsGiftPanel", AdsGiftPanel);
+    r.field("waitingPanel", waitingPanel);
+    r.field("GlobalMatchPanel", GlobalMatchPanel);
+    r.field("LoginPanel", LoginPanel);
+    r.field("IC_FailedPanel", IC_FailedPanel);
+    r.field("GroupPanel", GroupPanel);
+    r.field("LocalPlayer1NAme", LocalPlayer1NAme);
+    r.field("LocalPlayer2NAme", LocalPlayer2NAme);
+    r.field("OfflineOffButtons", OfflineOffButtons);
+    r.field("Isoffline", Isoffline);
+    r.field("LocationPrize", LocationPrize);
+    r.field("LocationFees", LocationFees);
+    r.field("locationindex", locationindex);
+}
+
+} // namespace shell

@@ -1,0 +1,42 @@
+#include "shell/SceneTile.h"
+
+#include "engine/core/Engine.h"
+#include "shell/_Sound_player.h"
+
+namespace shell {
+
+bool SceneTile::available() const {
+    return engine().sceneIndex(sceneName) >= 0;
+}
+
+void SceneTile::start() {
+    if (auto* b = comingSoonBadge.get()) b->setActive(!available());
+}
+
+void SceneTile::Open() {
+    if (auto* s = _Sound_player::instance.get())
+        if (auto* b = s->buttonsound.get()) b->play();
+    if (available()) {
+        engine().loadScene(sceneName);
+        return;
+    }
+    if (auto* n = comingSoonNote.get()) {
+        n->setActive(true);
+        cancelInvoke("HideNote");
+        invoke("HideNote", 1.6);
+    }
+}
+
+void SceneTile::HideNote() {
+    if (auto* n = comingSoonNote.get()) n->setActive(false);
+}
+
+void SceneTile::reflect(fb::Reflection& r) {
+    r.op("Open", this, &SceneTile::Open);
+    r.op("HideNote", this, &SceneTile::HideNote);
+    r.field("sceneName", sceneName);
+    r.field("comingSoonBadge", comingSoonBadge);
+    r.field("comingSoonNote", comingSoonNote);
+}
+
+} // namespace shell
