@@ -1,6 +1,6 @@
 #include "app/BuildList.h"
-#include "engine/core/Engine.h"
 #include "engine/ads/AdsSdk.h"
+#include "engine/core/Engine.h"
 #include "engine/driver/ScenarioDriver.h"
 #include "engine/log/Log.h"
 #include "engine/platform/Window.h"
@@ -54,7 +54,8 @@ int main(int argc, char** argv) {
     Options o;
     CLI::App app{"Flickboard: carrom, disc soccer and a course game behind one set of menus"};
     app.add_flag("--headless", o.headless, "Run without a window or audio device, in simulated time");
-    app.add_option("--profile", o.profile, "Stored profile file (default: $XDG_DATA_HOME/flickboard/profile.db)");
+    app.add_option("--profile", o.profile,
+                   "Stored profile file (default: $XDG_DATA_HOME/flickboard/profile.db)");
     auto* seedOpt = app.add_option("--seed", o.seed, "Seed of the device random numbers");
     app.add_option("--script", o.script, "Scenario script (JSON array of steps; - reads standard input)");
     app.add_option("--seconds", o.seconds, "Headless run length without a script, in simulated seconds");

@@ -19,7 +19,8 @@ Camera* Camera::main(Engine& engine) {
 
 float Camera::aspect() const {
     auto& d = device();
-    return d.screenHeight() > 0 ? static_cast<float>(d.screenWidth()) / static_cast<float>(d.screenHeight()) : 1.0f;
+    return d.screenHeight() > 0 ? static_cast<float>(d.screenWidth()) / static_cast<float>(d.screenHeight())
+                                : 1.0f;
 }
 
 Mat4 Camera::viewMatrix() const {
@@ -65,8 +66,8 @@ Vec3 Camera::worldToScreenPoint(const Vec3& world) const {
         nx = local.x / (z * t * aspect());
         ny = local.y / (z * t);
     }
-    return {(nx + 1) * 0.5f * static_cast<float>(d.screenWidth()), (ny + 1) * 0.5f * static_cast<float>(d.screenHeight()),
-            local.z};
+    return {(nx + 1) * 0.5f * static_cast<float>(d.screenWidth()),
+            (ny + 1) * 0.5f * static_cast<float>(d.screenHeight()), local.z};
 }
 
 Ray Camera::screenPointToRay(Vec2 screen) const {

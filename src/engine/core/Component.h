@@ -134,16 +134,26 @@ private:
 /// Declares the class name and the copy used by instantiate. Put it first in the class body.
 #define FB_COMPONENT(T)                                                                                      \
 public:                                                                                                      \
-    static constexpr const char* staticClassName() { return #T; }                                            \
-    const char* className() const override { return #T; }                                                    \
-    std::shared_ptr<::fb::Component> clone() const override { return std::make_shared<T>(*this); }
+    static constexpr const char* staticClassName() {                                                         \
+        return #T;                                                                                           \
+    }                                                                                                        \
+    const char* className() const override {                                                                 \
+        return #T;                                                                                           \
+    }                                                                                                        \
+    std::shared_ptr<::fb::Component> clone() const override {                                                \
+        return std::make_shared<T>(*this);                                                                   \
+    }
 
 /// For a component that cannot be copied: instantiate of an object carrying it is a programmer error.
 #define FB_COMPONENT_NOCOPY(T)                                                                               \
 public:                                                                                                      \
-    static constexpr const char* staticClassName() { return #T; }                                            \
-    const char* className() const override { return #T; }                                                    \
+    static constexpr const char* staticClassName() {                                                         \
+        return #T;                                                                                           \
+    }                                                                                                        \
+    const char* className() const override {                                                                 \
+        return #T;                                                                                           \
+    }                                                                                                        \
     std::shared_ptr<::fb::Component> clone() const override {                                                \
-        FB_ASSERT(false, #T " cannot be copied; build the object with a prefab function instead");            \
+        FB_ASSERT(false, #T " cannot be copied; build the object with a prefab function instead");           \
         return nullptr;                                                                                      \
     }

@@ -92,7 +92,8 @@ public:
         std::vector<T*> out;
         forEachObject([&](GameObject& o) {
             if (includeInactive || o.activeInHierarchy())
-                for (T* c : o.getComponents<T>()) out.push_back(c);
+                for (T* c : o.getComponents<T>())
+                    out.push_back(c);
         });
         return out;
     }
@@ -167,7 +168,10 @@ private:
     Input input_;
     DeviceServices device_;
     Scheduler scheduler_;
-    struct BuildEntry { std::string name; SceneBuilder builder; };
+    struct BuildEntry {
+        std::string name;
+        SceneBuilder builder;
+    };
     std::vector<BuildEntry> buildList_;
     std::unique_ptr<Scene> active_;
     std::unique_ptr<Scene> persistent_;

@@ -43,12 +43,15 @@ void GameObject::refreshActive(bool parentActive) {
     bool was = activeInHierarchy_;
     activeInHierarchy_ = now;
     if (was != now && !engine_->building() && scene_ && alive()) {
-        if (now) runAwakeAndEnable();
-        else runDisable();
+        if (now)
+            runAwakeAndEnable();
+        else
+            runDisable();
     }
     // Copy: hooks may reparent children.
     auto kids = children_;
-    for (auto& ch : kids) ch->refreshActive(activeInHierarchy_);
+    for (auto& ch : kids)
+        ch->refreshActive(activeInHierarchy_);
 }
 
 void GameObject::runAwakeAndEnable() {
@@ -81,7 +84,8 @@ void GameObject::runDisable() {
 void GameObject::setParent(GameObject* newParent, bool worldPositionStays) {
     if (newParent == parent_) return;
     for (GameObject* p = newParent; p; p = p->parent_)
-        FB_ASSERT(p != this, "setParent would make an object its own ancestor; pick a parent outside its subtree");
+        FB_ASSERT(p != this,
+                  "setParent would make an object its own ancestor; pick a parent outside its subtree");
     Vec3 wp = transform_.position();
     Quat wr = transform_.rotation();
     Vec3 ws = transform_.lossyScale();
@@ -116,7 +120,8 @@ void GameObject::setParent(GameObject* newParent, bool worldPositionStays) {
 
 void GameObject::setSceneRecursive(Scene* s) {
     scene_ = s;
-    for (auto& ch : children_) ch->setSceneRecursive(s);
+    for (auto& ch : children_)
+        ch->setSceneRecursive(s);
 }
 
 GameObject* GameObject::findChild(const std::string& path) const {
@@ -130,7 +135,9 @@ GameObject* GameObject::findChild(const std::string& path) const {
     return nullptr;
 }
 
-std::string GameObject::path() const { return parent_ ? parent_->path() + "/" + name_ : name_; }
+std::string GameObject::path() const {
+    return parent_ ? parent_->path() + "/" + name_ : name_;
+}
 
 Component* GameObject::componentByClass(const std::string& className) const {
     for (auto& c : components_)

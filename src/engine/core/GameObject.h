@@ -78,10 +78,13 @@ public:
             if (T* p = ch->getComponentInChildren<T>(includeInactive)) return p;
         return nullptr;
     }
-    template <class T> void getComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+    template <class T>
+    void getComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
         if (!includeInactive && !activeInHierarchy_) return;
-        for (T* p : getComponents<T>()) out.push_back(p);
-        for (auto& ch : children_) ch->getComponentsInChildren<T>(out, includeInactive);
+        for (T* p : getComponents<T>())
+            out.push_back(p);
+        for (auto& ch : children_)
+            ch->getComponentsInChildren<T>(out, includeInactive);
     }
     const std::vector<std::shared_ptr<Component>>& components() const { return components_; }
     /// A component by class name (as FB_COMPONENT declared it), or nullptr.

@@ -19,8 +19,10 @@ public:
     Ref(T* p) {
         if (p) ptr_ = static_cast<const Object*>(p)->weak_from_this();
     }
-    Ref(const std::shared_ptr<T>& p) : ptr_(std::static_pointer_cast<Object>(std::const_pointer_cast<std::remove_const_t<T>>(p))) {}
-    template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>> Ref(const Ref<U>& o) : Ref(o.get()) {}
+    Ref(const std::shared_ptr<T>& p)
+        : ptr_(std::static_pointer_cast<Object>(std::const_pointer_cast<std::remove_const_t<T>>(p))) {}
+    template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+    Ref(const Ref<U>& o) : Ref(o.get()) {}
 
     T* get() const {
         auto s = ptr_.lock();
@@ -44,6 +46,8 @@ private:
 };
 
 [[noreturn]] void refNullAccess();
-template <class T> void Ref<T>::nullAccess() { refNullAccess(); }
+template <class T> void Ref<T>::nullAccess() {
+    refNullAccess();
+}
 
 } // namespace fb

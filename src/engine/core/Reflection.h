@@ -44,7 +44,9 @@ public:
     /// Binds a member function as an operation.
     template <class C, class R, class... A> void op(const std::string& name, C* self, R (C::*fn)(A...)) {
         static_assert(sizeof...(A) <= 2, "operations take at most two arguments");
-        ops_[name] = Op{[self, fn](const Args& args) { callWith<C, R, A...>(self, fn, args, std::index_sequence_for<A...>{}); },
+        ops_[name] = Op{[self, fn](const Args& args) {
+                            callWith<C, R, A...>(self, fn, args, std::index_sequence_for<A...>{});
+                        },
                         static_cast<int>(sizeof...(A))};
     }
     /// Binds any callable taking the raw argument array.
@@ -91,18 +93,27 @@ private:
     }
 
     template <class T> static nlohmann::json toJson(const T& v) {
-        if constexpr (std::is_same_v<T, bool> || std::is_arithmetic_v<T> || std::is_same_v<T, std::string>) return v;
-        else if constexpr (std::is_enum_v<T>) return static_cast<int>(v);
-        else if constexpr (std::is_same_v<T, Vec2>) return nlohmann::json::array({v.x, v.y});
-        else if constexpr (std::is_same_v<T, Vec3>) return nlohmann::json::array({v.x, v.y, v.z});
-        else if constexpr (std::is_same_v<T, Quat>) return nlohmann::json::array({v.x, v.y, v.z, v.w});
-        else if constexpr (std::is_same_v<T, Color>) return nlohmann::json::array({v.r, v.g, v.b, v.a});
-        else if constexpr (isRefLike<T>::value && !isVector<T>::value) return objectPathJson(v.get());
+        if constexpr (std::is_same_v<T, bool> || std::is_arithmetic_v<T> || std::is_same_v<T, std::string>)
+            return v;
+        else if constexpr (std::is_enum_v<T>)
+            return static_cast<int>(v);
+        else if constexpr (std::is_same_v<T, Vec2>)
+            return nlohmann::json::array({v.x, v.y});
+        else if constexpr (std::is_same_v<T, Vec3>)
+            return nlohmann::json::array({v.x, v.y, v.z});
+        else if constexpr (std::is_same_v<T, Quat>)
+            return nlohmann::json::array({v.x, v.y, v.z, v.w});
+        else if constexpr (std::is_same_v<T, Color>)
+            return nlohmann::json::array({v.r, v.g, v.b, v.a});
+        else if constexpr (isRefLike<T>::value && !isVector<T>::value)
+            return objectPathJson(v.get());
         else if constexpr (isVector<T>::value) {
             nlohmann::json a = nlohmann::json::array();
-            for (const auto& e : v) a.push_back(toJson(e));
+            for (const auto& e : v)
+                a.push_back(toJson(e));
             return a;
-        } else static_assert(sizeof(T) == 0, "field type not supported by Reflection");
+        } else
+            static_assert(sizeof(T) == 0, "field type not supported by Reflection");
     }
     template <class T> struct isVector : std::false_type {};
     template <class T> struct isVector<std::vector<T>> : std::true_type {};
@@ -112,7 +123,8 @@ private:
             if (Object* n = m(p)) r = Ref<T>(static_cast<T*>(n));
     }
     template <class T> static void remapValue(std::vector<Ref<T>>& v, const Remap& m) {
-        for (auto& r : v) remapValue(r, m);
+        for (auto& r : v)
+            remapValue(r, m);
     }
 
     std::map<std::string, Op> ops_;

@@ -6,7 +6,9 @@
 
 namespace fb {
 
-void Scene::addRoot(std::shared_ptr<GameObject> o) { roots_.push_back(std::move(o)); }
+void Scene::addRoot(std::shared_ptr<GameObject> o) {
+    roots_.push_back(std::move(o));
+}
 
 std::shared_ptr<GameObject> Scene::removeRoot(GameObject* o) {
     auto it = std::find_if(roots_.begin(), roots_.end(), [o](auto& r) { return r.get() == o; });

@@ -24,8 +24,8 @@ void Scheduler::invoke(Component& owner, const std::string& op, double seconds, 
                    "\"; bind it in reflect()");
         return;
     }
-    calls_.push_back({Ref<Component>(&owner), &owner, op, time_.time() + std::max(0.0, seconds),
-                      repeat, serial_++});
+    calls_.push_back(
+        {Ref<Component>(&owner), &owner, op, time_.time() + std::max(0.0, seconds), repeat, serial_++});
 }
 
 void Scheduler::cancelInvoke(const Component& owner, const std::string* op) {
@@ -52,15 +52,18 @@ void Scheduler::runDelayedCalls() {
         auto it = std::find_if(calls_.begin(), calls_.end(), [s](auto& c) { return c.serial == s; });
         if (it == calls_.end()) continue; // cancelled by an earlier call
         Call call = *it;
-        if (call.repeat > 0) it->due += call.repeat;
-        else calls_.erase(it);
+        if (call.repeat > 0)
+            it->due += call.repeat;
+        else
+            calls_.erase(it);
         Component* owner = call.owner.get();
         if (!owner) continue;
         if (const Reflection::Op* op = owner->reflection().findOp(call.op)) {
             try {
                 op->call(nlohmann::json::array());
             } catch (const std::exception& e) {
-                Log::error(std::string("invoke: ") + owner->className() + "." + call.op + " failed: " + e.what());
+                Log::error(std::string("invoke: ") + owner->className() + "." + call.op +
+                           " failed: " + e.what());
             }
         }
     }
@@ -101,8 +104,12 @@ void Scheduler::arm(Running& r) {
     auto& p = r.handle.promise();
     r.frame = time_.frameCount();
     switch (p.kind) {
-    case Sequence::WaitKind::Scaled: r.deadline = time_.time() + p.seconds; break;
-    case Sequence::WaitKind::Realtime: r.deadline = time_.realtimeSinceStartup() + p.seconds; break;
+    case Sequence::WaitKind::Scaled:
+        r.deadline = time_.time() + p.seconds;
+        break;
+    case Sequence::WaitKind::Realtime:
+        r.deadline = time_.realtimeSinceStartup() + p.seconds;
+        break;
     case Sequence::WaitKind::Child: {
         Sequence* child = p.pendingChild;
         p.pendingChild = nullptr;
@@ -117,33 +124,45 @@ void Scheduler::arm(Running& r) {
         step(sequences_.back());
         break;
     }
-    default: break;
+    default:
+        break;
     }
 }
 
 bool Scheduler::ready(const Running& r) const {
     const auto& p = r.handle.promise();
     switch (p.kind) {
-    case Sequence::WaitKind::Child: return r.childDone && *r.childDone;
-    case Sequence::WaitKind::EndOfFrame: return false;
-    default: break;
+    case Sequence::WaitKind::Child:
+        return r.childDone && *r.childDone;
+    case Sequence::WaitKind::EndOfFrame:
+        return false;
+    default:
+        break;
     }
     if (time_.frameCount() <= r.frame) return false;
     switch (p.kind) {
-    case Sequence::WaitKind::Scaled: return time_.time() + Eps >= r.deadline;
-    case Sequence::WaitKind::Realtime: return time_.realtimeSinceStartup() + Eps >= r.deadline;
-    case Sequence::WaitKind::Condition: return !p.until || p.until();
-    default: return true;
+    case Sequence::WaitKind::Scaled:
+        return time_.time() + Eps >= r.deadline;
+    case Sequence::WaitKind::Realtime:
+        return time_.realtimeSinceStartup() + Eps >= r.deadline;
+    case Sequence::WaitKind::Condition:
+        return !p.until || p.until();
+    default:
+        return true;
     }
 }
 
 void Scheduler::resumeSequences() {
     resuming_ = true;
     std::vector<Running*> batch;
-    for (auto& r : sequences_) batch.push_back(&r);
+    for (auto& r : sequences_)
+        batch.push_back(&r);
     for (Running* r : batch) {
         if (r->finished) continue;
-        if (!r->owner) { r->finished = true; continue; }
+        if (!r->owner) {
+            r->finished = true;
+            continue;
+        }
         if (ready(*r)) step(*r);
     }
     // A child that finished during this pass lets its parent go on in the same pass, as a nested call.
@@ -151,8 +170,8 @@ void Scheduler::resumeSequences() {
     while (progressed) {
         progressed = false;
         for (auto& r : sequences_)
-            if (!r.finished && r.owner && r.handle.promise().kind == Sequence::WaitKind::Child && r.childDone &&
-                *r.childDone) {
+            if (!r.finished && r.owner && r.handle.promise().kind == Sequence::WaitKind::Child &&
+                r.childDone && *r.childDone) {
                 step(r);
                 progressed = true;
             }
@@ -164,7 +183,8 @@ void Scheduler::resumeSequences() {
 void Scheduler::resumeEndOfFrame() {
     resuming_ = true;
     std::vector<Running*> batch;
-    for (auto& r : sequences_) batch.push_back(&r);
+    for (auto& r : sequences_)
+        batch.push_back(&r);
     for (Running* r : batch)
         if (!r->finished && r->owner && r->handle.promise().kind == Sequence::WaitKind::EndOfFrame) step(*r);
     resuming_ = false;

@@ -52,8 +52,8 @@ private:
         Ref<Component> owner;
         const Component* ownerKey;
         Sequence::Handle handle;
-        double deadline = 0;     ///< Scaled / Realtime waits
-        uint64_t frame = 0;      ///< Frame waits: resume on a later frame than this
+        double deadline = 0; ///< Scaled / Realtime waits
+        uint64_t frame = 0;  ///< Frame waits: resume on a later frame than this
         std::shared_ptr<bool> childDone;
         bool finished = false;
     };

@@ -29,11 +29,13 @@ public:
     enum class WaitKind { None, Scaled, Realtime, Frame, Condition, EndOfFrame, Child };
     struct promise_type {
         WaitKind kind = WaitKind::None;
-        double seconds = 0;           ///< wait length, turned into a deadline by the scheduler
-        std::function<bool()> until;  ///< Condition
+        double seconds = 0;              ///< wait length, turned into a deadline by the scheduler
+        std::function<bool()> until;     ///< Condition
         std::shared_ptr<bool> childDone; ///< Child
         Sequence* pendingChild = nullptr;
-        Sequence get_return_object() { return Sequence{std::coroutine_handle<promise_type>::from_promise(*this)}; }
+        Sequence get_return_object() {
+            return Sequence{std::coroutine_handle<promise_type>::from_promise(*this)};
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         struct Final {
             bool await_ready() noexcept { return false; }
@@ -53,7 +55,10 @@ public:
     explicit Sequence(Handle h) : h_(h) {}
     Sequence(Sequence&& o) noexcept : h_(std::exchange(o.h_, {})) {}
     Sequence& operator=(Sequence&& o) noexcept {
-        if (this != &o) { destroy(); h_ = std::exchange(o.h_, {}); }
+        if (this != &o) {
+            destroy();
+            h_ = std::exchange(o.h_, {});
+        }
         return *this;
     }
     Sequence(const Sequence&) = delete;
@@ -97,16 +102,24 @@ struct WaitAwaiter {
 } // namespace detail
 
 /// Waits `seconds` of scaled time.
-inline detail::WaitAwaiter Wait(double seconds) { return {Sequence::WaitKind::Scaled, seconds, {}}; }
+inline detail::WaitAwaiter Wait(double seconds) {
+    return {Sequence::WaitKind::Scaled, seconds, {}};
+}
 /// Waits `seconds` of unscaled time.
-inline detail::WaitAwaiter WaitRealtime(double seconds) { return {Sequence::WaitKind::Realtime, seconds, {}}; }
+inline detail::WaitAwaiter WaitRealtime(double seconds) {
+    return {Sequence::WaitKind::Realtime, seconds, {}};
+}
 /// Waits until the next frame's sequence pass.
-inline detail::WaitAwaiter NextFrame() { return {Sequence::WaitKind::Frame, 0, {}}; }
+inline detail::WaitAwaiter NextFrame() {
+    return {Sequence::WaitKind::Frame, 0, {}};
+}
 /// Waits until `cond` is true (checked once a frame; checked first on the next frame).
 inline detail::WaitAwaiter WaitUntil(std::function<bool()> cond) {
     return {Sequence::WaitKind::Condition, 0, std::move(cond)};
 }
 /// Waits for the end of the current frame.
-inline detail::WaitAwaiter EndOfFrame() { return {Sequence::WaitKind::EndOfFrame, 0, {}}; }
+inline detail::WaitAwaiter EndOfFrame() {
+    return {Sequence::WaitKind::EndOfFrame, 0, {}};
+}
 
 } // namespace fb

@@ -11,7 +11,8 @@ Transform* Transform::parent() const {
 
 uint64_t Transform::version() const {
     uint64_t v = version_;
-    for (const Transform* p = parent(); p; p = p->parent()) v += p->version_;
+    for (const Transform* p = parent(); p; p = p->parent())
+        v += p->version_;
     return v;
 }
 

@@ -19,9 +19,18 @@ public:
     Vec3 localPosition() const { return localPos_; }
     Quat localRotation() const { return localRot_; }
     Vec3 localScale() const { return localScale_; }
-    void setLocalPosition(const Vec3& p) { localPos_ = p; ++version_; }
-    void setLocalRotation(const Quat& q) { localRot_ = q.normalized(); ++version_; }
-    void setLocalScale(const Vec3& s) { localScale_ = s; ++version_; }
+    void setLocalPosition(const Vec3& p) {
+        localPos_ = p;
+        ++version_;
+    }
+    void setLocalRotation(const Quat& q) {
+        localRot_ = q.normalized();
+        ++version_;
+    }
+    void setLocalScale(const Vec3& s) {
+        localScale_ = s;
+        ++version_;
+    }
     Vec3 localEulerAngles() const { return localRot_.eulerAngles(); }
     void setLocalEulerAngles(const Vec3& e) { setLocalRotation(Quat::euler(e)); }
 

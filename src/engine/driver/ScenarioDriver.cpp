@@ -12,12 +12,14 @@ namespace fb {
 using nlohmann::json;
 
 namespace {
-json vec(const Vec3& v) { return json::array({v.x, v.y, v.z}); }
+json vec(const Vec3& v) {
+    return json::array({v.x, v.y, v.z});
+}
 
 bool parseKey(const std::string& name, Key& k) {
-    static const std::pair<const char*, Key> keys[] = {{"Escape", Key::Escape}, {"P", Key::P},     {"R", Key::R},
-                                                       {"Tab", Key::Tab},       {"W", Key::W},     {"L", Key::L},
-                                                       {"Return", Key::Return}, {"Backspace", Key::Backspace}};
+    static const std::pair<const char*, Key> keys[] = {
+        {"Escape", Key::Escape}, {"P", Key::P}, {"R", Key::R},           {"Tab", Key::Tab},
+        {"W", Key::W},           {"L", Key::L}, {"Return", Key::Return}, {"Backspace", Key::Backspace}};
     for (auto& [n, key] : keys)
         if (name == n) {
             k = key;
@@ -67,14 +69,18 @@ void ScenarioDriver::step(const json& s) {
     if (!s.is_object() || s.empty()) throw StepError("a step is an object with one command");
     if (s.contains("load")) {
         const json& v = s["load"];
-        int index = v.is_number_integer() ? v.get<int>() : v.is_string() ? engine_.sceneIndex(v.get<std::string>()) : -1;
-        if (index < 0 || index >= engine_.sceneCount()) throw StepError("no scene " + v.dump() + " in the build list");
+        int index = v.is_number_integer() ? v.get<int>()
+                    : v.is_string()       ? engine_.sceneIndex(v.get<std::string>())
+                                          : -1;
+        if (index < 0 || index >= engine_.sceneCount())
+            throw StepError("no scene " + v.dump() + " in the build list");
         engine_.openScene(index);
     } else if (s.contains("wait")) {
         if (!s["wait"].is_number() || s["wait"].get<double>() < 0) throw StepError("wait takes seconds >= 0");
         frames(static_cast<int>(std::lround(s["wait"].get<double>() / Engine::HeadlessFrame)));
     } else if (s.contains("frames")) {
-        if (!s["frames"].is_number_integer() || s["frames"].get<int>() < 0) throw StepError("frames takes a count >= 0");
+        if (!s["frames"].is_number_integer() || s["frames"].get<int>() < 0)
+            throw StepError("frames takes a count >= 0");
         frames(s["frames"].get<int>());
     } else if (s.contains("click")) {
         if (!s["click"].is_string()) throw StepError("click takes an object path");
@@ -89,15 +95,19 @@ void ScenarioDriver::step(const json& s) {
     } else if (s.contains("key")) {
         Key k;
         if (!s["key"].is_string() || !parseKey(s["key"].get<std::string>(), k))
-            throw StepError("unknown key " + s["key"].dump() + " (Escape, P, R, Tab, W, L, Return, Backspace)");
+            throw StepError("unknown key " + s["key"].dump() +
+                            " (Escape, P, R, Tab, W, L, Return, Backspace)");
         std::string action = s.value("action", "tap");
-        if (action == "down") engine_.input().keyEvent(k, true);
-        else if (action == "up") engine_.input().keyEvent(k, false);
+        if (action == "down")
+            engine_.input().keyEvent(k, true);
+        else if (action == "up")
+            engine_.input().keyEvent(k, false);
         else if (action == "tap") {
             engine_.input().keyEvent(k, true);
             engine_.input().keyEvent(k, false);
             frames(2);
-        } else throw StepError("key action is \"down\", \"up\" or \"tap\"");
+        } else
+            throw StepError("key action is \"down\", \"up\" or \"tap\"");
     } else if (s.contains("text")) {
         if (!s["text"].is_string()) throw StepError("text takes a string");
         engine_.input().typeText(s["text"].get<std::string>());
@@ -118,29 +128,40 @@ void ScenarioDriver::step(const json& s) {
         for (auto& [k, v] : p.items()) {
             if (v.is_number_integer()) {
                 long long n = v.get<long long>();
-                if (n < INT32_MIN || n > INT32_MAX) throw StepError("value of \"" + k + "\" is outside 32 bits");
+                if (n < INT32_MIN || n > INT32_MAX)
+                    throw StepError("value of \"" + k + "\" is outside 32 bits");
                 engine_.profile().setInt(k, static_cast<int32_t>(n));
-            } else if (v.is_boolean()) engine_.profile().setInt(k, v.get<bool>() ? 1 : 0);
-            else if (v.is_string()) engine_.profile().setString(k, v.get<std::string>());
-            else if (v.is_null()) engine_.profile().deleteKey(k);
-            else throw StepError("value of \"" + k + "\" must be an integer or a string");
+            } else if (v.is_boolean())
+                engine_.profile().setInt(k, v.get<bool>() ? 1 : 0);
+            else if (v.is_string())
+                engine_.profile().setString(k, v.get<std::string>());
+            else if (v.is_null())
+                engine_.profile().deleteKey(k);
+            else
+                throw StepError("value of \"" + k + "\" must be an integer or a string");
         }
     } else if (s.contains("dump")) {
         std::string what = s["dump"].is_string() ? s["dump"].get<std::string>() : "";
-        if (what == "profile") out_ << json{{"profile", profileJson()}}.dump() << "\n";
-        else if (what == "log") out_ << json{{"log", Log::takeNew()}}.dump() << "\n";
-        else if (what == "scene") out_ << json{{"scene", sceneJson()}}.dump() << "\n";
-        else throw StepError("dump takes \"profile\", \"log\" or \"scene\"");
+        if (what == "profile")
+            out_ << json{{"profile", profileJson()}}.dump() << "\n";
+        else if (what == "log")
+            out_ << json{{"log", Log::takeNew()}}.dump() << "\n";
+        else if (what == "scene")
+            out_ << json{{"scene", sceneJson()}}.dump() << "\n";
+        else
+            throw StepError("dump takes \"profile\", \"log\" or \"scene\"");
     } else if (s.contains("get")) {
         if (!s["get"].is_string()) throw StepError("get takes \"ClassOrPath.field\"");
         get(s["get"].get<std::string>());
     } else if (s.contains("screenshot")) {
         if (!s["screenshot"].is_string()) throw StepError("screenshot takes a file path");
         if (!engine_.screenshotHandler)
-            throw StepError("screenshot needs a renderer and a display; run with a display (for example under "
-                            "xvfb-run)");
+            throw StepError(
+                "screenshot needs a renderer and a display; run with a display (for example under "
+                "xvfb-run)");
         std::string error;
-        if (!engine_.screenshotHandler(s["screenshot"].get<std::string>(), error)) throw StepError("screenshot: " + error);
+        if (!engine_.screenshotHandler(s["screenshot"].get<std::string>(), error))
+            throw StepError("screenshot: " + error);
     } else {
         throw StepError("unknown command \"" + s.begin().key() + "\"");
     }
@@ -159,18 +180,24 @@ ScenarioDriver::Point ScenarioDriver::screenPoint(const json& xy, bool world) co
 
 void ScenarioDriver::pointer(const std::string& action, const json& s) {
     bool world = s.contains("world");
-    if (!world && !s.contains("screen")) throw StepError("pointer needs \"world\": [x, y] or \"screen\": [x, y]");
+    if (!world && !s.contains("screen"))
+        throw StepError("pointer needs \"world\": [x, y] or \"screen\": [x, y]");
     Point p = screenPoint(world ? s["world"] : s["screen"], world);
-    if (action == "down") engine_.input().pointerDown({p.x, p.y});
-    else if (action == "move") engine_.input().pointerMove({p.x, p.y});
-    else if (action == "up") engine_.input().pointerUp({p.x, p.y});
-    else throw StepError("pointer takes \"down\", \"move\" or \"up\"");
+    if (action == "down")
+        engine_.input().pointerDown({p.x, p.y});
+    else if (action == "move")
+        engine_.input().pointerMove({p.x, p.y});
+    else if (action == "up")
+        engine_.input().pointerUp({p.x, p.y});
+    else
+        throw StepError("pointer takes \"down\", \"move\" or \"up\"");
     frames(1);
 }
 
 void ScenarioDriver::drag(const json& d) {
     if (!d.is_object() || !d.contains("from") || !d.contains("to"))
-        throw StepError("drag takes {\"from\": [x, y], \"to\": [x, y], \"seconds\": s, \"space\": \"world\"}");
+        throw StepError(
+            "drag takes {\"from\": [x, y], \"to\": [x, y], \"seconds\": s, \"space\": \"world\"}");
     std::string space = d.value("space", "world");
     if (space != "world" && space != "screen") throw StepError("drag space is \"world\" or \"screen\"");
     bool world = space == "world";
@@ -203,20 +230,23 @@ void ScenarioDriver::click(const std::string& path) {
     throw StepError("\"" + path + "\" has no button");
 }
 
-Component* ScenarioDriver::resolveComponent(const std::string& target, const std::string& member, bool isOp) const {
+Component* ScenarioDriver::resolveComponent(const std::string& target, const std::string& member,
+                                            bool isOp) const {
     auto has = [&](Component* c) {
-        return isOp ? c->reflection().findOp(member) != nullptr : c->reflection().findField(member) != nullptr;
+        return isOp ? c->reflection().findOp(member) != nullptr
+                    : c->reflection().findField(member) != nullptr;
     };
     if (GameObject* g = engine_.findPath(target)) {
         for (auto& c : g->components())
             if (c->alive() && has(c.get())) return c.get();
-        throw StepError("no component on \"" + target + "\" has " + (isOp ? "an operation" : "a field") + " \"" +
-                        member + "\"");
+        throw StepError("no component on \"" + target + "\" has " + (isOp ? "an operation" : "a field") +
+                        " \"" + member + "\"");
     }
     auto found = engine_.findComponentsByClass(target);
     if (found.empty()) throw StepError("no object or live component \"" + target + "\"");
     if (found.size() > 1)
-        throw StepError(std::to_string(found.size()) + " live instances of " + target + "; name an object path");
+        throw StepError(std::to_string(found.size()) + " live instances of " + target +
+                        "; name an object path");
     if (!has(found[0]))
         throw StepError(target + " has no " + (isOp ? "operation" : "field") + " \"" + member + "\"");
     return found[0];
@@ -248,8 +278,10 @@ void ScenarioDriver::get(const std::string& what) {
 json ScenarioDriver::profileJson() const {
     json p = json::object();
     for (auto& [k, v] : engine_.profile().all()) {
-        if (auto* i = std::get_if<int32_t>(&v)) p[k] = *i;
-        else p[k] = std::get<std::string>(v);
+        if (auto* i = std::get_if<int32_t>(&v))
+            p[k] = *i;
+        else
+            p[k] = std::get<std::string>(v);
     }
     return p;
 }
@@ -268,7 +300,8 @@ json ScenarioDriver::sceneJson() const {
             }
             json fields = json::object();
             Reflection& r = c->reflection();
-            for (const auto& name : r.fieldNames()) fields[name] = r.findField(name)->get();
+            for (const auto& name : r.fieldNames())
+                fields[name] = r.findField(name)->get();
             comps.push_back({{"class", c->className()}, {"fields", fields}});
         }
         json e = {{"path", o.path()},

@@ -31,7 +31,8 @@ class GameObject;
 /// from 1). Otherwise run() returns 0.
 class ScenarioDriver {
 public:
-    ScenarioDriver(Engine& engine, std::ostream& out, std::ostream& err) : engine_(engine), out_(out), err_(err) {}
+    ScenarioDriver(Engine& engine, std::ostream& out, std::ostream& err)
+        : engine_(engine), out_(out), err_(err) {}
 
     /// Parses and runs a whole script. Returns the exit status (0 or 2).
     int run(const std::string& scriptText);
@@ -57,7 +58,9 @@ private:
     void get(const std::string& what);
     void click(const std::string& path);
     Component* resolveComponent(const std::string& target, const std::string& opOrField, bool isOp) const;
-    struct Point { float x, y; };
+    struct Point {
+        float x, y;
+    };
     Point screenPoint(const nlohmann::json& xy, bool world) const;
 
     Engine& engine_;

@@ -11,7 +11,7 @@ enum class Key { Escape, P, R, Tab, W, L, Return, Backspace, Count };
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
 struct Touch {
-    Vec2 position;            ///< screen pixels, origin at the bottom-left corner, y up
+    Vec2 position; ///< screen pixels, origin at the bottom-left corner, y up
     TouchPhase phase = TouchPhase::Began;
     int fingerId = 0;
 };
@@ -53,9 +53,16 @@ public:
     bool hasPending() const { return !queue_.empty(); }
 
 private:
-    struct KeyState { bool held = false, down = false, up = false; };
+    struct KeyState {
+        bool held = false, down = false, up = false;
+    };
     enum class EvKind { PDown, PMove, PUp, KeyDown, KeyUp, Text };
-    struct Event { EvKind kind; Vec2 pos{}; Key key = Key::Escape; std::string text{}; };
+    struct Event {
+        EvKind kind;
+        Vec2 pos{};
+        Key key = Key::Escape;
+        std::string text{};
+    };
     static size_t idx(Key k) { return static_cast<size_t>(k); }
 
     std::deque<Event> queue_;

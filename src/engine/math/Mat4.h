@@ -17,24 +17,36 @@ struct Mat4 {
     static Mat4 identity() { return {}; }
     static Mat4 translation(const Vec3& t) {
         Mat4 r;
-        r.at(0, 3) = t.x; r.at(1, 3) = t.y; r.at(2, 3) = t.z;
+        r.at(0, 3) = t.x;
+        r.at(1, 3) = t.y;
+        r.at(2, 3) = t.z;
         return r;
     }
     static Mat4 scaling(const Vec3& s) {
         Mat4 r;
-        r.at(0, 0) = s.x; r.at(1, 1) = s.y; r.at(2, 2) = s.z;
+        r.at(0, 0) = s.x;
+        r.at(1, 1) = s.y;
+        r.at(2, 2) = s.z;
         return r;
     }
     static Mat4 rotation(const Quat& q) {
         Mat4 r;
         float xx = q.x * q.x, yy = q.y * q.y, zz = q.z * q.z, xy = q.x * q.y, xz = q.x * q.z, yz = q.y * q.z,
               wx = q.w * q.x, wy = q.w * q.y, wz = q.w * q.z;
-        r.at(0, 0) = 1 - 2 * (yy + zz); r.at(0, 1) = 2 * (xy - wz);     r.at(0, 2) = 2 * (xz + wy);
-        r.at(1, 0) = 2 * (xy + wz);     r.at(1, 1) = 1 - 2 * (xx + zz); r.at(1, 2) = 2 * (yz - wx);
-        r.at(2, 0) = 2 * (xz - wy);     r.at(2, 1) = 2 * (yz + wx);     r.at(2, 2) = 1 - 2 * (xx + yy);
+        r.at(0, 0) = 1 - 2 * (yy + zz);
+        r.at(0, 1) = 2 * (xy - wz);
+        r.at(0, 2) = 2 * (xz + wy);
+        r.at(1, 0) = 2 * (xy + wz);
+        r.at(1, 1) = 1 - 2 * (xx + zz);
+        r.at(1, 2) = 2 * (yz - wx);
+        r.at(2, 0) = 2 * (xz - wy);
+        r.at(2, 1) = 2 * (yz + wx);
+        r.at(2, 2) = 1 - 2 * (xx + yy);
         return r;
     }
-    static Mat4 trs(const Vec3& t, const Quat& q, const Vec3& s) { return translation(t) * rotation(q) * scaling(s); }
+    static Mat4 trs(const Vec3& t, const Quat& q, const Vec3& s) {
+        return translation(t) * rotation(q) * scaling(s);
+    }
 
     /// Right-handed view-space projection looking down -Z; depth mapped to -1..1.
     static Mat4 perspective(float fovYDeg, float aspect, float nearZ, float farZ) {
@@ -64,7 +76,8 @@ struct Mat4 {
         for (int c = 0; c < 4; ++c)
             for (int rw = 0; rw < 4; ++rw) {
                 float s = 0;
-                for (int k = 0; k < 4; ++k) s += at(rw, k) * o.at(k, c);
+                for (int k = 0; k < 4; ++k)
+                    s += at(rw, k) * o.at(k, c);
                 r.at(rw, c) = s;
             }
         return r;
@@ -78,7 +91,8 @@ struct Mat4 {
         return w != 0 && w != 1 ? Vec3{x / w, y / w, z / w} : Vec3{x, y, z};
     }
     Vec3 transformVector(const Vec3& v) const {
-        return {at(0, 0) * v.x + at(0, 1) * v.y + at(0, 2) * v.z, at(1, 0) * v.x + at(1, 1) * v.y + at(1, 2) * v.z,
+        return {at(0, 0) * v.x + at(0, 1) * v.y + at(0, 2) * v.z,
+                at(1, 0) * v.x + at(1, 1) * v.y + at(1, 2) * v.z,
                 at(2, 0) * v.x + at(2, 1) * v.y + at(2, 2) * v.z};
     }
     /// General inverse; a singular matrix gives the identity.
@@ -123,7 +137,8 @@ inline Mat4 Mat4::inverse() const {
     float det = a[0] * inv[0] + a[1] * inv[4] + a[2] * inv[8] + a[3] * inv[12];
     if (det == 0) return {};
     Mat4 r;
-    for (int i = 0; i < 16; ++i) r.m[i] = inv[i] / det;
+    for (int i = 0; i < 16; ++i)
+        r.m[i] = inv[i] / det;
     return r;
 }
 

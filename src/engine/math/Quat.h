@@ -26,7 +26,10 @@ struct Quat {
     static Quat euler(const Vec3& e) { return euler(e.x, e.y, e.z); }
     /// Euler angles in degrees (0..360) that euler() turns back into this rotation.
     Vec3 eulerAngles() const {
-        auto wrap = [](float d) { d = std::fmod(d, 360.0f); return d < 0 ? d + 360.0f : d; };
+        auto wrap = [](float d) {
+            d = std::fmod(d, 360.0f);
+            return d < 0 ? d + 360.0f : d;
+        };
         const float rad = 180.0f / 3.14159265358979f;
         float sinx = 2 * (w * x - y * z);
         float ex = std::fabs(sinx) >= 1 ? std::copysign(90.0f, sinx) : std::asin(sinx) * rad;
@@ -81,9 +84,13 @@ inline Quat Quat::lookRotation(const Vec3& forward, const Vec3& up) {
 inline Quat Quat::slerp(const Quat& a, const Quat& b0, float t) {
     Quat b = b0;
     float d = a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
-    if (d < 0) { b = {-b.x, -b.y, -b.z, -b.w}; d = -d; }
+    if (d < 0) {
+        b = {-b.x, -b.y, -b.z, -b.w};
+        d = -d;
+    }
     if (d > 0.9995f) {
-        return Quat{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t}
+        return Quat{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t,
+                    a.w + (b.w - a.w) * t}
             .normalized();
     }
     float th = std::acos(d), s = std::sin(th);

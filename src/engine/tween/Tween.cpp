@@ -11,7 +11,9 @@ struct Tween::Impl {
 };
 
 namespace {
-template <class E> void setEase(tweeny::tween<float, float, float, float>& t, E e) { t.via(e, e, e, e); }
+template <class E> void setEase(tweeny::tween<float, float, float, float>& t, E e) {
+    t.via(e, e, e, e);
+}
 } // namespace
 
 Tween::Tween(const Values& from, const Values& to, double seconds, Ease ease, Setter setter)
@@ -19,14 +21,30 @@ Tween::Tween(const Values& from, const Values& to, double seconds, Ease ease, Se
     impl_->tw = tweeny::from(from[0], from[1], from[2], from[3]).to(to[0], to[1], to[2], to[3]).during(1000);
     auto& t = impl_->tw;
     switch (ease) {
-    case Ease::Linear: setEase(t, tweeny::easing::linear); break;
-    case Ease::QuadOut: setEase(t, tweeny::easing::quadraticOut); break;
-    case Ease::QuadInOut: setEase(t, tweeny::easing::quadraticInOut); break;
-    case Ease::CubicOut: setEase(t, tweeny::easing::cubicOut); break;
-    case Ease::BackOut: setEase(t, tweeny::easing::backOut); break;
-    case Ease::ElasticOut: setEase(t, tweeny::easing::elasticOut); break;
-    case Ease::BounceOut: setEase(t, tweeny::easing::bounceOut); break;
-    case Ease::SineInOut: setEase(t, tweeny::easing::sinusoidalInOut); break;
+    case Ease::Linear:
+        setEase(t, tweeny::easing::linear);
+        break;
+    case Ease::QuadOut:
+        setEase(t, tweeny::easing::quadraticOut);
+        break;
+    case Ease::QuadInOut:
+        setEase(t, tweeny::easing::quadraticInOut);
+        break;
+    case Ease::CubicOut:
+        setEase(t, tweeny::easing::cubicOut);
+        break;
+    case Ease::BackOut:
+        setEase(t, tweeny::easing::backOut);
+        break;
+    case Ease::ElasticOut:
+        setEase(t, tweeny::easing::elasticOut);
+        break;
+    case Ease::BounceOut:
+        setEase(t, tweeny::easing::bounceOut);
+        break;
+    case Ease::SineInOut:
+        setEase(t, tweeny::easing::sinusoidalInOut);
+        break;
     }
 }
 

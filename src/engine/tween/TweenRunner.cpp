@@ -18,19 +18,25 @@ TweenRunner::Id TweenRunner::start(Tween tween, std::function<void()> onDone, bo
     return id;
 }
 
-TweenRunner::Id TweenRunner::moveLocal(const Vec3& to, double seconds, Tween::Ease ease, std::function<void()> onDone) {
+TweenRunner::Id TweenRunner::moveLocal(const Vec3& to, double seconds, Tween::Ease ease,
+                                       std::function<void()> onDone) {
     Vec3 from = transform().localPosition();
     Transform* t = &transform();
     return start(Tween({from.x, from.y, from.z, 0}, {to.x, to.y, to.z, 0}, seconds, ease,
-                       [t](const Tween::Values& v) { t->setLocalPosition({v[0], v[1], v[2]}); }),
+                       [t](const Tween::Values& v) {
+                           t->setLocalPosition({v[0], v[1], v[2]});
+                       }),
                  std::move(onDone));
 }
 
-TweenRunner::Id TweenRunner::scaleTo(const Vec3& to, double seconds, Tween::Ease ease, std::function<void()> onDone) {
+TweenRunner::Id TweenRunner::scaleTo(const Vec3& to, double seconds, Tween::Ease ease,
+                                     std::function<void()> onDone) {
     Vec3 from = transform().localScale();
     Transform* t = &transform();
     return start(Tween({from.x, from.y, from.z, 0}, {to.x, to.y, to.z, 0}, seconds, ease,
-                       [t](const Tween::Values& v) { t->setLocalScale({v[0], v[1], v[2]}); }),
+                       [t](const Tween::Values& v) {
+                           t->setLocalScale({v[0], v[1], v[2]});
+                       }),
                  std::move(onDone));
 }
 
@@ -43,8 +49,12 @@ void TweenRunner::pause(Id id) {
 void TweenRunner::rewind(Id id) {
     if (auto it = tweens_.find(id); it != tweens_.end()) it->second.tween.rewind();
 }
-void TweenRunner::stop(Id id) { tweens_.erase(id); }
-void TweenRunner::stopAll() { tweens_.clear(); }
+void TweenRunner::stop(Id id) {
+    tweens_.erase(id);
+}
+void TweenRunner::stopAll() {
+    tweens_.clear();
+}
 
 void TweenRunner::update() {
     std::vector<std::function<void()>> done;
@@ -58,7 +68,8 @@ void TweenRunner::update() {
         }
     }
     // Completion handlers may start new tweens on this runner.
-    for (auto& f : done) f();
+    for (auto& f : done)
+        f();
 }
 
 } // namespace fb

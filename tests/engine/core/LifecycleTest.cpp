@@ -26,7 +26,8 @@ TEST_F(Fixture, SceneOpenRunsEveryAwakeBeforeAnyStart) {
         journal(en.create("A"), "A");
         journal(en.create("B"), "B");
     });
-    EXPECT_EQ(log, (std::vector<std::string>{"A:awake", "A:enable", "B:awake", "B:enable", "A:start", "B:start"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"A:awake", "A:enable", "B:awake", "B:enable", "A:start", "B:start"}));
 }
 
 TEST_F(Fixture, InactiveObjectAwakesOnFirstActivationAndStartsBeforeItsFirstUpdate) {

@@ -54,7 +54,8 @@ TEST(Scheduler, UnknownOperationIsLoggedNotFatal) {
     b->invoke("NoSuchThing", 0.1);
     e->runFrames(10);
     bool logged = false;
-    for (auto& l : fb::Log::lines()) logged |= l.find("NoSuchThing") != std::string::npos;
+    for (auto& l : fb::Log::lines())
+        logged |= l.find("NoSuchThing") != std::string::npos;
     EXPECT_TRUE(logged);
 }
 

@@ -1,5 +1,5 @@
-#include "engine/core/DemoScene.h"
 #include "engine/driver/ScenarioDriver.h"
+#include "engine/core/DemoScene.h"
 #include "support/TestEngine.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +19,8 @@ struct Driven : ::testing::Test {
     std::vector<json> lines() const {
         std::vector<json> v;
         std::istringstream in(out.str());
-        for (std::string l; std::getline(in, l);) v.push_back(json::parse(l));
+        for (std::string l; std::getline(in, l);)
+            v.push_back(json::parse(l));
         return v;
     }
 };
@@ -109,14 +110,16 @@ TEST_F(Driven, ErrorsStopWithStatusTwoAndNameTheStep) {
 
 TEST(DriverBinary, HeadlessSplashOpensFirstPlaySceneOnANewProfile) {
     std::string dir = ::testing::TempDir() + "/fb_driver_bin";
-    std::string cmd = std::string("rm -rf ") + dir + " && mkdir -p " + dir + " && echo '[{\"wait\": 3.1}, {\"dump\": \"scene\"}, " +
-                      "{\"bogus\": 1}]' | " + FB_BINARY + " --headless --profile " + dir +
-                      "/p.db --seed 3 --script - 2>" + dir + "/err.txt";
+    std::string cmd = std::string("rm -rf ") + dir + " && mkdir -p " + dir +
+                      " && echo '[{\"wait\": 3.1}, {\"dump\": \"scene\"}, " + "{\"bogus\": 1}]' | " +
+                      FB_BINARY + " --headless --profile " + dir + "/p.db --seed 3 --script - 2>" + dir +
+                      "/err.txt";
     FILE* p = popen(cmd.c_str(), "r");
     ASSERT_NE(p, nullptr);
     std::string output;
     char buf[4096];
-    while (size_t n = fread(buf, 1, sizeof buf, p)) output.append(buf, n);
+    while (size_t n = fread(buf, 1, sizeof buf, p))
+        output.append(buf, n);
     int status = pclose(p);
     EXPECT_EQ(WEXITSTATUS(status), 2);
     json scene = json::parse(output.substr(0, output.find('\n')));
