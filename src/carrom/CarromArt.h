@@ -1,0 +1,39 @@
+#pragma once
+#include "engine/image/Image.h"
+#include "engine/render/Sprite.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace carrom {
+
+/// The carrom pictures, drawn procedurally: the board (wood frame, playing surface, base lines, arrows,
+/// centre circles and pockets), white and black discs, the red queen, the striker skins and the turn
+/// highlight ring. Each sprite is sized for the board's world units (CarromLayout.h), so a SpriteRenderer
+/// at scale 1 shows it at its true size.
+///
+/// Every picture is drawn once per process on first use and then shared (sprites and textures are plain
+/// data; headless runs never upload them). The first board costs a few tens of milliseconds, the pieces
+/// far less. Safe to call from several threads.
+class CarromArt {
+public:
+    /// Board pictures for the stored "BoardSkinIndex": 0 light maple, 1 walnut, 2 rosewood. An index out
+    /// of range gives board 0.
+    static std::shared_ptr<fb::Sprite> board(int variant = 0);
+    static constexpr int BoardCount = 3;
+    static std::shared_ptr<fb::Sprite> whiteDisc();
+    static std::shared_ptr<fb::Sprite> blackDisc();
+    static std::shared_ptr<fb::Sprite> queen();
+    /// The striker skins, by the stored "ActiveSkinIndex" (eight of them).
+    static const std::vector<std::shared_ptr<fb::Sprite>>& strikerSkins();
+    /// Display names of the striker skins, in skin order.
+    static const std::vector<std::string>& strikerSkinNames();
+    /// A soft white ring a little larger than the striker (tint it: the turn highlight, the red marking).
+    static std::shared_ptr<fb::Sprite> strikerRing();
+
+    /// The board picture itself, `pixels` wide and high (tests and previews draw it at any size).
+    static fb::Image drawBoard(int variant, int pixels);
+};
+
+} // namespace carrom

@@ -1,0 +1,19 @@
+#include "carrom/_Brk_Pnt_Black.h"
+
+namespace carrom {
+
+void _Brk_Pnt_Black::awake() {
+    setSliderValue(0.5f);
+}
+
+void _Brk_Pnt_Black::setSliderValue(float v) {
+    if (auto* s = slidr.get()) s->setValue(v);
+}
+
+void _Brk_Pnt_Black::reflect(fb::Reflection& r) {
+    r.field("_ball_disc", _ball_disc);
+    r.field("slidr", slidr);
+    r.field("IsBreakPointBlack", IsBreakPointBlack);
+}
+
+} // namespace carrom

@@ -1,0 +1,391 @@
+#include "carrom/_Play_Controls.h"
+
+#include "carrom/ReflectHelpers.h"
+#include "carrom/_AI_Play.h"
+#include "carrom/_Brk_Pnt_Black.h"
+#include "carrom/_Brk_Point.h"
+#include "carrom/_Input_Controls.h"
+#include "carrom/_turn_Manager.h"
+#include "carrom_flow/_Gameplay_UI.h"
+#include "engine/core/Engine.h"
+#include "engine/log/Log.h"
+#include "engine/physics2d/CircleCollider2D.h"
+#include "engine/render/SpriteRenderer.h"
+
+#include <algorithm>
+
+namespace carrom {
+
+fb::Ref<_Play_Controls> _Play_Controls::instance;
+
+using carrom_flow::_Gameplay_UI;
+
+namespace {
+void setActive(const fb::Ref<fb::GameObject>& o, bool on) {
+    if (auto* g = o.get()) g->setActive(on);
+}
+} // namespace
+
+void _Play_Controls::awake() {
+    instance = this;
+}
+
+void _Play_Controls::checkDesignerValues() {
+    const std::string who = "_Play_Controls on " + gameObject().path() + ": ";
+    if (!Striker) fb::Log::warn(who + "Striker is not set; the striker is neither placed nor reset");
+    if (!WhiteBreakPointPosition || !BlackBreakPointPosition)
+        fb::Log::warn(who + "a strike position is not set; the striker stays where it is for that side");
+    if (!CenterPoint) fb::Log::warn(who + "CenterPoint is not set; returned discs go to the board's origin");
+    auto checkDiscs = [&](const std::vector<fb::Ref<fb::GameObject>>& discs, const char* name) {
+        size_t set = 0;
+        for (const auto& d : discs)
+            set += d ? 1 : 0;
+        if (discs.size() != 6 || set != discs.size())
+            fb::Log::warn(who + name + " holds " + std::to_string(set) +
+                          " discs of the 6 a side has; only those " + "can be returned after a foul");
+    };
+    checkDiscs(WhiteDiscs, "WhiteDiscs");
+    checkDiscs(BlackDiscs, "BlackDiscs");
+    if (!_Gameplay_UI::Instance1)
+        fb::Log::warn(who + "no match display in the scene; turn texts and the result are not shown");
+}
+
+void _Play_Controls::start() {
+    checkDesignerValues();
+    device().setSleepTimeout(fb::DeviceServices::NeverSleep);
+    int turn = random().range(0, 2);
+    profile().setInt("Turn", turn);
+    if (turn == 0 || Istutorial) {
+        WhiteTurn = true;
+        if (auto* w = WhiteBreakPoint.get()) {
+            w->IsBreakPoint = true;
+            w->setSliderValue(0.5f);
+        }
+        if (auto* b = BlackBreakPoint.get()) b->IsBreakPointBlack = false;
+        if (auto* s = Striker.get()) s->transform().setPosition(whitePosition());
+        if (Istutorial) return;
+        if (IsAI)
+            showPopup("You start");
+        else
+            showPopup(profile().getString("OfflinePlayer1Name", "Player1") + " Start");
+    } else {
+        if (IsAI) {
+            callAiHit();
+            showPopup("Opponent Start");
+            if (auto* ai = _AI_Play::instance.get()) ai->IsAIBreak = true;
+        } else {
+            if (auto* b = BlackBreakPoint.get()) {
+                b->IsBreakPointBlack = true;
+                b->setSliderValue(0.5f);
+            }
+            if (auto* w = WhiteBreakPoint.get()) w->IsBreakPoint = false;
+            showPopup(profile().getString("OfflinePlayer2Name", "Player2") + " Start");
+        }
+        BlackTurn = true;
+        if (auto* s = Striker.get()) s->transform().setPosition(blackPosition());
+    }
+    SetPlayerSkin();
+}
+
+void _Play_Controls::update() {
+    if (NoOfWhiteDiscPocked == 6 && once) declare("White");
+    if (NoOfBlackDiscPocked == 6 && once) declare("Black");
+    if (TotalBallPockedCounter == 13 && once)
+        declare(PlayerWScoreCounter > PlayerBScoreCounter ? "White" : "Black");
+
+    fb::GameObject* striker = Striker.get();
+    if (isResettingStriker && striker) {
+        setStrikerColliderEnabled(false);
+        ColliderEnabled = false;
+        fb::Vec3 p = fb::Vec3::lerp(striker->transform().position(), PlayerBallStrikePosition, 0.3f);
+        striker->transform().setPosition(p);
+        if (fb::Vec3::approxEqual(p, PlayerBallStrikePosition)) {
+            isResettingStriker = false;
+            if (auto* in = _Input_Controls::instance.get()) setActive(in->PlayerRedLineEffect, false);
+            if (WhiteBreakPointPosition && fb::Vec3::approxEqual(PlayerBallStrikePosition, whitePosition()))
+                SetWhiteBreakPoint();
+            else if (BlackBreakPointPosition &&
+                     fb::Vec3::approxEqual(PlayerBallStrikePosition, blackPosition()) && !IsAI)
+                SetBlackBreakPoint();
+            if (AiHitCall) {
+                callAiHit();
+                AiHitCall = false;
+            }
+        }
+    }
+    if (isResettingfault && striker) {
+        fb::Vec3 p = fb::Vec3::lerp(striker->transform().position(), PlayerBallStrikePosition, 0.3f);
+        striker->transform().setPosition(p);
+        if (fb::Vec3::approxEqual(p, PlayerBallStrikePosition)) isResettingStriker = false;
+    }
+}
+
+void _Play_Controls::declare(const std::string& winner) {
+    if (auto* ui = _Gameplay_UI::Instance1.get()) {
+        ui->Winner = winner;
+        ui->ResultCall();
+    }
+    fb::Log::info("queen  =  " + PlayerQueen);
+    once = false;
+}
+
+void _Play_Controls::ChangeTurn() {
+    if (Istutorial) return;
+    isResettingStriker = true;
+    if (!IsAI)
+        if (auto* b = BlackBreakPoint.get()) b->IsBreakPointBlack = false;
+    if (auto* w = WhiteBreakPoint.get()) w->IsBreakPoint = false;
+    setActive(Striker, true);
+    if (auto* t = _turn_Manager::InstanceTimer.get()) t->ResetTime();
+    if (auto* in = _Input_Controls::instance.get()) in->IstimeFinish = false;
+
+    auto* ui = _Gameplay_UI::Instance1.get();
+    if (WhiteTurn) {
+        if (IsFaul) {
+            handOverToBlack();
+            IsFaul = false;
+            // A disc pocketed in the fouled shot earns nothing; left set it would hand white a free shot
+            // at the end of its next turn.
+            WhiteCoinPocked = false;
+            if (IsAI) callAiHit();
+            CallIntructionPanel();
+        } else if (WhiteCoinPocked) {
+            PlayerBallStrikePosition = whitePosition();
+            WhiteCoinPocked = false;
+            if (QueenEnter) {
+                QueenEnter = false;
+                if (ui) setActive(ui->My_Player_Queen, true);
+            }
+        } else if (QueenEnter && !QueenOnhold) {
+            PlayerBallStrikePosition = whitePosition();
+            QueenOnhold = true;
+        } else {
+            handOverToBlack();
+            if (IsAI) AiHitCall = true;
+            CallIntructionPanel();
+        }
+    } else if (BlackTurn) {
+        if (IsFaul) {
+            handOverToWhite();
+            IsFaul = false;
+            BlackCoinPocked = false;
+            CallIntructionPanel();
+        } else if (BlackCoinPocked) {
+            PlayerBallStrikePosition = blackPosition();
+            BlackCoinPocked = false;
+            if (QueenEnter) {
+                QueenEnter = false;
+                if (ui) setActive(ui->Other_Player_Queen, true);
+            }
+            if (IsAI) AiHitCall = true;
+        } else if (QueenEnter && !QueenOnhold) {
+            PlayerBallStrikePosition = blackPosition();
+            QueenOnhold = true;
+            if (IsAI) AiHitCall = true;
+        } else {
+            handOverToWhite();
+            CallIntructionPanel();
+        }
+    }
+}
+
+void _Play_Controls::handOverToBlack() {
+    WhiteTurn = false;
+    BlackTurn = true;
+    PlayerBallStrikePosition = blackPosition();
+}
+
+void _Play_Controls::handOverToWhite() {
+    BlackTurn = false;
+    WhiteTurn = true;
+    PlayerBallStrikePosition = whitePosition();
+}
+
+void _Play_Controls::Pocked() {
+    if (WhiteTurn)
+        WhiteCoinPocked = true;
+    else
+        BlackCoinPocked = true;
+}
+
+void _Play_Controls::WhiteDiscPocked() {
+    ++NoOfWhiteDiscPocked;
+    if (auto* ui = _Gameplay_UI::Instance1.get()) ui->WhiteScoreCouter(NoOfWhiteDiscPocked);
+}
+
+void _Play_Controls::BlackDiscPocked() {
+    ++NoOfBlackDiscPocked;
+    if (auto* ui = _Gameplay_UI::Instance1.get()) ui->BlackScoreCouter(NoOfBlackDiscPocked);
+}
+
+void _Play_Controls::QeenEnterinHole() {
+    QueenEnter = true;
+}
+
+void _Play_Controls::CounterPocked(std::string PockedCoin) {
+    ++TotalBallPockedCounter;
+    int points = PockedCoin == "White" ? 10 : PockedCoin == "Black" ? 5 : 20;
+    if (WhiteTurn)
+        PlayerWScoreCounter += points;
+    else
+        PlayerBScoreCounter += points;
+    refreshCounterTexts();
+}
+
+void _Play_Controls::Faul() {
+    fb::Log::info("FaulPlayerBallEnter");
+    IsFaul = true;
+}
+
+void _Play_Controls::FaulCounterType(std::string FaulCoin) {
+    if (FaulCoin == "White")
+        PlayerWScoreCounter -= 5;
+    else if (FaulCoin == "Black")
+        PlayerBScoreCounter -= 5;
+    refreshCounterTexts();
+}
+
+void _Play_Controls::refreshCounterTexts() {
+    auto* ui = _Gameplay_UI::Instance1.get();
+    if (!ui) return;
+    if (auto* t = ui->CounterWText.get()) t->setText(std::to_string(PlayerWScoreCounter));
+    if (auto* t = ui->CounterBText.get()) t->setText(std::to_string(PlayerBScoreCounter));
+}
+
+void _Play_Controls::FaultWhiteCoin(float Xoffset) {
+    returnDisc(WhiteDiscs, NoOfWhiteDiscPocked, true, Xoffset);
+}
+
+void _Play_Controls::FaultBlackCoin(float Xoffset) {
+    returnDisc(BlackDiscs, NoOfBlackDiscPocked, false, Xoffset);
+}
+
+void _Play_Controls::returnDisc(std::vector<fb::Ref<fb::GameObject>>& discs, int32_t& count, bool white,
+                                float xOffset) {
+    count = std::max(0, count - 1);
+    if (auto* ui = _Gameplay_UI::Instance1.get()) {
+        if (white)
+            ui->WhiteScoreCouter(count);
+        else
+            ui->BlackScoreCouter(count);
+    }
+    for (auto& ref : discs) {
+        fb::GameObject* d = ref.get();
+        if (!d || d->activeInHierarchy()) continue;
+        d->setActive(true);
+        fb::Vec3 centre = CenterPoint ? CenterPoint->transform().position() : fb::Vec3{};
+        d->transform().setPosition(centre + fb::Vec3{xOffset, 0, 0});
+        break;
+    }
+    showPopup("FAUL");
+}
+
+void _Play_Controls::SetWhiteBreakPoint() {
+    if (!IsAI)
+        if (auto* b = BlackBreakPoint.get()) b->IsBreakPointBlack = false;
+    if (auto* w = WhiteBreakPoint.get()) {
+        w->setSliderValue(0.5f);
+        w->IsBreakPoint = true;
+    }
+}
+
+void _Play_Controls::SetBlackBreakPoint() {
+    if (auto* w = WhiteBreakPoint.get()) w->IsBreakPoint = false;
+    if (auto* b = BlackBreakPoint.get()) {
+        b->setSliderValue(0.5f);
+        b->IsBreakPointBlack = true;
+    }
+}
+
+void _Play_Controls::CallIntructionPanel() {
+    if (IsAI)
+        showPopup(WhiteTurn ? "Your's Turn" : "Opponent's Turn");
+    else
+        showPopup((WhiteTurn ? profile().getString("OfflinePlayer1Name", "Player1")
+                             : profile().getString("OfflinePlayer2Name", "Player2")) +
+                  "'s Turn");
+}
+
+void _Play_Controls::SetPlayerSkin() {
+    fb::GameObject* s = Striker.get();
+    if (!s) return;
+    int index = profile().getInt("ActiveSkinIndex", 0);
+    if (index < 0 || index >= static_cast<int>(StrikerSkins.size()) ||
+        !StrikerSkins[static_cast<size_t>(index)]) {
+        fb::Log::warn("_Play_Controls: no striker skin " + std::to_string(index) + " among " +
+                      std::to_string(StrikerSkins.size()) + "; the striker keeps its picture");
+        return;
+    }
+    if (auto* r = s->getComponent<fb::SpriteRenderer>()) r->sprite = StrikerSkins[static_cast<size_t>(index)];
+}
+
+void _Play_Controls::showPopup(const std::string& text) {
+    if (auto* ui = _Gameplay_UI::Instance1.get()) ui->ShowTurnPopup(text);
+}
+
+void _Play_Controls::setStrikerColliderEnabled(bool on) {
+    if (auto* s = Striker.get())
+        if (auto* c = s->getComponent<fb::CircleCollider2D>()) c->setEnabled(on);
+}
+
+void _Play_Controls::callAiHit() {
+    // The computer opponent sits on this object; a scene without one simply has no computer shot.
+    if (auto* ai = gameObject().getComponent<_AI_Play>()) ai->AIhit();
+}
+
+fb::Vec3 _Play_Controls::whitePosition() const {
+    return WhiteBreakPointPosition ? WhiteBreakPointPosition->transform().position() : fb::Vec3{};
+}
+
+fb::Vec3 _Play_Controls::blackPosition() const {
+    return BlackBreakPointPosition ? BlackBreakPointPosition->transform().position() : fb::Vec3{};
+}
+
+void _Play_Controls::reflect(fb::Reflection& r) {
+    r.op("ChangeTurn", this, &_Play_Controls::ChangeTurn);
+    r.op("Pocked", this, &_Play_Controls::Pocked);
+    r.op("WhiteDiscPocked", this, &_Play_Controls::WhiteDiscPocked);
+    r.op("BlackDiscPocked", this, &_Play_Controls::BlackDiscPocked);
+    r.op("QeenEnterinHole", this, &_Play_Controls::QeenEnterinHole);
+    r.op("CounterPocked", this, &_Play_Controls::CounterPocked);
+    r.op("Faul", this, &_Play_Controls::Faul);
+    r.op("FaulCounterType", this, &_Play_Controls::FaulCounterType);
+    r.op("FaultWhiteCoin", this, &_Play_Controls::FaultWhiteCoin);
+    r.op("FaultBlackCoin", this, &_Play_Controls::FaultBlackCoin);
+    r.op("SetWhiteBreakPoint", this, &_Play_Controls::SetWhiteBreakPoint);
+    r.op("SetBlackBreakPoint", this, &_Play_Controls::SetBlackBreakPoint);
+    r.op("CallIntructionPanel", this, &_Play_Controls::CallIntructionPanel);
+    r.op("SetPlayerSkin", this, &_Play_Controls::SetPlayerSkin);
+    r.field("WhiteTurn", WhiteTurn);
+    r.field("BlackTurn", BlackTurn);
+    r.field("IsFaul", IsFaul);
+    r.field("WhiteCoinPocked", WhiteCoinPocked);
+    r.field("BlackCoinPocked", BlackCoinPocked);
+    r.field("isResettingStriker", isResettingStriker);
+    r.field("isResettingfault", isResettingfault);
+    r.field("QueenOnhold", QueenOnhold);
+    r.field("ColliderEnabled", ColliderEnabled);
+    r.field("QueenEnter", QueenEnter);
+    r.field("IsAI", IsAI);
+    r.field("Istutorial", Istutorial);
+    r.field("Striker", Striker);
+    spritesField(r, "StrikerSkins", StrikerSkins);
+    r.field("BlackBreakPoint", BlackBreakPoint);
+    r.field("WhiteBreakPoint", WhiteBreakPoint);
+    r.field("WhiteBreakPointPosition", WhiteBreakPointPosition);
+    r.field("BlackBreakPointPosition", BlackBreakPointPosition);
+    r.field("CenterPoint", CenterPoint);
+    r.field("WhiteDiscs", WhiteDiscs);
+    r.field("BlackDiscs", BlackDiscs);
+    r.field("PlayerBallStrikePosition", PlayerBallStrikePosition);
+    r.field("PlayerQueen", PlayerQueen);
+    r.field("NoOfWhiteDiscPocked", NoOfWhiteDiscPocked);
+    r.field("NoOfBlackDiscPocked", NoOfBlackDiscPocked);
+    r.field("once", once);
+    r.field("AiHitCall", AiHitCall);
+    r.field("PlayerWScoreCounter", PlayerWScoreCounter);
+    r.field("PlayerBScoreCounter", PlayerBScoreCounter);
+    r.field("TotalBallPockedCounter", TotalBallPockedCounter);
+}
+
+} // namespace carrom

@@ -1,0 +1,88 @@
+#include "carrom/_turn_Manager.h"
+
+#include "carrom/_Input_Controls.h"
+#include "carrom/_Play_Controls.h"
+#include "carrom_flow/_Gameplay_UI.h"
+#include "engine/core/Engine.h"
+#include "engine/log/Log.h"
+
+namespace carrom {
+
+fb::Ref<_turn_Manager> _turn_Manager::InstanceTimer;
+
+void _turn_Manager::awake() {
+    InstanceTimer = this;
+    if (!(TotalTurnTime > 0)) {
+        fb::Log::warn("_turn_Manager on " + gameObject().path() + ": TotalTurnTime " +
+                      std::to_string(TotalTurnTime) + " is not above 0; turns get 18 s");
+        TotalTurnTime = 18;
+    }
+    TurnTime = TotalTurnTime;
+    invoke("SetFirstStart", 1);
+}
+
+void _turn_Manager::update() {
+    auto* ui = carrom_flow::_Gameplay_UI::Instance1.get();
+    if (ui && ui->IsStopGame) return;
+    if (TurnTime <= 0) {
+        if (IsStop) return;
+        IsStop = true;
+        if (auto* pc = _Play_Controls::instance.get()) pc->ChangeTurn();
+        if (input().mouseButton(0))
+            if (auto* in = _Input_Controls::instance.get()) in->SetArrowFalse();
+        return;
+    }
+    if (!IsStart || IsStop) return;
+    TurnTime -= time().deltaTime();
+    auto* pc = _Play_Controls::instance.get();
+    bool white = pc && pc->WhiteTurn;
+    p1 = white;
+    p2 = !white;
+    if (auto* f = FillP1.get()) f->setEnabled(white);
+    if (auto* f = FillP2.get()) f->setEnabled(!white);
+    fb::ui::Image* ring = white ? FillP1.get() : FillP2.get();
+    if (ring) {
+        ring->fillAmount = TurnTime / TotalTurnTime;
+        ring->color = ringColor(ring->fillAmount);
+    }
+}
+
+fb::Color _turn_Manager::ringColor(float fill) {
+    if (fill > 0.5f) return Green;
+    if (fill > 0.3f) return Yellow;
+    return Red;
+}
+
+void _turn_Manager::SetFirstStart() {
+    IsStart = true;
+    TurnTime = TotalTurnTime;
+    if (profile().getInt("Turn") != 0)
+        p2 = true;
+    else
+        p1 = true;
+}
+
+void _turn_Manager::ResetTime() {
+    IsStop = false;
+    TurnTime = TotalTurnTime;
+}
+
+void _turn_Manager::Stop() {
+    IsStop = true;
+}
+
+void _turn_Manager::reflect(fb::Reflection& r) {
+    r.op("SetFirstStart", this, &_turn_Manager::SetFirstStart);
+    r.op("ResetTime", this, &_turn_Manager::ResetTime);
+    r.op("Stop", this, &_turn_Manager::Stop);
+    r.field("TotalTurnTime", TotalTurnTime);
+    r.field("TurnTime", TurnTime);
+    r.field("FillP1", FillP1);
+    r.field("FillP2", FillP2);
+    r.field("p1", p1);
+    r.field("p2", p2);
+    r.field("IsStart", IsStart);
+    r.field("IsStop", IsStop);
+}
+
+} // namespace carrom

@@ -1,0 +1,99 @@
+#pragma once
+#include "carrom/CarromScenes.h"
+#include "carrom/_Brk_Pnt_Black.h"
+#include "carrom/_Brk_Point.h"
+#include "carrom/_Input_Controls.h"
+#include "carrom/_Play_Controls.h"
+#include "carrom/_ball_disc.h"
+#include "carrom/_poke.h"
+#include "carrom/_turn_Manager.h"
+#include "carrom_flow/_Gameplay_UI.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Engine.h"
+#include "engine/device/Random.h"
+#include "engine/physics2d/Rigidbody2D.h"
+#include "engine/render/SpriteRenderer.h"
+#include "support/TestEngine.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace carromtest {
+
+/// A seed of the device random numbers whose first draw of range(0, 2) is `turn`: the match start draws
+/// who breaks first thing.
+inline uint32_t seedForBreak(int turn) {
+    for (uint32_t s = 1;; ++s) {
+        fb::Random r(s);
+        if (r.range(0, 2) == turn) return s;
+    }
+}
+
+/// A carrom match scene opened on a fresh in-memory profile, with handy views of its objects.
+struct Match {
+    std::unique_ptr<fb::Engine> engine;
+
+    /// `breaker` 0: white breaks, 1: black breaks. `keys` are written to the profile before the scene opens.
+    /// `tweak` runs right after the builder, before any component wakes (to break designer values).
+    static Match open(fb::SceneBuilder builder, int breaker, const std::map<std::string, int>& keys = {},
+                      const std::function<void(fb::Engine&)>& tweak = {}) {
+        Match m;
+        m.engine = fbtest::makeEngine();
+        for (const auto& [k, v] : keys)
+            m.engine->profile().setInt(k, v);
+        m.engine->device().random().seed(seedForBreak(breaker));
+        m.engine->addScene("Match", [builder, tweak](fb::Engine& e) {
+            builder(e);
+            if (tweak) tweak(e);
+        });
+        m.engine->openScene(0);
+        return m;
+    }
+
+    fb::Engine& e() const { return *engine; }
+    carrom::_Play_Controls& pc() const { return *carrom::_Play_Controls::instance; }
+    carrom_flow::_Gameplay_UI& ui() const { return *carrom_flow::_Gameplay_UI::Instance1; }
+    carrom::_turn_Manager& timer() const { return *carrom::_turn_Manager::InstanceTimer; }
+    carrom::_Input_Controls& input() const { return *carrom::_Input_Controls::instance; }
+    fb::GameObject& obj(const std::string& path) const {
+        fb::GameObject* o = engine->findPath(path);
+        if (!o) ADD_FAILURE() << "no object " << path;
+        return *o;
+    }
+    fb::GameObject& striker() const { return obj("Striker"); }
+    carrom::_ball_disc& strikerDisc() const { return *striker().getComponent<carrom::_ball_disc>(); }
+    fb::Rigidbody2D& body(const std::string& path) const {
+        return *obj(path).getComponent<fb::Rigidbody2D>();
+    }
+    carrom::_poke& pocket(int n = 1) const {
+        return *obj("Board/Pockets/Pocket" + std::to_string(n)).getComponent<carrom::_poke>();
+    }
+    /// Runs the pocket's entry handler for an object, as its trigger would.
+    void pot(const std::string& path, int pocketNo = 1) const { pocket(pocketNo).Enter(obj(path)); }
+    std::string popup() const { return ui().PlyersTurnText ? ui().PlyersTurnText->text : std::string(); }
+    int plays(const char* clip) const {
+        auto* a = engine->findSystem<fb::AudioSystem>();
+        return a ? a->playCount(clip) : 0;
+    }
+
+    /// Runs frames until `done` holds (checked after each frame) or `seconds` pass; returns whether it held.
+    bool runUntil(const std::function<bool()>& done, double seconds) const {
+        int frames = static_cast<int>(seconds / fb::Engine::HeadlessFrame) + 1;
+        for (int i = 0; i < frames; ++i) {
+            engine->runFrames(1);
+            if (done()) return true;
+        }
+        return false;
+    }
+    /// Runs frames until the striker glide has arrived.
+    bool settleGlide(double seconds = 3) const {
+        return runUntil([this] { return !pc().isResettingStriker; }, seconds);
+    }
+    double now() const { return engine->time().timeSinceLevelLoad(); }
+};
+
+} // namespace carromtest

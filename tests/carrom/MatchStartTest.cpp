@@ -1,0 +1,123 @@
+#include "CarromFixture.h"
+
+#include "carrom/CarromArt.h"
+#include "carrom/CarromLayout.h"
+#include "carrom/_AI_Play.h"
+#include "carrom/_Brk_Pnt_Black.h"
+#include "carrom/_Brk_Point.h"
+#include "engine/log/Log.h"
+#include "engine/render/SpriteRenderer.h"
+
+using carromtest::Match;
+namespace layout = carrom::layout;
+
+namespace {
+
+fb::Vec3 whiteSpot() {
+    return {0, -layout::BaseLineY, 0};
+}
+fb::Vec3 blackSpot() {
+    return {0, layout::BaseLineY, 0};
+}
+
+TEST(MatchStart, ComputerBreaksAtOnceAndThePlayersControlsStayAsTheSceneLeftThem) {
+    Match m = Match::open(carrom::buildMatchAI, 1);
+    EXPECT_EQ(m.e().profile().getInt("Turn", -1), 1);
+    EXPECT_TRUE(m.pc().BlackTurn);
+    EXPECT_FALSE(m.pc().WhiteTurn);
+    EXPECT_TRUE(fb::Log::contains("Aihitcaaled"));
+    EXPECT_EQ(m.popup(), "Opponent Start");
+    EXPECT_TRUE(carrom::_AI_Play::instance->IsAIBreak);
+    EXPECT_FALSE(m.pc().WhiteBreakPoint->IsBreakPoint);
+    EXPECT_FALSE(m.pc().BlackBreakPoint->IsBreakPointBlack);
+    EXPECT_TRUE(fb::Vec3::approxEqual(m.striker().transform().position(), blackSpot()));
+    EXPECT_EQ(m.e().device().sleepTimeout(), fb::DeviceServices::NeverSleep);
+}
+
+TEST(MatchStart, PlayerBreaksAgainstTheComputer) {
+    Match m = Match::open(carrom::buildMatchAI, 0);
+    EXPECT_EQ(m.e().profile().getInt("Turn", -1), 0);
+    EXPECT_TRUE(m.pc().WhiteTurn);
+    EXPECT_FALSE(m.pc().BlackTurn);
+    EXPECT_EQ(m.popup(), "You start");
+    EXPECT_TRUE(m.pc().WhiteBreakPoint->IsBreakPoint);
+    EXPECT_FLOAT_EQ(m.pc().WhiteBreakPoint->slidr->value(), 0.5f);
+    EXPECT_FALSE(fb::Log::contains("Aihitcaaled"));
+    EXPECT_TRUE(fb::Vec3::approxEqual(m.striker().transform().position(), whiteSpot()));
+}
+
+TEST(MatchStart, TwoPlayersAreAnnouncedByTheirStoredNames) {
+    {
+        Match m = Match::open(carrom::buildMatchLocal, 0);
+        EXPECT_EQ(m.popup(), "Player1 Start");
+    }
+    auto e = fbtest::makeEngine();
+    e->profile().setString("OfflinePlayer2Name", "Ann");
+    e->device().random().seed(carromtest::seedForBreak(1));
+    e->addScene("Match", carrom::buildMatchLocal);
+    e->openScene(0);
+    auto& pc = *carrom::_Play_Controls::instance;
+    EXPECT_EQ(carrom_flow::_Gameplay_UI::Instance1->PlyersTurnText->text, "Ann Start");
+    EXPECT_TRUE(pc.BlackTurn);
+    EXPECT_TRUE(pc.BlackBreakPoint->IsBreakPointBlack);
+    EXPECT_FALSE(pc.WhiteBreakPoint->IsBreakPoint);
+    EXPECT_TRUE(fb::Vec3::approxEqual(pc.Striker->transform().position(), blackSpot()));
+}
+
+TEST(MatchStart, TutorialAlwaysLetsWhiteBreakWithoutPopupOrSkin) {
+    Match m = Match::open(carrom::buildFirstPlay, 1, {{"ActiveSkinIndex", 3}});
+    EXPECT_TRUE(m.pc().WhiteTurn);
+    EXPECT_FALSE(m.pc().BlackTurn);
+    EXPECT_EQ(m.popup(), "");
+    EXPECT_FALSE(m.ui().TurnPopup->activeSelf());
+    EXPECT_EQ(m.striker().getComponent<fb::SpriteRenderer>()->sprite, carrom::CarromArt::strikerSkins()[0]);
+}
+
+TEST(MatchStart, TheStrikerWearsTheStoredSkin) {
+    Match m = Match::open(carrom::buildMatchLocal, 0, {{"ActiveSkinIndex", 5}});
+    EXPECT_EQ(m.striker().getComponent<fb::SpriteRenderer>()->sprite, carrom::CarromArt::strikerSkins()[5]);
+}
+
+TEST(MatchStart, AnUnknownSkinIsLoggedAndTheStrikerKeepsItsPicture) {
+    Match m = Match::open(carrom::buildMatchLocal, 0, {{"ActiveSkinIndex", 40}});
+    EXPECT_EQ(m.striker().getComponent<fb::SpriteRenderer>()->sprite, carrom::CarromArt::strikerSkins()[0]);
+    bool logged = false;
+    for (const auto& l : fb::Log::lines())
+        logged |= l.find("no striker skin 40") != std::string::npos;
+    EXPECT_TRUE(logged);
+}
+
+TEST(MatchStart, BreakersAreDrawnWithEqualChance) {
+    int black = 0;
+    for (uint32_t seed = 1; seed <= 40; ++seed) {
+        auto e = fbtest::makeEngine();
+        e->device().random().seed(seed);
+        e->addScene("Match", carrom::buildMatchLocal);
+        e->openScene(0);
+        black += carrom::_Play_Controls::instance->BlackTurn ? 1 : 0;
+        EXPECT_NE(carrom::_Play_Controls::instance->BlackTurn, carrom::_Play_Controls::instance->WhiteTurn);
+    }
+    EXPECT_GT(black, 8);
+    EXPECT_LT(black, 32);
+}
+
+TEST(MatchStart, TheBreakPackIsTheQueenInTheMiddleOfTwelveDiscs) {
+    Match m = Match::open(carrom::buildMatchLocal, 0);
+    EXPECT_TRUE(fb::Vec3::approxEqual(m.obj("Discs/Queen").transform().position(), {0, 0, 0}));
+    ASSERT_EQ(m.pc().WhiteDiscs.size(), 6u);
+    ASSERT_EQ(m.pc().BlackDiscs.size(), 6u);
+    std::vector<fb::Vec3> all;
+    for (auto& d : m.pc().WhiteDiscs)
+        all.push_back(d->transform().position());
+    for (auto& d : m.pc().BlackDiscs)
+        all.push_back(d->transform().position());
+    all.push_back({0, 0, 0});
+    for (size_t i = 0; i < all.size(); ++i) {
+        EXPECT_LT(all[i].length(), 0.6f) << "disc " << i << " lies outside the pack";
+        for (size_t j = i + 1; j < all.size(); ++j)
+            EXPECT_GE(fb::Vec3::distance(all[i], all[j]), 2 * layout::DiscRadius) << i << " overlaps " << j;
+    }
+    EXPECT_EQ(m.strikerDisc().Allballs.size(), 13u);
+}
+
+} // namespace

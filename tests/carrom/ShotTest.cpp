@@ -1,0 +1,197 @@
+#include "CarromFixture.h"
+
+#include "carrom/CarromLayout.h"
+#include "engine/audio/SoundBank.h"
+#include "engine/physics2d/CircleCollider2D.h"
+
+#include <cmath>
+
+using carromtest::Match;
+namespace layout = carrom::layout;
+
+namespace {
+
+/// Keeps its body creeping at a fixed velocity until `until` (scaled seconds since the scene opened).
+class Creeper : public fb::Component {
+    FB_COMPONENT(Creeper)
+public:
+    fb::Vec2 velocity;
+    double until = 0;
+    void fixedUpdate() override {
+        if (time().timeSinceLevelLoad() < until)
+            gameObject().getComponent<fb::Rigidbody2D>()->setVelocity(velocity);
+    }
+};
+
+struct Moment {
+    double stopped = -1; ///< the striker was found at rest with everything still
+    double changed = -1; ///< ChangeTurn ran (the glide began)
+};
+
+/// Runs until the board manager starts the striker glide, noting when the striker's settle check let go.
+Moment playOut(const Match& m, double limit) {
+    Moment t;
+    m.runUntil(
+        [&] {
+            if (t.stopped < 0 && m.strikerDisc().canHit) t.stopped = m.now();
+            if (m.pc().isResettingStriker) {
+                t.changed = m.now();
+                return true;
+            }
+            return false;
+        },
+        limit);
+    return t;
+}
+
+int piecePlays(const Match& m) {
+    int n = 0;
+    for (const auto& p : m.e().findSystem<fb::AudioSystem>()->played())
+        n += p.source == "Striker" || p.source.rfind("Discs/", 0) == 0 ? 1 : 0;
+    return n;
+}
+
+TEST(Shot, TheImpulseIsPowerTimesTheMultiplierTimesPoint017) {
+    Match m = Match::open(carrom::buildMatchLocal, 0);
+    fb::Rigidbody2D& rb = *m.strikerDisc().rig;
+    m.strikerDisc().HitBall(0.6f, 0.8f, 29);
+    fb::Vec2 v = rb.velocity();
+    EXPECT_NEAR(v.length() * rb.mass(), 12.325f, 1e-3);
+    EXPECT_NEAR(v.x / v.length(), 0.6f, 1e-5);
+    EXPECT_EQ(m.plays(fb::SoundBank::DiscClick), 1) << "the shot plays the shared collision source";
+}
+
+TEST(Shot, AShotThatTouchesNothingEndsATenthOfASecondAfterTheStrikerStops) {
+    Match m = Match::open(carrom::buildMatchLocal, 0);
+    m.e().runSeconds(1.2);
+    m.input().ShootStriker(1, 0, 2);
+    EXPECT_FALSE(m.strikerDisc().canHit);
+    EXPECT_TRUE(m.pc().ColliderEnabled);
+    EXPECT_TRUE(m.timer().IsStop);
+    float timeLeft = m.timer().TurnTime;
+    Moment t = playOut(m, 10);
+    ASSERT_GT(t.stopped, 0);
+    ASSERT_GT(t.changed, 0);
+    EXPECT_GE(t.changed - t.stopped, 0.1 - 1e-6);
+    EXPECT_LE(t.changed - t.stopped, 0.1 + fb::Engine::HeadlessFrame + 1e-6);
+    EXPECT_EQ(piecePlays(m), 0) << "no contact on the way";
+    EXPECT_LT(m.striker().transform().position().x, layout::PlayHalf - layout::StrikerRadius);
+    EXPECT_TRUE(m.pc().BlackTurn);
+    EXPECT_EQ(m.popup(), "Player2's Turn");
+    EXPECT_FALSE(m.timer().IsStop);
+    EXPECT_GT(m.timer().TurnTime, timeLeft) << "the next turn's time runs from full";
+    EXPECT_TRUE(m.input().PlyerTurnEffect->activeSelf());
+}
+
+TEST(Shot, ADiscCreepingHoldsTheTurnOpenUntilItStops) {
+    Match m = Match::open(carrom::buildMatchLocal, 0);
+    fb::GameObject& disc = m.obj("Discs/Black4");
+    auto& creeper = disc.addComponent<Creeper>();
+    fb::Vec2 out = disc.transform().position().xy().normalized();
+    creeper.velocity = out * 0.07f;
+    creeper.until = 4;
+    m.input().ShootStriker(1, 0, 2);
+    Moment t = playOut(m, 12);
+    ASSERT_GT(t.changed, 0);
+    EXPECT_GT(t.changed, 4.0) << "the turn changed while a disc still moved";
+    EXPECT_LT(t.changed, 5.5);
+    EXPECT_EQ(m.body("Discs/Black4").speed(), 0);
+    EXPECT_LE(t.changed - t.stopped, 0.1 + fb::Engine::HeadlessFrame + 1e-6);
+}
+
+TEST(Shot, ADiscPottedAtSpeedDoesNotHoldTheTurnOpen) {
+    Match m = Match::open(carrom::buildMatchLocal, 0);
+    fb::GameObject& disc = m.obj("Discs/Black4");
+    fb::Vec2 from = disc.transform().position().xy();
+    fb::Vec2 pocket{-layout::PocketCentre, layout::PocketCentre};
+    m.body("Discs/Black4").setVelocity((pocket - from).normalized() * 6);
+    m.input().ShootStriker(1, 0, 2);
+    Moment t = playOut(m, 10);
+    EXPECT_FALSE(disc.activeSelf()) << "the disc was not pocketed";
+    EXPECT_EQ(m.pc().NoOfBlackDiscPocked, 1);
+    ASSERT_GT(t.changed, 0);
+    EXPECT_LE(t.changed - t.stopped, 0.1 + fb::Engine::HeadlessFrame + 1e-6);
+    EXPECT_TRUE(m.pc().BlackTurn) << "an opponent's disc earns no extra shot";
+}
+
+TEST(Shot, AStrikerPottedEndsTheShotAboutASecondLaterWithTheFoulApplied) {
+    Match m = Match::open(carrom::buildMatchLocal, 0);
+    m.pot("Discs/White2");
+    ASSERT_EQ(m.pc().NoOfWhiteDiscPocked, 1);
+    fb::Vec2 from = m.striker().transform().position().xy();
+    fb::Vec2 pocket{layout::PocketCentre, -layout::PocketCentre};
+    fb::Vec2 d = (pocket - from).normalized();
+    m.input().ShootStriker(d.x, d.y, 10);
+    double potted = -1;
+    ASSERT_TRUE(m.runUntil([&] { return !m.striker().activeSelf(); }, 3));
+    potted = m.now();
+    EXPECT_TRUE(m.pc().IsFaul);
+    EXPECT_EQ(m.pc().NoOfWhiteDiscPocked, 0);
+    EXPECT_TRUE(m.obj("Discs/White2").activeSelf()) << "the foul puts a white disc back";
+    Moment t = playOut(m, 5);
+    ASSERT_GT(t.changed, 0);
+    EXPECT_GE(t.changed - potted, 1.0);
+    EXPECT_LE(t.changed - potted, 1.3);
+    EXPECT_TRUE(m.pc().BlackTurn);
+    EXPECT_FALSE(m.pc().IsFaul);
+    EXPECT_EQ(m.plays(fb::SoundBank::FoulBuzz), 1);
+    ASSERT_TRUE(m.settleGlide());
+    EXPECT_TRUE(fb::Vec3::approxEqual(m.striker().transform().position(), {0, layout::BaseLineY, 0}));
+}
+
+TEST(Shot, AFullPowerBreakScattersThePackAndKeepsEverythingOnTheBoard) {
+    Match m = Match::open(carrom::buildMatchLocal, 0);
+    std::vector<std::pair<fb::GameObject*, fb::Vec3>> start;
+    for (auto& b : m.strikerDisc().Allballs)
+        start.emplace_back(&b->gameObject(), b->gameObject().transform().position());
+    m.input().ShootStriker(0, 1, 29);
+    Moment t = playOut(m, 30);
+    ASSERT_GT(t.changed, 0) << "the break never came to rest";
+    int scattered = 0;
+    float spread = 0;
+    int onBoard = 0;
+    for (auto& [o, p] : start) {
+        if (!o->activeSelf()) {
+            ++scattered;
+            continue;
+        }
+        fb::Vec3 now = o->transform().position();
+        scattered += fb::Vec3::distance(now, p) > 0.4f ? 1 : 0;
+        spread += now.length();
+        ++onBoard;
+        EXPECT_LT(std::abs(now.x), layout::PlayHalf) << o->name();
+        EXPECT_LT(std::abs(now.y), layout::PlayHalf) << o->name();
+    }
+    EXPECT_GE(scattered, 10) << "of 13 pieces";
+    if (onBoard) {
+        EXPECT_GT(spread / static_cast<float>(onBoard), 0.6f);
+    }
+    EXPECT_LT(t.changed, 20) << "a break should settle in a reasonable time";
+    EXPECT_GT(piecePlays(m), 5) << "contacts are heard";
+}
+
+class StraightPot : public ::testing::TestWithParam<float> {};
+
+TEST_P(StraightPot, ADiscHitStraightAtAPocketFromMidBoardDropsIn) {
+    Match m = Match::open(carrom::buildMatchLocal, 0);
+    for (auto& b : m.strikerDisc().Allballs)
+        if (b->gameObject().name() != "White1") b->gameObject().setActive(false);
+    fb::Vec2 u = fb::Vec2{1, 1}.normalized();
+    fb::Vec2 discAt{0.3f, 0.3f};
+    m.obj("Discs/White1").transform().setPosition(fb::Vec3{discAt});
+    m.striker().transform().setPosition(
+        fb::Vec3{discAt - u * (layout::DiscRadius + layout::StrikerRadius + 0.05f)});
+    m.striker().getComponent<fb::CircleCollider2D>()->setEnabled(true);
+    m.input().ShootStriker(u.x, u.y, GetParam());
+    // The striker may follow the disc in (a foul that puts the disc back), so watch for the drop itself.
+    bool dropped = m.runUntil([&] { return !m.obj("Discs/White1").activeSelf(); }, 5);
+    EXPECT_TRUE(dropped) << "power " << GetParam() << ": the disc ended at "
+                         << m.obj("Discs/White1").transform().position().x << ", "
+                         << m.obj("Discs/White1").transform().position().y;
+    Moment t = playOut(m, 15);
+    EXPECT_GT(t.changed, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Powers, StraightPot, ::testing::Values(8.0f, 14.5f, 22.0f, 29.0f));
+
+} // namespace

@@ -1,0 +1,127 @@
+#include "CarromFixture.h"
+
+#include "carrom/_Sound_cntrol.h"
+#include "carrom/_Time_tester.h"
+#include "carrom/_camera_Animation.h"
+#include "engine/audio/SoundBank.h"
+#include "engine/core/Camera.h"
+#include "engine/physics2d/Collision2D.h"
+#include "engine/ui/Text.h"
+
+using carromtest::Match;
+
+namespace {
+
+TEST(MatchSounds, EachOperationPlaysItsClipOnItsSource) {
+    Match m = Match::open(carrom::buildMatchLocal, 0);
+    auto& s = *carrom::_Sound_cntrol::instance;
+    s.PlaySuccessSound();
+    s.PlayFailedSound();
+    s.PlayBallHitSound();
+    s.PlayWallHitSound();
+    auto* audio = m.e().findSystem<fb::AudioSystem>();
+    ASSERT_NE(audio, nullptr);
+    struct Row {
+        const char* clip;
+        const char* source;
+        bool oneShot;
+    } rows[] = {{fb::SoundBank::PocketDrop, "SoundManager/PocketAudio", false},
+                {fb::SoundBank::FoulBuzz, "SoundManager/PocketAudio", false},
+                {fb::SoundBank::DiscClick, "SoundManager/CollisionAudio", false},
+                {fb::SoundBank::WallKnock, "SoundManager/CollisionAudio", true}};
+    ASSERT_EQ(audio->played().size(), 4u);
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(audio->played()[i].clip, rows[i].clip);
+        EXPECT_EQ(audio->played()[i].source, rows[i].source);
+        EXPECT_EQ(audio->played()[i].oneShot, rows[i].oneShot) << rows[i].clip;
+    }
+}
+
+TEST(MatchSounds, AFastWallContactIsLouderThanADiscContactAtTheSameSpeed) {
+    Match m = Match::open(carrom::buildMatchLocal, 0);
+    carrom::_ball_disc& disc = *m.obj("Discs/White1").getComponent<carrom::_ball_disc>();
+    fb::Collision2D wall;
+    wall.tag = "Wall";
+    wall.speed = 4;
+    disc.onCollisionEnter2D(wall);
+    EXPECT_FLOAT_EQ(disc.thisAudioSouce->volume(), 0.5f);
+    EXPECT_EQ(disc.thisAudioSouce->clip()->name(), fb::SoundBank::WallKnock);
+    fb::Collision2D other;
+    other.tag = "BlackDisc";
+    other.speed = 4;
+    disc.onCollisionEnter2D(other);
+    EXPECT_FLOAT_EQ(disc.thisAudioSouce->volume(), 4.0f / 9);
+    EXPECT_EQ(disc.thisAudioSouce->clip()->name(), fb::SoundBank::DiscClick);
+}
+
+TEST(MatchSounds, TheRollingSoundFollowsTheStrikersSpeedAndPausesAtRest) {
+    Match m = Match::open(carrom::buildMatchLocal, 0);
+    m.input().ShootStriker(1, 0, 4);
+    m.e().runFrames(2);
+    auto& src = *carrom::_Sound_cntrol::instance->CollisionAudioSource;
+    EXPECT_NEAR(src.volume(), std::min(1.0f, m.strikerDisc().rig->speed() / 5), 0.05f);
+    ASSERT_TRUE(m.runUntil([&] { return m.strikerDisc().canHit; }, 10));
+    EXPECT_FALSE(src.isPlaying());
+}
+
+TEST(TimeTester, FormatsTheTimeLeftAsHoursMinutesAndSeconds) {
+    struct Row {
+        int64_t seconds;
+        const char* text;
+    } rows[] = {{12 * 3600, "12:00:00"},
+                {3723, "01:02:03"},
+                {59, "00:00:59"},
+                {0, "00:00:00"},
+                {-65, "00:-01:-05"},
+                {-3600, "-01:00:00"},
+                {25 * 3600 + 61, "01:01:01"}};
+    for (const auto& r : rows)
+        EXPECT_EQ(carrom::_Time_tester::format(r.seconds * 1000000), r.text) << r.seconds;
+}
+
+TEST(TimeTester, CountsDownTwelveHoursFromItsCreationOnceStarted) {
+    auto e = fbtest::makeEngine();
+    e->device().setClock(*fb::DateTime::parse("2026-12-22T10:00:00Z"));
+    e->addScene("T", [](fb::Engine& en) {
+        auto& label = en.create("Label");
+        auto& t = label.addComponent<fb::ui::Text>();
+        label.addComponent<carrom::_Time_tester>().TimeChecktext = &t;
+    });
+    e->openScene(0);
+    auto& tester = *e->findPath("Label")->getComponent<carrom::_Time_tester>();
+    auto& text = *e->findPath("Label")->getComponent<fb::ui::Text>();
+    e->device().advanceClock(3600 + 1);
+    e->runFrames(1);
+    EXPECT_EQ(text.text, "") << "nothing is shown before startReward";
+    tester.startReward();
+    e->runFrames(1);
+    EXPECT_EQ(text.text.substr(0, 6), "10:59:") << text.text;
+    e->device().advanceClock(11 * 3600);
+    e->runFrames(1);
+    EXPECT_EQ(text.text.substr(0, 7), "00:00:-") << text.text;
+}
+
+TEST(CameraAnimation, FliesInToItsRestingPlaceAndTurnsOrthographic) {
+    Match m = Match::open(carrom::buildMatchLocal, 0);
+    fb::GameObject& cam = m.obj("Main Camera");
+    auto& anim = *cam.getComponent<carrom::_camera_Animation>();
+    auto& camera = *cam.getComponent<fb::Camera>();
+    anim.StarLeveltAnim();
+    EXPECT_TRUE(anim.IsStart);
+    EXPECT_FALSE(camera.orthographic);
+    EXPECT_EQ(anim.target.get(), m.e().findWithTag("_ball_disc"));
+    EXPECT_TRUE(fb::Vec3::approxEqual(cam.transform().position(), anim.target->transform().position()));
+    m.e().runFrames(10);
+    EXPECT_NEAR(cam.transform().position().z, -1 - 10 * 0.25f, 1e-4) << "0.25 units a frame";
+    ASSERT_TRUE(m.runUntil([&] { return !anim.IsStart; }, 2));
+    EXPECT_TRUE(camera.orthographic);
+    EXPECT_TRUE(fb::Vec3::approxEqual(cam.transform().position(), {0, 0, -10}));
+
+    anim.EndLeveltAnim();
+    EXPECT_TRUE(anim.Isend);
+    EXPECT_FALSE(camera.orthographic);
+    ASSERT_TRUE(m.runUntil([&] { return !anim.Isend; }, 2));
+    EXPECT_TRUE(fb::Vec3::approxEqual(cam.transform().position(), anim.target->transform().position()));
+}
+
+} // namespace

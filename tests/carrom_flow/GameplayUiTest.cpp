@@ -1,0 +1,96 @@
+#include "carrom/_Sound_cntrol.h"
+#include "carrom_flow/_Gameplay_UI.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/SoundBank.h"
+#include "engine/log/Log.h"
+#include "support/TestEngine.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using carrom_flow::_Gameplay_UI;
+
+/// A display with its pop-up, scores, result panel and a result sound.
+void buildDisplay(fb::Engine& e) {
+    auto& sound = e.create("Sound");
+    auto& s = sound.addComponent<carrom::_Sound_cntrol>();
+    auto& result = e.create("Result", &sound).addComponent<fb::AudioSource>();
+    result.setClip(fb::SoundBank::shared().clip(fb::SoundBank::WinFanfare));
+    s.ResultAudioSource = &result;
+    auto& o = e.create("GameplayUI");
+    auto& ui = o.addComponent<_Gameplay_UI>();
+    auto& popup = e.create("TurnPopup");
+    auto& popupText = e.create("Text", &popup).addComponent<fb::ui::Text>();
+    auto& white = e.create("WhiteScore").addComponent<fb::ui::Text>();
+    auto& black = e.create("BlackScore").addComponent<fb::ui::Text>();
+    auto& panel = e.create("ResultPanel");
+    panel.setActive(false);
+    ui.TurnPopup = &popup;
+    ui.PlyersTurnText = &popupText;
+    ui.myScoreText = &white;
+    ui.OtherScoreText = &black;
+    ui.ResultPanel = &panel;
+}
+
+int count(const std::string& line) {
+    int n = 0;
+    for (const auto& l : fb::Log::lines())
+        n += l == line ? 1 : 0;
+    return n;
+}
+
+TEST(GameplayUi, PublishesItselfAndReadsTheGameTypeWhenCreated) {
+    auto e = fbtest::makeEngine();
+    e->profile().setInt("CounterType", 1);
+    e->addScene("D", buildDisplay);
+    e->openScene(0);
+    ASSERT_TRUE(_Gameplay_UI::Instance1);
+    EXPECT_TRUE(_Gameplay_UI::Instance1->IsCounterType);
+    EXPECT_EQ(_Gameplay_UI::Instance1->myScoreText->text, "0");
+    EXPECT_EQ(_Gameplay_UI::Instance1->OtherScoreText->text, "0");
+}
+
+TEST(GameplayUi, ShowsPopupsAndScores) {
+    auto e = fbtest::openScene(buildDisplay);
+    auto& ui = *_Gameplay_UI::Instance1;
+    EXPECT_FALSE(ui.IsCounterType);
+    ui.ShowTurnPopup("Your's Turn");
+    EXPECT_TRUE(ui.TurnPopup->activeSelf());
+    EXPECT_EQ(ui.PlyersTurnText->text, "Your's Turn");
+    ui.WhiteScoreCouter(4);
+    ui.BlackScoreCouter(2);
+    EXPECT_EQ(ui.myScoreText->text, "4");
+    EXPECT_EQ(ui.OtherScoreText->text, "2");
+}
+
+TEST(GameplayUi, TheMatchEndsOnceAndTheResultFollowsThreeSecondsLater) {
+    auto e = fbtest::openScene(buildDisplay);
+    auto& ui = *_Gameplay_UI::Instance1;
+    ui.Winner = "White";
+    ui.ResultCall();
+    ui.ResultCall();
+    EXPECT_EQ(count("CompleteCalled"), 2);
+    EXPECT_TRUE(ui.IsStopGame);
+    EXPECT_EQ(ui.PlyersTurnText->text, "Finished");
+    e->runSeconds(2.9);
+    EXPECT_FALSE(ui.ResultPanel->activeSelf());
+    e->runSeconds(0.2);
+    EXPECT_TRUE(ui.ResultPanel->activeSelf());
+    EXPECT_EQ(e->findSystem<fb::AudioSystem>()->playCount(fb::SoundBank::WinFanfare), 1);
+    e->runSeconds(4);
+    EXPECT_EQ(e->findSystem<fb::AudioSystem>()->playCount(fb::SoundBank::WinFanfare), 1) << "shown once";
+}
+
+TEST(GameplayUi, EveryPartIsOptional) {
+    auto e = fbtest::openScene([](fb::Engine& en) { en.create("GameplayUI").addComponent<_Gameplay_UI>(); });
+    auto& ui = *_Gameplay_UI::Instance1;
+    ui.ShowTurnPopup("FAUL");
+    ui.WhiteScoreCouter(1);
+    ui.ResultCall();
+    e->runSeconds(3.5);
+    EXPECT_TRUE(ui.once);
+}
+
+} // namespace
