@@ -1,0 +1,59 @@
+#pragma once
+#include "engine/core/Ref.h"
+#include "engine/math/Vec2.h"
+
+#include <box2d/box2d.h>
+
+#include <cstdint>
+#include <map>
+#include <utility>
+#include <vector>
+
+namespace fb {
+
+class Collider2D;
+
+/// Box2D's contact listener for Physics2DWorld (internal to the module). It turns Box2D's per-fixture
+/// contacts into per-collider-pair enter and exit events and queues them; nothing is delivered from
+/// inside Box2D. A pair of colliders may touch through several contacts (edge chains, several fixtures):
+/// it enters on the first and exits when the last one ends.
+///
+/// Every fixture's user data holds its Collider2D; fixtures are destroyed before their collider.
+class ContactRecorder2D : public b2ContactListener {
+public:
+    enum class Kind { CollisionEnter, CollisionExit, TriggerEnter, TriggerExit };
+    struct Event {
+        Kind kind;
+        Ref<Collider2D> a, b;
+        Vec2 velocityA, velocityB; ///< body velocities when the event was recorded
+        Vec2 point;                ///< world contact point (solid pairs)
+        Vec2 normal;               ///< unit normal from a towards b (solid pairs)
+        uint64_t serial;           ///< the same for a pair's enter and the exit that ends it
+    };
+
+    void BeginContact(b2Contact* contact) override;
+    void EndContact(b2Contact* contact) override;
+
+    std::vector<Event>& events() { return events_; }
+    /// Forgets queued events (scene change); pairs still touching stay counted. Returns the serials of the
+    /// enters dropped, whose exits are not to be delivered either.
+    std::vector<uint64_t> dropEvents();
+    size_t touchingPairs() const { return pairs_.size(); }
+
+    static Collider2D* colliderOf(b2Fixture* f) {
+        return reinterpret_cast<Collider2D*>(f->GetUserData().pointer);
+    }
+
+private:
+    struct Pair {
+        int contacts = 0;
+        bool trigger = false;
+        Vec2 point, normal; ///< last known, oriented from the lower id towards the higher
+        uint64_t serial = 0;
+    };
+    uint64_t nextSerial_ = 1;
+    std::map<std::pair<uint64_t, uint64_t>, Pair> pairs_;
+    std::vector<Event> events_;
+};
+
+} // namespace fb

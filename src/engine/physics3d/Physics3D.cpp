@@ -1,0 +1,94 @@
+#include "engine/physics3d/Physics3D.h"
+
+#include "engine/core/Engine.h"
+#include "engine/physics3d/Collider3D.h"
+#include "engine/physics3d/Physics3DWorld.h"
+#include "engine/physics3d/Rigidbody.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <cmath>
+
+namespace fb {
+
+namespace {
+
+Vec3 toVec(const btVector3& v) {
+    return {static_cast<float>(v.x()), static_cast<float>(v.y()), static_cast<float>(v.z())};
+}
+
+constexpr int GroupQuery = 16;
+
+/// The nearest hit of a ray, with the child shape it hit.
+struct ClosestRay : btCollisionWorld::ClosestRayResultCallback {
+    ClosestRay(const btVector3& from, const btVector3& to, bool triggers)
+        : ClosestRayResultCallback(from, to), triggers(triggers) {
+        m_collisionFilterGroup = GroupQuery;
+        m_collisionFilterMask = -1;
+    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        if (!ClosestRayResultCallback::needsCollision(proxy)) return false;
+        auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (!triggers && (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE)) return false;
+        return Physics3DWorld::colliderOf(o, 0) != nullptr;
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
+    }
+    bool triggers;
+    int child = -1;
+};
+
+} // namespace
+
+std::optional<RaycastHit> Physics3D::raycast(Engine& engine, Vec3 origin, Vec3 direction, float maxDistance,
+                                             bool includeTriggers) {
+    auto& world = engine.system<Physics3DWorld>();
+    world.syncTransforms();
+    Vec3 d = direction.normalized();
+    bool finiteOrigin = std::isfinite(origin.x) && std::isfinite(origin.y) && std::isfinite(origin.z);
+    if (d.sqrLength() == 0 || !finiteOrigin || std::isnan(maxDistance) || maxDistance <= 0) return std::nullopt;
+    // "No limit" goes just past everything there is, which keeps Bullet's hit fractions precise.
+    float len = std::isinf(maxDistance) ? world.reach(origin) : maxDistance;
+    if (len <= 0) return std::nullopt;
+    btVector3 from(origin.x, origin.y, origin.z);
+    Vec3 end = origin + d * len;
+    btVector3 to(end.x, end.y, end.z);
+    ClosestRay cb(from, to, includeTriggers);
+    world.native().rayTest(from, to, cb);
+    if (!cb.hasHit()) return std::nullopt;
+    Collider3D* c = Physics3DWorld::colliderOf(cb.m_collisionObject, cb.child);
+    if (!c) return std::nullopt;
+    RaycastHit h;
+    h.collider = Ref<Collider3D>(c);
+    h.gameObject = Ref<GameObject>(&c->gameObject());
+    h.rigidbody = Ref<Rigidbody>(c->attachedRigidbody());
+    h.point = toVec(cb.m_hitPointWorld);
+    h.normal = toVec(cb.m_hitNormalWorld).normalized();
+    h.distance = static_cast<float>(cb.m_closestHitFraction) * len;
+    return h;
+}
+
+std::optional<RaycastHit> Physics3D::raycast(Engine& engine, const Ray& ray, float maxDistance, bool includeTriggers) {
+    return raycast(engine, ray.origin, ray.direction, maxDistance, includeTriggers);
+}
+
+std::optional<RaycastHit> Physics3D::linecast(Engine& engine, Vec3 from, Vec3 to, bool includeTriggers) {
+    float len = Vec3::distance(from, to);
+    if (!(len > 0)) return std::nullopt;
+    return raycast(engine, from, to - from, len, includeTriggers);
+}
+
+std::optional<RaycastHit> Physics3D::screenRaycast(Engine& engine, Vec2 screen, bool includeTriggers) {
+    Camera* cam = Camera::main(engine);
+    if (!cam) return std::nullopt;
+    return raycast(engine, cam->screenPointToRay(screen), NoLimit, includeTriggers);
+}
+
+std::optional<RaycastHit> Physics3D::sweep(const Rigidbody& body, Vec3 direction, float distance,
+                                           bool includeTriggers) {
+    return body.engine().system<Physics3DWorld>().sweep(body, direction, distance, includeTriggers);
+}
+
+} // namespace fb

@@ -1,0 +1,150 @@
+#pragma once
+#include "engine/core/EngineSystem.h"
+#include "engine/core/Ref.h"
+#include "engine/math/Vec2.h"
+#include "engine/math/Vec3.h"
+#include "engine/physics3d/RaycastHit.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <unordered_set>
+#include <vector>
+
+class btDiscreteDynamicsWorld;
+class btCollisionObject;
+class btCollisionShape;
+
+namespace fb {
+
+class Engine;
+class Collider3D;
+class Rigidbody;
+
+/// The engine's 3D physics: one Bullet world, stepped once per fixed step. Made by the first Rigidbody or
+/// Collider3D that is enabled (or by a 3D query); lives as long as the engine, across scenes.
+///
+/// Each fixed step (after the components' fixedUpdate):
+///  1. Bullet catches up with the scene: a body whose transform (or an ancestor's) was written by anyone
+///     but this world since the last step is teleported there, keeping its velocity; fixed colliders and
+///     triggers follow their transforms; colliders enabled, disabled or changed since are rebuilt.
+///  2. Drag is applied to every dynamic body (see Rigidbody), then Bullet steps once.
+///  3. The rest rule: a dynamic body slower than `restLinearSpeed` (units per second) and
+///     `restAngularSpeed` (radians per second) for `restTime` seconds in a row, with no force added
+///     meanwhile, is stopped dead (velocity exactly zero). Kinematic bodies move by their velocity.
+///  4. Every moving body writes its pose into its transform.
+///
+/// Contacts are found from Bullet's contact manifolds after the step and delivered after it
+/// (deliverContacts), never from inside Bullet: onCollisionEnter when two solid colliders begin to touch,
+/// onTriggerEnter / onTriggerExit when a trigger and another collider begin or stop overlapping, to the
+/// active components of both colliders' objects (and of the body's object when the collider sits on a
+/// child), pairs in order of their colliders' creation. A hook may move, deactivate, destroy, enable or
+/// disable anything; an enter whose collider has left the world since is dropped, and so is the exit that
+/// ends that pair. A collider that is disabled or deactivated while overlapping a trigger produces the
+/// trigger's exit at the next step.
+///
+/// Which pairs meet: dynamic bodies meet everything; kinematic bodies meet dynamic bodies and triggers;
+/// fixed solid colliders meet dynamic bodies; triggers meet dynamic and kinematic bodies (and are met by
+/// queries). Gravity is zero by default: the pitch is seen from above.
+class Physics3DWorld : public EngineSystem {
+public:
+    explicit Physics3DWorld(Engine& engine);
+    ~Physics3DWorld() override;
+    Physics3DWorld(const Physics3DWorld&) = delete;
+    Physics3DWorld& operator=(const Physics3DWorld&) = delete;
+
+    // --- Settings ---
+    Vec3 gravity() const;
+    void setGravity(Vec3 g);
+    float restLinearSpeed = 0.02f;
+    float restAngularSpeed = 0.05f;
+    float restTime = 0.1f;
+
+    // --- Engine hooks ---
+    void fixedStep(double dt) override;
+    void deliverContacts() override;
+    void sceneUnloading() override;
+
+    /// Brings Bullet up to date with the scene (step 1 above). Queries call it.
+    void syncTransforms();
+
+    Engine& engine() const { return engine_; }
+    btDiscreteDynamicsWorld& native() { return *world_; }
+    size_t bodyCount() const { return bodies_.size(); }
+    size_t colliderCount() const { return colliders_.size(); }
+    size_t pendingContacts() const { return events_.size(); }
+    /// Colliders from a Bullet object and the child index a contact or query reported.
+    static Collider3D* colliderOf(const btCollisionObject* o, int childIndex);
+    /// Physics3D::sweep: the body's solid colliders moved along a direction.
+    std::optional<RaycastHit> sweep(const Rigidbody& body, Vec3 direction, float distance, bool includeTriggers);
+    /// Farthest distance from `from` to anything in the world, plus a margin; 0 for an empty world. Rays
+    /// "without a length limit" go this far.
+    float reach(Vec3 from) const;
+
+private:
+    friend class Rigidbody;
+    friend class Collider3D;
+
+    void addBody(Rigidbody& rb);
+    void removeBody(Rigidbody& rb);
+    void addCollider(Collider3D& c);
+    void removeCollider(Collider3D& c);
+    void markDirty(Collider3D& c);
+    void markShapeDirty(Rigidbody& rb);
+
+    void teleportBodies();
+    void checkChildColliders();
+    void rebuildStructure();
+    void followFixedColliders();
+    void rebuild(Collider3D& c);
+    void detach(Collider3D& c);
+    void rebuildBodyShape(Rigidbody& rb);
+    void addToBullet(Rigidbody& rb);
+    void removeFromBullet(Rigidbody& rb);
+    void placeOwnObject(Collider3D& c);
+    Rigidbody* bodyFor(const Collider3D& c) const;
+    void beforeStep(float dt);
+    void afterStep(float dt);
+    void collectContacts();
+    void deliver(size_t index);
+
+    enum class Kind { CollisionEnter, TriggerEnter, TriggerExit };
+    struct Event {
+        Kind kind;
+        Ref<Collider3D> a, b;
+        Vec3 velocityA, velocityB, point, normal; ///< normal from a towards b
+        uint64_t serial;
+    };
+    /// A pair of colliders touching (or overlapping a trigger) after the last step, lower id first.
+    struct Touch {
+        uint64_t lo, hi;
+        Ref<Collider3D> a, b;
+        bool trigger;
+        uint64_t serial;
+    };
+    /// A pair found in this step's manifolds.
+    struct Found {
+        uint64_t lo, hi;
+        Collider3D *a, *b;
+        float distance;
+        Vec3 point, normal; ///< normal from a towards b
+    };
+
+    Engine& engine_;
+    struct Bullet; ///< Bullet's collision configuration, dispatcher, broadphase and solver
+    std::unique_ptr<Bullet> bullet_;
+    std::unique_ptr<btDiscreteDynamicsWorld> world_;
+    std::unique_ptr<btCollisionShape> placeholder_; ///< the shape of a body without solid colliders
+    std::vector<Rigidbody*> bodies_;
+    std::vector<Collider3D*> colliders_;
+    std::vector<Touch> touching_;
+    std::vector<Found> found_;
+    std::vector<Event> events_;
+    std::unordered_set<uint64_t> droppedEnters_;
+    uint64_t nextSerial_ = 1;
+    bool structureDirty_ = false;
+    bool hasChildColliders_ = false;
+};
+
+} // namespace fb
