@@ -80,7 +80,7 @@ bool Engine::openScene(int buildIndex) {
         return false;
     }
     pendingLoad_.reset();
-    for (auto* s : systemOrder_)
+    for (auto* s : systemsNow())
         s->sceneUnloading();
     if (active_) teardownScene(*active_);
     startQueue_.clear();
@@ -395,7 +395,7 @@ void Engine::tick(double unscaledSeconds) {
 
     input_.beginFrame();
     dispatchPointer();
-    for (auto* s : systemOrder_)
+    for (auto* s : systemsNow())
         s->beginFrame();
     runPendingStarts();
 
@@ -407,9 +407,9 @@ void Engine::tick(double unscaledSeconds) {
         collectLive(live);
         for (Component* c : live)
             if (c->alive() && c->isActiveAndEnabled()) c->fixedUpdate();
-        for (auto* s : systemOrder_)
+        for (auto* s : systemsNow())
             s->fixedStep(Time::FixedDeltaTime);
-        for (auto* s : systemOrder_)
+        for (auto* s : systemsNow())
             s->deliverContacts();
         ++time_.fixedSteps_;
         time_.inFixed_ = false;
@@ -425,7 +425,7 @@ void Engine::tick(double unscaledSeconds) {
     collectLive(live);
     for (Component* c : live)
         if (c->alive() && c->isActiveAndEnabled()) c->lateUpdate();
-    for (auto* s : systemOrder_)
+    for (auto* s : systemsNow())
         s->endFrame();
     scheduler_.resumeEndOfFrame();
     processDestroys();

@@ -155,6 +155,8 @@ private:
     friend class GameObject;
     friend class Component;
     void addSystem(std::type_index t, std::unique_ptr<EngineSystem> s);
+    /// A copy of the system list: a hook may bring up a new system while the engine walks the list.
+    std::vector<EngineSystem*> systemsNow() const { return systemOrder_; }
     void runPendingStarts();
     void queueStart(Component& c);
     void collectLive(std::vector<Component*>& out) const;

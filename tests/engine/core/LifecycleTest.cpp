@@ -205,3 +205,25 @@ TEST_F(Fixture, FindsByTagNameAndTypeSkipInactiveObjects) {
     EXPECT_NE(e->findObjectOfType<Journal>(), nullptr);
     EXPECT_EQ(e->findComponentsByClass("Journal").size(), 1u);
 }
+
+namespace {
+struct LateSystem : fb::EngineSystem {
+    explicit LateSystem(Engine&) {}
+    int frames = 0;
+    void endFrame() override { ++frames; }
+};
+struct SystemMaker : fb::Component {
+    FB_COMPONENT(SystemMaker)
+    void update() override { engine().system<LateSystem>(); }
+};
+} // namespace
+
+TEST(Systems, ASystemBroughtUpDuringAFrameJoinsTheLoopSafely) {
+    auto e = openScene([](Engine& en) {
+        for (int i = 0; i < 3; ++i) en.create("Maker").addComponent<SystemMaker>();
+    });
+    e->runFrames(3);
+    ASSERT_NE(e->findSystem<LateSystem>(), nullptr);
+    // It joins the loop at the next phase of the frame that made it.
+    EXPECT_EQ(e->findSystem<LateSystem>()->frames, 3);
+}
