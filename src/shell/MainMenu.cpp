@@ -1,16 +1,12 @@
 #include "shell/MainMenu.h"
 
+#include "economy/Ads.h"
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
 #include "shell/ReflectPictures.h"
 #include "shell/_Sound_player.h"
 
 #include <string>
-
-#if __has_include("economy/Ads.h")
-#include "economy/Ads.h"
-#define FB_SHELL_HAS_ADS 1
-#endif
 
 namespace shell {
 
@@ -54,7 +50,6 @@ void MainMenu::SeleectMainPanel(int PanelIndex) {
                       "; every group is hidden");
     for (size_t i = 0; i < GroupPanel.size(); ++i)
         show(GroupPanel[i], static_cast<int>(i) == PanelIndex);
-#ifdef FB_SHELL_HAS_ADS
     if (auto* ads = economy::Ads::Instance.get()) {
         if (PanelIndex == 0) {
             ads->HideBannerAd();
@@ -65,7 +60,6 @@ void MainMenu::SeleectMainPanel(int PanelIndex) {
             ads->ShowInterstitialAd();
         }
     }
-#endif
     buttonSound();
 }
 

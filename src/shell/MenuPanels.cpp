@@ -1,5 +1,6 @@
 #include "carrom_flow/_Player_Search.h"
 #include "carrom_flow/_mode_Info.h"
+#include "economy/EconomyPanels.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/InputField.h"
@@ -286,9 +287,19 @@ void waitingPanel(Context& c) {
     dim.gameObject().setActive(false);
 }
 
-/// An empty parent for a panel that another part of the game fills in (store, skins, gifts).
-fb::GameObject& emptyPanel(Context& c, const std::string& name) {
+/// A full-screen parent for an economy screen, filled by `fill`, with a BACK button in the strip the
+/// screen leaves free at the bottom.
+fb::GameObject& economyPanel(Context& c, const std::string& name,
+                             void (*fill)(fb::Engine&, fb::GameObject&)) {
     auto& o = kit::stretched(c.canvas, name);
+    fill(c.engine, o);
+    auto& back = kit::button(o, "Back", "BACK", {0.5f, 0}, {0, 80}, {360, 110},
+                             fb::ui::widgets::ButtonStyle::Secondary);
+    fb::Ref<fb::GameObject> panel(&o);
+    back.onClick.addListener([panel] {
+        kit::clickSound();
+        kit::setActive(panel.get(), false);
+    });
     o.setActive(false);
     return o;
 }
@@ -298,9 +309,9 @@ fb::GameObject& emptyPanel(Context& c, const std::string& name) {
 void buildPanels(Context& c) {
     localPanel(c);
     buddiesPanel(c);
-    emptyPanel(c, "StorePanel");
-    emptyPanel(c, "SkinsPanel");
-    c.menu.AdsGiftPanel = &emptyPanel(c, "GiftPanel");
+    economyPanel(c, "StorePanel", economy::buildStorePanel);
+    economyPanel(c, "SkinsPanel", economy::buildSkinsPanel);
+    c.menu.AdsGiftPanel = &economyPanel(c, "GiftPanel", economy::buildGiftPanel);
     megaBundlePanel(c);
     notEnoughCoinsPanel(c);
     loginPanel(c);

@@ -16,13 +16,8 @@
 #include "shell/dontDestory.h"
 #include "shell/setSpriteAnchors.h"
 
-#if __has_include("economy/Ads.h")
 #include "economy/Ads.h"
-#define FB_SHELL_HAS_ADS 1
-#if __has_include("economy/HouseAdView.h")
 #include "economy/HouseAdView.h"
-#endif
-#endif
 
 namespace shell {
 
@@ -76,13 +71,11 @@ void buildSplash(fb::Engine& engine) {
     addCamera(engine);
     engine.create("Loader").addComponent<Loadscene>();
     engine.create("KeepAwake").addComponent<dontDestory>();
-#ifdef FB_SHELL_HAS_ADS
     auto& ads = engine.create("AdsManager");
-    ads.addComponent<economy::Ads>();
-#if __has_include("economy/HouseAdView.h")
+    // The store's remove-ads award writes "removeads"; the ad manager reads that same key, so a player
+    // who took it sees no more ads.
+    ads.addComponent<economy::Ads>().removeAds_InAPPKey = "removeads";
     ads.addComponent<economy::HouseAdView>();
-#endif
-#endif
 
     auto& canvas = w::canvas(engine, "Canvas").gameObject();
     auto& bg = w::fullScreen(canvas, "Background", fb::Color::white());

@@ -1,0 +1,432 @@
+#include "economy/EconomyCatalog.h"
+
+#include "engine/log/Log.h"
+#include "engine/render/Palette.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <tuple>
+
+namespace economy {
+
+namespace pal = fb::palette;
+using fb::Color;
+using fb::Image;
+using fb::Vec2;
+
+namespace {
+
+constexpr float Pi = 3.14159265358979f;
+
+// Board proportions in board units, those of a tournament board and of the carrom match's bodies: the
+// frame, the play surface, the pockets, the base lines and the centre circles.
+constexpr float BoardFrameHalf = 2.2f;
+constexpr float PlayHalf = 1.85f;
+constexpr float PocketCentre = 1.72f;
+constexpr float PocketRadius = 0.13f;
+constexpr float BaseLineY = 1.26f;
+constexpr float BaseLineHalf = 1.175f;
+constexpr float BaseLineGap = 0.08f;
+constexpr float CentreRing = 0.85f;
+constexpr float CentreSpot = 0.16f;
+
+float frac(float v) {
+    return v - std::floor(v);
+}
+float clamp01(float v) {
+    return std::clamp(v, 0.0f, 1.0f);
+}
+
+/// The face colour of a skin's pattern at (u, v), the unit disc with y down; `alpha` 0 shows the base.
+Color patternAt(const EconomyCatalog::StrikerSkin& s, float u, float v) {
+    const float r = std::sqrt(u * u + v * v);
+    const float a = std::atan2(v, u);
+    const Color none = Color::clear();
+    using P = EconomyCatalog::Pattern;
+    switch (s.pattern) {
+    case P::Rings:
+        if (r < 0.2f) return s.accent;
+        if (std::fabs(r - 0.58f) < 0.07f) return s.accent;
+        return none;
+    case P::Sectors: {
+        if (r < 0.24f) return pal::shade(s.accent, 1.35f);
+        int sector = static_cast<int>(std::floor((a + Pi) / (2 * Pi) * 8));
+        return sector % 2 ? s.accent : none;
+    }
+    case P::Snowflake: {
+        for (int k = 0; k < 3; ++k) {
+            float ang = k * Pi / 3;
+            float across = std::fabs(-std::sin(ang) * u + std::cos(ang) * v);
+            if (across < 0.055f && r < 0.82f) return s.accent;
+            // Little branches two thirds of the way out.
+            for (float side : {1.0f, -1.0f}) {
+                Vec2 dir{std::cos(ang) * side, std::sin(ang) * side};
+                Vec2 at = dir * 0.55f;
+                Vec2 d{u - at.x, v - at.y};
+                float along = d.x * dir.x + d.y * dir.y;
+                float off = std::fabs(-dir.y * d.x + dir.x * d.y);
+                if (along > -0.02f && along < 0.22f && std::fabs(off - along) < 0.05f) return s.accent;
+            }
+        }
+        if (std::fabs(r - 0.3f) < 0.04f) return s.accent;
+        return none;
+    }
+    case P::Stripes:
+        if (frac((u + v) * 2.2f) < 0.42f) return s.accent;
+        return none;
+    case P::Star: {
+        // A five-pointed star, point up: even-odd test against its ten corners.
+        static const std::vector<Vec2> star = [] {
+            std::vector<Vec2> pts;
+            for (int k = 0; k < 10; ++k) {
+                float ang = -Pi / 2 + k * Pi / 5;
+                float rad = k % 2 ? 0.34f : 0.8f;
+                pts.push_back({std::cos(ang) * rad, std::sin(ang) * rad});
+            }
+            return pts;
+        }();
+        bool inside = false;
+        for (size_t i = 0, j = star.size() - 1; i < star.size(); j = i++) {
+            const Vec2 &pi = star[i], &pj = star[j];
+            if ((pi.y > v) != (pj.y > v) && u < (pj.x - pi.x) * (v - pi.y) / (pj.y - pi.y) + pi.x)
+                inside = !inside;
+        }
+        if (inside) return s.accent;
+        if (std::fabs(r - 0.9f) < 0.04f) return s.accent;
+        return none;
+    }
+    case P::Rays: {
+        if (r < 0.3f) return Color::hex(0xF08A24);
+        if (frac((a + Pi) / (2 * Pi) * 12) < 0.38f) return s.accent;
+        return none;
+    }
+    case P::Starfield: {
+        // Scattered stars: a jittered grid of dots of a few sizes, and a crescent.
+        const float cell = 0.3f;
+        float gx = std::floor(u / cell), gy = std::floor(v / cell);
+        float jx = frac(std::sin(gx * 12.9898f + gy * 78.233f) * 43758.5453f);
+        float jy = frac(std::sin(gx * 39.3468f + gy * 11.135f) * 24634.6345f);
+        Vec2 c{(gx + 0.25f + jx * 0.5f) * cell, (gy + 0.25f + jy * 0.5f) * cell};
+        float dr = 0.025f + 0.03f * jx;
+        if (Vec2::distance({u, v}, c) < dr) return s.accent;
+        float moon = Vec2::distance({u, v}, {0.3f, -0.3f});
+        float bite = Vec2::distance({u, v}, {0.4f, -0.4f});
+        if (moon < 0.28f && bite > 0.24f) return pal::GoldLight;
+        return none;
+    }
+    case P::Target:
+        if (static_cast<int>(std::floor(r * 6.5f)) % 2 == 1) return s.accent;
+        return none;
+    }
+    return none;
+}
+
+template <class K, class F> std::shared_ptr<fb::Sprite> cachedSprite(const K& key, F make) {
+    static std::map<K, std::shared_ptr<fb::Sprite>> cache;
+    auto it = cache.find(key);
+    if (it != cache.end()) return it->second;
+    auto s = make();
+    cache.emplace(key, s);
+    return s;
+}
+
+int clampIndex(int index, int count) {
+    return count <= 0 ? 0 : std::clamp(index, 0, count - 1);
+}
+
+} // namespace
+
+const std::vector<EconomyCatalog::StrikerSkin>& EconomyCatalog::strikerSkins() {
+    static const std::vector<StrikerSkin> skins = {
+        {"Classic", 0, pal::Striker, pal::shade(pal::Striker, 1.45f), Pattern::Rings},
+        {"Ember", 500, Color::hex(0xD8452B), Color::hex(0xF59A2E), Pattern::Sectors},
+        {"Frost", 20, Color::hex(0x5DB5E6), Color::hex(0xF2FAFF), Pattern::Snowflake},
+        {"Jungle", 1500, Color::hex(0x3E8A3A), Color::hex(0x9BD35A), Pattern::Stripes},
+        {"Royal", 50, Color::hex(0x6A3FB5), pal::GoldLight, Pattern::Star},
+        {"Sunburst", 3000, pal::Gold, Color::hex(0xFFF1B8), Pattern::Rays},
+        {"Midnight", 100, Color::hex(0x1B2A4A), Color::hex(0xE6F0FF), Pattern::Starfield},
+        {"Candy", 5000, Color::hex(0xF47FB0), Color::hex(0xFFF4F8), Pattern::Target},
+    };
+    return skins;
+}
+
+std::vector<std::string> EconomyCatalog::strikerNames() {
+    std::vector<std::string> out;
+    for (const auto& s : strikerSkins())
+        out.push_back(s.name);
+    return out;
+}
+
+std::vector<int> EconomyCatalog::strikerPrices() {
+    std::vector<int> out;
+    for (const auto& s : strikerSkins())
+        out.push_back(s.price);
+    return out;
+}
+
+const std::vector<EconomyCatalog::Board>& EconomyCatalog::boards() {
+    static const std::vector<Board> b = {
+        {"Classic Maple", pal::WoodLight, pal::Wood, pal::WoodFrame, pal::WoodFrameDark, pal::BoardLine,
+         pal::BoardRed},
+        {"Walnut Night", Color::hex(0x7A4E2A), Color::hex(0x5E3A1D), Color::hex(0x2B1A0D),
+         Color::hex(0x170D05), pal::Cream, pal::Gold},
+        {"Ocean Lacquer", Color::hex(0x4C9AB8), Color::hex(0x3A7F9C), pal::Navy, Color::hex(0x0B1626),
+         pal::Cream, pal::Coral},
+        {"Royal Rosewood", Color::hex(0x9A4A3E), Color::hex(0x7C372D), Color::hex(0x3E1712),
+         Color::hex(0x240B08), pal::GoldLight, pal::Gold},
+    };
+    return b;
+}
+
+const std::vector<EconomyCatalog::BackgroundTint>& EconomyCatalog::backgroundTints() {
+    static const std::vector<BackgroundTint> t = {
+        {"Natural", "#FFFFFF", Color::hex(0xFFFFFF)},
+        {"Lime", "#6AFF5D", Color::hex(0x6AFF5D)},
+        {"Violet", "#995DFF", Color::hex(0x995DFF)},
+        {"Sunset", "#FF8134", Color::hex(0xFF8134)},
+    };
+    return t;
+}
+
+std::optional<Color> EconomyCatalog::backgroundTint(int bgSkinIndex) {
+    const auto& t = backgroundTints();
+    if (bgSkinIndex < 0 || bgSkinIndex >= static_cast<int>(t.size())) return std::nullopt;
+    return parseHexColor(t[static_cast<size_t>(bgSkinIndex)].hex);
+}
+
+std::optional<Color> EconomyCatalog::parseHexColor(std::string_view text) {
+    if (!text.empty() && text.front() == '#') text.remove_prefix(1);
+    if (text.size() != 6 && text.size() != 8) return std::nullopt;
+    uint32_t v = 0;
+    for (char c : text) {
+        int d;
+        if (c >= '0' && c <= '9')
+            d = c - '0';
+        else if (c >= 'a' && c <= 'f')
+            d = c - 'a' + 10;
+        else if (c >= 'A' && c <= 'F')
+            d = c - 'A' + 10;
+        else
+            return std::nullopt;
+        v = v * 16 + static_cast<uint32_t>(d);
+    }
+    if (text.size() == 6) return Color::hex(v);
+    return Color::rgb8(static_cast<int>(v >> 24), static_cast<int>((v >> 16) & 255),
+                       static_cast<int>((v >> 8) & 255), static_cast<int>(v & 255));
+}
+
+const std::vector<EconomyCatalog::Pack>& EconomyCatalog::coinPacks() {
+    static const std::vector<Pack> p = {{"Pile of Coins", 1000},
+                                        {"Bag of Coins", 5000},
+                                        {"Chest of Coins", 12000},
+                                        {"Vault of Coins", 30000}};
+    return p;
+}
+
+const std::vector<EconomyCatalog::Pack>& EconomyCatalog::gemPacks() {
+    static const std::vector<Pack> p = {
+        {"Handful of Gems", 50}, {"Pouch of Gems", 250}, {"Box of Gems", 600}, {"Crate of Gems", 1500}};
+    return p;
+}
+
+std::vector<int> EconomyCatalog::coinPackAmounts() {
+    std::vector<int> out;
+    for (const auto& p : coinPacks())
+        out.push_back(p.amount);
+    return out;
+}
+
+std::vector<int> EconomyCatalog::gemPackAmounts() {
+    std::vector<int> out;
+    for (const auto& p : gemPacks())
+        out.push_back(p.amount);
+    return out;
+}
+
+int EconomyCatalog::skinIndexOrDefault(int stored) {
+    if (stored >= 0 && stored < skinCount()) return stored;
+    fb::Log::warn("EconomyCatalog: \"ActiveSkinIndex\" " + std::to_string(stored) +
+                  " names no striker skin; skin 0 is used");
+    return 0;
+}
+
+int EconomyCatalog::boardIndexOrDefault(int stored) {
+    if (stored >= 0 && stored < boardCount()) return stored;
+    fb::Log::warn("EconomyCatalog: \"BoardSkinIndex\" " + std::to_string(stored) +
+                  " names no board; board 0 is used");
+    return 0;
+}
+
+Image EconomyCatalog::strikerImage(int index, int px) {
+    const StrikerSkin& s = strikerSkins()[static_cast<size_t>(clampIndex(index, skinCount()))];
+    Image img(px, px);
+    const float size = static_cast<float>(px);
+    const Vec2 c{size * 0.5f, size * 0.48f};
+    const float R = size * 0.43f;
+    img.shadedDisc(c, R, s.base, 0.35f);
+    // The face: the pattern inside a rim, supersampled 2 x 2 so its edges stay smooth.
+    const float face = R * 0.84f;
+    const int x0 = std::max(0, static_cast<int>(c.x - face) - 1),
+              x1 = std::min(px, static_cast<int>(c.x + face) + 2);
+    const int y0 = std::max(0, static_cast<int>(c.y - face) - 1),
+              y1 = std::min(px, static_cast<int>(c.y + face) + 2);
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            float cover = 0;
+            Color sum{0, 0, 0, 0};
+            for (int sy = 0; sy < 2; ++sy)
+                for (int sx = 0; sx < 2; ++sx) {
+                    float fx = x + 0.25f + 0.5f * sx, fy = y + 0.25f + 0.5f * sy;
+                    float u = (fx - c.x) / face, v = (fy - c.y) / face;
+                    if (u * u + v * v > 1) continue;
+                    Color p = patternAt(s, u, v);
+                    sum = {sum.r + p.r * p.a, sum.g + p.g * p.a, sum.b + p.b * p.a, sum.a + p.a};
+                    cover += 0.25f;
+                }
+            if (sum.a <= 0) continue;
+            Color mean{sum.r / sum.a, sum.g / sum.a, sum.b / sum.a, 1};
+            img.blendPixel(x, y, mean, clamp01(sum.a * 0.25f) * (cover > 0 ? 1.0f : 0.0f));
+        }
+    img.ring(c, face + R * 0.04f, R * 0.05f, pal::shade(s.base, 0.7f));
+    // Gloss over the face, lit from the top-left like the other discs.
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            float u = (x + 0.5f - c.x) / R, v = (y + 0.5f - c.y) / R;
+            float d = u * u + v * v;
+            if (d > 0.95f) continue;
+            float g = clamp01(1 - Vec2::distance({u, v}, {-0.35f, -0.42f}) / 0.75f);
+            img.blendPixel(x, y, Color::white(), g * g * 0.38f);
+        }
+    return img;
+}
+
+Image EconomyCatalog::boardImage(int index, int px) {
+    const Board& b = boards()[static_cast<size_t>(clampIndex(index, boardCount()))];
+    Image img(px, px);
+    const float S = static_cast<float>(px);
+    const float u = S / (2 * BoardFrameHalf); // pixels per board unit
+    const Vec2 centre{S * 0.5f, S * 0.5f};
+    auto at = [&](float x, float y) { return Vec2{centre.x + x * u, centre.y - y * u}; };
+    const auto seed = static_cast<uint32_t>(index * 7 + 3);
+
+    img.fillRoundedRect(0, 0, S, S, 0.12f * u, b.frame);
+    img.woodGrain(S * 0.01f, S * 0.01f, S * 0.98f, S * 0.98f, b.frame, b.frameGrain, S * 0.02f, seed);
+    const float f = centre.x - PlayHalf * u, L = 2 * PlayHalf * u;
+    img.fillRect(f - 0.03f * u, f - 0.03f * u, L + 0.06f * u, L + 0.06f * u, pal::shade(b.frameGrain, 0.7f));
+    img.fillRect(f, f, L, L, b.surface);
+    img.woodGrain(f, f, L, L, b.surface, b.surfaceGrain, S * 0.035f, seed + 11);
+    // Darker towards the frame, on the play surface only (the frame's rounded corners stay clear).
+    for (int y = static_cast<int>(f); y < static_cast<int>(f + L); ++y)
+        for (int x = static_cast<int>(f); x < static_cast<int>(f + L); ++x) {
+            float d = Vec2::distance({x + 0.5f, y + 0.5f}, centre) / (L * 0.7071f);
+            img.blendPixel(x, y, Color::black(), clamp01((d - 0.55f) / 0.5f) * 0.2f);
+        }
+
+    const float lw = std::max(1.5f, 0.018f * u);
+    // Base lines: two rails along each side, closed by a red circle at each end.
+    for (int side = 0; side < 4; ++side) {
+        auto place = [&](float along, float across) {
+            switch (side) {
+            case 0:
+                return at(along, -across);
+            case 1:
+                return at(along, across);
+            case 2:
+                return at(-across, along);
+            default:
+                return at(across, along);
+            }
+        };
+        for (float rail : {BaseLineY - BaseLineGap, BaseLineY + BaseLineGap})
+            img.line(place(-BaseLineHalf, rail), place(BaseLineHalf, rail), lw, b.lines);
+        for (float end : {-BaseLineHalf, BaseLineHalf}) {
+            Vec2 mid = place(end, BaseLineY);
+            img.fillCircle(mid, BaseLineGap * u, b.accent);
+            img.ring(mid, BaseLineGap * u, lw, b.lines);
+        }
+    }
+    // Arrows from each pocket towards the centre.
+    for (int k = 0; k < 4; ++k) {
+        const float sx = k % 2 ? 1.0f : -1.0f, sy = k / 2 ? 1.0f : -1.0f;
+        const Vec2 dir = Vec2{-sx, sy} / std::sqrt(2.0f); // towards the centre, in pixel space (y down)
+        const Vec2 pocket = at(sx * PocketCentre, sy * PocketCentre);
+        const Vec2 a = pocket + dir * (0.3f * u), tip = pocket + dir * (1.05f * u);
+        img.line(a, tip, lw, b.lines);
+        const Vec2 n{-dir.y, dir.x};
+        img.line(tip, tip - dir * (0.09f * u) + n * (0.06f * u), lw, b.lines);
+        img.line(tip, tip - dir * (0.09f * u) - n * (0.06f * u), lw, b.lines);
+        img.ring(pocket + dir * (0.24f * u), 0.05f * u, lw, b.lines);
+    }
+    // Pockets.
+    for (int k = 0; k < 4; ++k) {
+        const Vec2 p = at(k % 2 ? PocketCentre : -PocketCentre, k / 2 ? PocketCentre : -PocketCentre);
+        img.fillCircle(p, PocketRadius * u, pal::Pocket);
+        img.ring(p, PocketRadius * u + lw * 0.5f, lw * 1.4f, pal::shade(b.frameGrain, 0.8f));
+    }
+    // Centre rosette.
+    img.ring(centre, CentreRing * u, lw * 1.4f, b.lines);
+    img.ring(centre, (CentreRing - 0.06f) * u, lw, b.lines);
+    for (int k = 0; k < 8; ++k) {
+        const float a0 = k * 45.0f;
+        img.fillSector(centre, (CentreRing - 0.12f) * u, a0 - 7, a0 + 7, k % 2 ? b.lines : b.accent);
+    }
+    img.fillCircle(centre, CentreSpot * u, b.surface);
+    img.ring(centre, CentreSpot * u, lw, b.lines);
+    img.fillCircle(centre, CentreSpot * 0.45f * u, b.accent);
+    return img;
+}
+
+Image EconomyCatalog::backgroundImage(int px) {
+    Image img(px, px);
+    const float S = static_cast<float>(px);
+    img.radialGradient({S * 0.5f, S * 0.45f}, S * 0.75f, Color::white(), Color::hex(0xC9CED6));
+    // A faint diamond lattice, like a cloth under the board.
+    for (int y = 0; y < px; ++y)
+        for (int x = 0; x < px; ++x) {
+            float u = (x + 0.5f) / S * 10, v = (y + 0.5f) / S * 10;
+            float d = std::min(std::fabs(frac(u + v) - 0.5f), std::fabs(frac(u - v) - 0.5f));
+            if (d < 0.04f) img.blendPixel(x, y, Color::white(), 0.35f * (1 - d / 0.04f));
+        }
+    img.vignette(0.25f);
+    return img;
+}
+
+std::shared_ptr<fb::Sprite> EconomyCatalog::strikerSprite(int index, int px) {
+    const int i = clampIndex(index, skinCount());
+    return cachedSprite(std::make_tuple(0, i, px), [&] {
+        return fb::Sprite::fromImage(strikerImage(i, px), static_cast<float>(px), {0.5f, 0.5f},
+                                     "striker-" + std::to_string(i));
+    });
+}
+
+std::vector<std::shared_ptr<fb::Sprite>> EconomyCatalog::strikerSprites(int px) {
+    std::vector<std::shared_ptr<fb::Sprite>> out;
+    for (int i = 0; i < skinCount(); ++i)
+        out.push_back(strikerSprite(i, px));
+    return out;
+}
+
+std::shared_ptr<fb::Sprite> EconomyCatalog::boardSprite(int index, int px) {
+    const int i = clampIndex(index, boardCount());
+    return cachedSprite(std::make_tuple(1, i, px), [&] {
+        return fb::Sprite::fromImage(boardImage(i, px), static_cast<float>(px) / (2 * BoardFrameHalf),
+                                     {0.5f, 0.5f}, "board-" + std::to_string(i));
+    });
+}
+
+std::vector<std::shared_ptr<fb::Sprite>> EconomyCatalog::boardSprites(int px) {
+    std::vector<std::shared_ptr<fb::Sprite>> out;
+    for (int i = 0; i < boardCount(); ++i)
+        out.push_back(boardSprite(i, px));
+    return out;
+}
+
+std::shared_ptr<fb::Sprite> EconomyCatalog::backgroundSprite(int px) {
+    return cachedSprite(std::make_tuple(2, 0, px), [&] {
+        return fb::Sprite::fromImage(backgroundImage(px), static_cast<float>(px) / 20, {0.5f, 0.5f},
+                                     "background");
+    });
+}
+
+} // namespace economy

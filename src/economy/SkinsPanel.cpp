@@ -1,0 +1,144 @@
+#include "economy/EconomyArt.h"
+#include "economy/EconomyCatalog.h"
+#include "economy/EconomyPanels.h"
+#include "economy/PanelKit.h"
+#include "economy/_Player_Skin_Unlock.h"
+#include "economy/_Striker_Info.h"
+#include "engine/core/Engine.h"
+#include "engine/render/Palette.h"
+#include "engine/storage/Profile.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Widgets.h"
+
+#include <nlohmann/json.hpp>
+
+namespace economy {
+
+namespace pal = fb::palette;
+namespace w = fb::ui::widgets;
+using fb::Color;
+using fb::GameObject;
+using fb::Vec2;
+
+namespace {
+
+const Vec2 Top{0.5f, 1};
+const Vec2 Centre{0.5f, 0.5f};
+const Vec2 CardSize{330, 420};
+
+Vec2 cardPosition(int index, int count) {
+    const int row = index / 3, inRow = std::min(3, count - row * 3), col = index % 3;
+    const float x = (col - (inRow - 1) * 0.5f) * 350;
+    return {x, -560.0f - row * 440};
+}
+
+/// One skin card. Its children keep a fixed order, for _Player_Skin_Unlock hides child 3 (the lock over
+/// the picture) when the skin is bought.
+_Striker_Info& skinCard(fb::Engine& engine, GameObject& root, _Player_Skin_Unlock& screen, int index,
+                        int count) {
+    auto& bg = kit::card(root, "Skin" + std::to_string(index), Top, cardPosition(index, count), CardSize);
+    GameObject& c = bg.gameObject();
+    auto& press = c.addComponent<fb::ui::Button>();
+    press.pressedScale = 0.97f;
+    press.onClick.addOp(screen, "OnclickSkin", nlohmann::json::array({index}));
+    auto& info = c.addComponent<_Striker_Info>();
+
+    // 0: the picture, 1: the name.
+    auto& pic = kit::picture(c, "Picture", nullptr, Top, {0, -122}, {204, 204});
+    info.StrikerImage = fb::Ref<fb::ui::Image>(&pic);
+    info.StrikerNameText =
+        fb::Ref<fb::ui::Text>(&kit::text(c, "Name", "", Top, {0, -250}, {300, 52}, 38, pal::TextLight, true));
+
+    // 2: the outline around the skin in use, with its tag.
+    GameObject& outline = kit::fill(c, "Outline", -6);
+    auto& ring = outline.addComponent<fb::ui::Image>();
+    ring.sprite = EconomyArt::outline();
+    ring.type = fb::ui::Image::Type::Sliced;
+    ring.color = pal::Gold;
+    ring.raycastTarget = false;
+    kit::tag(outline, "InUse", "IN USE", Top, {0, -4}, {150, 44}, pal::Gold, pal::TextDark);
+    outline.setActive(false);
+    info.SelectedOutline = fb::Ref<GameObject>(&outline);
+
+    // 3: the lock over the picture of a skin not owned yet.
+    GameObject& lock = kit::node(c, "Lock", Top, {0, -122}, {204, 204});
+    kit::picture(lock, "Shade", w::circleSprite(), Centre, {0, 0}, {192, 192},
+                 Color(0.04f, 0.07f, 0.12f, 0.55f));
+    kit::picture(lock, "Padlock", EconomyArt::lock(), Centre, {0, 0}, {100, 100});
+    const bool owned = index == 0 || engine.profile().getInt(fb::Profile::key("UnlockSkins", index)) == 1;
+    lock.setActive(!owned);
+
+    // 4: the price tag.
+    const bool coins = EconomyCatalog::pricedInCoins(index);
+    GameObject& price = kit::node(c, "PriceTag", Top, {0, -300}, {240, 52});
+    kit::picture(price, "Icon", coins ? EconomyArt::coin() : EconomyArt::gem(), {0, 0.5f}, {40, 0}, {54, 54});
+    info.StrikerPriceText =
+        fb::Ref<fb::ui::Text>(&kit::text(price, "Price", "", {0, 0.5f}, {148, 0}, {160, 52}, 38,
+                                         pal::GoldLight, true, fb::TextAnchor::MiddleLeft));
+    info.CoinObject = fb::Ref<GameObject>(&price);
+
+    // 5, 6: buy and select, shown on the card last clicked.
+    auto& buy = w::button(c, "BuyButton", "BUY", Top, {0, -370}, {240, 66}, w::ButtonStyle::Primary);
+    buy.onClick.addOp(screen, "CallBuySkin");
+    buy.gameObject().setActive(false);
+    info.BuyButton = fb::Ref<GameObject>(&buy.gameObject());
+    auto& select =
+        w::button(c, "SelectButton", "SELECT", Top, {0, -370}, {240, 66}, w::ButtonStyle::Secondary);
+    select.onClick.addOp(screen, "CallSelectSkin");
+    select.gameObject().setActive(false);
+    info.SelectButton = fb::Ref<GameObject>(&select.gameObject());
+
+    // 7: the owned marker.
+    GameObject& mine = kit::node(c, "Owned", Top, {0, -300}, {240, 52});
+    kit::picture(mine, "Badge", EconomyArt::checkBadge(), {0, 0.5f}, {50, 0}, {52, 52});
+    kit::text(mine, "Text", "OWNED", {0, 0.5f}, {170, 0}, {160, 50}, 34, pal::Green, true,
+              fb::TextAnchor::MiddleLeft);
+    info.StrikerStateObject = fb::Ref<GameObject>(&mine);
+    return info;
+}
+
+GameObject& notEnoughPanel(GameObject& root) {
+    auto& dim = w::fullScreen(root, "DontHaveCoinPanel", pal::Overlay);
+    GameObject& p = dim.gameObject();
+    auto& box = kit::card(p, "Box", Centre, {0, 60}, {820, 560}, pal::Navy);
+    GameObject& b = box.gameObject();
+    kit::picture(b, "Icon", EconomyArt::coinPile(2), Top, {0, -120}, {190, 190});
+    kit::text(b, "Title", "NOT ENOUGH", Top, {0, -255}, {700, 80}, 62, pal::GoldLight, true);
+    auto& msg = kit::text(b, "Message",
+                          "This striker costs more than you have. Collect free gifts or visit the store.",
+                          Top, {0, -345}, {700, 110}, 34, pal::TextLight);
+    msg.wrap = true;
+    auto& ok = w::button(b, "OkButton", "OK", Top, {0, -470}, {300, 96}, w::ButtonStyle::Primary);
+    fb::Ref<GameObject> self(&p);
+    ok.onClick.addListener([self] {
+        if (self) self->setActive(false);
+    });
+    p.setActive(false);
+    return p;
+}
+
+} // namespace
+
+void buildSkinsPanel(fb::Engine& engine, GameObject& parent) {
+    GameObject& root = kit::fill(parent, "Skins");
+    // Built inactive, so the screen wakes only once every reference is in place.
+    root.setActive(false);
+    kit::backdrop(root);
+    kit::header(root, "STRIKERS", "Tap a striker, then buy it or put it in play");
+    kit::livePills(root, -285);
+
+    auto& screen = root.addComponent<_Player_Skin_Unlock>();
+    screen.strikernamesList = EconomyCatalog::strikerNames();
+    screen.skinspricesList = EconomyCatalog::strikerPrices();
+    screen.skinsSpriteList = EconomyCatalog::strikerSprites();
+    const int count = EconomyCatalog::skinCount();
+    for (int i = 0; i < count; ++i)
+        screen.StrikersList.emplace_back(&skinCard(engine, root, screen, i, count));
+    screen.DontHaveCoinPanel = fb::Ref<GameObject>(&notEnoughPanel(root));
+
+    root.setActive(true);
+}
+
+} // namespace economy

@@ -1,0 +1,198 @@
+#include "economy/EconomyArt.h"
+#include "economy/EconomyCatalog.h"
+#include "economy/EconomyPanels.h"
+#include "economy/PanelKit.h"
+#include "economy/_PurchaseStore.h"
+#include "engine/core/Engine.h"
+#include "engine/render/Palette.h"
+#include "engine/storage/Profile.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/Widgets.h"
+
+#include <nlohmann/json.hpp>
+
+namespace economy {
+
+namespace pal = fb::palette;
+namespace w = fb::ui::widgets;
+using fb::Color;
+using fb::GameObject;
+using fb::Vec2;
+
+namespace {
+
+const Vec2 Top{0.5f, 1};
+const Vec2 Centre{0.5f, 0.5f};
+
+/// Shows `burst` again from its start (it hides itself when done).
+void replay(const fb::Ref<GameObject>& burst) {
+    if (GameObject* b = burst.get()) {
+        b->setActive(false);
+        b->setActive(true);
+    }
+}
+
+void packCard(GameObject& panel, _PurchaseStore& store, int index, bool coins) {
+    const auto& pack =
+        (coins ? EconomyCatalog::coinPacks() : EconomyCatalog::gemPacks())[static_cast<size_t>(index)];
+    const Vec2 pos{index % 2 ? 250.0f : -250.0f, index / 2 ? -130.0f : 130.0f};
+    const std::string name = std::string(coins ? "CoinPack" : "GemPack") + std::to_string(index);
+    auto& card = kit::card(panel, name, Centre, pos, {490, 240});
+    GameObject& c = card.gameObject();
+    auto icon = coins ? EconomyArt::coinPile(index + 1) : EconomyArt::gemPile(index + 1);
+    kit::picture(c, "Icon", icon, {0, 0.5f}, {120, 0}, {210, 210});
+    kit::text(c, "Amount", kit::thousands(pack.amount), {0, 0.5f}, {345, 62}, {270, 74}, 58, pal::GoldLight,
+              true);
+    kit::text(c, "Name", pack.name, {0, 0.5f}, {345, 8}, {270, 44}, 30, pal::TextMuted);
+    kit::tag(c, "Reward", "REWARD", {0, 1}, {78, -26}, {136, 40}, pal::Coral, pal::TextLight);
+    auto& button = kit::rewardButton(c, "Collect", "FREE", {0, 0.5f}, {345, -62}, {230, 84});
+    fb::Ref<GameObject> burst(&kit::claimBurst(c, "Burst", coins ? EconomyArt::coin() : EconomyArt::gem(),
+                                               "+" + kit::thousands(pack.amount), {0, 0.5f}, {120, 20}, 200));
+    button.onClick.addOp(store, coins ? "PurchaseCoinPack" : "PurchaseGemsPack",
+                         nlohmann::json::array({index}));
+    button.onClick.addOp(store, coins ? "AwardCoins" : "AwardGems");
+    button.onClick.addListener([burst] { replay(burst); });
+}
+
+void offerCard(GameObject& parent, _PurchaseStore& store, bool mega, Vec2 pos) {
+    auto& card = kit::card(parent, mega ? "MegaBundle" : "RemoveAds", Top, pos, {490, 230},
+                           mega ? pal::shade(pal::Purple, 0.55f) : pal::NavyLight);
+    GameObject& c = card.gameObject();
+    kit::picture(c, "Icon", mega ? EconomyArt::chest() : EconomyArt::noAds(), {0, 0.5f}, {100, 8},
+                 {170, 170});
+    const int coins = EconomyCatalog::coinPacks()[2].amount, gems = EconomyCatalog::gemPacks()[2].amount;
+    kit::text(c, "Title", mega ? "MEGA BUNDLE" : "NO ADS", {0, 0.5f}, {330, 70}, {290, 60}, 44,
+              pal::GoldLight, true);
+    kit::text(c, "Detail",
+              mega ? kit::thousands(coins) + " coins, " + kit::thousands(gems) + " gems and no ads"
+                   : "Play on without ads",
+              {0, 0.5f}, {330, 8}, {300, 64}, 27, pal::TextLight);
+    kit::tag(c, "Reward", "REWARD", {0, 1}, {78, -26}, {136, 40}, pal::Coral, pal::TextLight);
+    auto& button = kit::rewardButton(c, "Collect", "FREE", {0, 0.5f}, {330, -62}, {230, 80});
+    fb::Ref<GameObject> burst(&kit::claimBurst(c, "Burst", mega ? EconomyArt::chest() : EconomyArt::star(),
+                                               mega ? "BUNDLE!" : "NO ADS!", {0, 0.5f}, {100, 20}, 180));
+    if (mega) {
+        // The bundle is the third pack of each kind.
+        button.onClick.addOp(store, "PurchaseCoinPack", nlohmann::json::array({2}));
+        button.onClick.addOp(store, "AwardMegaBundle");
+    } else {
+        button.onClick.addOp(store, "AwardRemoveAd");
+    }
+    button.onClick.addListener([burst] { replay(burst); });
+}
+
+/// Recolours a row of select buttons so the chosen one stands out (its label is the store's or ours).
+void markChosen(const std::vector<fb::Ref<GameObject>>& buttons, int chosen, bool relabel) {
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        GameObject* b = buttons[i].get();
+        if (!b) continue;
+        const bool on = static_cast<int>(i) == chosen;
+        if (auto* img = b->getComponent<fb::ui::Image>()) img->color = on ? pal::Gold : pal::ButtonSecondary;
+        if (auto* t = b->getComponentInChildren<fb::ui::Text>(true)) {
+            t->color = on ? pal::TextDark : pal::TextLight;
+            if (relabel) t->text = on ? "SELECTED" : "SELECT";
+        }
+    }
+}
+
+void boardCards(fb::Engine& engine, GameObject& panel, _PurchaseStore& store) {
+    const int chosen = engine.profile().getInt("BoardSkinIndex", 0);
+    std::vector<fb::Ref<GameObject>> selects;
+    for (int i = 0; i < EconomyCatalog::boardCount(); ++i) {
+        auto& card =
+            kit::card(panel, "Board" + std::to_string(i), Centre, {-375.0f + 250 * i, 0}, {236, 360});
+        GameObject& c = card.gameObject();
+        kit::picture(c, "Picture", EconomyCatalog::boardSprite(i, 256), Top, {0, -112}, {196, 196});
+        kit::text(c, "Name", EconomyCatalog::boards()[static_cast<size_t>(i)].name, Top, {0, -238}, {220, 50},
+                  28, pal::TextLight, true);
+        auto& unlock = kit::rewardButton(c, "Unlock", "UNLOCK FREE", Top, {0, -310}, {212, 76});
+        unlock.onClick.addOp(store, "CallBoardUnlock", nlohmann::json::array({i}));
+        unlock.onClick.addOp(store, "AwardBoard");
+        auto& select = w::button(c, "Select", i == chosen ? "SELECTED" : "SELECT", Top, {0, -310}, {212, 76},
+                                 w::ButtonStyle::Secondary);
+        select.onClick.addOp(store, "SelectBoard", nlohmann::json::array({i}));
+        store.BoardWatchButtons.emplace_back(&unlock.gameObject());
+        store.BoardSelectButtons.emplace_back(&select.gameObject());
+        selects.emplace_back(&select.gameObject());
+    }
+    markChosen(selects, chosen, false);
+    for (int i = 0; i < static_cast<int>(selects.size()); ++i)
+        if (auto* b = selects[static_cast<size_t>(i)]->getComponent<fb::ui::Button>())
+            b->onClick.addListener([selects, i] { markChosen(selects, i, false); });
+}
+
+void backgroundCards(fb::Engine& engine, GameObject& panel, _PurchaseStore& store) {
+    const int chosen = engine.profile().getInt("BgSkinIndex", 0);
+    const int board = EconomyCatalog::boardIndexOrDefault(engine.profile().getInt("BoardSkinIndex", 0));
+    std::vector<fb::Ref<GameObject>> selects;
+    const auto& tints = EconomyCatalog::backgroundTints();
+    for (int i = 0; i < static_cast<int>(tints.size()); ++i) {
+        auto& card =
+            kit::card(panel, "Background" + std::to_string(i), Centre, {-375.0f + 250 * i, 0}, {236, 360});
+        GameObject& c = card.gameObject();
+        auto& preview = kit::picture(c, "Preview", EconomyCatalog::backgroundSprite(256), Top, {0, -112},
+                                     {196, 196}, EconomyCatalog::backgroundTint(i).value_or(Color::white()));
+        kit::picture(preview.gameObject(), "Board", EconomyCatalog::boardSprite(board, 256), Centre, {0, 0},
+                     {120, 120});
+        kit::text(c, "Name", tints[static_cast<size_t>(i)].name, Top, {0, -238}, {220, 50}, 30,
+                  pal::TextLight, true);
+        auto& select = w::button(c, "Select", i == chosen ? "SELECTED" : "SELECT", Top, {0, -310}, {212, 76},
+                                 w::ButtonStyle::Secondary);
+        select.onClick.addOp(store, "SelectBG", nlohmann::json::array({i}));
+        selects.emplace_back(&select.gameObject());
+    }
+    markChosen(selects, chosen, true);
+    for (int i = 0; i < static_cast<int>(selects.size()); ++i)
+        if (auto* b = selects[static_cast<size_t>(i)]->getComponent<fb::ui::Button>())
+            b->onClick.addListener([selects, i] { markChosen(selects, i, true); });
+}
+
+} // namespace
+
+void buildStorePanel(fb::Engine& engine, GameObject& parent) {
+    GameObject& root = kit::fill(parent, "Store");
+    // Built inactive, so the store wakes only once every reference is in place.
+    root.setActive(false);
+    kit::backdrop(root);
+    kit::header(root, "STORE", "Every pack here is a free reward: tap to collect");
+    kit::livePills(root, -285);
+
+    auto& store = root.addComponent<_PurchaseStore>();
+    store.CoinsAwardAmount = EconomyCatalog::coinPackAmounts();
+    store.GemsAwardAmount = EconomyCatalog::gemPackAmounts();
+
+    auto& packTabs = kit::tabs(root, "PackTabs", "COINS", "GEMS", Top, {0, -395}, {760, 96});
+    packTabs.onValueChanged.addOp(store, "ToogleChangeValue");
+    store.CoinToggle = fb::Ref<fb::ui::Toggle>(&packTabs);
+    GameObject& coinsPanel = kit::node(root, "CoinsPanel", Top, {0, -700}, {1080, 520});
+    GameObject& gemsPanel = kit::node(root, "GemsPanel", Top, {0, -700}, {1080, 520});
+    for (int i = 0; i < 4; ++i) {
+        packCard(coinsPanel, store, i, true);
+        packCard(gemsPanel, store, i, false);
+    }
+    gemsPanel.setActive(false);
+    store.CoinsPanel = fb::Ref<GameObject>(&coinsPanel);
+    store.DollarPanel = fb::Ref<GameObject>(&gemsPanel);
+
+    offerCard(root, store, true, {-250, -1085});
+    offerCard(root, store, false, {250, -1085});
+
+    kit::text(root, "ThemesTitle", "THEMES", Top, {0, -1272}, {600, 70}, 54, pal::GoldLight, true);
+    auto& themeTabs = kit::tabs(root, "ThemeTabs", "BOARDS", "BACKGROUNDS", Top, {0, -1360}, {760, 90});
+    themeTabs.onValueChanged.addOp(store, "ToogleThemeChangeValue");
+    store.BoardToggle = fb::Ref<fb::ui::Toggle>(&themeTabs);
+    GameObject& boardPanel = kit::node(root, "BoardPanel", Top, {0, -1600}, {1080, 380});
+    GameObject& bgPanel = kit::node(root, "BGPanel", Top, {0, -1600}, {1080, 380});
+    boardCards(engine, boardPanel, store);
+    backgroundCards(engine, bgPanel, store);
+    bgPanel.setActive(false);
+    store.BoardPanel = fb::Ref<GameObject>(&boardPanel);
+    store.BGPanel = fb::Ref<GameObject>(&bgPanel);
+
+    root.setActive(true);
+}
+
+} // namespace economy

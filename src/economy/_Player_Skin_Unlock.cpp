@@ -1,0 +1,180 @@
+#include "economy/_Player_Skin_Unlock.h"
+
+#include "economy/MenuBalances.h"
+#include "engine/log/Log.h"
+#include "engine/storage/Profile.h"
+
+namespace economy {
+
+namespace {
+constexpr const char* UnlockPrefix = "UnlockSkins";
+constexpr const char* ActiveKey = "ActiveSkinIndex";
+
+void show(const fb::Ref<fb::GameObject>& o, bool on) {
+    if (fb::GameObject* g = o.get()) g->setActive(on);
+}
+} // namespace
+
+_Striker_Info* _Player_Skin_Unlock::card(int skinIndex) const {
+    if (skinIndex < 0 || skinIndex >= static_cast<int>(StrikersList.size())) return nullptr;
+    return StrikersList[static_cast<size_t>(skinIndex)].get();
+}
+
+bool _Player_Skin_Unlock::owned(int skinIndex) const {
+    if (skinIndex < 0 || skinIndex >= static_cast<int>(StrikersList.size())) return false;
+    return profile().getInt(fb::Profile::key(UnlockPrefix, skinIndex)) == 1;
+}
+
+void _Player_Skin_Unlock::start() {
+    profile().setInt(fb::Profile::key(UnlockPrefix, 0), 1);
+    RefreshCards();
+    int active = profile().getInt(ActiveKey, 0);
+    if (active < 0 || active >= static_cast<int>(StrikersList.size())) {
+        fb::Log::warn("_Player_Skin_Unlock: the stored \"ActiveSkinIndex\" " + std::to_string(active) +
+                      " has no skin card; skin 0 is shown as the one in use");
+        active = 0;
+    }
+    SelectSkin(active);
+    for (size_t i = 0; i < StrikersList.size(); ++i) {
+        _Striker_Info* c = StrikersList[i].get();
+        if (!c || i >= skinsSpriteList.size()) continue;
+        if (fb::ui::Image* img = c->StrikerImage.get()) img->sprite = skinsSpriteList[i];
+    }
+    CurrentSkin = active;
+    SelectSkin(CurrentSkin);
+}
+
+void _Player_Skin_Unlock::RefreshCards() {
+    for (int i = 0; i < static_cast<int>(StrikersList.size()); ++i) {
+        _Striker_Info* c = card(i);
+        if (!c) continue;
+        if (fb::ui::Text* t = c->StrikerNameText.get())
+            t->text =
+                i < static_cast<int>(strikernamesList.size()) ? strikernamesList[static_cast<size_t>(i)] : "";
+        if (owned(i)) {
+            show(c->CoinObject, false);
+            show(c->SelectButton, false);
+            show(c->BuyButton, false);
+            show(c->StrikerStateObject, true);
+        } else {
+            show(c->CoinObject, true);
+            show(c->BuyButton, false);
+            show(c->SelectButton, false);
+            show(c->StrikerStateObject, false);
+            if (fb::ui::Text* t = c->StrikerPriceText.get())
+                t->text = i < static_cast<int>(skinspricesList.size())
+                              ? std::to_string(skinspricesList[static_cast<size_t>(i)])
+                              : "";
+        }
+    }
+}
+
+void _Player_Skin_Unlock::OnclickSkin(int skinindex) {
+    CurrentSkin = skinindex;
+    if (_Striker_Info* c = card(skinindex)) {
+        if (owned(skinindex)) {
+            show(c->CoinObject, false);
+            show(c->SelectButton, true);
+            show(c->BuyButton, false);
+        } else {
+            show(c->BuyButton, true);
+            show(c->SelectButton, false);
+        }
+    }
+    for (int i = 0; i < static_cast<int>(StrikersList.size()); ++i) {
+        if (i == skinindex) continue;
+        if (_Striker_Info* c = card(i)) {
+            show(c->SelectButton, false);
+            show(c->BuyButton, false);
+        }
+    }
+}
+
+void _Player_Skin_Unlock::CallSelectSkin() {
+    SelectSkin(CurrentSkin);
+}
+
+void _Player_Skin_Unlock::CallBuySkin() {
+    if (CurrentSkin % 2 != 0)
+        BuySkinByCoins(CurrentSkin);
+    else
+        BuySkinByGems(CurrentSkin);
+}
+
+void _Player_Skin_Unlock::SelectSkin(int skinIndex) {
+    SkinIndexTemp = skinIndex;
+    if (owned(skinIndex)) {
+        profile().setInt(ActiveKey, skinIndex);
+        if (_Striker_Info* c = card(skinIndex)) {
+            show(c->CoinObject, false);
+            show(c->SelectedOutline, true);
+        }
+        if (_Striker_Info* c = card(CurrentSkin)) {
+            show(c->SelectButton, false);
+            show(c->BuyButton, false);
+            show(c->StrikerStateObject, true);
+        }
+    }
+    for (int i = 0; i < static_cast<int>(StrikersList.size()); ++i) {
+        if (i == CurrentSkin) continue;
+        if (_Striker_Info* c = card(i)) {
+            show(c->SelectButton, false);
+            show(c->BuyButton, false);
+            show(c->SelectedOutline, false);
+        }
+    }
+}
+
+void _Player_Skin_Unlock::BuySkinByCoins(int skinIndex) {
+    buy(skinIndex, "Coins", 10);
+}
+
+void _Player_Skin_Unlock::BuySkinByGems(int skinIndex) {
+    buy(skinIndex, "Currency", 0);
+}
+
+void _Player_Skin_Unlock::buy(int skinIndex, const char* balanceKey, int balanceDefault) {
+    const std::string what = "_Player_Skin_Unlock: striker skin " + std::to_string(skinIndex);
+    if (!card(skinIndex) || skinIndex >= static_cast<int>(skinspricesList.size())) {
+        fb::Log::warn(what + " is not on sale here (no card or no price); nothing is charged");
+        return;
+    }
+    const int price = skinspricesList[static_cast<size_t>(skinIndex)];
+    if (price < 0) {
+        fb::Log::warn(what + " has a negative price " + std::to_string(price) + "; it cannot be bought");
+        return;
+    }
+    if (owned(skinIndex)) {
+        fb::Log::info(what + " is already owned; it is selected without a charge");
+        SelectSkin(skinIndex);
+        return;
+    }
+    const int balance = profile().getInt(balanceKey, balanceDefault);
+    if (balance < price) {
+        show(DontHaveCoinPanel, true);
+        return;
+    }
+    profile().setInt(fb::Profile::key(UnlockPrefix, skinIndex), 1);
+    profile().setInt(balanceKey, balance - price);
+    const auto& kids = card(skinIndex)->gameObject().children();
+    if (kids.size() > 3) kids[3]->setActive(false);
+    SelectSkin(skinIndex);
+    refreshMenuBalances();
+}
+
+void _Player_Skin_Unlock::reflect(fb::Reflection& r) {
+    r.op("OnclickSkin", this, &_Player_Skin_Unlock::OnclickSkin);
+    r.op("CallSelectSkin", this, &_Player_Skin_Unlock::CallSelectSkin);
+    r.op("CallBuySkin", this, &_Player_Skin_Unlock::CallBuySkin);
+    r.op("SelectSkin", this, &_Player_Skin_Unlock::SelectSkin);
+    r.op("BuySkinByCoins", this, &_Player_Skin_Unlock::BuySkinByCoins);
+    r.op("BuySkinByGems", this, &_Player_Skin_Unlock::BuySkinByGems);
+    r.field("strikernamesList", strikernamesList);
+    r.field("skinspricesList", skinspricesList);
+    r.field("StrikersList", StrikersList);
+    r.field("SkinIndexTemp", SkinIndexTemp);
+    r.field("DontHaveCoinPanel", DontHaveCoinPanel);
+    r.field("CurrentSkin", CurrentSkin);
+}
+
+} // namespace economy

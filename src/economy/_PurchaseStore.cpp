@@ -1,0 +1,181 @@
+#include "economy/_PurchaseStore.h"
+
+#include "economy/MenuBalances.h"
+#include "engine/log/Log.h"
+#include "engine/storage/Profile.h"
+#include "engine/ui/Text.h"
+
+namespace economy {
+
+fb::Ref<_PurchaseStore> _PurchaseStore::instance;
+
+namespace {
+void show(const fb::Ref<fb::GameObject>& o, bool on) {
+    if (fb::GameObject* g = o.get()) g->setActive(on);
+}
+} // namespace
+
+void _PurchaseStore::awake() {
+    instance = fb::Ref<_PurchaseStore>(this);
+}
+
+void _PurchaseStore::start() {
+    profile().setInt("UnlockedBoardSkinIndex0", 1);
+    profile().setInt("UnlockedBgSkinIndex0", 1);
+    RefreshBoardButtons();
+}
+
+void _PurchaseStore::ToogleChangeValue() {
+    const bool on = CoinToggle && CoinToggle->isOn();
+    show(CoinsPanel, on);
+    show(DollarPanel, !on);
+}
+
+void _PurchaseStore::ToogleThemeChangeValue() {
+    const bool on = BoardToggle && BoardToggle->isOn();
+    show(BoardPanel, on);
+    show(BGPanel, !on);
+}
+
+void _PurchaseStore::PurchaseCoinPack(int PackIndex) {
+    currentindex = PackIndex;
+}
+
+void _PurchaseStore::PurchaseGemsPack(int PackIndex) {
+    currentindex = PackIndex;
+}
+
+bool _PurchaseStore::packAmount(const std::vector<int>& list, const char* what, int& amount) const {
+    if (currentindex < 0 || currentindex >= static_cast<int>(list.size())) {
+        fb::Log::warn(std::string("_PurchaseStore: there is no ") + what + " pack " +
+                      std::to_string(currentindex) + "; nothing is credited");
+        return false;
+    }
+    amount = list[static_cast<size_t>(currentindex)];
+    if (amount < 0) {
+        fb::Log::warn(std::string("_PurchaseStore: ") + what + " pack " + std::to_string(currentindex) +
+                      " has a negative amount; nothing is credited");
+        return false;
+    }
+    return true;
+}
+
+void _PurchaseStore::AwardCoins() {
+    int amount = 0;
+    if (packAmount(CoinsAwardAmount, "coin", amount)) profile().addInt("Coins", amount, 10);
+    refreshMenuBalances();
+}
+
+void _PurchaseStore::AwardGems() {
+    int amount = 0;
+    if (packAmount(GemsAwardAmount, "gem", amount)) profile().addInt("Currency", amount, 0);
+    refreshMenuBalances();
+}
+
+void _PurchaseStore::AwardRemoveAd() {
+    profile().setInt("removeads", 1);
+}
+
+void _PurchaseStore::AwardMegaBundle() {
+    AwardCoins();
+    AwardGems();
+    AwardRemoveAd();
+}
+
+bool _PurchaseStore::boardExists(int index) const {
+    return index >= 0 && index < static_cast<int>(BoardWatchButtons.size()) &&
+           index < static_cast<int>(BoardSelectButtons.size());
+}
+
+void _PurchaseStore::CallBoardUnlock(int BoardIndex) {
+    CurrentBoardIndex = BoardIndex;
+}
+
+void _PurchaseStore::AwardBoard() {
+    if (!boardExists(CurrentBoardIndex)) {
+        fb::Log::warn("_PurchaseStore: there is no board " + std::to_string(CurrentBoardIndex) +
+                      " to unlock");
+        return;
+    }
+    profile().setInt(fb::Profile::key("UnlockedBoardSkinIndex", CurrentBoardIndex), 1);
+    RefreshBoardButtons();
+}
+
+void _PurchaseStore::CallBGnlock(int BoardIndex) {
+    currentBgIndex = BoardIndex;
+}
+
+void _PurchaseStore::AwardBG() {
+    if (currentBgIndex < 0 || currentBgIndex >= BackgroundCount) {
+        fb::Log::warn("_PurchaseStore: there is no background " + std::to_string(currentBgIndex) +
+                      " to unlock");
+        return;
+    }
+    profile().setInt(fb::Profile::key("UnlockedBgSkinIndex", currentBgIndex), 1);
+    RefreshBoardButtons();
+}
+
+void _PurchaseStore::SelectBoard(int boardindex) {
+    if (!boardExists(boardindex)) {
+        fb::Log::warn("_PurchaseStore: there is no board " + std::to_string(boardindex) +
+                      " to select; the board in use stays");
+        return;
+    }
+    profile().setInt("BoardSkinIndex", boardindex);
+    for (size_t i = 0; i < BoardSelectButtons.size(); ++i) {
+        fb::GameObject* b = BoardSelectButtons[i].get();
+        if (!b) continue;
+        if (fb::ui::Text* t = b->getComponentInChildren<fb::ui::Text>(true))
+            t->text = static_cast<int>(i) == boardindex ? "SELECTED" : "SELECT";
+    }
+}
+
+void _PurchaseStore::SelectBG(int BGindex) {
+    if (BGindex < 0 || BGindex >= BackgroundCount) {
+        fb::Log::warn("_PurchaseStore: there is no background " + std::to_string(BGindex) +
+                      " (0 to 3); the background in use stays");
+        return;
+    }
+    profile().setInt("BgSkinIndex", BGindex);
+}
+
+void _PurchaseStore::RefreshBoardButtons() {
+    for (size_t i = 0; i < BoardWatchButtons.size(); ++i) {
+        const bool unlocked =
+            profile().getInt(fb::Profile::key("UnlockedBoardSkinIndex", static_cast<int>(i))) == 1;
+        show(BoardWatchButtons[i], !unlocked);
+        if (i < BoardSelectButtons.size()) show(BoardSelectButtons[i], unlocked);
+    }
+}
+
+void _PurchaseStore::reflect(fb::Reflection& r) {
+    r.op("ToogleChangeValue", this, &_PurchaseStore::ToogleChangeValue);
+    r.op("ToogleThemeChangeValue", this, &_PurchaseStore::ToogleThemeChangeValue);
+    r.op("PurchaseCoinPack", this, &_PurchaseStore::PurchaseCoinPack);
+    r.op("PurchaseGemsPack", this, &_PurchaseStore::PurchaseGemsPack);
+    r.op("AwardCoins", this, &_PurchaseStore::AwardCoins);
+    r.op("AwardGems", this, &_PurchaseStore::AwardGems);
+    r.op("AwardRemoveAd", this, &_PurchaseStore::AwardRemoveAd);
+    r.op("AwardMegaBundle", this, &_PurchaseStore::AwardMegaBundle);
+    r.op("CallBoardUnlock", this, &_PurchaseStore::CallBoardUnlock);
+    r.op("AwardBoard", this, &_PurchaseStore::AwardBoard);
+    r.op("CallBGnlock", this, &_PurchaseStore::CallBGnlock);
+    r.op("AwardBG", this, &_PurchaseStore::AwardBG);
+    r.op("SelectBoard", this, &_PurchaseStore::SelectBoard);
+    r.op("SelectBG", this, &_PurchaseStore::SelectBG);
+    r.field("CoinsPanel", CoinsPanel);
+    r.field("DollarPanel", DollarPanel);
+    r.field("CoinToggle", CoinToggle);
+    r.field("CoinsAwardAmount", CoinsAwardAmount);
+    r.field("GemsAwardAmount", GemsAwardAmount);
+    r.field("BoardPanel", BoardPanel);
+    r.field("BGPanel", BGPanel);
+    r.field("BoardToggle", BoardToggle);
+    r.field("BoardWatchButtons", BoardWatchButtons);
+    r.field("BoardSelectButtons", BoardSelectButtons);
+    r.field("currentindex", currentindex);
+    r.field("CurrentBoardIndex", CurrentBoardIndex);
+    r.field("currentBgIndex", currentBgIndex);
+}
+
+} // namespace economy

@@ -1,0 +1,16 @@
+#include "economy/_Striker_Info.h"
+
+namespace economy {
+
+void _Striker_Info::reflect(fb::Reflection& r) {
+    r.field("StrikerImage", StrikerImage);
+    r.field("StrikerNameText", StrikerNameText);
+    r.field("StrikerPriceText", StrikerPriceText);
+    r.field("SelectedOutline", SelectedOutline);
+    r.field("SelectButton", SelectButton);
+    r.field("BuyButton", BuyButton);
+    r.field("CoinObject", CoinObject);
+    r.field("StrikerStateObject", StrikerStateObject);
+}
+
+} // namespace economy
