@@ -44,7 +44,8 @@ void Collider2D::setOffset(Vec2 o) {
 
 void Collider2D::setMaterial(const PhysicsMaterial2D& m) {
     if (!std::isfinite(m.friction) || !std::isfinite(m.bounciness) || m.friction < 0 || m.bounciness < 0) {
-        Log::warn(who() + ": material needs finite friction and bounciness of 0 or more; keeping the previous one");
+        Log::warn(who() +
+                  ": material needs finite friction and bounciness of 0 or more; keeping the previous one");
         return;
     }
     material_ = m;
@@ -73,7 +74,9 @@ bool Collider2D::overlapPoint(Vec2 p) const {
     return false;
 }
 
-void Collider2D::onEnable() { engine().system<Physics2DWorld>().addCollider(*this); }
+void Collider2D::onEnable() {
+    engine().system<Physics2DWorld>().addCollider(*this);
+}
 
 void Collider2D::onDisable() {
     if (world_) world_->removeCollider(*this);

@@ -90,6 +90,7 @@ protected:
 
 private:
     friend class Physics2DWorld;
+    friend class ContactRecorder2D;
     friend class Rigidbody2D;
 
     bool trigger_ = false;
@@ -99,15 +100,15 @@ private:
     // Runtime (owned by Physics2DWorld while registered)
     uint64_t id_;
     Physics2DWorld* world_ = nullptr;
-    Rigidbody2D* rb_ = nullptr;    ///< body it is attached to
-    b2Body* body_ = nullptr;       ///< the Box2D body carrying the fixtures (the rb's or its own fixed one)
-    b2Body* fixedBody_ = nullptr;  ///< its own fixed body, when not attached to a Rigidbody2D
+    Rigidbody2D* rb_ = nullptr;   ///< body it is attached to
+    b2Body* body_ = nullptr;      ///< the Box2D body carrying the fixtures (the rb's or its own fixed one)
+    b2Body* fixedBody_ = nullptr; ///< its own fixed body, when not attached to a Rigidbody2D
     std::vector<b2Fixture*> fixtures_;
-    bool dirty_ = true;            ///< to be rebuilt
-    bool built_ = false;           ///< placed in the world (possibly without fixtures: unusable size)
-    uint64_t seenVersion_ = 0;     ///< fixed: transform version; on a child object: version relative to the body
+    bool dirty_ = true;        ///< to be rebuilt
+    bool built_ = false;       ///< placed in the world (possibly without fixtures: unusable size)
+    uint64_t seenVersion_ = 0; ///< fixed: transform version; on a child object: version relative to the body
     Vec2 builtScale_;
-    std::string lastProblem_;      ///< the size problem last logged, so one problem is logged once
+    std::string lastProblem_; ///< the size problem last logged, so one problem is logged once
 };
 
 } // namespace fb

@@ -1,11 +1,23 @@
 #include "engine/physics2d/ContactRecorder2D.h"
 
+#include "engine/core/GameObject.h"
+#include "engine/log/Log.h"
 #include "engine/physics2d/Collider2D.h"
+#include "engine/physics2d/Collision2D.h"
+#include "engine/physics2d/Rigidbody2D.h"
 
 namespace fb {
 
 namespace {
-Vec2 toVec(const b2Vec2& v) { return {v.x, v.y}; }
+
+Vec2 toVec(const b2Vec2& v) {
+    return {v.x, v.y};
+}
+
+/// Hooks may keep the queue growing (a hook that keeps re-enabling colliders); past this many events in
+/// one delivery the rest waits for the next step.
+constexpr size_t MaxEventsPerDelivery = 10000;
+
 } // namespace
 
 void ContactRecorder2D::BeginContact(b2Contact* contact) {
@@ -35,9 +47,9 @@ void ContactRecorder2D::BeginContact(b2Contact* contact) {
     if (p.contacts++ > 0) return;
     p.trigger = trigger;
     p.serial = nextSerial_++;
-    events_.push_back({trigger ? Kind::TriggerEnter : Kind::CollisionEnter, Ref<Collider2D>(a), Ref<Collider2D>(b),
-                       toVec(fa->GetBody()->GetLinearVelocity()), toVec(fb->GetBody()->GetLinearVelocity()), point,
-                       normal, p.serial});
+    events_.push_back({trigger ? Kind::TriggerEnter : Kind::CollisionEnter, Ref<Collider2D>(a),
+                       Ref<Collider2D>(b), toVec(fa->GetBody()->GetLinearVelocity()),
+                       toVec(fb->GetBody()->GetLinearVelocity()), point, normal, p.serial});
 }
 
 void ContactRecorder2D::EndContact(b2Contact* contact) {
@@ -54,17 +66,122 @@ void ContactRecorder2D::EndContact(b2Contact* contact) {
     if (--it->second.contacts > 0) return;
     Pair p = it->second;
     pairs_.erase(it);
-    events_.push_back({p.trigger ? Kind::TriggerExit : Kind::CollisionExit, Ref<Collider2D>(a), Ref<Collider2D>(b),
-                       toVec(fa->GetBody()->GetLinearVelocity()), toVec(fb->GetBody()->GetLinearVelocity()), p.point,
-                       swapped ? -p.normal : p.normal, p.serial});
+    events_.push_back({p.trigger ? Kind::TriggerExit : Kind::CollisionExit, Ref<Collider2D>(a),
+                       Ref<Collider2D>(b), toVec(fa->GetBody()->GetLinearVelocity()),
+                       toVec(fb->GetBody()->GetLinearVelocity()), p.point, swapped ? -p.normal : p.normal,
+                       p.serial});
 }
 
-std::vector<uint64_t> ContactRecorder2D::dropEvents() {
-    std::vector<uint64_t> enters;
+void ContactRecorder2D::dropEvents() {
     for (auto& e : events_)
-        if (e.kind == Kind::CollisionEnter || e.kind == Kind::TriggerEnter) enters.push_back(e.serial);
+        if (e.kind == Kind::CollisionEnter || e.kind == Kind::TriggerEnter) droppedEnters_.insert(e.serial);
     events_.clear();
-    return enters;
+}
+
+void ContactRecorder2D::deliver(const Physics2DWorld* world) {
+    auto& q = events_;
+    size_t i = 0;
+    for (; i < q.size(); ++i) {
+        if (i == MaxEventsPerDelivery) {
+            Log::warn(
+                "Physics2DWorld: contact hooks keep producing contacts; the rest wait for the next step");
+            break;
+        }
+        deliverOne(i, world);
+    }
+    q.erase(q.begin(), q.begin() + static_cast<std::ptrdiff_t>(i));
+}
+
+namespace {
+
+/// The objects that hear about a collider's contacts: its own, and its body's when that is another one.
+template <class Fn> void forEachReceiver(Collider2D& c, Rigidbody2D* rb, Fn&& fn) {
+    GameObject* own = &c.gameObject();
+    GameObject* bodyObj = rb && &rb->gameObject() != own ? &rb->gameObject() : nullptr;
+    for (GameObject* o : {own, bodyObj}) {
+        if (!o || !o->alive() || !o->activeInHierarchy()) continue;
+        std::vector<Component*> comps;
+        comps.reserve(o->components().size());
+        for (auto& sp : o->components())
+            comps.push_back(sp.get());
+        for (Component* comp : comps)
+            if (comp->alive() && comp->isActiveAndEnabled()) fn(*comp);
+    }
+}
+
+Collision2D collisionFor(Collider2D& self, Collider2D& other, Rigidbody2D* otherBody, Vec2 vSelf, Vec2 vOther,
+                         Vec2 point, Vec2 normal) {
+    Collision2D col;
+    col.gameObject = Ref<GameObject>(&other.gameObject());
+    col.tag = other.gameObject().tag();
+    col.collider = Ref<Collider2D>(&other);
+    col.rigidbody = Ref<Rigidbody2D>(otherBody);
+    col.thisCollider = Ref<Collider2D>(&self);
+    col.velocity = vSelf;
+    col.speed = vSelf.length();
+    col.relativeVelocity = vOther - vSelf;
+    col.relativeSpeed = col.relativeVelocity.length();
+    col.point = point;
+    col.normal = normal;
+    return col;
+}
+
+} // namespace
+
+void ContactRecorder2D::deliverOne(size_t index, const Physics2DWorld* world) {
+    Event e = events_[index]; // hooks may grow the queue
+    Collider2D* a = nullptr;
+    Collider2D* b = nullptr;
+    bool enter = e.kind == Kind::CollisionEnter || e.kind == Kind::TriggerEnter;
+    // An enter whose collider left the world since (taken by an earlier hook) is dropped.
+    // Hooks of the first side may have taken either collider away.
+    auto refresh = [&] {
+        a = e.a.get();
+        b = e.b.get();
+        return a && b && (!enter || (a->world_ == world && b->world_ == world));
+    };
+    if (!enter && droppedEnters_.erase(e.serial)) return;
+    if (!refresh()) {
+        if (enter) droppedEnters_.insert(e.serial);
+        return;
+    }
+    switch (e.kind) {
+    case Kind::CollisionEnter:
+    case Kind::CollisionExit: {
+        Collision2D forA = collisionFor(*a, *b, b->rb_, e.velocityA, e.velocityB, e.point, -e.normal);
+        Collision2D forB = collisionFor(*b, *a, a->rb_, e.velocityB, e.velocityA, e.point, e.normal);
+        forEachReceiver(*a, a->rb_, [&](Component& c) {
+            if (enter)
+                c.onCollisionEnter2D(forA);
+            else
+                c.onCollisionExit2D(forA);
+        });
+        if (!refresh()) return;
+        forEachReceiver(*b, b->rb_, [&](Component& c) {
+            if (enter)
+                c.onCollisionEnter2D(forB);
+            else
+                c.onCollisionExit2D(forB);
+        });
+        break;
+    }
+    case Kind::TriggerEnter:
+    case Kind::TriggerExit:
+        forEachReceiver(*a, a->rb_, [&](Component& c) {
+            if (enter)
+                c.onTriggerEnter2D(*b);
+            else
+                c.onTriggerExit2D(*b);
+        });
+        if (!refresh()) return;
+        forEachReceiver(*b, b->rb_, [&](Component& c) {
+            if (enter)
+                c.onTriggerEnter2D(*a);
+            else
+                c.onTriggerExit2D(*a);
+        });
+        break;
+    }
 }
 
 } // namespace fb

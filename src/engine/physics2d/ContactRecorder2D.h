@@ -6,12 +6,14 @@
 
 #include <cstdint>
 #include <map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
 namespace fb {
 
 class Collider2D;
+class Physics2DWorld;
 
 /// Box2D's contact listener for Physics2DWorld (internal to the module). It turns Box2D's per-fixture
 /// contacts into per-collider-pair enter and exit events and queues them; nothing is delivered from
@@ -34,10 +36,13 @@ public:
     void BeginContact(b2Contact* contact) override;
     void EndContact(b2Contact* contact) override;
 
-    std::vector<Event>& events() { return events_; }
-    /// Forgets queued events (scene change); pairs still touching stay counted. Returns the serials of the
-    /// enters dropped, whose exits are not to be delivered either.
-    std::vector<uint64_t> dropEvents();
+    const std::vector<Event>& events() const { return events_; }
+    /// Hands the queued events to the components of both sides (see Physics2DWorld). `world` is the world
+    /// whose colliders count as still there.
+    void deliver(const Physics2DWorld* world);
+    /// Forgets queued events (scene change); pairs still touching stay counted, and the exits of enters
+    /// dropped here will not be delivered either.
+    void dropEvents();
     size_t touchingPairs() const { return pairs_.size(); }
 
     static Collider2D* colliderOf(b2Fixture* f) {
@@ -52,8 +57,11 @@ private:
         uint64_t serial = 0;
     };
     uint64_t nextSerial_ = 1;
+    void deliverOne(size_t index, const Physics2DWorld* world);
+
     std::map<std::pair<uint64_t, uint64_t>, Pair> pairs_;
     std::vector<Event> events_;
+    std::unordered_set<uint64_t> droppedEnters_; ///< pairs whose enter was not delivered: nor is their exit
 };
 
 } // namespace fb

@@ -12,9 +12,11 @@ constexpr float MinSegment = 0.005f;
 
 void EdgeCollider2D::setPoints(std::vector<Vec2> pts) {
     bool ok = pts.size() >= 2;
-    for (Vec2 p : pts) ok = ok && std::isfinite(p.x) && std::isfinite(p.y);
+    for (Vec2 p : pts)
+        ok = ok && std::isfinite(p.x) && std::isfinite(p.y);
     if (!ok) {
-        Log::warn(who() + ": points rejected (at least two finite points are needed); keeping the previous ones");
+        Log::warn(who() +
+                  ": points rejected (at least two finite points are needed); keeping the previous ones");
         return;
     }
     points_ = std::move(pts);

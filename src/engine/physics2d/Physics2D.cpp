@@ -84,10 +84,12 @@ Collider2D* Physics2D::overlapPoint(Engine& engine, Vec2 p, bool includeTriggers
     return all.empty() ? nullptr : all.front();
 }
 
-std::vector<Collider2D*> Physics2D::overlapCircle(Engine& engine, Vec2 centre, float radius, bool includeTriggers) {
+std::vector<Collider2D*> Physics2D::overlapCircle(Engine& engine, Vec2 centre, float radius,
+                                                  bool includeTriggers) {
     auto& world = engine.system<Physics2DWorld>();
     world.syncTransforms();
-    if (!std::isfinite(centre.x) || !std::isfinite(centre.y) || !std::isfinite(radius) || radius <= 0) return {};
+    if (!std::isfinite(centre.x) || !std::isfinite(centre.y) || !std::isfinite(radius) || radius <= 0)
+        return {};
     b2CircleShape probe;
     probe.m_radius = radius;
     b2Transform at(b2Vec2(centre.x, centre.y), b2Rot(0));
@@ -119,8 +121,9 @@ std::optional<RaycastHit2D> Physics2D::raycast(Engine& engine, Vec2 origin, Vec2
             for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext())
                 for (int i = 0; i < f->GetShape()->GetChildCount(); ++i) {
                     const b2AABB& box = f->GetAABB(i);
-                    for (b2Vec2 c : {box.lowerBound, box.upperBound, b2Vec2(box.lowerBound.x, box.upperBound.y),
-                                     b2Vec2(box.upperBound.x, box.lowerBound.y)})
+                    for (b2Vec2 c :
+                         {box.lowerBound, box.upperBound, b2Vec2(box.lowerBound.x, box.upperBound.y),
+                          b2Vec2(box.upperBound.x, box.lowerBound.y)})
                         reach = std::max(reach, (c - b2Vec2(origin.x, origin.y)).Length() + 1);
                 }
         distance = reach;

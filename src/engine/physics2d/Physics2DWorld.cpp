@@ -4,7 +4,6 @@
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/physics2d/Collider2D.h"
-#include "engine/physics2d/Collision2D.h"
 #include "engine/physics2d/ContactRecorder2D.h"
 #include "engine/physics2d/Physics2D.h"
 #include "engine/physics2d/Pose2D.h"
@@ -19,12 +18,12 @@ namespace fb {
 
 namespace {
 
-b2Vec2 toB2(Vec2 v) { return {v.x, v.y}; }
-Vec2 toVec(const b2Vec2& v) { return {v.x, v.y}; }
-
-/// Hooks may keep the queue growing (a hook that keeps re-enabling colliders); past this many events in
-/// one delivery the rest waits for the next step.
-constexpr size_t MaxEventsPerDelivery = 10000;
+b2Vec2 toB2(Vec2 v) {
+    return {v.x, v.y};
+}
+Vec2 toVec(const b2Vec2& v) {
+    return {v.x, v.y};
+}
 
 /// Creates the fixtures of one collider on its body.
 class FixtureSink : public Collider2D::ShapeSink {
@@ -40,7 +39,8 @@ public:
     void polygon(const Vec2* points, int count) override {
         b2Vec2 pts[b2_maxPolygonVertices];
         int n = std::min(count, static_cast<int>(b2_maxPolygonVertices));
-        for (int i = 0; i < n; ++i) pts[i] = toB2(points[i]);
+        for (int i = 0; i < n; ++i)
+            pts[i] = toB2(points[i]);
         b2PolygonShape s;
         s.Set(pts, n);
         add(s);
@@ -94,7 +94,9 @@ Physics2DWorld::~Physics2DWorld() {
     world_->SetContactListener(nullptr);
 }
 
-Vec2 Physics2DWorld::gravity() const { return toVec(world_->GetGravity()); }
+Vec2 Physics2DWorld::gravity() const {
+    return toVec(world_->GetGravity());
+}
 void Physics2DWorld::setGravity(Vec2 g) {
     if (!std::isfinite(g.x) || !std::isfinite(g.y)) {
         Log::warn("Physics2DWorld: gravity is not a finite vector; keeping the previous gravity");
@@ -103,7 +105,9 @@ void Physics2DWorld::setGravity(Vec2 g) {
     world_->SetGravity(toB2(g));
 }
 
-size_t Physics2DWorld::pendingContacts() const { return contacts_->events().size(); }
+size_t Physics2DWorld::pendingContacts() const {
+    return contacts_->events().size();
+}
 
 // --- Registration ---------------------------------------------------------------------------------------
 
@@ -131,7 +135,8 @@ void Physics2DWorld::addBody(Rigidbody2D& rb) {
     rb.applySettings();
     rb.seenVersion_ = t.version();
     rb.writtenPos_ = rb.bodyPos_ = rb.frozenAt_ = {p.x, p.y};
-    rb.writtenAngle_ = rb.bodyAngle_ = angle;
+    rb.writtenRot_ = t.rotation();
+    rb.bodyAngle_ = angle;
     rb.restTimer_ = 0;
     rb.pushed_ = false;
     bodies_.push_back(&rb);
@@ -193,7 +198,8 @@ void Physics2DWorld::markDirty(Collider2D& c) {
 
 void Physics2DWorld::destroyFixtures(Collider2D& c) {
     // Box2D reports the end of every touching contact of these fixtures to the recorder.
-    for (b2Fixture* f : c.fixtures_) c.body_->DestroyFixture(f);
+    for (b2Fixture* f : c.fixtures_)
+        c.body_->DestroyFixture(f);
     c.fixtures_.clear();
 }
 
@@ -223,10 +229,11 @@ void Physics2DWorld::teleportBodies() {
             if (Vec2{s.x, s.y} != c->builtScale_) markDirty(*c);
         }
         Vec2 p = t.position().xy();
-        bool rotates = !rb->freezeRotation();
-        float angle = rotates ? pose2d::angleAboutZ(t.rotation()) : rb->writtenAngle_;
+        Quat q = t.rotation();
         // A write that left the pose as we wrote it (a parent's scale, the same value again) is no move.
-        if (p == rb->writtenPos_ && angle == rb->writtenAngle_) continue;
+        if (p == rb->writtenPos_ && q == rb->writtenRot_) continue;
+        bool rotates = !rb->freezeRotation();
+        float angle = pose2d::angleAboutZ(q);
         if (!finitePose({p.x, p.y, 0}, angle)) {
             Log::warn(rb->who() + ": transform is not finite; the body stays where it was");
             b2Vec2 bp = rb->body_->GetPosition();
@@ -235,14 +242,14 @@ void Physics2DWorld::teleportBodies() {
             if (rotates) t.setRotation(pose2d::rotationAboutZ(rb->body_->GetAngle()));
             rb->seenVersion_ = t.version();
             rb->writtenPos_ = t.position().xy();
-            if (rotates) rb->writtenAngle_ = pose2d::angleAboutZ(t.rotation());
+            rb->writtenRot_ = t.rotation();
             continue;
         }
         b2Body* b = rb->body_;
         b->SetTransform(toB2(p), rotates ? angle : b->GetAngle());
         b->SetAwake(true);
         rb->writtenPos_ = rb->bodyPos_ = rb->frozenAt_ = p;
-        rb->writtenAngle_ = angle;
+        rb->writtenRot_ = q;
         rb->bodyAngle_ = b->GetAngle();
         rb->restTimer_ = 0;
     }
@@ -336,7 +343,8 @@ void Physics2DWorld::rebuild(Collider2D& c) {
     std::string problem = c.sizeProblem(scale);
     if (!problem.empty()) {
         if (problem != c.lastProblem_)
-            Log::warn(c.who() + ": " + problem + " is not a usable size; the collider stays out of the world");
+            Log::warn(c.who() + ": " + problem +
+                      " is not a usable size; the collider stays out of the world");
         c.lastProblem_ = problem;
         if (rb) rb->applyMass();
         return;
@@ -387,7 +395,8 @@ void Physics2DWorld::wakeAround(Collider2D& c) {
         }
     } waker;
     for (b2Fixture* f : c.fixtures_)
-        for (int i = 0; i < f->GetShape()->GetChildCount(); ++i) world_->QueryAABB(&waker, f->GetAABB(i));
+        for (int i = 0; i < f->GetShape()->GetChildCount(); ++i)
+            world_->QueryAABB(&waker, f->GetAABB(i));
 }
 
 // --- Stepping -------------------------------------------------------------------------------------------
@@ -438,129 +447,39 @@ void Physics2DWorld::afterStep(float dt) {
         }
         b2Vec2 p = b->GetPosition();
         float angle = b->GetAngle();
-        if (toVec(p) != rb->bodyPos_ || angle != rb->bodyAngle_) {
+        bool moved = toVec(p) != rb->bodyPos_;
+        bool turned = angle != rb->bodyAngle_ && !rb->freezeRotation();
+        if (moved || turned) {
             Transform& t = rb->transform();
-            bool rotates = !rb->freezeRotation();
             if (!t.parent()) {
-                Vec3 lp = t.localPosition();
-                t.setLocalPosition({p.x, p.y, lp.z});
-                if (rotates) t.setLocalRotation(pose2d::rotationAboutZ(angle));
+                if (moved) t.setLocalPosition({p.x, p.y, t.localPosition().z});
+                if (turned) t.setLocalRotation(pose2d::rotationAboutZ(angle));
             } else {
-                Vec3 wp = t.position();
-                t.setPosition({p.x, p.y, wp.z});
-                if (rotates) t.setRotation(pose2d::rotationAboutZ(angle));
+                if (moved) t.setPosition({p.x, p.y, t.position().z});
+                if (turned) t.setRotation(pose2d::rotationAboutZ(angle));
             }
             rb->seenVersion_ = t.version();
             rb->bodyPos_ = toVec(p);
             rb->bodyAngle_ = angle;
             rb->writtenPos_ = t.position().xy();
-            if (rotates) rb->writtenAngle_ = pose2d::angleAboutZ(t.rotation());
+            rb->writtenRot_ = t.rotation();
         }
-        rb->refreshMirror();
+        const b2Vec2& v = b->GetLinearVelocity();
+        rb->velocityShown_ = toVec(v);
+        rb->speedShown_ = v.Length();
+        rb->angularVelocityShown_ = b->GetAngularVelocity() * pose2d::RadToDeg;
+        rb->sleepingShown_ = !b->IsAwake();
     }
 }
 
 // --- Delivery -------------------------------------------------------------------------------------------
 
 void Physics2DWorld::sceneUnloading() {
-    for (uint64_t serial : contacts_->dropEvents()) droppedEnters_.insert(serial);
+    contacts_->dropEvents();
 }
 
 void Physics2DWorld::deliverContacts() {
-    auto& q = contacts_->events();
-    size_t i = 0;
-    for (; i < q.size(); ++i) {
-        if (i == MaxEventsPerDelivery) {
-            Log::warn("Physics2DWorld: contact hooks keep producing contacts; the rest wait for the next step");
-            break;
-        }
-        deliver(i);
-    }
-    q.erase(q.begin(), q.begin() + static_cast<std::ptrdiff_t>(i));
-}
-
-namespace {
-
-/// The objects that hear about a collider's contacts: its own, and its body's when that is another one.
-template <class Fn> void forEachReceiver(Collider2D& c, Rigidbody2D* rb, Fn&& fn) {
-    GameObject* own = &c.gameObject();
-    GameObject* bodyObj = rb && &rb->gameObject() != own ? &rb->gameObject() : nullptr;
-    for (GameObject* o : {own, bodyObj}) {
-        if (!o || !o->alive() || !o->activeInHierarchy()) continue;
-        std::vector<Component*> comps;
-        comps.reserve(o->components().size());
-        for (auto& sp : o->components()) comps.push_back(sp.get());
-        for (Component* comp : comps)
-            if (comp->alive() && comp->isActiveAndEnabled()) fn(*comp);
-    }
-}
-
-Collision2D collisionFor(Collider2D& self, Collider2D& other, Rigidbody2D* otherBody, Vec2 vSelf, Vec2 vOther,
-                         Vec2 point, Vec2 normal) {
-    Collision2D col;
-    col.gameObject = Ref<GameObject>(&other.gameObject());
-    col.tag = other.gameObject().tag();
-    col.collider = Ref<Collider2D>(&other);
-    col.rigidbody = Ref<Rigidbody2D>(otherBody);
-    col.thisCollider = Ref<Collider2D>(&self);
-    col.velocity = vSelf;
-    col.speed = vSelf.length();
-    col.relativeVelocity = vOther - vSelf;
-    col.relativeSpeed = col.relativeVelocity.length();
-    col.point = point;
-    col.normal = normal;
-    return col;
-}
-
-} // namespace
-
-void Physics2DWorld::deliver(size_t index) {
-    using Kind = ContactRecorder2D::Kind;
-    ContactRecorder2D::Event e = contacts_->events()[index]; // hooks may grow the queue
-    Collider2D* a = nullptr;
-    Collider2D* b = nullptr;
-    bool enter = e.kind == Kind::CollisionEnter || e.kind == Kind::TriggerEnter;
-    // An enter whose collider left the world since (taken by an earlier hook) is dropped.
-    // Hooks of the first side may have taken either collider away.
-    auto refresh = [&] {
-        a = e.a.get();
-        b = e.b.get();
-        return a && b && (!enter || (a->world_ == this && b->world_ == this));
-    };
-    if (!enter && droppedEnters_.erase(e.serial)) return;
-    if (!refresh()) {
-        if (enter) droppedEnters_.insert(e.serial);
-        return;
-    }
-    switch (e.kind) {
-    case Kind::CollisionEnter:
-    case Kind::CollisionExit: {
-        Collision2D forA = collisionFor(*a, *b, b->rb_, e.velocityA, e.velocityB, e.point, -e.normal);
-        Collision2D forB = collisionFor(*b, *a, a->rb_, e.velocityB, e.velocityA, e.point, e.normal);
-        forEachReceiver(*a, a->rb_, [&](Component& c) {
-            if (enter) c.onCollisionEnter2D(forA);
-            else c.onCollisionExit2D(forA);
-        });
-        if (!refresh()) return;
-        forEachReceiver(*b, b->rb_, [&](Component& c) {
-            if (enter) c.onCollisionEnter2D(forB);
-            else c.onCollisionExit2D(forB);
-        });
-        break;
-    }
-    case Kind::TriggerEnter:
-    case Kind::TriggerExit:
-        forEachReceiver(*a, a->rb_, [&](Component& c) {
-            if (enter) c.onTriggerEnter2D(*b);
-            else c.onTriggerExit2D(*b);
-        });
-        if (!refresh()) return;
-        forEachReceiver(*b, b->rb_, [&](Component& c) {
-            if (enter) c.onTriggerEnter2D(*a);
-            else c.onTriggerExit2D(*a);
-        });
-        break;
-    }
+    contacts_->deliver(this);
 }
 
 // --- Picking --------------------------------------------------------------------------------------------

@@ -4,7 +4,6 @@
 
 #include <cstddef>
 #include <memory>
-#include <unordered_set>
 #include <vector>
 
 class b2World;
@@ -100,14 +99,12 @@ private:
     void wakeAround(Collider2D& c);
     Rigidbody2D* bodyFor(const Collider2D& c) const;
     void afterStep(float dt);
-    void deliver(size_t index);
 
     Engine& engine_;
     std::unique_ptr<ContactRecorder2D> contacts_;
     std::unique_ptr<b2World> world_;
     std::vector<Rigidbody2D*> bodies_;   ///< simulated bodies, in order of entry
     std::vector<Collider2D*> colliders_; ///< registered colliders, in order of entry
-    std::unordered_set<uint64_t> droppedEnters_; ///< pairs whose enter was not delivered: their exit is not
     bool structureDirty_ = false;
     bool hasChildColliders_ = false;
 };

@@ -12,22 +12,32 @@
 namespace fb {
 
 namespace {
-b2Vec2 toB2(Vec2 v) { return {v.x, v.y}; }
-Vec2 toVec(const b2Vec2& v) { return {v.x, v.y}; }
-bool finiteNumber(float f) { return std::isfinite(f); }
-std::string num(float f) { return std::to_string(f); }
+b2Vec2 toB2(Vec2 v) {
+    return {v.x, v.y};
+}
+Vec2 toVec(const b2Vec2& v) {
+    return {v.x, v.y};
+}
+bool finiteNumber(float f) {
+    return std::isfinite(f);
+}
+std::string num(float f) {
+    return std::to_string(f);
+}
 } // namespace
 
 Rigidbody2D::Rigidbody2D(const Rigidbody2D& o)
     : Component(o), mass_(o.mass_), linearDrag_(o.linearDrag_), angularDrag_(o.angularDrag_),
-      gravityScale_(o.gravityScale_), type_(o.type_), constraints_(o.constraints_), continuous_(o.continuous_),
-      kinematicShown_(o.kinematicShown_) {}
+      gravityScale_(o.gravityScale_), type_(o.type_), constraints_(o.constraints_),
+      continuous_(o.continuous_), kinematicShown_(o.kinematicShown_) {}
 
 Rigidbody2D::~Rigidbody2D() {
     if (world_) world_->removeBody(*this);
 }
 
-std::string Rigidbody2D::who() const { return "Rigidbody2D on \"" + gameObject().path() + "\""; }
+std::string Rigidbody2D::who() const {
+    return "Rigidbody2D on \"" + gameObject().path() + "\"";
+}
 
 bool Rigidbody2D::finite(Vec2 v, const char* what) const {
     if (finiteNumber(v.x) && finiteNumber(v.y)) return true;
@@ -54,7 +64,8 @@ void Rigidbody2D::setMass(float kg) {
 
 void Rigidbody2D::setLinearDrag(float d) {
     if (!finiteNumber(d) || d < 0) {
-        Log::warn(who() + ": linear drag " + num(d) + " rejected (must be 0 or more); keeping " + num(linearDrag_));
+        Log::warn(who() + ": linear drag " + num(d) + " rejected (must be 0 or more); keeping " +
+                  num(linearDrag_));
         return;
     }
     linearDrag_ = d;
@@ -63,7 +74,8 @@ void Rigidbody2D::setLinearDrag(float d) {
 
 void Rigidbody2D::setAngularDrag(float d) {
     if (!finiteNumber(d) || d < 0) {
-        Log::warn(who() + ": angular drag " + num(d) + " rejected (must be 0 or more); keeping " + num(angularDrag_));
+        Log::warn(who() + ": angular drag " + num(d) + " rejected (must be 0 or more); keeping " +
+                  num(angularDrag_));
         return;
     }
     angularDrag_ = d;
@@ -85,7 +97,9 @@ void Rigidbody2D::setBodyType(RigidbodyType2D t) {
     applySettings();
 }
 
-void Rigidbody2D::setKinematic(bool k) { setBodyType(k ? RigidbodyType2D::Kinematic : RigidbodyType2D::Dynamic); }
+void Rigidbody2D::setKinematic(bool k) {
+    setBodyType(k ? RigidbodyType2D::Kinematic : RigidbodyType2D::Dynamic);
+}
 
 void Rigidbody2D::setConstraints(RigidbodyConstraints2D c) {
     constraints_ = c;
@@ -138,7 +152,8 @@ void Rigidbody2D::applyMass() {
     }
     // Frozen on both axes, the body stands like a wall: contacts see a mass they cannot move (triggers and
     // contacts with fixed colliders still work, which a kinematic body would lose).
-    float effective = hasConstraint(constraints_, RigidbodyConstraints2D::FreezePosition) ? mass_ * 1e6f : mass_;
+    float effective =
+        hasConstraint(constraints_, RigidbodyConstraints2D::FreezePosition) ? mass_ * 1e6f : mass_;
     b2MassData md;
     md.mass = effective;
     if (m > 0) {
@@ -153,14 +168,19 @@ void Rigidbody2D::applyMass() {
 
 // --- State ---------------------------------------------------------------------------------------------
 
-Vec2 Rigidbody2D::velocity() const { return body_ ? toVec(body_->GetLinearVelocity()) : pendingVelocity_; }
+Vec2 Rigidbody2D::velocity() const {
+    return body_ ? toVec(body_->GetLinearVelocity()) : pendingVelocity_;
+}
 
 void Rigidbody2D::setVelocity(Vec2 v) {
     if (!finite(v, "velocity")) return;
     v = constrained(v);
-    restTimer_ = 0;
-    if (body_) body_->SetLinearVelocity(toB2(v));
-    else pendingVelocity_ = v;
+    // Stopping a body (a settle check does so every frame) must not hold off its rest.
+    if (v.x != 0 || v.y != 0) restTimer_ = 0;
+    if (body_)
+        body_->SetLinearVelocity(toB2(v));
+    else
+        pendingVelocity_ = v;
     refreshMirror();
 }
 
@@ -174,9 +194,11 @@ void Rigidbody2D::setAngularVelocity(float deg) {
         return;
     }
     if (freezeRotation()) deg = 0;
-    restTimer_ = 0;
-    if (body_) body_->SetAngularVelocity(deg * pose2d::DegToRad);
-    else pendingAngular_ = deg;
+    if (deg != 0) restTimer_ = 0;
+    if (body_)
+        body_->SetAngularVelocity(deg * pose2d::DegToRad);
+    else
+        pendingAngular_ = deg;
     refreshMirror();
 }
 
@@ -232,7 +254,9 @@ void Rigidbody2D::addTorque(float torque, ForceMode2D mode) {
     }
 }
 
-bool Rigidbody2D::isSleeping() const { return !body_ || !body_->IsAwake(); }
+bool Rigidbody2D::isSleeping() const {
+    return !body_ || !body_->IsAwake();
+}
 
 void Rigidbody2D::wakeUp() {
     restTimer_ = 0;
@@ -254,7 +278,9 @@ void Rigidbody2D::refreshMirror() {
 
 // --- Lifecycle -----------------------------------------------------------------------------------------
 
-void Rigidbody2D::onEnable() { engine().system<Physics2DWorld>().addBody(*this); }
+void Rigidbody2D::onEnable() {
+    engine().system<Physics2DWorld>().addBody(*this);
+}
 
 void Rigidbody2D::onDisable() {
     if (world_) world_->removeBody(*this);
@@ -273,12 +299,19 @@ void Rigidbody2D::reflect(Reflection& r) {
     r.field("angularVelocity", angularVelocityShown_);
     r.field("speed", speedShown_);
     r.field("sleeping", sleepingShown_);
-    r.op("SetVelocity", [this](const Reflection::Args& a) {
-        setVelocity({Reflection::argAs<float>(a.at(0)), Reflection::argAs<float>(a.at(1))});
-    }, 2);
-    r.op("AddImpulse", [this](const Reflection::Args& a) {
-        addForce({Reflection::argAs<float>(a.at(0)), Reflection::argAs<float>(a.at(1))}, ForceMode2D::Impulse);
-    }, 2);
+    r.op(
+        "SetVelocity",
+        [this](const Reflection::Args& a) {
+            setVelocity({Reflection::argAs<float>(a.at(0)), Reflection::argAs<float>(a.at(1))});
+        },
+        2);
+    r.op(
+        "AddImpulse",
+        [this](const Reflection::Args& a) {
+            addForce({Reflection::argAs<float>(a.at(0)), Reflection::argAs<float>(a.at(1))},
+                     ForceMode2D::Impulse);
+        },
+        2);
     r.op("WakeUp", this, &Rigidbody2D::wakeUp);
     r.op("Sleep", this, &Rigidbody2D::sleep);
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Component.h"
+#include "engine/math/Quat.h"
 #include "engine/math/Vec2.h"
 
 #include <cstdint>
@@ -84,7 +85,9 @@ public:
     /// see the body's own mass before it is put back. Setting constraints zeroes the frozen parts of the
     /// velocity.
     void setConstraints(RigidbodyConstraints2D c);
-    bool freezeRotation() const { return hasConstraint(constraints_, RigidbodyConstraints2D::FreezeRotation); }
+    bool freezeRotation() const {
+        return hasConstraint(constraints_, RigidbodyConstraints2D::FreezeRotation);
+    }
     void setFreezeRotation(bool f);
     /// Continuous collision against other moving bodies, for fast small bodies (costs more).
     bool continuousCollision() const { return continuous_; }
@@ -150,13 +153,13 @@ private:
     std::vector<Collider2D*> colliders_; ///< colliders whose fixtures sit on this body
     uint64_t seenVersion_ = 0;           ///< transform version after our own last write
     Vec2 writtenPos_;                    ///< the transform's pose as read back after that write
-    float writtenAngle_ = 0;
-    Vec2 bodyPos_;                       ///< the Box2D pose at that write
+    Quat writtenRot_;
+    Vec2 bodyPos_; ///< the Box2D pose at that write
     float bodyAngle_ = 0;
-    Vec2 frozenAt_;           ///< the coordinates kept on frozen axes
-    float restTimer_ = 0;     ///< seconds spent below the rest speeds
-    bool pushed_ = false;     ///< a force or torque was added since the last step
-    Vec2 pendingVelocity_;    ///< velocity set while not simulated, applied when the body enters
+    Vec2 frozenAt_;        ///< the coordinates kept on frozen axes
+    float restTimer_ = 0;  ///< seconds spent below the rest speeds
+    bool pushed_ = false;  ///< a force or torque was added since the last step
+    Vec2 pendingVelocity_; ///< velocity set while not simulated, applied when the body enters
     float pendingAngular_ = 0;
 
     // Inspectable mirrors of the simulation state, refreshed after every step and every set.

@@ -9,8 +9,10 @@
 namespace fb {
 
 void BoxCollider::setSize(Vec3 s) {
-    if (!std::isfinite(s.x) || !std::isfinite(s.y) || !std::isfinite(s.z) || s.x <= 0 || s.y <= 0 || s.z <= 0) {
-        Log::warn(who() + ": size (" + std::to_string(s.x) + ", " + std::to_string(s.y) + ", " + std::to_string(s.z) +
+    if (!std::isfinite(s.x) || !std::isfinite(s.y) || !std::isfinite(s.z) || s.x <= 0 || s.y <= 0 ||
+        s.z <= 0) {
+        Log::warn(who() + ": size (" + std::to_string(s.x) + ", " + std::to_string(s.y) + ", " +
+                  std::to_string(s.z) +
                   ") rejected (every side must be above zero); keeping the previous size");
         return;
     }
@@ -29,7 +31,8 @@ std::string BoxCollider::sizeProblem(Vec3 scale) const {
     bool ok = std::isfinite(e.x) && std::isfinite(e.y) && std::isfinite(e.z) && e.x > 1e-4f && e.y > 1e-4f &&
               e.z > 1e-4f;
     if (ok) return {};
-    return "size (" + std::to_string(e.x) + ", " + std::to_string(e.y) + ", " + std::to_string(e.z) + ") after scale";
+    return "size (" + std::to_string(e.x) + ", " + std::to_string(e.y) + ", " + std::to_string(e.z) +
+           ") after scale";
 }
 
 std::unique_ptr<btCollisionShape> BoxCollider::makeShape(Vec3 scale) const {

@@ -49,7 +49,8 @@ std::pair<float, float> scaled(float radius, float height, int axis, Vec3 scale)
 
 std::string CapsuleCollider::sizeProblem(Vec3 scale) const {
     auto [r, h] = scaled(radius_, height_, direction_, scale);
-    if (!std::isfinite(r) || !std::isfinite(h) || r <= 1e-4f) return "radius " + std::to_string(r) + " after scale";
+    if (!std::isfinite(r) || !std::isfinite(h) || r <= 1e-4f)
+        return "radius " + std::to_string(r) + " after scale";
     return {};
 }
 

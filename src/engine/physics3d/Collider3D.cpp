@@ -44,7 +44,8 @@ void Collider3D::setCenter(Vec3 c) {
 
 void Collider3D::setMaterial(const PhysicsMaterial& m) {
     if (!std::isfinite(m.friction) || !std::isfinite(m.bounciness) || m.friction < 0 || m.bounciness < 0) {
-        Log::warn(who() + ": material needs finite friction and bounciness of 0 or more; keeping the previous one");
+        Log::warn(who() +
+                  ": material needs finite friction and bounciness of 0 or more; keeping the previous one");
         return;
     }
     material_ = m;
@@ -66,7 +67,9 @@ bool Collider3D::inWorld() const {
     return world_ && shape_ != nullptr;
 }
 
-void Collider3D::onEnable() { engine().system<Physics3DWorld>().addCollider(*this); }
+void Collider3D::onEnable() {
+    engine().system<Physics3DWorld>().addCollider(*this);
+}
 
 void Collider3D::onDisable() {
     if (world_) world_->removeCollider(*this);

@@ -73,6 +73,8 @@ protected:
 
 private:
     friend class Physics3DWorld;
+    friend class ContactTracker3D;
+    friend class Physics3D;
 
     bool trigger_ = false;
     Vec3 center_;
@@ -81,11 +83,11 @@ private:
     // Runtime (owned by Physics3DWorld while registered)
     uint64_t id_;
     Physics3DWorld* world_ = nullptr;
-    Rigidbody* rb_ = nullptr;                  ///< body it is attached to
-    std::unique_ptr<btCollisionShape> shape_;  ///< null while the size is unusable
+    Rigidbody* rb_ = nullptr;                   ///< body it is attached to
+    std::unique_ptr<btCollisionShape> shape_;   ///< null while the size is unusable
     std::unique_ptr<btCollisionObject> object_; ///< own object: fixed colliders and triggers
     bool objectAdded_ = false;
-    Vec3 localPos_;   ///< pose in the body's frame (attached colliders)
+    Vec3 localPos_; ///< pose in the body's frame (attached colliders)
     Quat localRot_;
     bool dirty_ = true;
     bool built_ = false;

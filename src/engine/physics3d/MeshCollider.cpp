@@ -11,9 +11,11 @@ namespace fb {
 
 void MeshCollider::setPoints(std::vector<Vec3> pts) {
     bool ok = pts.size() >= 4;
-    for (const Vec3& p : pts) ok = ok && std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+    for (const Vec3& p : pts)
+        ok = ok && std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
     if (!ok) {
-        Log::warn(who() + ": points rejected (at least four finite points are needed); keeping the previous ones");
+        Log::warn(who() +
+                  ": points rejected (at least four finite points are needed); keeping the previous ones");
         return;
     }
     points_ = std::move(pts);
@@ -53,7 +55,8 @@ std::string MeshCollider::sizeProblem(Vec3 scale) const {
 
 std::unique_ptr<btCollisionShape> MeshCollider::makeShape(Vec3 scale) const {
     auto hull = std::make_unique<btConvexHullShape>();
-    for (const Vec3& p : points_) hull->addPoint(btVector3(p.x * scale.x, p.y * scale.y, p.z * scale.z), false);
+    for (const Vec3& p : points_)
+        hull->addPoint(btVector3(p.x * scale.x, p.y * scale.y, p.z * scale.z), false);
     hull->recalcLocalAabb();
     // The hull grows outward by its margin; keep it thin so the unit is the size of its mesh.
     hull->setMargin(0.01f);

@@ -20,12 +20,13 @@ public:
     static constexpr float NoLimit = std::numeric_limits<float>::infinity();
 
     /// The first collider along a ray (direction of any length but zero), up to `maxDistance`.
-    static std::optional<RaycastHit> raycast(Engine& engine, Vec3 origin, Vec3 direction, float maxDistance = NoLimit,
-                                             bool includeTriggers = true);
+    static std::optional<RaycastHit> raycast(Engine& engine, Vec3 origin, Vec3 direction,
+                                             float maxDistance = NoLimit, bool includeTriggers = true);
     static std::optional<RaycastHit> raycast(Engine& engine, const Ray& ray, float maxDistance = NoLimit,
                                              bool includeTriggers = true);
     /// The first collider on the segment from `from` to `to`.
-    static std::optional<RaycastHit> linecast(Engine& engine, Vec3 from, Vec3 to, bool includeTriggers = true);
+    static std::optional<RaycastHit> linecast(Engine& engine, Vec3 from, Vec3 to,
+                                              bool includeTriggers = true);
     /// The first collider on the main camera's ray through a screen point (pixels, origin bottom-left), with
     /// no length limit; nothing without a camera. The engine's pointer routing uses it.
     static std::optional<RaycastHit> screenRaycast(Engine& engine, Vec2 screen, bool includeTriggers = true);

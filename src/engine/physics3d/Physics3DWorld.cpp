@@ -3,7 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/physics3d/Collider3D.h"
-#include "engine/physics3d/Collision3D.h"
+#include "engine/physics3d/ContactTracker3D.h"
 #include "engine/physics3d/Physics3D.h"
 #include "engine/physics3d/Rigidbody.h"
 
@@ -18,21 +18,29 @@ namespace fb {
 
 namespace {
 
-btVector3 toBt(Vec3 v) { return {v.x, v.y, v.z}; }
-btQuaternion toBt(Quat q) { return {q.x, q.y, q.z, q.w}; }
+btVector3 toBt(Vec3 v) {
+    return {v.x, v.y, v.z};
+}
+btQuaternion toBt(Quat q) {
+    return {q.x, q.y, q.z, q.w};
+}
 Vec3 toVec(const btVector3& v) {
     return {static_cast<float>(v.x()), static_cast<float>(v.y()), static_cast<float>(v.z())};
 }
 Quat toQuat(const btQuaternion& q) {
-    return {static_cast<float>(q.x()), static_cast<float>(q.y()), static_cast<float>(q.z()), static_cast<float>(q.w())};
+    return {static_cast<float>(q.x()), static_cast<float>(q.y()), static_cast<float>(q.z()),
+            static_cast<float>(q.w())};
 }
-bool finiteVec(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool finiteVec(const Vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 bool finiteQuat(const Quat& q) {
     return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
 }
 
 // Which Bullet objects meet which (broadphase groups and masks).
-constexpr int GroupDynamic = 1, GroupKinematic = 2, GroupFixed = 4, GroupTrigger = 8, GroupQuery = 16;
+constexpr int GroupDynamic = 1, GroupKinematic = 2, GroupFixed = 4, GroupTrigger = 8,
+              GroupQuery = Physics3DWorld::QueryGroup;
 constexpr int MaskDynamic = -1;
 constexpr int MaskKinematic = GroupDynamic | GroupTrigger | GroupQuery;
 constexpr int MaskFixed = GroupDynamic | GroupQuery;
@@ -40,12 +48,6 @@ constexpr int MaskTrigger = GroupDynamic | GroupKinematic | GroupQuery;
 
 // Bullet objects tell what they belong to through their user index.
 constexpr int OwnerBody = 1, OwnerCollider = 2;
-
-// A pair begins to touch within EnterSlop and stops once its nearest point is farther than ExitSlop (Bullet's
-// contact breaking distance); the gap between the two keeps a resting contact from flickering.
-constexpr float EnterSlop = 0.001f, ExitSlop = 0.02f;
-
-constexpr size_t MaxEventsPerDelivery = 10000;
 
 } // namespace
 
@@ -58,9 +60,9 @@ struct Physics3DWorld::Bullet {
 
 Physics3DWorld::Physics3DWorld(Engine& engine)
     : engine_(engine), bullet_(std::make_unique<Bullet>()),
-      world_(std::make_unique<btDiscreteDynamicsWorld>(&bullet_->dispatcher, &bullet_->broadphase, &bullet_->solver,
-                                                       &bullet_->config)),
-      placeholder_(std::make_unique<btSphereShape>(0.5f)) {
+      world_(std::make_unique<btDiscreteDynamicsWorld>(&bullet_->dispatcher, &bullet_->broadphase,
+                                                       &bullet_->solver, &bullet_->config)),
+      placeholder_(std::make_unique<btSphereShape>(0.5f)), contacts_(std::make_unique<ContactTracker3D>()) {
     world_->setGravity({0, 0, 0});
     engine.addPointerPicker(20, [this](Vec2 screen) -> GameObject* {
         auto hit = Physics3D::screenRaycast(engine_, screen);
@@ -86,10 +88,13 @@ Physics3DWorld::~Physics3DWorld() {
         rb->colliders_.clear();
         rb->solids_.clear();
     }
-    for (Collider3D* c : colliders_) c->shape_.reset();
+    for (Collider3D* c : colliders_)
+        c->shape_.reset();
 }
 
-Vec3 Physics3DWorld::gravity() const { return toVec(world_->getGravity()); }
+Vec3 Physics3DWorld::gravity() const {
+    return toVec(world_->getGravity());
+}
 
 void Physics3DWorld::setGravity(Vec3 g) {
     if (!finiteVec(g)) {
@@ -168,7 +173,8 @@ void Physics3DWorld::removeBody(Rigidbody& rb) {
     rb.compound_.reset();
     rb.solids_.clear();
     auto attached = rb.colliders_;
-    for (Collider3D* c : attached) detach(*c);
+    for (Collider3D* c : attached)
+        detach(*c);
     rb.colliders_.clear();
     rb.body_.reset();
     rb.world_ = nullptr;
@@ -298,8 +304,10 @@ void Physics3DWorld::followFixedColliders() {
         uint64_t v = t.version();
         if (v == c->seenVersion_) continue;
         c->seenVersion_ = v;
-        if (t.lossyScale() != c->builtScale_) rebuild(*c);
-        else placeOwnObject(*c);
+        if (t.lossyScale() != c->builtScale_)
+            rebuild(*c);
+        else
+            placeOwnObject(*c);
     }
 }
 
@@ -333,7 +341,8 @@ void Physics3DWorld::rebuild(Collider3D& c) {
     std::string problem = c.sizeProblem(scale);
     if (!problem.empty()) {
         if (problem != c.lastProblem_)
-            Log::warn(c.who() + ": " + problem + " is not a usable size; the collider stays out of the world");
+            Log::warn(c.who() + ": " + problem +
+                      " is not a usable size; the collider stays out of the world");
         c.lastProblem_ = problem;
         return;
     }
@@ -361,10 +370,12 @@ void Physics3DWorld::rebuild(Collider3D& c) {
         o.setFriction(c.material_.friction);
         o.setRestitution(c.material_.bounciness);
         o.forceActivationState(DISABLE_DEACTIVATION);
-        if (c.trigger_) o.setCollisionFlags(o.getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        if (c.trigger_)
+            o.setCollisionFlags(o.getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
         if (rb) o.setIgnoreCollisionCheck(rb->body_.get(), true);
         placeOwnObject(c);
-        world_->addCollisionObject(&o, c.trigger_ ? GroupTrigger : GroupFixed, c.trigger_ ? MaskTrigger : MaskFixed);
+        world_->addCollisionObject(&o, c.trigger_ ? GroupTrigger : GroupFixed,
+                                   c.trigger_ ? MaskTrigger : MaskFixed);
         c.objectAdded_ = true;
     }
 }
@@ -443,7 +454,7 @@ void Physics3DWorld::fixedStep(double dt) {
     beforeStep(static_cast<float>(dt));
     world_->stepSimulation(static_cast<btScalar>(dt), 0);
     afterStep(static_cast<float>(dt));
-    collectContacts();
+    contacts_->collect(bullet_->dispatcher);
 }
 
 void Physics3DWorld::beforeStep(float dt) {
@@ -454,13 +465,14 @@ void Physics3DWorld::beforeStep(float dt) {
             // by its velocity now, from where it is.
             btTransform from = b.getWorldTransform(), to = from;
             if (rb->kinematicVelocity_.sqrLength() != 0 || rb->kinematicAngular_.sqrLength() != 0)
-                btTransformUtil::integrateTransform(from, toBt(rb->kinematicVelocity_), toBt(rb->kinematicAngular_),
-                                                    dt, to);
+                btTransformUtil::integrateTransform(from, toBt(rb->kinematicVelocity_),
+                                                    toBt(rb->kinematicAngular_), dt, to);
             b.setInterpolationWorldTransform(from);
             b.setWorldTransform(to);
         } else {
             if (rb->drag_ > 0) b.setLinearVelocity(b.getLinearVelocity() * (1 / (1 + rb->drag_ * dt)));
-            if (rb->angularDrag_ > 0) b.setAngularVelocity(b.getAngularVelocity() * (1 / (1 + rb->angularDrag_ * dt)));
+            if (rb->angularDrag_ > 0)
+                b.setAngularVelocity(b.getAngularVelocity() * (1 / (1 + rb->angularDrag_ * dt)));
         }
         rb->preVelocity_ = rb->kinematic_ ? rb->kinematicVelocity_ : toVec(b.getLinearVelocity());
     }
@@ -513,224 +525,18 @@ void Physics3DWorld::afterStep(float dt) {
     }
 }
 
-void Physics3DWorld::collectContacts() {
-    found_.clear();
-    btDispatcher& d = bullet_->dispatcher;
-    for (int i = 0, n = d.getNumManifolds(); i < n; ++i) {
-        btPersistentManifold* m = d.getManifoldByIndexInternal(i);
-        const btCollisionObject* o0 = m->getBody0();
-        const btCollisionObject* o1 = m->getBody1();
-        for (int j = 0, k = m->getNumContacts(); j < k; ++j) {
-            const btManifoldPoint& pt = m->getContactPoint(j);
-            float dist = static_cast<float>(pt.getDistance());
-            if (dist > ExitSlop) continue;
-            Collider3D* a = colliderOf(o0, pt.m_index0);
-            Collider3D* b = colliderOf(o1, pt.m_index1);
-            if (!a || !b || a == b) continue;
-            Vec3 point = toVec((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
-            Vec3 n01 = -toVec(pt.m_normalWorldOnB); // from body 0 towards body 1
-            if (a->id() < b->id()) found_.push_back({a->id(), b->id(), a, b, dist, point, n01});
-            else found_.push_back({b->id(), a->id(), b, a, dist, point, -n01});
-        }
-    }
-    std::sort(found_.begin(), found_.end(), [](const Found& x, const Found& y) {
-        if (x.lo != y.lo) return x.lo < y.lo;
-        if (x.hi != y.hi) return x.hi < y.hi;
-        return x.distance < y.distance;
-    });
-    found_.erase(std::unique(found_.begin(), found_.end(),
-                             [](const Found& x, const Found& y) { return x.lo == y.lo && x.hi == y.hi; }),
-                 found_.end());
-
-    auto velocityOf = [](Collider3D* c) { return c->rb_ ? c->rb_->preVelocity_ : Vec3{}; };
-    std::vector<Touch> next;
-    next.reserve(found_.size());
-    size_t i = 0, j = 0;
-    auto ended = [&](const Touch& t) {
-        if (!t.trigger) return;
-        Collider3D* a = t.a.get();
-        Collider3D* b = t.b.get();
-        events_.push_back({Kind::TriggerExit, t.a, t.b, a ? velocityOf(a) : Vec3{}, b ? velocityOf(b) : Vec3{}, {}, {},
-                           t.serial});
-    };
-    auto began = [&](const Found& f) {
-        if (f.distance > EnterSlop) return;
-        bool trigger = f.a->trigger_ || f.b->trigger_;
-        uint64_t serial = nextSerial_++;
-        Ref<Collider3D> a(f.a), b(f.b);
-        next.push_back({f.lo, f.hi, a, b, trigger, serial});
-        events_.push_back({trigger ? Kind::TriggerEnter : Kind::CollisionEnter, a, b, velocityOf(f.a),
-                           velocityOf(f.b), f.point, f.normal, serial});
-    };
-    while (i < touching_.size() || j < found_.size()) {
-        if (j == found_.size()) {
-            ended(touching_[i++]);
-        } else if (i == touching_.size()) {
-            began(found_[j++]);
-        } else {
-            const Touch& t = touching_[i];
-            const Found& f = found_[j];
-            if (t.lo == f.lo && t.hi == f.hi) {
-                next.push_back(t);
-                ++i;
-                ++j;
-            } else if (t.lo < f.lo || (t.lo == f.lo && t.hi < f.hi)) {
-                ended(touching_[i++]);
-            } else {
-                began(found_[j++]);
-            }
-        }
-    }
-    touching_ = std::move(next);
-}
-
 // --- Delivery -------------------------------------------------------------------------------------------
 
 void Physics3DWorld::sceneUnloading() {
-    for (auto& e : events_)
-        if (e.kind != Kind::TriggerExit) droppedEnters_.insert(e.serial);
-    events_.clear();
+    contacts_->dropEvents();
 }
 
 void Physics3DWorld::deliverContacts() {
-    size_t i = 0;
-    for (; i < events_.size(); ++i) {
-        if (i == MaxEventsPerDelivery) {
-            Log::warn("Physics3DWorld: contact hooks keep producing contacts; the rest wait for the next step");
-            break;
-        }
-        deliver(i);
-    }
-    events_.erase(events_.begin(), events_.begin() + static_cast<std::ptrdiff_t>(i));
+    contacts_->deliver(this);
 }
 
-namespace {
-
-template <class Fn> void forEachReceiver(Collider3D& c, Rigidbody* rb, Fn&& fn) {
-    GameObject* own = &c.gameObject();
-    GameObject* bodyObj = rb && &rb->gameObject() != own ? &rb->gameObject() : nullptr;
-    for (GameObject* o : {own, bodyObj}) {
-        if (!o || !o->alive() || !o->activeInHierarchy()) continue;
-        std::vector<Component*> comps;
-        comps.reserve(o->components().size());
-        for (auto& sp : o->components()) comps.push_back(sp.get());
-        for (Component* comp : comps)
-            if (comp->alive() && comp->isActiveAndEnabled()) fn(*comp);
-    }
-}
-
-Collision3D collisionFor(Collider3D& self, Collider3D& other, Rigidbody* otherBody, Vec3 vSelf, Vec3 vOther, Vec3 point,
-                         Vec3 normal) {
-    Collision3D col;
-    col.gameObject = Ref<GameObject>(&other.gameObject());
-    col.tag = other.gameObject().tag();
-    col.collider = Ref<Collider3D>(&other);
-    col.rigidbody = Ref<Rigidbody>(otherBody);
-    col.thisCollider = Ref<Collider3D>(&self);
-    col.velocity = vSelf;
-    col.speed = vSelf.length();
-    col.relativeVelocity = vOther - vSelf;
-    col.relativeSpeed = col.relativeVelocity.length();
-    col.point = point;
-    col.normal = normal;
-    return col;
-}
-
-} // namespace
-
-void Physics3DWorld::deliver(size_t index) {
-    Event e = events_[index]; // hooks may grow the queue
-    bool enter = e.kind != Kind::TriggerExit;
-    if (!enter && droppedEnters_.erase(e.serial)) return;
-    Collider3D* a = nullptr;
-    Collider3D* b = nullptr;
-    // Hooks of the first side may have taken either collider away.
-    auto refresh = [&] {
-        a = e.a.get();
-        b = e.b.get();
-        return a && b && (!enter || (a->world_ == this && b->world_ == this));
-    };
-    if (!refresh()) {
-        if (enter) droppedEnters_.insert(e.serial);
-        return;
-    }
-    if (e.kind == Kind::CollisionEnter) {
-        Collision3D forA = collisionFor(*a, *b, b->rb_, e.velocityA, e.velocityB, e.point, -e.normal);
-        Collision3D forB = collisionFor(*b, *a, a->rb_, e.velocityB, e.velocityA, e.point, e.normal);
-        forEachReceiver(*a, a->rb_, [&](Component& c) { c.onCollisionEnter(forA); });
-        if (!refresh()) return;
-        forEachReceiver(*b, b->rb_, [&](Component& c) { c.onCollisionEnter(forB); });
-        return;
-    }
-    forEachReceiver(*a, a->rb_, [&](Component& c) {
-        if (enter) c.onTriggerEnter(*b);
-        else c.onTriggerExit(*b);
-    });
-    if (!refresh()) return;
-    forEachReceiver(*b, b->rb_, [&](Component& c) {
-        if (enter) c.onTriggerEnter(*a);
-        else c.onTriggerExit(*a);
-    });
-}
-
-// --- Sweep ----------------------------------------------------------------------------------------------
-
-std::optional<RaycastHit> Physics3DWorld::sweep(const Rigidbody& rb, Vec3 direction, float distance,
-                                                bool includeTriggers) {
-    syncTransforms();
-    Vec3 dir = direction.normalized();
-    if (rb.world_ != this || !rb.body_ || dir.sqrLength() == 0 || std::isnan(distance) || distance <= 0)
-        return std::nullopt;
-    const btTransform& bx = rb.body_->getWorldTransform();
-    float len = std::isinf(distance) ? reach(toVec(bx.getOrigin())) : distance;
-    if (len <= 0) return std::nullopt;
-
-    struct Closest : btCollisionWorld::ClosestConvexResultCallback {
-        Closest(const Rigidbody& self, bool triggers)
-            : ClosestConvexResultCallback({0, 0, 0}, {0, 0, 0}), self(self), triggers(triggers) {}
-        bool needsCollision(btBroadphaseProxy* proxy) const override {
-            if (!ClosestConvexResultCallback::needsCollision(proxy)) return false;
-            auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-            if (o == self.body_.get()) return false;
-            if (o->getUserIndex() == OwnerCollider && static_cast<Collider3D*>(o->getUserPointer())->rb_ == &self)
-                return false;
-            if (!triggers && (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE)) return false;
-            return o->getUserIndex() == OwnerBody || o->getUserIndex() == OwnerCollider;
-        }
-        btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
-            child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-            return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
-        }
-        const Rigidbody& self;
-        bool triggers;
-        int child = -1;
-    };
-
-    std::optional<RaycastHit> best;
-    float bestFraction = 2;
-    for (Collider3D* c : rb.solids_) {
-        if (!c->shape_ || !c->shape_->isConvex()) continue;
-        btTransform from = bx * btTransform(toBt(c->localRot_), toBt(c->localPos_));
-        btTransform to = from;
-        to.setOrigin(from.getOrigin() + toBt(dir * len));
-        Closest cb(rb, includeTriggers);
-        cb.m_collisionFilterGroup = GroupQuery;
-        cb.m_collisionFilterMask = -1;
-        world_->convexSweepTest(static_cast<const btConvexShape*>(c->shape_.get()), from, to, cb);
-        if (!cb.hasHit() || cb.m_closestHitFraction >= bestFraction) continue;
-        Collider3D* hit = colliderOf(cb.m_hitCollisionObject, cb.child);
-        if (!hit) continue;
-        bestFraction = static_cast<float>(cb.m_closestHitFraction);
-        RaycastHit h;
-        h.collider = Ref<Collider3D>(hit);
-        h.gameObject = Ref<GameObject>(&hit->gameObject());
-        h.rigidbody = Ref<Rigidbody>(hit->rb_);
-        h.point = toVec(cb.m_hitPointWorld);
-        h.normal = toVec(cb.m_hitNormalWorld).normalized();
-        h.distance = bestFraction * len;
-        best = h;
-    }
-    return best;
+size_t Physics3DWorld::pendingContacts() const {
+    return contacts_->pending();
 }
 
 } // namespace fb

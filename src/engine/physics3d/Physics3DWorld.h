@@ -1,15 +1,9 @@
 #pragma once
 #include "engine/core/EngineSystem.h"
-#include "engine/core/Ref.h"
-#include "engine/math/Vec2.h"
 #include "engine/math/Vec3.h"
-#include "engine/physics3d/RaycastHit.h"
 
 #include <cstddef>
-#include <cstdint>
 #include <memory>
-#include <optional>
-#include <unordered_set>
 #include <vector>
 
 class btDiscreteDynamicsWorld;
@@ -21,6 +15,7 @@ namespace fb {
 class Engine;
 class Collider3D;
 class Rigidbody;
+class ContactTracker3D;
 
 /// The engine's 3D physics: one Bullet world, stepped once per fixed step. Made by the first Rigidbody or
 /// Collider3D that is enabled (or by a 3D query); lives as long as the engine, across scenes.
@@ -73,11 +68,11 @@ public:
     btDiscreteDynamicsWorld& native() { return *world_; }
     size_t bodyCount() const { return bodies_.size(); }
     size_t colliderCount() const { return colliders_.size(); }
-    size_t pendingContacts() const { return events_.size(); }
+    size_t pendingContacts() const;
     /// Colliders from a Bullet object and the child index a contact or query reported.
     static Collider3D* colliderOf(const btCollisionObject* o, int childIndex);
-    /// Physics3D::sweep: the body's solid colliders moved along a direction.
-    std::optional<RaycastHit> sweep(const Rigidbody& body, Vec3 direction, float distance, bool includeTriggers);
+    /// The broadphase group of queries: every collider in the world meets it.
+    static constexpr int QueryGroup = 16;
     /// Farthest distance from `from` to anything in the world, plus a margin; 0 for an empty world. Rays
     /// "without a length limit" go this far.
     float reach(Vec3 from) const;
@@ -106,30 +101,6 @@ private:
     Rigidbody* bodyFor(const Collider3D& c) const;
     void beforeStep(float dt);
     void afterStep(float dt);
-    void collectContacts();
-    void deliver(size_t index);
-
-    enum class Kind { CollisionEnter, TriggerEnter, TriggerExit };
-    struct Event {
-        Kind kind;
-        Ref<Collider3D> a, b;
-        Vec3 velocityA, velocityB, point, normal; ///< normal from a towards b
-        uint64_t serial;
-    };
-    /// A pair of colliders touching (or overlapping a trigger) after the last step, lower id first.
-    struct Touch {
-        uint64_t lo, hi;
-        Ref<Collider3D> a, b;
-        bool trigger;
-        uint64_t serial;
-    };
-    /// A pair found in this step's manifolds.
-    struct Found {
-        uint64_t lo, hi;
-        Collider3D *a, *b;
-        float distance;
-        Vec3 point, normal; ///< normal from a towards b
-    };
 
     Engine& engine_;
     struct Bullet; ///< Bullet's collision configuration, dispatcher, broadphase and solver
@@ -138,11 +109,7 @@ private:
     std::unique_ptr<btCollisionShape> placeholder_; ///< the shape of a body without solid colliders
     std::vector<Rigidbody*> bodies_;
     std::vector<Collider3D*> colliders_;
-    std::vector<Touch> touching_;
-    std::vector<Found> found_;
-    std::vector<Event> events_;
-    std::unordered_set<uint64_t> droppedEnters_;
-    uint64_t nextSerial_ = 1;
+    std::unique_ptr<ContactTracker3D> contacts_;
     bool structureDirty_ = false;
     bool hasChildColliders_ = false;
 };

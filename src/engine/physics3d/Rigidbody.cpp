@@ -13,12 +13,18 @@
 namespace fb {
 
 namespace {
-btVector3 toBt(Vec3 v) { return {v.x, v.y, v.z}; }
+btVector3 toBt(Vec3 v) {
+    return {v.x, v.y, v.z};
+}
 Vec3 toVec(const btVector3& v) {
     return {static_cast<float>(v.x()), static_cast<float>(v.y()), static_cast<float>(v.z())};
 }
-bool finiteNumber(float f) { return std::isfinite(f); }
-std::string num(float f) { return std::to_string(f); }
+bool finiteNumber(float f) {
+    return std::isfinite(f);
+}
+std::string num(float f) {
+    return std::to_string(f);
+}
 } // namespace
 
 Rigidbody::Rigidbody() = default;
@@ -31,7 +37,9 @@ Rigidbody::~Rigidbody() {
     if (world_) world_->removeBody(*this);
 }
 
-std::string Rigidbody::who() const { return "Rigidbody on \"" + gameObject().path() + "\""; }
+std::string Rigidbody::who() const {
+    return "Rigidbody on \"" + gameObject().path() + "\"";
+}
 
 bool Rigidbody::finite(Vec3 v, const char* what) const {
     if (finiteNumber(v.x) && finiteNumber(v.y) && finiteNumber(v.z)) return true;
@@ -75,7 +83,8 @@ void Rigidbody::setDrag(float d) {
 
 void Rigidbody::setAngularDrag(float d) {
     if (!finiteNumber(d) || d < 0) {
-        Log::warn(who() + ": angular drag " + num(d) + " rejected (must be 0 or more); keeping " + num(angularDrag_));
+        Log::warn(who() + ": angular drag " + num(d) + " rejected (must be 0 or more); keeping " +
+                  num(angularDrag_));
         return;
     }
     angularDrag_ = d;
@@ -158,11 +167,16 @@ Vec3 Rigidbody::velocity() const {
 void Rigidbody::setVelocity(Vec3 v) {
     if (!finite(v, "velocity")) return;
     v = constrainedLinear(v);
-    restTimer_ = 0;
-    resting_ = false;
+    // Stopping a body must not hold off its rest.
+    if (v.sqrLength() != 0) {
+        restTimer_ = 0;
+        resting_ = false;
+    }
     kinematicVelocity_ = v;
-    if (body_) body_->setLinearVelocity(toBt(v));
-    else pendingVelocity_ = v;
+    if (body_)
+        body_->setLinearVelocity(toBt(v));
+    else
+        pendingVelocity_ = v;
     refreshMirror();
 }
 
@@ -174,11 +188,15 @@ Vec3 Rigidbody::angularVelocity() const {
 void Rigidbody::setAngularVelocity(Vec3 w) {
     if (!finite(w, "angular velocity")) return;
     w = constrainedAngular(w);
-    restTimer_ = 0;
-    resting_ = false;
+    if (w.sqrLength() != 0) {
+        restTimer_ = 0;
+        resting_ = false;
+    }
     kinematicAngular_ = w;
-    if (body_) body_->setAngularVelocity(toBt(w));
-    else pendingAngular_ = w;
+    if (body_)
+        body_->setAngularVelocity(toBt(w));
+    else
+        pendingAngular_ = w;
     refreshMirror();
 }
 
@@ -198,9 +216,15 @@ void Rigidbody::addForce(Vec3 f, ForceMode mode) {
     restTimer_ = 0;
     resting_ = false;
     switch (mode) {
-    case ForceMode::Force: body_->applyCentralForce(toBt(f)); break;
-    case ForceMode::Acceleration: body_->applyCentralForce(toBt(f * mass_)); break;
-    case ForceMode::Impulse: body_->applyCentralImpulse(toBt(f)); break;
+    case ForceMode::Force:
+        body_->applyCentralForce(toBt(f));
+        break;
+    case ForceMode::Acceleration:
+        body_->applyCentralForce(toBt(f * mass_));
+        break;
+    case ForceMode::Impulse:
+        body_->applyCentralImpulse(toBt(f));
+        break;
     case ForceMode::VelocityChange:
         body_->setLinearVelocity(body_->getLinearVelocity() + toBt(constrainedLinear(f)));
         break;
@@ -210,17 +234,25 @@ void Rigidbody::addForce(Vec3 f, ForceMode mode) {
 }
 
 void Rigidbody::addForceAtPosition(Vec3 f, Vec3 point, ForceMode mode) {
-    if (!finite(f, mode == ForceMode::Impulse ? "impulse" : "force") || !finite(point, "force point") || !body_ ||
-        kinematic_)
+    if (!finite(f, mode == ForceMode::Impulse ? "impulse" : "force") || !finite(point, "force point") ||
+        !body_ || kinematic_)
         return;
     restTimer_ = 0;
     resting_ = false;
     btVector3 rel = toBt(point) - body_->getWorldTransform().getOrigin();
     switch (mode) {
-    case ForceMode::Force: body_->applyForce(toBt(f), rel); break;
-    case ForceMode::Acceleration: body_->applyForce(toBt(f * mass_), rel); break;
-    case ForceMode::Impulse: body_->applyImpulse(toBt(f), rel); break;
-    case ForceMode::VelocityChange: body_->applyImpulse(toBt(f * mass_), rel); break;
+    case ForceMode::Force:
+        body_->applyForce(toBt(f), rel);
+        break;
+    case ForceMode::Acceleration:
+        body_->applyForce(toBt(f * mass_), rel);
+        break;
+    case ForceMode::Impulse:
+        body_->applyImpulse(toBt(f), rel);
+        break;
+    case ForceMode::VelocityChange:
+        body_->applyImpulse(toBt(f * mass_), rel);
+        break;
     }
     if (mode == ForceMode::Force || mode == ForceMode::Acceleration) pushed_ = true;
     refreshMirror();
@@ -231,9 +263,15 @@ void Rigidbody::addTorque(Vec3 t, ForceMode mode) {
     restTimer_ = 0;
     resting_ = false;
     switch (mode) {
-    case ForceMode::Force: body_->applyTorque(toBt(t)); break;
-    case ForceMode::Acceleration: body_->applyTorque(toBt(t * mass_)); break;
-    case ForceMode::Impulse: body_->applyTorqueImpulse(toBt(t)); break;
+    case ForceMode::Force:
+        body_->applyTorque(toBt(t));
+        break;
+    case ForceMode::Acceleration:
+        body_->applyTorque(toBt(t * mass_));
+        break;
+    case ForceMode::Impulse:
+        body_->applyTorqueImpulse(toBt(t));
+        break;
     case ForceMode::VelocityChange:
         body_->setAngularVelocity(body_->getAngularVelocity() + toBt(constrainedAngular(t)));
         break;
@@ -246,7 +284,9 @@ std::optional<RaycastHit> Rigidbody::sweepTest(Vec3 direction, float distance, b
     return Physics3D::sweep(*this, direction, distance, includeTriggers);
 }
 
-bool Rigidbody::isSleeping() const { return !body_ || resting_; }
+bool Rigidbody::isSleeping() const {
+    return !body_ || resting_;
+}
 
 void Rigidbody::wakeUp() {
     restTimer_ = 0;
@@ -273,7 +313,9 @@ void Rigidbody::refreshMirror() {
 
 // --- Lifecycle -----------------------------------------------------------------------------------------
 
-void Rigidbody::onEnable() { engine().system<Physics3DWorld>().addBody(*this); }
+void Rigidbody::onEnable() {
+    engine().system<Physics3DWorld>().addBody(*this);
+}
 
 void Rigidbody::onDisable() {
     if (world_) world_->removeBody(*this);

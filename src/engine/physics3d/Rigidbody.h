@@ -106,7 +106,8 @@ public:
 
     /// Whether moving this body's solid colliders along `direction` (any length but zero) for `distance`
     /// would hit something, and the first hit. Its own colliders do not count. Triggers count when asked.
-    std::optional<RaycastHit> sweepTest(Vec3 direction, float distance = std::numeric_limits<float>::infinity(),
+    std::optional<RaycastHit> sweepTest(Vec3 direction,
+                                        float distance = std::numeric_limits<float>::infinity(),
                                         bool includeTriggers = false) const;
 
     /// Stopped by the rest rule (velocity exactly zero), or not simulated.
@@ -125,6 +126,8 @@ protected:
 
 private:
     friend class Physics3DWorld;
+    friend class ContactTracker3D;
+    friend class Physics3D;
     std::string who() const;
     bool finite(Vec3 v, const char* what) const;
     Vec3 constrainedLinear(Vec3 v) const;
@@ -153,9 +156,9 @@ private:
     uint64_t seenVersion_ = 0; ///< transform version after our own last write
     Vec3 writtenPos_;          ///< the transform's pose as read back after that write
     Quat writtenRot_;
-    Vec3 bodyPos_;             ///< the Bullet pose at that write
+    Vec3 bodyPos_; ///< the Bullet pose at that write
     Quat bodyRot_;
-    Vec3 preVelocity_;         ///< velocity when the step began (contacts report it)
+    Vec3 preVelocity_; ///< velocity when the step began (contacts report it)
     float restTimer_ = 0;
     bool pushed_ = false;
     bool resting_ = false;

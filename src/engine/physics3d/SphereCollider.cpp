@@ -20,7 +20,9 @@ void SphereCollider::setRadius(float r) {
 }
 
 namespace {
-float largest(Vec3 s) { return std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)}); }
+float largest(Vec3 s) {
+    return std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
+}
 } // namespace
 
 std::string SphereCollider::sizeProblem(Vec3 scale) const {

@@ -1,0 +1,200 @@
+#include "engine/physics3d/ContactTracker3D.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/log/Log.h"
+#include "engine/physics3d/Collider3D.h"
+#include "engine/physics3d/Collision3D.h"
+#include "engine/physics3d/Physics3DWorld.h"
+#include "engine/physics3d/Rigidbody.h"
+
+#include <BulletCollision/NarrowPhaseCollision/btPersistentManifold.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+
+namespace fb {
+
+namespace {
+
+Vec3 toVec(const btVector3& v) {
+    return {static_cast<float>(v.x()), static_cast<float>(v.y()), static_cast<float>(v.z())};
+}
+
+/// Hooks may keep the queue growing (a hook that keeps re-enabling colliders); past this many events in
+/// one delivery the rest waits for the next step.
+constexpr size_t MaxEventsPerDelivery = 10000;
+
+} // namespace
+
+void ContactTracker3D::collect(btDispatcher& d) {
+    found_.clear();
+    for (int i = 0, n = d.getNumManifolds(); i < n; ++i) {
+        btPersistentManifold* m = d.getManifoldByIndexInternal(i);
+        const btCollisionObject* o0 = m->getBody0();
+        const btCollisionObject* o1 = m->getBody1();
+        for (int j = 0, k = m->getNumContacts(); j < k; ++j) {
+            const btManifoldPoint& pt = m->getContactPoint(j);
+            float dist = static_cast<float>(pt.getDistance());
+            if (dist > ExitSlop) continue;
+            Collider3D* a = Physics3DWorld::colliderOf(o0, pt.m_index0);
+            Collider3D* b = Physics3DWorld::colliderOf(o1, pt.m_index1);
+            if (!a || !b || a == b) continue;
+            Vec3 point = toVec((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
+            Vec3 n01 = -toVec(pt.m_normalWorldOnB); // from body 0 towards body 1
+            if (a->id() < b->id())
+                found_.push_back({a->id(), b->id(), a, b, dist, point, n01});
+            else
+                found_.push_back({b->id(), a->id(), b, a, dist, point, -n01});
+        }
+    }
+    std::sort(found_.begin(), found_.end(), [](const Found& x, const Found& y) {
+        if (x.lo != y.lo) return x.lo < y.lo;
+        if (x.hi != y.hi) return x.hi < y.hi;
+        return x.distance < y.distance;
+    });
+    found_.erase(std::unique(found_.begin(), found_.end(),
+                             [](const Found& x, const Found& y) { return x.lo == y.lo && x.hi == y.hi; }),
+                 found_.end());
+
+    auto velocityOf = [](Collider3D* c) { return c->rb_ ? c->rb_->preVelocity_ : Vec3{}; };
+    std::vector<Touch>& next = next_;
+    next.clear();
+    size_t i = 0, j = 0;
+    auto ended = [&](const Touch& t) {
+        if (!t.trigger) return;
+        Collider3D* a = t.a.get();
+        Collider3D* b = t.b.get();
+        events_.push_back({Kind::TriggerExit,
+                           t.a,
+                           t.b,
+                           a ? velocityOf(a) : Vec3{},
+                           b ? velocityOf(b) : Vec3{},
+                           {},
+                           {},
+                           t.serial});
+    };
+    auto began = [&](const Found& f) {
+        if (f.distance > EnterSlop) return;
+        bool trigger = f.a->trigger_ || f.b->trigger_;
+        uint64_t serial = nextSerial_++;
+        Ref<Collider3D> a(f.a), b(f.b);
+        next.push_back({f.lo, f.hi, a, b, trigger, serial});
+        events_.push_back({trigger ? Kind::TriggerEnter : Kind::CollisionEnter, a, b, velocityOf(f.a),
+                           velocityOf(f.b), f.point, f.normal, serial});
+    };
+    while (i < touching_.size() || j < found_.size()) {
+        if (j == found_.size()) {
+            ended(touching_[i++]);
+        } else if (i == touching_.size()) {
+            began(found_[j++]);
+        } else {
+            const Touch& t = touching_[i];
+            const Found& f = found_[j];
+            if (t.lo == f.lo && t.hi == f.hi) {
+                next.push_back(t);
+                ++i;
+                ++j;
+            } else if (t.lo < f.lo || (t.lo == f.lo && t.hi < f.hi)) {
+                ended(touching_[i++]);
+            } else {
+                began(found_[j++]);
+            }
+        }
+    }
+    touching_.swap(next);
+}
+
+void ContactTracker3D::dropEvents() {
+    for (auto& e : events_)
+        if (e.kind != Kind::TriggerExit) droppedEnters_.insert(e.serial);
+    events_.clear();
+}
+
+void ContactTracker3D::deliver(const Physics3DWorld* world) {
+    size_t i = 0;
+    for (; i < events_.size(); ++i) {
+        if (i == MaxEventsPerDelivery) {
+            Log::warn(
+                "Physics3DWorld: contact hooks keep producing contacts; the rest wait for the next step");
+            break;
+        }
+        deliverOne(i, world);
+    }
+    events_.erase(events_.begin(), events_.begin() + static_cast<std::ptrdiff_t>(i));
+}
+
+namespace {
+
+template <class Fn> void forEachReceiver(Collider3D& c, Rigidbody* rb, Fn&& fn) {
+    GameObject* own = &c.gameObject();
+    GameObject* bodyObj = rb && &rb->gameObject() != own ? &rb->gameObject() : nullptr;
+    for (GameObject* o : {own, bodyObj}) {
+        if (!o || !o->alive() || !o->activeInHierarchy()) continue;
+        std::vector<Component*> comps;
+        comps.reserve(o->components().size());
+        for (auto& sp : o->components())
+            comps.push_back(sp.get());
+        for (Component* comp : comps)
+            if (comp->alive() && comp->isActiveAndEnabled()) fn(*comp);
+    }
+}
+
+Collision3D collisionFor(Collider3D& self, Collider3D& other, Rigidbody* otherBody, Vec3 vSelf, Vec3 vOther,
+                         Vec3 point, Vec3 normal) {
+    Collision3D col;
+    col.gameObject = Ref<GameObject>(&other.gameObject());
+    col.tag = other.gameObject().tag();
+    col.collider = Ref<Collider3D>(&other);
+    col.rigidbody = Ref<Rigidbody>(otherBody);
+    col.thisCollider = Ref<Collider3D>(&self);
+    col.velocity = vSelf;
+    col.speed = vSelf.length();
+    col.relativeVelocity = vOther - vSelf;
+    col.relativeSpeed = col.relativeVelocity.length();
+    col.point = point;
+    col.normal = normal;
+    return col;
+}
+
+} // namespace
+
+void ContactTracker3D::deliverOne(size_t index, const Physics3DWorld* world) {
+    Event e = events_[index]; // hooks may grow the queue
+    bool enter = e.kind != Kind::TriggerExit;
+    if (!enter && droppedEnters_.erase(e.serial)) return;
+    Collider3D* a = nullptr;
+    Collider3D* b = nullptr;
+    // Hooks of the first side may have taken either collider away.
+    auto refresh = [&] {
+        a = e.a.get();
+        b = e.b.get();
+        return a && b && (!enter || (a->world_ == world && b->world_ == world));
+    };
+    if (!refresh()) {
+        if (enter) droppedEnters_.insert(e.serial);
+        return;
+    }
+    if (e.kind == Kind::CollisionEnter) {
+        Collision3D forA = collisionFor(*a, *b, b->rb_, e.velocityA, e.velocityB, e.point, -e.normal);
+        Collision3D forB = collisionFor(*b, *a, a->rb_, e.velocityB, e.velocityA, e.point, e.normal);
+        forEachReceiver(*a, a->rb_, [&](Component& c) { c.onCollisionEnter(forA); });
+        if (!refresh()) return;
+        forEachReceiver(*b, b->rb_, [&](Component& c) { c.onCollisionEnter(forB); });
+        return;
+    }
+    forEachReceiver(*a, a->rb_, [&](Component& c) {
+        if (enter)
+            c.onTriggerEnter(*b);
+        else
+            c.onTriggerExit(*b);
+    });
+    if (!refresh()) return;
+    forEachReceiver(*b, b->rb_, [&](Component& c) {
+        if (enter)
+            c.onTriggerEnter(*a);
+        else
+            c.onTriggerExit(*a);
+    });
+}
+
+} // namespace fb
