@@ -11,9 +11,22 @@ else
   FB_BUILD_DIR="$build" bash "$root/scripts/build.sh"
 fi
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
+export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+export UBSAN_OPTIONS="print_stacktrace=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
 run=(ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --timeout 300)
-if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null 2>&1; then
-  xvfb-run -a -s "-screen 0 1280x1024x24" "${run[@]}"
+ctest_run() {
+  if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null 2>&1; then
+    xvfb-run -a -s "-screen 0 1280x1024x24" "${run[@]}" "$@"
+  else
+    "${run[@]}" "$@"
+  fi
+}
+if [ "${FB_SANITIZE:-0}" = 1 ]; then
+  # The GL driver keeps a few bytes in a module it unloads at exit, where no suppression can name it:
+  # the tests that open a GL context run without the leak check.
+  gl='WindowTest|HeadlessScreenshot'
+  ctest_run -E "$gl"
+  ASAN_OPTIONS="detect_leaks=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}" ctest_run -R "$gl"
 else
-  "${run[@]}"
+  ctest_run
 fi

@@ -93,19 +93,24 @@ bool Engine::openScene(int buildIndex) {
     entry.builder(*this);
     building_ = false;
 
-    // Every creation step of the scene, then every start step.
-    std::vector<GameObject*> objs;
+    // Every creation step of the scene, then every start step. Destroys asked for meanwhile (a second
+    // keep-alive guard removing itself) wait until both are done, so no hook runs on a freed object.
+    std::vector<Ref<GameObject>> objs;
     for (auto& r : active_->roots()) {
         std::function<void(GameObject&)> walk = [&](GameObject& o) {
-            objs.push_back(&o);
+            objs.emplace_back(&o);
             for (auto& ch : o.children())
                 walk(*ch);
         };
         walk(*r);
     }
-    for (GameObject* o : objs)
-        if (o->activeInHierarchy() && o->alive()) o->runAwakeAndEnable();
+    opening_ = true;
+    for (auto& ref : objs)
+        if (GameObject* o = ref.get(); o && o->activeInHierarchy() && !o->destroyRequested())
+            o->runAwakeAndEnable();
     runPendingStarts();
+    opening_ = false;
+    processDestroys();
     return true;
 }
 
@@ -178,12 +183,12 @@ void Engine::destroy(GameObject& o) {
     if (o.destroyRequested_) return;
     o.destroyRequested_ = true;
     pendingDestroy_.push_back(Ref<GameObject>(&o));
-    if (!inFrame_) processDestroys();
+    if (!inFrame_ && !opening_) processDestroys();
 }
 
 void Engine::destroy(Component& c) {
     pendingComponentDestroy_.push_back(Ref<Component>(&c));
-    if (!inFrame_) processDestroys();
+    if (!inFrame_ && !opening_) processDestroys();
 }
 
 void Engine::dontDestroyOnLoad(GameObject& o) {
@@ -365,7 +370,7 @@ void Engine::runPendingStarts() {
         startQueue_.clear();
         for (auto& r : batch) {
             Component* c = r.get();
-            if (!c || c->started_) continue;
+            if (!c || c->started_ || c->gameObject().destroyRequested()) continue;
             if (!c->isActiveAndEnabled()) continue; // queued again when it becomes active and enabled
             c->started_ = true;
             c->start();

@@ -69,7 +69,8 @@ public:
     /// A copy of `source` and its subtree, components copied; references inside the copied subtree are
     /// pointed at the copies. The copy is placed under `parent` (or at the root), keeping local values.
     GameObject& instantiate(const GameObject& source, GameObject* parent = nullptr);
-    /// Destroys at the end of the frame.
+    /// Destroys at the end of the frame (between frames: at once, or once an opening scene has run its
+    /// creation and start steps).
     void destroy(GameObject& o);
     void destroy(Component& c);
     /// Keeps a root object (and its subtree) alive across scene loads.
@@ -187,6 +188,7 @@ private:
     Ref<GameObject> pointerTarget_;
     bool pointerOverUi_ = false;
     bool building_ = false;
+    bool opening_ = false; ///< openScene is running the creation and start steps
     bool inFrame_ = false;
 };
 

@@ -20,6 +20,8 @@ GameObject::GameObject(Engine& engine, std::string name)
 GameObject::~GameObject() = default;
 
 void GameObject::attach(std::shared_ptr<Component> c) {
+    // A creation step may destroy this very object; keep it in memory until the hooks are done.
+    auto keep = shared_from_this();
     c->object_ = this;
     components_.push_back(c);
     if (engine_->building() || !activeInHierarchy_ || !scene_) return;
@@ -55,6 +57,7 @@ void GameObject::refreshActive(bool parentActive) {
 }
 
 void GameObject::runAwakeAndEnable() {
+    auto keep = shared_from_this();
     auto comps = components_;
     for (auto& c : comps) {
         if (!c->alive() || !activeInHierarchy_) continue;

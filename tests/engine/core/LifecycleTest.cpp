@@ -220,10 +220,30 @@ struct SystemMaker : fb::Component {
 
 TEST(Systems, ASystemBroughtUpDuringAFrameJoinsTheLoopSafely) {
     auto e = openScene([](Engine& en) {
-        for (int i = 0; i < 3; ++i) en.create("Maker").addComponent<SystemMaker>();
+        for (int i = 0; i < 3; ++i)
+            en.create("Maker").addComponent<SystemMaker>();
     });
     e->runFrames(3);
     ASSERT_NE(e->findSystem<LateSystem>(), nullptr);
     // It joins the loop at the next phase of the frame that made it.
     EXPECT_EQ(e->findSystem<LateSystem>()->frames, 3);
+}
+
+namespace {
+struct SelfRemover : fb::Component {
+    FB_COMPONENT(SelfRemover)
+    void awake() override { engine().destroy(gameObject()); }
+};
+} // namespace
+
+TEST_F(Fixture, AnObjectThatRemovesItselfWhileTheSceneOpensIsGoneAfterTheOpenAndOthersStillStart) {
+    auto e = openScene([&](Engine& en) {
+        auto& dup = en.create("Duplicate");
+        dup.addComponent<SelfRemover>();
+        journal(dup, "D");
+        journal(en.create("After"), "A");
+    });
+    EXPECT_EQ(e->findPath("Duplicate"), nullptr);
+    EXPECT_EQ(log, (std::vector<std::string>{"D:awake", "D:enable", "A:awake", "A:enable", "A:start",
+                                             "D:disable", "D:destroy"}));
 }
