@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/image/Image.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
 
 #include <memory>
 #include <string>
@@ -31,6 +32,26 @@ public:
     static const std::vector<std::string>& strikerSkinNames();
     /// A soft white ring a little larger than the striker (tint it: the turn highlight, the red marking).
     static std::shared_ptr<fb::Sprite> strikerRing();
+
+    /// The aim lines' textures; u runs along a line (from the striker outwards), v across it.
+    /// The arrow shaft: a bright core that strengthens away from the striker.
+    static std::shared_ptr<fb::Texture> aimShaft();
+    /// The arrow head: a triangle pointing along the line.
+    static std::shared_ptr<fb::Texture> aimHead();
+    /// The back line behind the striker: a soft, fading line.
+    static std::shared_ptr<fb::Texture> aimBackLine();
+    /// The dotted guide: a sheet of 4 x 16 frames, row by row from the top, whose dots move outwards by a
+    /// sixteenth of their spacing from one frame to the next.
+    static std::shared_ptr<fb::Texture> aimDottedSheet();
+    static constexpr int DottedColumns = 4;
+    static constexpr int DottedRows = 16;
+    /// The power circle: a translucent ring with a faint fill, `PowerCircleDiameter` units across at
+    /// scale 1 (the aim scales it by 0.3 x (reach + 0.25), so that it passes through the finger).
+    static std::shared_ptr<fb::Sprite> powerCircle();
+    static constexpr float PowerCircleDiameter = 5.08f;
+    /// The backdrop behind the board, 6 x 10 units: a light neutral grey with a soft vignette and a
+    /// diamond weave, so that the store's background tints read as their own colour.
+    static std::shared_ptr<fb::Sprite> background();
 
     /// The board picture itself, `pixels` wide and high (tests and previews draw it at any size).
     static fb::Image drawBoard(int variant, int pixels);

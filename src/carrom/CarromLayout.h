@@ -24,4 +24,12 @@ inline constexpr float CentreRing = 0.85f; ///< the outer centre circle
 inline constexpr float CentreSpot = 0.16f; ///< the inner centre circle
 inline constexpr float PackGap = 0.002f;   ///< space left between the discs of the pack
 
+/// The placement slider's whole travel along a base line: slider 0 puts the striker at x = -1.15 and
+/// slider 1 at x = +1.15 (the striker's rim then just covers the red end circles).
+inline constexpr float SlideLength = 2.3f;
+/// Radius of the striker's press area. It is a little larger than the striker so that a fingertip finds
+/// it, and stays below the 0.16 at which a release cancels the aim: a tap that does not drag always
+/// cancels instead of firing a shot of no power.
+inline constexpr float StrikerPressRadius = 0.15f;
+
 } // namespace carrom::layout

@@ -1,9 +1,13 @@
 #include "carrom/CarromScenes.h"
 
 #include "carrom/CarromArt.h"
+#include "carrom/CarromHud.h"
 #include "carrom/CarromLayout.h"
 #include "carrom/_AI_Controls.h"
 #include "carrom/_AI_Play.h"
+#include "carrom/_Anim_Line_Rendrr.h"
+#include "carrom/_Ball_CollideDetection_AI.h"
+#include "carrom/_Ball_Collide_Detection.h"
 #include "carrom/_Brk_Pnt_Black.h"
 #include "carrom/_Brk_Point.h"
 #include "carrom/_Input_Controls.h"
@@ -11,6 +15,7 @@
 #include "carrom/_Sound_cntrol.h"
 #include "carrom/_ball_disc.h"
 #include "carrom/_camera_Animation.h"
+#include "carrom/_drawLineRendere.h"
 #include "carrom/_poke.h"
 #include "carrom/_turn_Manager.h"
 #include "carrom_flow/_Gameplay_UI.h"
@@ -21,14 +26,10 @@
 #include "engine/physics2d/BoxCollider2D.h"
 #include "engine/physics2d/CircleCollider2D.h"
 #include "engine/physics2d/Rigidbody2D.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/Material.h"
 #include "engine/render/Palette.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/Slider.h"
-#include "engine/ui/Text.h"
-#include "engine/ui/Widgets.h"
 
 #include <cmath>
 
@@ -37,14 +38,15 @@ namespace carrom {
 namespace {
 
 namespace pal = fb::palette;
-namespace widgets = fb::ui::widgets;
 using fb::Engine;
 using fb::GameObject;
 using fb::Vec2;
 using fb::Vec3;
 
 // Drawing order of the world's sprites.
+constexpr int BackgroundOrder = -1;
 constexpr int BoardOrder = 0;
+constexpr int PowerCircleOrder = 1;
 constexpr int PieceOrder = 2;
 constexpr int StrikerOrder = 3;
 constexpr int EffectOrder = 4;
@@ -74,12 +76,9 @@ struct Match {
     GameObject* centre = nullptr;
     GameObject* queen = nullptr;
     std::vector<GameObject*> white, black;
+    GameObject* powerCircle = nullptr;
     _Sound_cntrol* sound = nullptr;
-    carrom_flow::_Gameplay_UI* ui = nullptr;
-    fb::ui::Image* ringWhite = nullptr;
-    fb::ui::Image* ringBlack = nullptr;
-    fb::ui::Slider* sliderWhite = nullptr;
-    fb::ui::Slider* sliderBlack = nullptr;
+    hud::Hud hud;
     _Play_Controls* board = nullptr;
 };
 
@@ -124,86 +123,6 @@ void addSound(Engine& e, Match& m) {
     scroll.setClip(s.Coins_ScrollSound);
     s.CoinScrollAudioSource = &scroll;
     m.sound = &s;
-}
-
-GameObject& uiGroup(Engine& e, GameObject& parent, const std::string& name) {
-    GameObject& g = e.create(name, &parent);
-    g.addComponent<fb::ui::RectTransform>().stretch();
-    return g;
-}
-
-/// One side's corner of the screen: picture with its timer ring, score, points and queen marker.
-struct SideUi {
-    fb::ui::Image* ring;
-    fb::ui::Text* score;
-    fb::ui::Text* points;
-    GameObject* queen;
-};
-
-SideUi addSide(Engine& e, GameObject& canvas, GameObject& standard, GameObject& counter, bool top) {
-    const std::string side = top ? "Black" : "White";
-    Vec2 anchor = top ? Vec2{0, 1} : Vec2{0, 0};
-    float dy = top ? -1.0f : 1.0f;
-    GameObject& panel = uiGroup(e, canvas, side + "Panel");
-    widgets::image(panel, side + "Picture", widgets::circleSprite(), anchor, {130, 150 * dy}, {150, 150},
-                   top ? pal::DiscBlack : pal::DiscWhite);
-    auto& ring = widgets::image(panel, side + "TimerRing", widgets::ringSprite(), anchor, {130, 150 * dy},
-                                {190, 190}, _turn_Manager::Green);
-    ring.type = fb::ui::Image::Type::Filled;
-    ring.fillMethod = fb::ui::Image::FillMethod::Radial360;
-    ring.fillAmount = 1;
-    ring.setEnabled(false);
-    SideUi s{};
-    s.ring = &ring;
-    s.score =
-        &widgets::text(standard, side + "Score", "0", anchor, {300, 150 * dy}, {160, 90}, 72, pal::TextLight);
-    s.points =
-        &widgets::text(counter, side + "Points", "0", anchor, {300, 150 * dy}, {160, 90}, 72, pal::Gold);
-    auto& q = widgets::image(panel, side + "Queen", CarromArt::queen(), anchor, {400, 150 * dy}, {60, 60});
-    q.gameObject().setActive(false);
-    s.queen = &q.gameObject();
-    return s;
-}
-
-void addDisplay(Engine& e, Match& m) {
-    auto& canvas = widgets::canvas(e, "Canvas");
-    GameObject& c = canvas.gameObject();
-    GameObject& standard = uiGroup(e, c, "StandardCarromAssets");
-    GameObject& counter = uiGroup(e, c, "CounterAssets");
-    counter.setActive(false);
-    SideUi white = addSide(e, c, standard, counter, false);
-    SideUi black = addSide(e, c, standard, counter, true);
-    m.ringWhite = white.ring;
-    m.ringBlack = black.ring;
-
-    m.sliderWhite = &widgets::slider(c, "WhiteSlider", {0.5f, 0}, {0, 380}, {760, 60});
-    m.sliderBlack = &widgets::slider(c, "BlackSlider", {0.5f, 1}, {0, -380}, {760, 60});
-    if (m.ai) m.sliderBlack->gameObject().setActive(false);
-
-    auto& popup = widgets::panel(c, "TurnPopup", {0.5f, 1}, {80, -150}, {440, 100}, pal::Teal);
-    auto& popupText =
-        widgets::text(popup.gameObject(), "Text", "", {0.5f, 0.5f}, {0, 0}, {420, 90}, 48, pal::TextLight);
-    popup.gameObject().setActive(false);
-
-    auto& result = widgets::fullScreen(c, "ResultPanel", pal::Overlay);
-    widgets::text(result.gameObject(), "Title", "Match over", {0.5f, 0.5f}, {0, 120}, {900, 140}, 96,
-                  pal::GoldLight);
-    result.gameObject().setActive(false);
-
-    GameObject& o = e.create("GameplayUI");
-    auto& ui = o.addComponent<carrom_flow::_Gameplay_UI>();
-    ui.PlyersTurnText = &popupText;
-    ui.TurnPopup = &popup.gameObject();
-    ui.ResultPanel = &result.gameObject();
-    ui.myScoreText = white.score;
-    ui.OtherScoreText = black.score;
-    ui.CounterWText = white.points;
-    ui.CounterBText = black.points;
-    ui.My_Player_Queen = white.queen;
-    ui.Other_Player_Queen = black.queen;
-    ui.CounterAssets = &counter;
-    ui.StandardCarromAssets = &standard;
-    m.ui = &ui;
 }
 
 void addWalls(Engine& e, GameObject& board) {
@@ -299,6 +218,30 @@ void addPack(Engine& e, Match& m) {
         }
 }
 
+fb::LineRenderer& addLine(Engine& e, GameObject* parent, const std::string& name,
+                          std::shared_ptr<fb::Texture> tex, fb::Color color, float width) {
+    GameObject& o = e.create(name, parent);
+    auto& line = o.addComponent<fb::LineRenderer>();
+    line.setPositionCount(2);
+    line.setWidth(width);
+    line.setColor(color);
+    line.sortingOrder = EffectOrder;
+    line.sharedMaterial = fb::Material::create(fb::Color::white(), std::move(tex));
+    line.sharedMaterial->lit = false;
+    o.setActive(false);
+    return line;
+}
+
+/// A trigger circle on a child of the striker: it moves with the striker's body and pushes nothing.
+fb::CircleCollider2D& strikerTrigger(Engine& e, GameObject& striker, const std::string& name, float radius) {
+    GameObject& o = e.create(name, &striker);
+    o.transform().setLocalPosition({0, 0, 0});
+    auto& c = o.addComponent<fb::CircleCollider2D>();
+    c.setRadius(radius);
+    c.setTrigger(true);
+    return c;
+}
+
 void addStriker(Engine& e, Match& m) {
     using namespace layout;
     GameObject& s =
@@ -311,7 +254,23 @@ void addStriker(Engine& e, Match& m) {
                                  EffectOrder, pal::GoldLight);
     m.redLine = &spriteObject(e, "RedLineEffect", &s, CarromArt::strikerRing(), s.transform().position(),
                               EffectOrder, pal::Coral);
+    m.redLine->transform().setLocalScale({1.15f, 1.15f, 1});
     m.redLine->setActive(false);
+    m.powerCircle = &spriteObject(e, "PowerCircle", &s, CarromArt::powerCircle(), s.transform().position(),
+                                  PowerCircleOrder, pal::withAlpha(pal::GoldLight, 0.9f));
+    m.powerCircle->setActive(false);
+    addLine(e, &s, "Line", CarromArt::aimBackLine(), pal::withAlpha(fb::Color::white(), 0.8f), 0.1f);
+    // The press area: the striker's own collider is off while it is being placed, so a press finds this
+    // one (nearer the camera than the discs, so that it wins over a disc under the fingertip).
+    GameObject& press = strikerTrigger(e, s, "PressArea", StrikerPressRadius).gameObject();
+    press.setTag("PlayerDisc");
+    press.transform().setLocalPosition({0, 0, -0.05f});
+    // The overlap guard's area is the striker's own size: it tells when the striker stands on a disc.
+    GameObject& guard = strikerTrigger(e, s, "CollideDetection", StrikerRadius).gameObject();
+    if (m.tutorial)
+        guard.addComponent<_Ball_CollideDetection_AI>();
+    else
+        guard.addComponent<_Ball_Collide_Detection>();
     auto& disc = *s.getComponent<_ball_disc>();
     disc.Direction = &dir;
     disc._CarromManager = m.board;
@@ -323,6 +282,35 @@ void addStriker(Engine& e, Match& m) {
     m.striker = &s;
 }
 
+/// The arrow shaft, head and dotted guide, shared by the player's aim and the computer's (they never aim
+/// at the same time).
+struct AimObjects {
+    fb::LineRenderer* shaft;
+    fb::LineRenderer* head;
+    fb::LineRenderer* dotted;
+    std::shared_ptr<fb::Material> shaftMaterial;
+    std::shared_ptr<fb::Material> headMaterial;
+};
+
+AimObjects addAimLines(Engine& e) {
+    GameObject& root = e.create("AimLines");
+    AimObjects a{};
+    a.shaft = &addLine(e, &root, "Arrow", CarromArt::aimShaft(), fb::Color::white(), 0.1f);
+    a.head = &addLine(e, &root, "ArrowHead", CarromArt::aimHead(), fb::Color::white(), 0.2f);
+    a.dotted = &addLine(e, &root, "Dotted", CarromArt::aimDottedSheet(), pal::withAlpha(pal::GoldLight, 0.9f),
+                        0.06f);
+    a.dotted->gameObject().addComponent<_Anim_Line_Rendrr>();
+    a.shaftMaterial = a.shaft->sharedMaterial;
+    a.headMaterial = a.head->sharedMaterial;
+    return a;
+}
+
+void addBackground(Engine& e, Match& m) {
+    GameObject& bg =
+        spriteObject(e, "Background", nullptr, CarromArt::background(), {0, 0, 0}, BackgroundOrder);
+    m.hud.ui->BGSpriteRendere = bg.getComponent<fb::SpriteRenderer>();
+}
+
 void buildMatch(Engine& e, bool ai, bool tutorial) {
     using namespace layout;
     Match m;
@@ -330,9 +318,14 @@ void buildMatch(Engine& e, bool ai, bool tutorial) {
     m.tutorial = tutorial;
     addCamera(e);
     addSound(e, m);
-    addDisplay(e, m);
+    m.hud = hud::build(e, ai, tutorial);
+    carrom_flow::_Gameplay_UI& ui = *m.hud.ui;
+    addBackground(e, m);
 
     GameObject& board = spriteObject(e, "Board", nullptr, CarromArt::board(0), {0, 0, 0}, BoardOrder);
+    ui.BoardSpriteRender = board.getComponent<fb::SpriteRenderer>();
+    for (int i = 0; i < CarromArt::BoardCount; ++i)
+        ui.BoardSprites.push_back(CarromArt::board(i));
     m.centre = &e.create("CenterPoint", &board);
     m.whiteStrike = &e.create("WhiteBreakPointPosition", &board);
     m.whiteStrike->transform().setPosition({0, -BaseLineY, 0});
@@ -343,13 +336,14 @@ void buildMatch(Engine& e, bool ai, bool tutorial) {
     // The board manager first, so that the pockets and the striker can point at it.
     GameObject& manager = e.create("BoardManager");
     auto& pc = manager.addComponent<_Play_Controls>();
-    if (ai) manager.addComponent<_AI_Play>();
+    _AI_Play* aiPlay = ai ? &manager.addComponent<_AI_Play>() : nullptr;
     m.board = &pc;
-    m.ui->_carromMAnger = &pc;
+    ui._carromMAnger = &pc;
 
     addPockets(e, board, m);
     addPack(e, m);
     addStriker(e, m);
+    AimObjects aim = addAimLines(e);
 
     pc.IsAI = ai;
     pc.Istutorial = tutorial;
@@ -366,11 +360,11 @@ void buildMatch(Engine& e, bool ai, bool tutorial) {
     GameObject& whitePoint = e.create("WhiteBreakPoint");
     auto& wb = whitePoint.addComponent<_Brk_Point>();
     wb._ball_disc = m.striker;
-    wb.slidr = m.sliderWhite;
+    wb.slidr = m.hud.sliderWhite;
     GameObject& blackPoint = e.create("BlackBreakPoint");
     auto& bb = blackPoint.addComponent<_Brk_Pnt_Black>();
     bb._ball_disc = m.striker;
-    bb.slidr = m.sliderBlack;
+    bb.slidr = m.hud.sliderBlack;
     pc.WhiteBreakPoint = &wb;
     pc.BlackBreakPoint = &bb;
 
@@ -378,19 +372,38 @@ void buildMatch(Engine& e, bool ai, bool tutorial) {
     auto& tm = timer.addComponent<_turn_Manager>();
     tm.TotalTurnTime = BodyTuning::TotalTurnTime;
     tm.TurnTime = BodyTuning::TotalTurnTime;
-    tm.FillP1 = m.ringWhite;
-    tm.FillP2 = m.ringBlack;
+    tm.FillP1 = m.hud.ringWhite;
+    tm.FillP2 = m.hud.ringBlack;
 
     GameObject& input = e.create("InputControls");
     auto& in = input.addComponent<_Input_Controls>();
+    in.Aimtutorial = m.hud.aimTutorial;
+    in.ArrowLineRendere = aim.shaft;
+    in.Arrow_Head_LineRendere = aim.head;
+    in.DottedLineRendere = aim.dotted;
+    in.LineRendereMaterial = aim.shaftMaterial;
+    in.Arrow_HeadRendereMaterial = aim.headMaterial;
     in.PlyerTurnEffect = m.turnEffect;
+    in.PlyerBallCirleEffects = m.powerCircle;
     in.PlayerRedLineEffect = m.redLine;
+    in.breakpointWhite = &wb;
+    in.breakpointBlack = &bb;
+    input.addComponent<_drawLineRendere>();
 
     if (ai) {
         GameObject& aiObject = e.create("AIControls");
         auto& ac = aiObject.addComponent<_AI_Controls>();
+        // The computer plays black: its own discs, in the order of the pack.
+        for (GameObject* o : m.black)
+            ac.AiDisc.emplace_back(o);
+        ac.Queen = m.queen;
+        ac.ArrowLineRendere = aim.shaft;
+        ac.Arrow_Head_LineRendere = aim.head;
+        ac.DottedLineRendere = aim.dotted;
+        ac.LineRendereMaterial = aim.shaftMaterial;
         ac.PlyerTurnEffect = m.turnEffect;
         ac.PlayerRedLineEffect = m.redLine;
+        aiPlay->AiControls = &ac;
     }
 }
 

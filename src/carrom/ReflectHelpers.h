@@ -1,13 +1,15 @@
 #pragma once
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Reflection.h"
+#include "engine/render/Material.h"
 #include "engine/render/Sprite.h"
 
 #include <memory>
 #include <string>
 #include <vector>
 
-/// Inspector views of the designer values that Reflection cannot show directly (clips and pictures). They
+/// Inspector views of the designer values that Reflection cannot show directly (clips, pictures and
+/// materials). They
 /// are reachable by name ({"get": "Class.field"}) and show names, not pixels or samples; dumps of the whole
 /// scene leave them out.
 namespace carrom {
@@ -34,6 +36,14 @@ inline void spritesField(fb::Reflection& r, const std::string& name,
             a.push_back(spriteName(s));
         return a;
     };
+    r.fields()[name] = std::move(f);
+}
+
+/// A material shown by the name of its main texture ("" when unset or untextured).
+inline void materialField(fb::Reflection& r, const std::string& name,
+                          const std::shared_ptr<fb::Material>& m) {
+    fb::Reflection::Field f;
+    f.get = [&m]() -> nlohmann::json { return m && m->mainTexture ? m->mainTexture->name() : std::string(); };
     r.fields()[name] = std::move(f);
 }
 

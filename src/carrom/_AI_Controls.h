@@ -1,28 +1,94 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/math/Vec2.h"
+#include "engine/math/Vec3.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/Material.h"
+
+#include <memory>
+#include <vector>
 
 namespace carrom {
 
-/// The computer's hand on the striker. For now it carries the flags and objects the board reaches: the
-/// turn highlight that the end of a shot switches on, and the overlap flag. Published as `instance` when
-/// created.
+class _ball_disc;
+struct AimLines;
+
+/// The computer's hand on the striker: what `_Input_Controls` does for a person, driven by three request
+/// flags that `_AI_Play` sets instead of the pointer. Every frame, unless the match display's
+/// `IsStopGame` is set or it is white's turn:
+/// - while `CannnotHit` the red marking shows, the turn highlight goes off and nothing else happens (a
+///   pending request waits for the overlap to clear);
+/// - `AIHitDown` (a press) starts an aim when the striker is at rest;
+/// - `AIHitDownHold` keeps aiming with power 28 at the target: the queen when five black discs are off
+///   and it is on the board, otherwise the first active disc of `AiDisc` (`GetTargetDisc`);
+/// - `AIHitUp` (a release) shoots: collider on, timer halted, `HitBall`, `canHit` false. The computer's
+///   shot leaves the board manager's `ColliderEnabled` as it is.
+/// The aim is drawn like the player's (shaft from 0.15 in front of the striker, no power circle), its
+/// length following the device pointer's last position.
+///
+/// `ClearRequests` drops the pending requests and any aim in progress; the turn timer calls it (through
+/// `_AI_Play::CancelAiHit`) when the computer's turn runs out, so that a press or release asked for in
+/// that turn cannot fire in the next one.
+///
+/// Published as `instance` when created; `striker` is taken from the board manager when it starts.
 class _AI_Controls : public fb::Component {
     FB_COMPONENT(_AI_Controls)
 public:
     static fb::Ref<_AI_Controls> instance;
 
-    /// The striker overlaps a disc; set and cleared by the overlap guard.
-    bool CannnotHit = false;
+    /// Press request, consumed by the next update that gets past its first two steps.
+    bool AIHitDown = false;
+    /// Hold request: keep aiming.
+    bool AIHitDownHold = false;
+    /// Release request.
+    bool AIHitUp = false;
+    bool preparingHit = false;
+    /// The device pointer's world position, z = 0; only the length of the drawn aim follows it.
+    fb::Vec3 mousePositon;
+    float hitPower = 0;
+    /// Target minus striker.
+    fb::Vec2 hitDirection;
+    /// The discs the computer aims at, in order of preference.
+    std::vector<fb::Ref<fb::GameObject>> AiDisc;
+    /// Position of the current target.
+    fb::Vec3 TohitDist;
+    fb::Ref<fb::GameObject> Queen;
+    fb::Ref<fb::LineRenderer> ArrowLineRendere;
+    fb::Ref<fb::LineRenderer> Arrow_Head_LineRendere;
+    fb::Ref<fb::LineRenderer> DottedLineRendere;
+    std::shared_ptr<fb::Material> LineRendereMaterial;
     /// Turn highlight of the striker.
     fb::Ref<fb::GameObject> PlyerTurnEffect;
     /// Red marking shown while the striker stands on a disc.
     fb::Ref<fb::GameObject> PlayerRedLineEffect;
+    /// Striker position plus target position: where the striker's `Direction` looks.
+    fb::Vec3 dri;
+    /// Pointer position at the computer's press (not used further).
+    fb::Vec3 MouseStartPosition;
+    fb::Vec3 LineForward;
+    fb::Vec3 LineBAckward;
+    /// The striker overlaps a disc; set and cleared by the overlap guard.
+    bool CannnotHit = false;
+    fb::Ref<_ball_disc> striker;
 
+    static constexpr float Power = 28;
+
+    /// Gives the arrow shaft its material.
     void awake() override;
+    void start() override;
+    void update() override;
+
+    /// Position of the first active disc of `AiDisc`, or the board's origin when none is.
+    fb::Vec3 GetTargetDisc() const;
+    /// Drops the press, hold and release requests and ends an aim in progress (its visuals hidden).
+    void ClearRequests();
 
 protected:
     void reflect(fb::Reflection& r) override;
+
+private:
+    AimLines lines() const;
 };
 
 } // namespace carrom

@@ -1,25 +1,56 @@
 #pragma once
 #include "engine/core/Component.h"
+#include "engine/math/Vec3.h"
 
 namespace carrom {
 
-/// The computer opponent's timing, on the same object as the board manager. For now `AIhit` only logs
-/// that a computer shot was asked for; the computer's aim and shot come with the computer opponent.
-/// Published as `instance` when created.
+class _AI_Controls;
+
+/// The computer opponent's timing, on the same object as the board manager. `AIhit` starts one computer
+/// shot: after a wait drawn from 2 to 4 seconds it asks `AiControls` for a press and a hold, and two
+/// seconds later for the release (timed sequences `WaitReadyAiHit` and `ReadyAiHit`).
+///
+/// While the computer breaks (`IsAIBreak`, set by the board manager) the striker slides 10% of the
+/// remaining way a frame to `newposition`, the black strike position moved by an `offset` drawn once per
+/// match from -1 to 1; when the striker stands on a disc as its turn begins (`IsAiHit`) it slides the
+/// same way until the overlap clears.
+///
+/// `CancelAiHit` ends a computer turn that ran out of time: its sequences stop, the slides end and the
+/// controls' pending requests are dropped. Published as `instance` when created.
 class _AI_Play : public fb::Component {
     FB_COMPONENT(_AI_Play)
 public:
     static fb::Ref<_AI_Play> instance;
 
+    /// The computer's aim component that the sequences drive.
+    fb::Ref<_AI_Controls> AiControls;
     /// The computer is breaking (it slides the striker along its base line while it waits).
     bool IsAIBreak = false;
+    /// Random shift of the computer's spot along its base line, drawn once per match.
+    float offset = 0;
+    /// The computer's spot: the black strike position moved by `offset` along x.
+    fb::Vec3 newposition;
+    /// The striker stood on a disc when the computer's turn began: slide it to `newposition` until clear.
+    bool IsAiHit = false;
 
     void awake() override;
+    /// Draws `offset` and places `newposition`.
+    void start() override;
+    /// The slides.
+    void update() override;
+
     /// Starts one computer shot; does nothing once black has all six discs off the board.
     void AIhit();
+    /// Stops a computer shot that has not been released: sequences, slides and pending requests.
+    void CancelAiHit();
 
 protected:
     void reflect(fb::Reflection& r) override;
+
+private:
+    fb::Sequence WaitReadyAiHit(double wait);
+    fb::Sequence ReadyAiHit();
+    fb::GameObject* striker() const;
 };
 
 } // namespace carrom

@@ -5,7 +5,12 @@
 
 namespace carrom {
 
-/// Placement controller of black, the mirror of `_Brk_Point` with the flag `IsBreakPointBlack`.
+/// Placement controller of black, the mirror of `_Brk_Point` with the flag `IsBreakPointBlack`: on white's
+/// turn its slider is made non-interactive; while the flag is on and the striker is at rest the slider
+/// slides the striker along black's base line (x = (value - 0.5) x 2.3) with its solid collider off.
+///
+/// Runs every physics step. Used by the second player of a match on one device; against the computer the
+/// flag stays off (the computer places the striker itself).
 class _Brk_Pnt_Black : public fb::Component {
     FB_COMPONENT(_Brk_Pnt_Black)
 public:
@@ -17,6 +22,7 @@ public:
 
     /// Centres the slider.
     void awake() override;
+    void fixedUpdate() override;
     void setSliderValue(float v);
 
 protected:

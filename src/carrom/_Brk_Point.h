@@ -5,9 +5,14 @@
 
 namespace carrom {
 
-/// Placement controller of white: its slider slides the striker along white's base line while
-/// `IsBreakPoint` is on. The board manager switches the flag and centres the slider; the sliding itself
-/// comes with the striker input.
+/// Placement controller of white: while `IsBreakPoint` is on and the striker is at rest, white's slider
+/// slides the striker along white's base line, x = (slider value - 0.5) x 2.3 (so -1.15 to +1.15, y and z
+/// kept), and keeps the striker's solid collider off so that it can be slid over the board freely (the
+/// overlap guard tells when it stands on a disc). On black's turn the slider is made non-interactive.
+///
+/// Runs every frame. The board manager switches the flag and centres the slider when white's turn
+/// begins; a press on the striker switches it off and a cancelled aim back on. Both designer values are
+/// optional: without a slider the striker stays where it is, without a striker nothing moves.
 class _Brk_Point : public fb::Component {
     FB_COMPONENT(_Brk_Point)
 public:
@@ -19,6 +24,7 @@ public:
 
     /// Centres the slider.
     void awake() override;
+    void update() override;
     /// Sets the slider's value when there is a slider (a scene without one only loses the slider display).
     void setSliderValue(float v);
 

@@ -1,11 +1,19 @@
 #include "carrom/_Input_Controls.h"
 
+#include "carrom/AimDrawing.h"
+#include "carrom/ReflectHelpers.h"
+#include "carrom/_Brk_Pnt_Black.h"
+#include "carrom/_Brk_Point.h"
 #include "carrom/_Play_Controls.h"
 #include "carrom/_ball_disc.h"
 #include "carrom/_turn_Manager.h"
 #include "carrom_flow/_Gameplay_UI.h"
+#include "engine/core/Camera.h"
+#include "engine/core/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/physics2d/CircleCollider2D.h"
+#include "engine/physics2d/Collider2D.h"
+#include "engine/physics2d/Physics2D.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,8 +22,34 @@ namespace carrom {
 
 fb::Ref<_Input_Controls> _Input_Controls::instance;
 
+namespace {
+void setActive(const fb::Ref<fb::GameObject>& o, bool on) {
+    if (auto* g = o.get()) g->setActive(on);
+}
+
+fb::LineRenderer* backLine(_ball_disc* disc) {
+    if (!disc) return nullptr;
+    fb::GameObject* line = disc->gameObject().findChild("Line");
+    return line ? line->getComponent<fb::LineRenderer>() : nullptr;
+}
+
+bool stopped() {
+    auto* ui = carrom_flow::_Gameplay_UI::Instance1.get();
+    return ui && ui->IsStopGame;
+}
+} // namespace
+
 void _Input_Controls::awake() {
     instance = this;
+    if (auto* shaft = ArrowLineRendere.get()) {
+        if (LineRendereMaterial) shaft->sharedMaterial = LineRendereMaterial;
+        shaft->setWidth(0.1f);
+        shaft->transform().setLocalPosition({0, 0, 0});
+    }
+    if (auto* head = Arrow_Head_LineRendere.get()) {
+        if (Arrow_HeadRendereMaterial) head->sharedMaterial = Arrow_HeadRendereMaterial;
+        head->setWidth(0.2f);
+    }
 }
 
 void _Input_Controls::start() {
@@ -23,45 +57,153 @@ void _Input_Controls::start() {
         if (auto* s = pc->Striker.get()) striker = s->getComponent<_ball_disc>();
 }
 
+AimLines _Input_Controls::lines() const {
+    return {backLine(striker.get()), ArrowLineRendere.get(), Arrow_Head_LineRendere.get(),
+            DottedLineRendere.get(), PlyerBallCirleEffects.get()};
+}
+
+bool _Input_Controls::againstComputerOnBlack() const {
+    auto* pc = _Play_Controls::instance.get();
+    return pc && pc->IsAI && !pc->WhiteTurn;
+}
+
+void _Input_Controls::placement(bool on) {
+    auto* pc = _Play_Controls::instance.get();
+    bool white = !pc || pc->WhiteTurn;
+    if (!on) {
+        if (auto* w = breakpointWhite.get()) w->IsBreakPoint = false;
+        if (!(pc && pc->IsAI))
+            if (auto* b = breakpointBlack.get()) b->IsBreakPointBlack = false;
+        return;
+    }
+    if (white) {
+        if (auto* w = breakpointWhite.get()) w->IsBreakPoint = true;
+    } else if (pc && pc->BlackTurn && !pc->IsAI) {
+        if (auto* b = breakpointBlack.get()) b->IsBreakPointBlack = true;
+    }
+}
+
+void _Input_Controls::update() {
+    if (stopped()) return;
+    if (fb::Camera* cam = fb::Camera::main(engine())) {
+        fb::Vec2 screen = input().mousePosition();
+        fb::Vec3 w = cam->screenToWorldPoint({screen.x, screen.y, 0});
+        mousePositon = {w.x, w.y, 0};
+    }
+    if (againstComputerOnBlack()) return;
+    if (CannnotHit) {
+        setActive(PlayerRedLineEffect, true);
+        setActive(PlyerTurnEffect, false);
+        return;
+    }
+    setActive(PlayerRedLineEffect, false);
+
+    if (input().mouseButtonDown(0)) press();
+    _ball_disc* disc = striker.get();
+    if (input().mouseButton(0) && preparingHit) {
+        float d = fb::Vec2::distance(mousePositon.xy(), MouseStartPosition.xy());
+        hitPower = std::min(maxPower, 29 * d);
+        hitDirection = (MouseStartPosition - mousePositon).xy();
+        if (disc)
+            MinDistancetoCancelHit = fb::Vec2::distance(disc->transform().position().xy(), LineBAckward.xy());
+    }
+    if (input().mouseButtonUp(0)) {
+        if (IstimeFinish) {
+            IstimeFinish = false;
+            return;
+        }
+        release();
+    }
+    if (preparingHit && disc) {
+        fb::Vec3 s = disc->transform().position();
+        dri = s - mousePositon;
+        if (auto* dir = disc->Direction.get()) dir->transform().lookAt(dri);
+        float reach = fb::Vec2::distance(mousePositon.xy(), s.xy());
+        AimEnds ends = drawAim(lines(), s.xy(), aimUnit(hitDirection), reach, 0.17f);
+        LineForward = ends.forward;
+        LineBAckward = ends.backward;
+    }
+}
+
+void _Input_Controls::press() {
+    MouseStartPosition = mousePositon;
+    // The UI took the press (a button, the slider): it is not meant for the board.
+    if (engine().pointerOverUi()) return;
+    auto* pc = _Play_Controls::instance.get();
+    // The striker is still gliding to the next shooter's base line: input waits for it to arrive.
+    if (pc && pc->isResettingStriker) return;
+    fb::Collider2D* hit = fb::Physics2D::overlapPoint(engine(), mousePositon.xy());
+    if (!hit || !hit->gameObject().compareTag("PlayerDisc")) return;
+    if (pc && pc->Istutorial) setActive(Aimtutorial, false);
+    _ball_disc* disc = striker.get();
+    if (!disc || !disc->canHit) return;
+    placement(false);
+    setActive(PlyerTurnEffect, false);
+    preparingHit = true;
+    hitPower = 0;
+    hitDirection = {};
+    // Nothing is drawn yet: until the pointer moves the back line ends at the striker, so a tap cancels.
+    LineBAckward = disc->transform().position();
+    LineBAckward.z = 0;
+    MinDistancetoCancelHit = 0;
+    lines().show(true);
+}
+
+void _Input_Controls::release() {
+    if (!preparingHit) return;
+    if (MinDistancetoCancelHit < CancelDistance) {
+        lines().show(false);
+        preparingHit = false;
+        placement(true);
+        return;
+    }
+    shoot(hitDirection, hitPower);
+}
+
+void _Input_Controls::shoot(fb::Vec2 direction, float power) {
+    _ball_disc* disc = striker.get();
+    if (!disc) return;
+    if (auto* c = disc->gameObject().getComponent<fb::CircleCollider2D>()) c->setEnabled(true);
+    if (auto* pc = _Play_Controls::instance.get()) pc->ColliderEnabled = true;
+    preparingHit = false;
+    if (auto* t = _turn_Manager::InstanceTimer.get()) t->Stop();
+    fb::Vec2 u = direction.normalized();
+    disc->HitBall(u.x, u.y, power);
+    lines().show(false);
+    disc->canHit = false;
+    hitPower = 0;
+}
+
 void _Input_Controls::SetArrowFalse() {
+    lines().show(false);
     preparingHit = false;
     IstimeFinish = true;
 }
 
 void _Input_Controls::ShootStriker(float x, float y, float power) {
     _ball_disc* disc = striker.get();
-    if (!disc) {
-        fb::Log::warn("_Input_Controls.ShootStriker: no striker; nothing is shot");
-        return;
-    }
-    auto* ui = carrom_flow::_Gameplay_UI::Instance1.get();
-    if (ui && ui->IsStopGame) {
-        fb::Log::warn("_Input_Controls.ShootStriker: the game is stopped; nothing is shot");
-        return;
-    }
-    if (!disc->canHit) {
-        fb::Log::warn("_Input_Controls.ShootStriker: the striker is still in a shot; nothing is shot");
-        return;
-    }
-    if (auto* pc = _Play_Controls::instance.get(); pc && pc->isResettingStriker) {
-        fb::Log::warn(
-            "_Input_Controls.ShootStriker: the striker is still gliding to its base line; nothing is shot");
-        return;
-    }
+    const char* refused = nullptr;
+    auto* pc = _Play_Controls::instance.get();
     fb::Vec2 dir = fb::Vec2{x, y}.normalized();
-    if (!std::isfinite(power) || dir == fb::Vec2{}) {
-        fb::Log::warn("_Input_Controls.ShootStriker: the direction or power is unusable; nothing is shot");
+    if (!disc)
+        refused = "no striker";
+    else if (stopped())
+        refused = "the game is stopped";
+    else if (!disc->canHit)
+        refused = "the striker is still in a shot";
+    else if (pc && pc->isResettingStriker)
+        refused = "the striker is still gliding to its base line";
+    else if (CannnotHit)
+        refused = "the striker stands on a disc";
+    else if (!std::isfinite(power) || !std::isfinite(dir.x) || !std::isfinite(dir.y) || dir == fb::Vec2{})
+        refused = "the direction or power is unusable";
+    if (refused) {
+        fb::Log::warn(std::string("_Input_Controls.ShootStriker: ") + refused + "; nothing is shot");
         return;
     }
-    power = std::clamp(power, 0.0f, maxPower);
-    preparingHit = false;
-    // The press that starts an aim takes the turn highlight away; the end of the shot brings it back.
-    if (auto* fx = PlyerTurnEffect.get()) fx->setActive(false);
-    if (auto* c = disc->gameObject().getComponent<fb::CircleCollider2D>()) c->setEnabled(true);
-    if (auto* pc = _Play_Controls::instance.get()) pc->ColliderEnabled = true;
-    if (auto* t = _turn_Manager::InstanceTimer.get()) t->Stop();
-    disc->HitBall(dir.x, dir.y, power);
-    disc->canHit = false;
+    placement(false);
+    setActive(PlyerTurnEffect, false);
+    shoot(dir, std::clamp(power, 0.0f, maxPower));
 }
 
 void _Input_Controls::reflect(fb::Reflection& r) {
@@ -74,11 +216,28 @@ void _Input_Controls::reflect(fb::Reflection& r) {
                          fb::Reflection::argAs<float>(a[2]));
         },
         3);
+    r.field("Aimtutorial", Aimtutorial);
     r.field("preparingHit", preparingHit);
     r.field("CannnotHit", CannnotHit);
     r.field("maxPower", maxPower);
+    r.field("hitPower", hitPower);
+    r.field("hitDirection", hitDirection);
+    r.field("mousePositon", mousePositon);
+    r.field("ArrowLineRendere", ArrowLineRendere);
+    r.field("Arrow_Head_LineRendere", Arrow_Head_LineRendere);
+    r.field("DottedLineRendere", DottedLineRendere);
+    materialField(r, "LineRendereMaterial", LineRendereMaterial);
+    materialField(r, "Arrow_HeadRendereMaterial", Arrow_HeadRendereMaterial);
     r.field("PlyerTurnEffect", PlyerTurnEffect);
+    r.field("PlyerBallCirleEffects", PlyerBallCirleEffects);
     r.field("PlayerRedLineEffect", PlayerRedLineEffect);
+    r.field("MinDistancetoCancelHit", MinDistancetoCancelHit);
+    r.field("dri", dri);
+    r.field("MouseStartPosition", MouseStartPosition);
+    r.field("LineForward", LineForward);
+    r.field("LineBAckward", LineBAckward);
+    r.field("breakpointWhite", breakpointWhite);
+    r.field("breakpointBlack", breakpointBlack);
     r.field("IstimeFinish", IstimeFinish);
     r.field("striker", striker);
 }

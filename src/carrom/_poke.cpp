@@ -37,6 +37,9 @@ void _poke::start() {
 }
 
 void _poke::onTriggerEnter2D(fb::Collider2D& other) {
+    // A pocket takes bodies; the trigger areas that ride on the striker (its press area, the overlap
+    // guard) are not bodies, and the striker's own collider reports it when it really falls in.
+    if (other.isTrigger()) return;
     Enter(other.gameObject());
 }
 

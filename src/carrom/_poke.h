@@ -20,9 +20,10 @@ class _ball_disc;
 /// - the queen ("QueenDisc"), a white ("WhiteDisc") or black ("BlackDisc") disc: counted or scored; the
 ///   shooter's own colour, the sixth disc of either colour, and in the points game any disc, earn another
 ///   shot;
-/// - anything else is left alone. In the tutorial everything that enters is simply taken off the board; the
-///   striker alone comes back a second later on white's base line (the tutorial's turn never changes, so
-///   nothing else would return it).
+/// - anything else is left alone, and so is any trigger area (the striker's press area and overlap guard
+///   are not bodies; the striker's own collider reports its fall). In the tutorial everything that enters is
+///   simply taken off the board; the striker alone comes back a second later on white's base line (the
+///   tutorial's turn never changes, so nothing else would return it).
 ///
 /// Designer values: `_CarromManger` and the four pictures (each optional; a missing one is logged at start
 /// and not shown).

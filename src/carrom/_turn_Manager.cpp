@@ -1,5 +1,6 @@
 #include "carrom/_turn_Manager.h"
 
+#include "carrom/_AI_Play.h"
 #include "carrom/_Input_Controls.h"
 #include "carrom/_Play_Controls.h"
 #include "carrom_flow/_Gameplay_UI.h"
@@ -27,7 +28,11 @@ void _turn_Manager::update() {
     if (TurnTime <= 0) {
         if (IsStop) return;
         IsStop = true;
-        if (auto* pc = _Play_Controls::instance.get()) pc->ChangeTurn();
+        auto* pc = _Play_Controls::instance.get();
+        // The computer's turn ran out before it shot: what it asked for must not fire in its next turn.
+        if (pc && pc->IsAI && pc->BlackTurn)
+            if (auto* ai = _AI_Play::instance.get()) ai->CancelAiHit();
+        if (pc) pc->ChangeTurn();
         if (input().mouseButton(0))
             if (auto* in = _Input_Controls::instance.get()) in->SetArrowFalse();
         return;

@@ -9,6 +9,7 @@ namespace carrom {
 /// above 0.3, red below) and passes the turn when it runs out. It starts one second after the scene opens
 /// (`SetFirstStart`), halts when a shot is released (`Stop`) and runs again from full when the board
 /// manager changes the turn (`ResetTime`). While the match display's `IsStopGame` is set it does nothing.
+/// When the computer's turn runs out, its pending shot is cancelled before the turn changes.
 ///
 /// Published as `InstanceTimer` when created.
 class _turn_Manager : public fb::Component {

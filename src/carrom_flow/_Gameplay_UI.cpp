@@ -1,11 +1,16 @@
 #include "carrom_flow/_Gameplay_UI.h"
 
+#include "carrom/ReflectHelpers.h"
 #include "carrom/_Play_Controls.h"
 #include "carrom/_Sound_cntrol.h"
+#include "carrom_flow/_Matching.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/storage/Profile.h"
+#include "shell/MainMenu.h"
+
+#include <optional>
 
 namespace carrom_flow {
 
@@ -13,9 +18,43 @@ fb::Ref<_Gameplay_UI> _Gameplay_UI::Instance1;
 
 namespace {
 void setText(const fb::Ref<fb::ui::Text>& t, const std::string& s) {
-    if (t) t->setText(s);
+    if (auto* text = t.get()) text->setText(s);
+}
+
+void setActive(const fb::Ref<fb::GameObject>& o, bool on) {
+    if (auto* g = o.get()) g->setActive(on);
+}
+
+void trigger(const fb::Ref<fb::ui::Animator>& a, const char* name) {
+    if (auto* animator = a.get()) animator->setTrigger(name);
+}
+
+/// "#RRGGBB" as an opaque colour.
+std::optional<fb::Color> parseHex(const std::string& text) {
+    if (text.size() != 7 || text[0] != '#') return std::nullopt;
+    uint32_t v = 0;
+    for (size_t i = 1; i < text.size(); ++i) {
+        char c = text[i];
+        int d = c >= '0' && c <= '9'   ? c - '0'
+                : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                                       : -1;
+        if (d < 0) return std::nullopt;
+        v = v * 16 + static_cast<uint32_t>(d);
+    }
+    return fb::Color::hex(v);
 }
 } // namespace
+
+const std::vector<std::string>& _Gameplay_UI::backgroundTints() {
+    static const std::vector<std::string> tints = {"#FFFFFF", "#6AFF5D", "#995DFF", "#FF8134"};
+    return tints;
+}
+
+bool _Gameplay_UI::againstComputer() const {
+    auto* pc = _carromMAnger.get();
+    return pc && pc->IsAI;
+}
 
 void _Gameplay_UI::awake() {
     Instance1 = this;
@@ -24,22 +63,76 @@ void _Gameplay_UI::awake() {
 
 void _Gameplay_UI::start() {
     time().setTimeScale(1);
+    Instance1 = this;
+    if (!_carromMAnger)
+        fb::Log::warn("_Gameplay_UI on " + gameObject().path() +
+                      ": _carromMAnger is not set; the match is taken as one on one device");
     setText(myScoreText, "0");
     setText(OtherScoreText, "0");
     if (IsCounterType) {
-        if (CounterAssets) CounterAssets->setActive(true);
-        if (StandardCarromAssets) StandardCarromAssets->setActive(false);
-    } else if (_carromMAnger && _carromMAnger->IsAI) {
-        if (CounterAssets) CounterAssets->setActive(false);
-        if (StandardCarromAssets) StandardCarromAssets->setActive(true);
+        setActive(CounterAssets, true);
+        setActive(StandardCarromAssets, false);
+    } else if (againstComputer()) {
+        setActive(CounterAssets, false);
+        setActive(StandardCarromAssets, true);
+    }
+    setUpPlayers();
+    setUpBoard();
+}
+
+void _Gameplay_UI::setUpPlayers() {
+    if (againstComputer()) {
+        setText(MyPlayerNameText, profile().getString("OnlinePlayer1Name", ""));
+        setText(OtherPlayerNameText, profile().getString("OnlinePlayer2Name", ""));
+    } else {
+        setText(MyPlayerNameText, profile().getString("OfflinePlayer1Name", "Player1"));
+        setText(OtherPlayerNameText, profile().getString("OfflinePlayer2Name", "Player2"));
+    }
+    // The menu and the search publish their pictures; either may be gone by now.
+    if (auto* menu = shell::MainMenu::instance.get())
+        if (auto* pic = MyPlayer_ProfilePic.get(); pic && menu->DpSprite) pic->sprite = menu->DpSprite;
+    if (auto* search = _Matching::instance.get())
+        if (auto* pic = OtherPlayer_ProfilePic.get(); pic && search->tempOtherPlayerSprite)
+            pic->sprite = search->tempOtherPlayerSprite;
+}
+
+void _Gameplay_UI::setUpBoard() {
+    if (auto* board = BoardSpriteRender.get()) {
+        int index = profile().getInt("BoardSkinIndex", 0);
+        if (index >= 0 && index < static_cast<int>(BoardSprites.size()) &&
+            BoardSprites[static_cast<size_t>(index)])
+            board->sprite = BoardSprites[static_cast<size_t>(index)];
+        else
+            fb::Log::warn("_Gameplay_UI: no board picture " + std::to_string(index) + " among " +
+                          std::to_string(BoardSprites.size()) + "; the board keeps its picture");
+    }
+    if (auto* bg = BGSpriteRendere.get()) {
+        int index = profile().getInt("BgSkinIndex", 0);
+        const auto& tints = backgroundTints();
+        if (index >= 0 && index < static_cast<int>(tints.size()))
+            if (auto c = parseHex(tints[static_cast<size_t>(index)])) bg->color = *c;
     }
 }
 
+void _Gameplay_UI::update() {
+    if (againstComputer() && !device().networkReachable()) {
+        isDisconnected = true;
+        setActive(InternetAlertPanel, true);
+        IsStopGame = true;
+    }
+    if (!isDisconnected) return;
+    WaitForReconnection -= time().deltaTime();
+    // Whole seconds, truncated toward zero; the count goes on below zero.
+    setText(WaitText, "Please Connect in " + std::to_string(static_cast<int>(WaitForReconnection)) + " sec");
+    if (WaitForReconnection < 1) setActive(InternetLostPanel, true);
+}
+
 void _Gameplay_UI::ShowTurnPopup(std::string turn) {
-    if (TurnPopup) {
+    if (auto* popup = TurnPopup.get()) {
         // Off and on again so that the pop-up shows anew even while it is still up.
-        TurnPopup->setActive(false);
-        TurnPopup->setActive(true);
+        popup->setActive(false);
+        popup->setActive(true);
+        if (auto* a = popup->getComponent<fb::ui::Animator>()) a->play(PopupShowState);
     }
     setText(PlyersTurnText, turn);
 }
@@ -62,9 +155,124 @@ void _Gameplay_UI::ResultCall() {
 }
 
 void _Gameplay_UI::ShowReslt() {
-    if (ResultPanel) ResultPanel->setActive(true);
+    setActive(ResultPanel, true);
+    if (againstComputer()) {
+        if (random().range(0, 100) < 30) invoke("GetReplayRequest", 6);
+        setText(R_myPlayerName, profile().getString("OnlinePlayer1Name", ""));
+        setText(R_otherName, profile().getString("OnlinePlayer2Name", ""));
+        if (shell::MainMenu::instance) {
+            if (R_mypic && MyPlayer_ProfilePic) R_mypic->sprite = MyPlayer_ProfilePic->sprite;
+            if (R_Otherpic && OtherPlayer_ProfilePic) R_Otherpic->sprite = OtherPlayer_ProfilePic->sprite;
+        }
+    } else {
+        setText(R_myPlayerName, profile().getString("OfflinePlayer1Name", "Player1"));
+        setText(R_otherName, profile().getString("OfflinePlayer2Name", "Player2"));
+    }
+    payOut();
     if (auto* sound = carrom::_Sound_cntrol::instance.get())
         if (auto* src = sound->ResultAudioSource.get()) src->play();
+}
+
+void _Gameplay_UI::payOut() {
+    int32_t balance = profile().getInt("Coins", 100);
+    bool whiteWon = Winner == "White";
+    trigger(MyPlayer_ResultAnimator, whiteWon ? "Win" : "Loss");
+    trigger(OtherPlayer_ResultAnimator, whiteWon ? "Loss" : "Win");
+    if (!againstComputer()) {
+        profile().setInt("Coins", balance + 100);
+        return;
+    }
+    int32_t prize = profile().getInt("Prize_ModeSelected", 0);
+    setActive(DoubleRewardVideoButton, whiteWon);
+    if (whiteWon) {
+        profile().setInt("TotalWins", profile().getInt("TotalWins", 0) + 1);
+        whitePrizeCoins = balance + prize;
+        setText(R_PrizeText, std::to_string(whitePrizeCoins));
+        profile().setInt("Coins", whitePrizeCoins);
+    } else {
+        BlackPrizeCoins = balance + prize;
+        setText(R_PrizeText, std::to_string(BlackPrizeCoins));
+    }
+}
+
+void _Gameplay_UI::resume() {
+    // A match that has ended stays stopped, whatever closes a panel over it.
+    if (!once) IsStopGame = false;
+}
+
+void _Gameplay_UI::ShowExit() {
+    setActive(exitPanel, true);
+}
+
+void _Gameplay_UI::BackToGame() {
+    setActive(exitPanel, false);
+    resume();
+}
+
+void _Gameplay_UI::CallResumeGame() {
+    resume();
+}
+
+void _Gameplay_UI::GoToMainMenu() {
+    setActive(LoadingPanel, true);
+    engine().loadScene(1);
+}
+
+void _Gameplay_UI::ConnectionLost() {
+    GoToMainMenu();
+}
+
+void _Gameplay_UI::RetryConnection() {
+    if (!device().networkReachable() || !againstComputer()) return;
+    setActive(InternetAlertPanel, false);
+    resume();
+    isDisconnected = false;
+}
+
+void _Gameplay_UI::closeToturial() {
+    setActive(ToturialPanel, false);
+}
+
+void _Gameplay_UI::CallRematch() {
+    setActive(MyRequest, true);
+    if (random().range(0, 100) >= 30)
+        invoke("AcceptedRequest", 2);
+    else
+        invoke("OtherPlayerRejectReplay", 3);
+}
+
+void _Gameplay_UI::Reward2xCoins() {
+    whitePrizeCoins *= 2;
+    setText(R_PrizeText, std::to_string(whitePrizeCoins));
+}
+
+void _Gameplay_UI::GetReplayRequest() {
+    setActive(OpponentRequest, true);
+    invoke("WaitForResponce", 8);
+}
+
+void _Gameplay_UI::WaitForResponce() {
+    setActive(OpponentRequest, false);
+}
+
+void _Gameplay_UI::AcceptedRequest() {
+    setActive(AgainMatchingPanel, true);
+    invoke("Replay", 3);
+}
+
+void _Gameplay_UI::OtherPlayerRejectReplay() {
+    setActive(MyRequest, false);
+    setActive(button_rematch, false);
+    setActive(quitRequestPanel, true);
+}
+
+void _Gameplay_UI::Replay() {
+    setActive(LoadingPanel, true);
+    invoke("WaiteFOrReplay", 1);
+}
+
+void _Gameplay_UI::WaiteFOrReplay() {
+    if (fb::Scene* s = engine().activeScene()) engine().loadScene(s->buildIndex());
 }
 
 void _Gameplay_UI::reflect(fb::Reflection& r) {
@@ -72,23 +280,68 @@ void _Gameplay_UI::reflect(fb::Reflection& r) {
     r.op("WhiteScoreCouter", this, &_Gameplay_UI::WhiteScoreCouter);
     r.op("BlackScoreCouter", this, &_Gameplay_UI::BlackScoreCouter);
     r.op("ResultCall", this, &_Gameplay_UI::ResultCall);
+    r.op("ShowExit", this, &_Gameplay_UI::ShowExit);
+    r.op("BackToGame", this, &_Gameplay_UI::BackToGame);
+    r.op("CallResumeGame", this, &_Gameplay_UI::CallResumeGame);
+    r.op("GoToMainMenu", this, &_Gameplay_UI::GoToMainMenu);
+    r.op("ConnectionLost", this, &_Gameplay_UI::ConnectionLost);
+    r.op("RetryConnection", this, &_Gameplay_UI::RetryConnection);
+    r.op("closeToturial", this, &_Gameplay_UI::closeToturial);
+    r.op("CallRematch", this, &_Gameplay_UI::CallRematch);
+    r.op("Reward2xCoins", this, &_Gameplay_UI::Reward2xCoins);
     r.op("ShowReslt", this, &_Gameplay_UI::ShowReslt);
+    r.op("GetReplayRequest", this, &_Gameplay_UI::GetReplayRequest);
+    r.op("WaitForResponce", this, &_Gameplay_UI::WaitForResponce);
+    r.op("AcceptedRequest", this, &_Gameplay_UI::AcceptedRequest);
+    r.op("OtherPlayerRejectReplay", this, &_Gameplay_UI::OtherPlayerRejectReplay);
+    r.op("Replay", this, &_Gameplay_UI::Replay);
+    r.op("WaiteFOrReplay", this, &_Gameplay_UI::WaiteFOrReplay);
     r.field("IsCounterType", IsCounterType);
     r.field("PlyersTurnText", PlyersTurnText);
+    r.field("MyPlayerNameText", MyPlayerNameText);
+    r.field("OtherPlayerNameText", OtherPlayerNameText);
+    r.field("R_myPlayerName", R_myPlayerName);
+    r.field("R_otherName", R_otherName);
     r.field("myScoreText", myScoreText);
     r.field("OtherScoreText", OtherScoreText);
+    r.field("R_PrizeText", R_PrizeText);
+    r.field("WaitText", WaitText);
     r.field("TurnPopup", TurnPopup);
+    r.field("exitPanel", exitPanel);
     r.field("ResultPanel", ResultPanel);
+    r.field("LoadingPanel", LoadingPanel);
+    r.field("InternetAlertPanel", InternetAlertPanel);
+    r.field("InternetLostPanel", InternetLostPanel);
+    r.field("MyRequest", MyRequest);
+    r.field("OpponentRequest", OpponentRequest);
+    r.field("quitRequestPanel", quitRequestPanel);
+    r.field("button_rematch", button_rematch);
+    r.field("AgainMatchingPanel", AgainMatchingPanel);
+    r.field("MyPlayer_ProfilePic", MyPlayer_ProfilePic);
+    r.field("OtherPlayer_ProfilePic", OtherPlayer_ProfilePic);
+    r.field("R_mypic", R_mypic);
+    r.field("R_Otherpic", R_Otherpic);
+    r.field("DoubleRewardVideoButton", DoubleRewardVideoButton);
     r.field("My_Player_Queen", My_Player_Queen);
     r.field("Other_Player_Queen", Other_Player_Queen);
+    r.field("ToturialPanel", ToturialPanel);
+    r.field("MyPlayer_ResultAnimator", MyPlayer_ResultAnimator);
+    r.field("OtherPlayer_ResultAnimator", OtherPlayer_ResultAnimator);
     r.field("CounterWText", CounterWText);
     r.field("CounterBText", CounterBText);
     r.field("CounterAssets", CounterAssets);
     r.field("StandardCarromAssets", StandardCarromAssets);
+    r.field("BoardSpriteRender", BoardSpriteRender);
+    r.field("BGSpriteRendere", BGSpriteRendere);
+    carrom::spritesField(r, "BoardSprites", BoardSprites);
     r.field("Winner", Winner);
     r.field("_carromMAnger", _carromMAnger);
     r.field("once", once);
     r.field("IsStopGame", IsStopGame);
+    r.field("whitePrizeCoins", whitePrizeCoins);
+    r.field("BlackPrizeCoins", BlackPrizeCoins);
+    r.field("WaitForReconnection", WaitForReconnection);
+    r.field("isDisconnected", isDisconnected);
 }
 
 } // namespace carrom_flow

@@ -1,9 +1,14 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Animator.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace carrom {
 class _Play_Controls;
@@ -11,17 +16,27 @@ class _Play_Controls;
 
 namespace carrom_flow {
 
-/// The heads-up display of a carrom match: turn pop-ups, the two scores, the points of the points game,
-/// the queen markers, the pause flag `IsStopGame` that the timer, the input and the computer obey, and the
-/// end of the match (`ResultCall`, then the result panel three seconds later).
+/// The heads-up display of a carrom match and the screen that ends it: both players' names and pictures,
+/// the scores (or the points of the points game), turn pop-ups, the queen markers, the board picture
+/// and background tint chosen in the store, and the result panel with the payout, the double-reward
+/// button and the simulated rematch exchange. It owns the match's pause flag `IsStopGame`, which the turn
+/// timer, the striker input and the computer obey.
 ///
-/// Published as `Instance1` and reads "CounterType" (1: the points game) when created, so that the board
-/// manager can announce the first turn from its start. Every text and object is optional: a missing one is
-/// skipped.
+/// Against the computer (the board manager's `IsAI`) the match is shown as one against a searched
+/// opponent ("OnlinePlayer1Name" / "OnlinePlayer2Name"), it pays "Prize_ModeSelected" on a win, and the
+/// network is watched every frame: while it is unreachable the internet alert shows and play stops; a
+/// 15-second countdown (not restored by a reconnection) then shows the lost panel. On one device the
+/// names are "OfflinePlayer1Name" / "OfflinePlayer2Name" and either result adds 100 coins.
 ///
-/// For now it carries what the board, the pockets and the timer use; the players' names and pictures, the
-/// board and background skins, the payout on the result panel, the rematch and the network watch belong
-/// here too and are still to come.
+/// End of the match: `ResultCall` (once) stops play, pops up "Finished" and shows the result three
+/// seconds later (`ShowReslt`). The coin figure shown is the new balance after a win against the computer
+/// and what it would have been after a loss; `Reward2xCoins` doubles the figure shown, not the balance.
+/// Once the match has ended it stays stopped: resuming (`BackToGame`, `CallResumeGame`,
+/// `RetryConnection`) no longer clears `IsStopGame`.
+///
+/// Published as `Instance1` and reads "CounterType" when created, so that the board manager can announce
+/// the first turn from its own start. Every scene reference is optional: a missing one is skipped. A
+/// `TurnPopup` with an Animator replays its "Show" state each time a pop-up is shown.
 class _Gameplay_UI : public fb::Component {
     FB_COMPONENT(_Gameplay_UI)
 public:
@@ -31,20 +46,52 @@ public:
     bool IsCounterType = false;
     /// Text of the turn pop-up.
     fb::Ref<fb::ui::Text> PlyersTurnText;
+    /// Names on the match display and on the result panel.
+    fb::Ref<fb::ui::Text> MyPlayerNameText;
+    fb::Ref<fb::ui::Text> OtherPlayerNameText;
+    fb::Ref<fb::ui::Text> R_myPlayerName;
+    fb::Ref<fb::ui::Text> R_otherName;
     /// Score of white (the device's player) and of black.
     fb::Ref<fb::ui::Text> myScoreText;
     fb::Ref<fb::ui::Text> OtherScoreText;
+    /// Coin figure on the result panel.
+    fb::Ref<fb::ui::Text> R_PrizeText;
+    /// Reconnection countdown.
+    fb::Ref<fb::ui::Text> WaitText;
     fb::Ref<fb::GameObject> TurnPopup;
+    fb::Ref<fb::GameObject> exitPanel;
     fb::Ref<fb::GameObject> ResultPanel;
+    fb::Ref<fb::GameObject> LoadingPanel;
+    fb::Ref<fb::GameObject> InternetAlertPanel;
+    fb::Ref<fb::GameObject> InternetLostPanel;
+    fb::Ref<fb::GameObject> MyRequest;
+    fb::Ref<fb::GameObject> OpponentRequest;
+    fb::Ref<fb::GameObject> quitRequestPanel;
+    fb::Ref<fb::GameObject> button_rematch;
+    fb::Ref<fb::GameObject> AgainMatchingPanel;
+    /// Player pictures on the match display and on the result panel.
+    fb::Ref<fb::ui::Image> MyPlayer_ProfilePic;
+    fb::Ref<fb::ui::Image> OtherPlayer_ProfilePic;
+    fb::Ref<fb::ui::Image> R_mypic;
+    fb::Ref<fb::ui::Image> R_Otherpic;
+    fb::Ref<fb::GameObject> DoubleRewardVideoButton;
     /// Queen markers, switched on when white or black covers the queen.
     fb::Ref<fb::GameObject> My_Player_Queen;
     fb::Ref<fb::GameObject> Other_Player_Queen;
+    fb::Ref<fb::GameObject> ToturialPanel;
+    /// Receive the triggers "Win" and "Loss".
+    fb::Ref<fb::ui::Animator> MyPlayer_ResultAnimator;
+    fb::Ref<fb::ui::Animator> OtherPlayer_ResultAnimator;
     /// Points of white and black in the points game.
     fb::Ref<fb::ui::Text> CounterWText;
     fb::Ref<fb::ui::Text> CounterBText;
     /// Board decorations of the points game and of the standard game.
     fb::Ref<fb::GameObject> CounterAssets;
     fb::Ref<fb::GameObject> StandardCarromAssets;
+    fb::Ref<fb::SpriteRenderer> BoardSpriteRender;
+    fb::Ref<fb::SpriteRenderer> BGSpriteRendere;
+    /// Board pictures, indexed by "BoardSkinIndex".
+    std::vector<std::shared_ptr<fb::Sprite>> BoardSprites;
     /// "White" or "Black", set by the board manager before `ResultCall`.
     std::string Winner;
     fb::Ref<carrom::_Play_Controls> _carromMAnger;
@@ -52,21 +99,65 @@ public:
     bool once = false;
     /// Pause flag of the match.
     bool IsStopGame = false;
+    /// Figures shown in `R_PrizeText` after a win and after a loss against the computer.
+    int32_t whitePrizeCoins = 0;
+    int32_t BlackPrizeCoins = 0;
+    /// Seconds left to reconnect.
+    float WaitForReconnection = 15;
+    /// The network was lost during this match.
+    bool isDisconnected = false;
+
+    /// The "Show" state a pop-up's Animator replays.
+    static constexpr const char* PopupShowState = "Show";
+    /// "BgSkinIndex" 0 to 3 as hexadecimal colour texts.
+    static const std::vector<std::string>& backgroundTints();
 
     void awake() override;
+    /// Scores, game type, names, pictures, board and background.
     void start() override;
+    /// The network watch.
+    void update() override;
 
+    // --- Called by the match ---
     /// Shows the turn pop-up anew with `turn`.
     void ShowTurnPopup(std::string turn);
     void WhiteScoreCouter(int whiteScore);
     void BlackScoreCouter(int BlackScore);
     /// Ends the match once: stops play, shows "Finished" and the result three seconds later.
     void ResultCall();
-    /// The result panel and the result sound.
+
+    // --- Bound to buttons ---
+    void ShowExit();
+    void BackToGame();
+    void CallResumeGame();
+    void GoToMainMenu();
+    void ConnectionLost();
+    void RetryConnection();
+    void closeToturial();
+    void CallRematch();
+    void Reward2xCoins();
+
+    // --- Reached as delayed calls ---
+    /// The result panel, names and pictures, the payout and the result sound.
     void ShowReslt();
+    void GetReplayRequest();
+    void WaitForResponce();
+    void AcceptedRequest();
+    void OtherPlayerRejectReplay();
+    void Replay();
+    void WaiteFOrReplay();
+
+    /// Whether the match is against the computer (its board manager's `IsAI`).
+    bool againstComputer() const;
 
 protected:
     void reflect(fb::Reflection& r) override;
+
+private:
+    void setUpPlayers();
+    void setUpBoard();
+    void payOut();
+    void resume();
 };
 
 } // namespace carrom_flow

@@ -9,6 +9,7 @@
 #include "carrom/_turn_Manager.h"
 #include "carrom_flow/_Gameplay_UI.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/Camera.h"
 #include "engine/core/Engine.h"
 #include "engine/device/Random.h"
 #include "engine/physics2d/Rigidbody2D.h"
@@ -46,6 +47,8 @@ struct Match {
         for (const auto& [k, v] : keys)
             m.engine->profile().setInt(k, v);
         m.engine->device().random().seed(seedForBreak(breaker));
+        // The match against the computer watches the network; the tests do not depend on this machine's.
+        m.engine->device().overrideNetwork(true);
         m.engine->addScene("Match", [builder, tweak](fb::Engine& e) {
             builder(e);
             if (tweak) tweak(e);
@@ -94,6 +97,37 @@ struct Match {
         return runUntil([this] { return !pc().isResettingStriker; }, seconds);
     }
     double now() const { return engine->time().timeSinceLevelLoad(); }
+
+    // --- The pointer, at world points of the board, as a finger would move it ---
+    fb::Vec2 screenOf(fb::Vec2 world) const {
+        fb::Vec3 p = fb::Camera::main(*engine)->worldToScreenPoint({world.x, world.y, 0});
+        return {p.x, p.y};
+    }
+    /// Each step queues the event and runs one frame.
+    void down(fb::Vec2 world) const {
+        engine->input().pointerDown(screenOf(world));
+        engine->runFrames(1);
+    }
+    void move(fb::Vec2 world) const {
+        engine->input().pointerMove(screenOf(world));
+        engine->runFrames(1);
+    }
+    void up(fb::Vec2 world) const {
+        engine->input().pointerUp(screenOf(world));
+        engine->runFrames(1);
+    }
+    /// Press at `from`, move to `to` over `frames` frames (the pointer stays down).
+    void pull(fb::Vec2 from, fb::Vec2 to, int frames = 10) const {
+        down(from);
+        for (int i = 1; i <= frames; ++i)
+            move(from + (to - from) * (static_cast<float>(i) / static_cast<float>(frames)));
+    }
+    /// A whole drag and release.
+    void drag(fb::Vec2 from, fb::Vec2 to, int frames = 10) const {
+        pull(from, to, frames);
+        up(to);
+    }
+    fb::Vec2 strikerAt() const { return striker().transform().position().xy(); }
 };
 
 } // namespace carromtest

@@ -33,9 +33,16 @@ struct ScenarioRun {
             if (l.contains("scene")) s = l["scene"];
         return s;
     }
-    json object(const std::string& path) const {
-        const json s = scene();
-        for (const auto& o : s["objects"])
+    json object(const std::string& path) const { return objectIn(scene(), path); }
+    /// Every scene dump, in order.
+    std::vector<json> scenes() const {
+        std::vector<json> v;
+        for (const auto& l : lines)
+            if (l.contains("scene")) v.push_back(l["scene"]);
+        return v;
+    }
+    static json objectIn(const json& scene, const std::string& path) {
+        for (const auto& o : scene["objects"])
             if (o["path"] == path) return o;
         return {};
     }
@@ -110,6 +117,134 @@ TEST(CarromScenario, AFoulOnOneDevicePutsTheDiscBackAndPassesTheTurn) {
     json striker = r.object("Striker");
     EXPECT_NEAR(striker["position"][1].get<float>(), 1.26f, 1e-3)
         << "the striker glided to black's base line";
+}
+
+/// Every profile dump of the run, in order.
+std::vector<json> profiles(const ScenarioRun& r) {
+    std::vector<json> v;
+    for (const auto& l : r.lines)
+        if (l.contains("profile")) v.push_back(l["profile"]);
+    return v;
+}
+
+TEST(CarromScenario, AWholeMatchAgainstTheComputerEndsOnTheResultPanelWithThePayout) {
+    // The player's shots are drags through the pointer (the slider, then a pull on the striker); the
+    // computer plays its turns by itself. The shots were chosen for this board's physics and seed.
+    ScenarioRun r = runScenario("full_match_against_computer.json", 2);
+    ASSERT_EQ(r.status, 0) << r.err;
+    auto white = r.gets("_Play_Controls.NoOfWhiteDiscPocked");
+    auto black = r.gets("_Play_Controls.NoOfBlackDiscPocked");
+    auto turn = r.gets("_Play_Controls.WhiteTurn");
+    ASSERT_EQ(white.size(), black.size());
+    ASSERT_EQ(white.size(), turn.size());
+    ASSERT_GE(white.size(), 6u);
+    int computerSank = 0, playerSank = 0;
+    for (size_t i = 1; i < white.size(); ++i) {
+        int dw = white[i].get<int>() - white[i - 1].get<int>();
+        int db = black[i].get<int>() - black[i - 1].get<int>();
+        // A stretch that ends with the turn back at white after black's: the computer played it.
+        if (turn[i] == true && turn[i - 1] == false) computerSank += db;
+        if (turn[i - 1] == true) playerSank += dw;
+    }
+    EXPECT_GE(computerSank, 1) << "the computer sank discs of its own";
+    EXPECT_EQ(white.back(), 6);
+    EXPECT_GE(playerSank, 5) << "the player's drags sank the rest";
+    EXPECT_LT(black.back().get<int>(), 6);
+    EXPECT_EQ(r.gets("_Gameplay_UI.IsStopGame")[0], true);
+    EXPECT_EQ(r.gets("Canvas/TurnPopup/Text.text")[0], "Finished");
+    EXPECT_EQ(r.gets("_Gameplay_UI.Winner")[0], "White");
+    auto prize = r.gets("Canvas/ResultPanel/Prize.text");
+    ASSERT_EQ(prize.size(), 2u);
+    EXPECT_EQ(prize[0], "800") << "500 coins and the 300 prize";
+    EXPECT_EQ(prize[1], "1600") << "the double-reward button doubles the figure";
+    EXPECT_EQ(r.gets("Canvas/ResultPanel/MyCard/Name.text")[0], "Guest_0417");
+    EXPECT_EQ(r.gets("Canvas/ResultPanel/OtherCard/Name.text")[0], "Meera");
+    auto p = profiles(r);
+    ASSERT_EQ(p.size(), 2u);
+    EXPECT_EQ(p[0]["Coins"], 800);
+    EXPECT_EQ(p[0]["TotalWins"], 1);
+    EXPECT_EQ(p[1]["Coins"], 800) << "the doubled figure is not paid";
+    EXPECT_TRUE(r.object("Canvas/ResultPanel")["active"].get<bool>());
+    EXPECT_TRUE(r.object("Canvas/ResultPanel/DoubleReward")["active"].get<bool>());
+}
+
+TEST(CarromScenario, ATwoPlayerMatchWithAFoulPassesTheTurnAndPaysTheResult) {
+    // Ann's foul and both breaks are real drags; the match is then closed by dropping Ann's discs through
+    // a pocket, so that it reaches the result panel whatever the breaks scattered.
+    ScenarioRun r = runScenario("two_players_with_foul.json", 2);
+    ASSERT_EQ(r.status, 0) << r.err;
+    auto popups = r.gets("Canvas/TurnPopup/Text.text");
+    ASSERT_EQ(popups.size(), 5u);
+    EXPECT_EQ(popups[0], "Ann Start");
+    EXPECT_EQ(popups[1], "FAUL") << "Ann's drag sent the striker into a pocket";
+    EXPECT_EQ(popups[2], "Ben's Turn");
+    EXPECT_EQ(popups[3], "Ann's Turn") << "Ben's break sank nothing";
+    EXPECT_EQ(popups[4], "Finished");
+    EXPECT_EQ(r.gets("_Play_Controls.IsFaul")[0], true);
+    EXPECT_EQ(r.gets("_Play_Controls.IsFaul")[1], false);
+    EXPECT_EQ(r.gets("BlackBreakPoint.IsBreakPointBlack")[0], true);
+    auto shots = r.gets("Striker.canHit");
+    ASSERT_EQ(shots.size(), 3u);
+    for (const auto& s : shots)
+        EXPECT_EQ(s, false) << "every drag fired a shot";
+    EXPECT_EQ(r.gets("_Gameplay_UI.Winner")[0], "White");
+    EXPECT_EQ(r.gets("Canvas/ResultPanel/MyCard/Name.text")[0], "Ann");
+    EXPECT_EQ(r.gets("Canvas/ResultPanel/OtherCard/Name.text")[0], "Ben");
+    EXPECT_EQ(profiles(r).back()["Coins"], 140) << "a result on one device adds 100 coins";
+    EXPECT_TRUE(r.object("Canvas/ResultPanel")["active"].get<bool>());
+}
+
+TEST(CarromScenario, ACancelledAimFiresNothingAndGivesTheSliderBack) {
+    ScenarioRun r = runScenario("cancelled_aim.json", 2);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.gets("_Input_Controls.preparingHit")[0], true);
+    EXPECT_GT(r.gets("_Input_Controls.hitPower")[0].get<float>(), 15);
+    EXPECT_EQ(r.gets("_Input_Controls.preparingHit")[1], false);
+    EXPECT_EQ(r.gets("Striker.canHit")[0], true) << "no shot";
+    EXPECT_EQ(r.gets("WhiteBreakPoint.IsBreakPoint")[0], true);
+    EXPECT_EQ(r.gets("_turn_Manager.IsStop")[0], false);
+    auto left = r.gets("_turn_Manager.TurnTime");
+    EXPECT_LT(left[1].get<float>(), left[0].get<float>() - 0.9f) << "the timer kept running";
+    json striker = r.object("Striker");
+    EXPECT_NEAR(striker["position"][0].get<float>(), -1.15f, 1e-4) << "the slider moves the striker again";
+    EXPECT_FALSE(r.object("AimLines/Arrow")["active"].get<bool>());
+}
+
+TEST(CarromScenario, ATimeOutDuringAnAimPassesTheTurnAndTheReleaseFiresNothing) {
+    ScenarioRun r = runScenario("timeout_during_aim.json", 2);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.gets("_Input_Controls.preparingHit")[0], true);
+    EXPECT_EQ(r.gets("_Play_Controls.WhiteTurn")[0], true);
+    EXPECT_EQ(r.gets("_Play_Controls.BlackTurn")[0], true);
+    EXPECT_EQ(r.gets("_Input_Controls.IstimeFinish")[0], true);
+    EXPECT_EQ(r.gets("_Input_Controls.preparingHit")[1], false);
+    EXPECT_EQ(r.gets("Canvas/TurnPopup/Text.text")[0], "Ben's Turn");
+    EXPECT_EQ(r.gets("_Input_Controls.IstimeFinish")[1], false) << "the release was swallowed";
+    for (const auto& s : r.gets("Striker.canHit"))
+        EXPECT_EQ(s, true) << "nothing was shot";
+    EXPECT_EQ(r.gets("BlackBreakPoint.IsBreakPointBlack")[0], true);
+    EXPECT_NEAR(r.object("Striker")["position"][1].get<float>(), 1.26f, 1e-3);
+    EXPECT_FALSE(r.object("AimLines/Arrow")["active"].get<bool>());
+}
+
+TEST(CarromScenario, ALostNetworkStopsTheMatchAndCountsDownToTheLostPanel) {
+    ScenarioRun r = runScenario("network_lost.json", 2);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.gets("_Gameplay_UI.IsStopGame")[0], true);
+    auto texts = r.gets("Canvas/InternetAlertPanel/Card/WaitText.text");
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0], "Please Connect in 12 sec");
+    EXPECT_EQ(texts[1], "Please Connect in 0 sec");
+    auto left = r.gets("_turn_Manager.TurnTime");
+    EXPECT_EQ(left[0], left[1]) << "the turn timer waits";
+    EXPECT_EQ(r.gets("_Gameplay_UI.IsStopGame")[1], false) << "retry once the network is back";
+    EXPECT_NEAR(r.gets("_Gameplay_UI.WaitForReconnection")[0].get<float>(), 0.5f, 0.02f);
+    auto scenes = r.scenes();
+    ASSERT_EQ(scenes.size(), 2u);
+    EXPECT_TRUE(ScenarioRun::objectIn(scenes[0], "Canvas/InternetAlertPanel")["active"].get<bool>());
+    EXPECT_TRUE(ScenarioRun::objectIn(scenes[0], "Canvas/InternetLostPanel")["active"].get<bool>())
+        << "fewer than 1 second left";
+    EXPECT_EQ(scenes[1]["index"], 1) << "the lost panel's button leads to the main menu";
 }
 
 } // namespace

@@ -215,6 +215,8 @@ TEST(StandardRules, TheStrikerOnBlacksTurnReturnsABlackDisc) {
 
 TEST(StandardRules, ASecondStrikerEntryWhileThePocketHandlesItIsIgnoredAndTheStrikerComesBack) {
     Match m = Match::open(carrom::buildMatchLocal, 0);
+    // The striker falls in a shot, whose press has taken placement off (placement would slide it back).
+    m.pc().WhiteBreakPoint->IsBreakPoint = false;
     m.pot("Striker");
     m.pocket(1).Enter(m.striker());
     EXPECT_EQ(logCount("FaulPlayerBallEnter"), 1);

@@ -1,0 +1,34 @@
+#include "carrom/_Ball_CollideDetection_AI.h"
+
+#include "carrom/_Ball_Collide_Detection.h"
+#include "carrom/_Brk_Point.h"
+#include "carrom/_Input_Controls.h"
+#include "carrom/_Play_Controls.h"
+
+namespace carrom {
+
+namespace {
+bool whitePlacing() {
+    auto* pc = _Play_Controls::instance.get();
+    auto* white = pc ? pc->WhiteBreakPoint.get() : nullptr;
+    return white && white->IsBreakPoint;
+}
+} // namespace
+
+void _Ball_CollideDetection_AI::onTriggerEnter2D(fb::Collider2D& other) {
+    if (!whitePlacing() || !_Ball_Collide_Detection::isPiece(other)) return;
+    if (auto* in = _Input_Controls::instance.get()) in->CannnotHit = true;
+}
+
+void _Ball_CollideDetection_AI::onTriggerExit2D(fb::Collider2D& other) {
+    auto* in = _Input_Controls::instance.get();
+    if (in)
+        if (auto* fx = in->PlayerRedLineEffect.get()) fx->setActive(false);
+    if (!whitePlacing() || !_Ball_Collide_Detection::isPiece(other)) return;
+    if (in) {
+        in->CannnotHit = false;
+        if (auto* fx = in->PlyerTurnEffect.get()) fx->setActive(true);
+    }
+}
+
+} // namespace carrom

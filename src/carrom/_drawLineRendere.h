@@ -1,0 +1,21 @@
+#pragma once
+#include "engine/core/Component.h"
+
+namespace carrom {
+
+/// A hook for drawing the aim lines from elsewhere; the aim draws its own lines, so both operations do
+/// nothing. Published as `instance` when it starts.
+class _drawLineRendere : public fb::Component {
+    FB_COMPONENT(_drawLineRendere)
+public:
+    static fb::Ref<_drawLineRendere> instance;
+
+    void start() override;
+    void DrawAimingRenders();
+    void OffAimingRenders();
+
+protected:
+    void reflect(fb::Reflection& r) override;
+};
+
+} // namespace carrom
