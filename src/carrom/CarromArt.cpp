@@ -1,5 +1,7 @@
 #include "carrom/CarromArt.h"
 
+#include "economy/EconomyCatalog.h"
+
 #include "carrom/CarromLayout.h"
 #include "engine/render/Palette.h"
 
@@ -39,6 +41,14 @@ BoardStyle boardStyle(int variant) {
                 pal::BoardRed,
                 0xB0A4D1u};
     case 2:
+        return {pal::Navy,
+                Color::hex(0x0B1626),
+                Color::hex(0x6FB3CC),
+                Color::hex(0x4C9AB8),
+                pal::Cream,
+                pal::Coral,
+                0xB0A4D3u};
+    case 3:
         return {Color::hex(0x5A2320),
                 Color::hex(0x34100E),
                 Color::hex(0xE6C59A),
@@ -146,64 +156,6 @@ std::shared_ptr<fb::Sprite> discSprite(Color base, Color accent, const std::stri
                                  name);
 }
 
-enum class Pattern { Rings, Star, Dots };
-struct SkinStyle {
-    const char* name;
-    Color base, accent;
-    Pattern pattern;
-};
-
-const std::array<SkinStyle, 8>& skinStyles() {
-    static const std::array<SkinStyle, 8> styles = {{
-        {"Classic", pal::Striker, pal::Cream, Pattern::Rings},
-        {"Gold", pal::Gold, pal::GoldDark, Pattern::Star},
-        {"Coral", pal::Coral, pal::Cream, Pattern::Dots},
-        {"Royal", pal::Purple, pal::GoldLight, Pattern::Rings},
-        {"Sky", pal::Sky, pal::TextLight, Pattern::Star},
-        {"Forest", pal::Green, pal::Cream, Pattern::Dots},
-        {"Night", pal::Navy, pal::Gold, Pattern::Star},
-        {"Ruby", pal::BoardRed, pal::GoldLight, Pattern::Rings},
-    }};
-    return styles;
-}
-
-std::vector<Vec2> star(Vec2 c, float outer, float inner, int points) {
-    std::vector<Vec2> v;
-    for (int i = 0; i < points * 2; ++i) {
-        float a = -3.14159265f / 2 + static_cast<float>(i) * 3.14159265f / static_cast<float>(points);
-        float r = i % 2 ? inner : outer;
-        v.push_back(c + Vec2{std::cos(a), std::sin(a)} * r);
-    }
-    return v;
-}
-
-std::shared_ptr<fb::Sprite> strikerSprite(const SkinStyle& st, int index) {
-    Image img(StrikerPixels, StrikerPixels);
-    Vec2 c{StrikerPixels / 2.0f, StrikerPixels / 2.0f};
-    float r = StrikerDrawRadius;
-    img.shadedDisc(c, r, st.base, 0.3f);
-    img.ring(c, r * 0.86f, 2.0f, pal::withAlpha(st.accent, 0.9f));
-    switch (st.pattern) {
-    case Pattern::Rings:
-        img.ring(c, r * 0.6f, 2.0f, st.accent);
-        img.ring(c, r * 0.35f, 1.6f, pal::withAlpha(st.accent, 0.8f));
-        img.fillCircle(c, r * 0.14f, st.accent);
-        break;
-    case Pattern::Star:
-        img.fillPolygon(star(c, r * 0.62f, r * 0.26f, 5), st.accent);
-        break;
-    case Pattern::Dots:
-        for (int i = 0; i < 6; ++i) {
-            float a = static_cast<float>(i) * 3.14159265f / 3;
-            img.fillCircle(c + Vec2{std::cos(a), std::sin(a)} * (r * 0.5f), r * 0.12f, st.accent);
-        }
-        img.fillCircle(c, r * 0.18f, st.accent);
-        break;
-    }
-    return fb::Sprite::fromImage(std::move(img), r * 2 / (2 * layout::StrikerRadius), {0.5f, 0.5f},
-                                 "StrikerSkin" + std::to_string(index));
-}
-
 } // namespace
 
 Image CarromArt::drawBoard(int variant, int pixels) {
@@ -257,23 +209,23 @@ std::shared_ptr<fb::Sprite> CarromArt::queen() {
 }
 
 const std::vector<std::shared_ptr<fb::Sprite>>& CarromArt::strikerSkins() {
+    // The store's striker pictures, at the striker's true size on the board.
     static const std::vector<std::shared_ptr<fb::Sprite>> skins = [] {
         std::vector<std::shared_ptr<fb::Sprite>> v;
-        int i = 0;
-        for (const auto& st : skinStyles())
-            v.push_back(strikerSprite(st, i++));
+        for (int i = 0; i < economy::EconomyCatalog::skinCount(); ++i) {
+            Image img = economy::EconomyCatalog::strikerImage(i, StrikerPixels);
+            float radiusPx = economy::EconomyCatalog::StrikerDiscRadius * StrikerPixels;
+            v.push_back(fb::Sprite::fromImage(std::move(img), radiusPx / layout::StrikerRadius,
+                                              economy::EconomyCatalog::StrikerDiscPivot,
+                                              "StrikerSkin" + std::to_string(i)));
+        }
         return v;
     }();
     return skins;
 }
 
 const std::vector<std::string>& CarromArt::strikerSkinNames() {
-    static const std::vector<std::string> names = [] {
-        std::vector<std::string> v;
-        for (const auto& st : skinStyles())
-            v.emplace_back(st.name);
-        return v;
-    }();
+    static const std::vector<std::string> names = economy::EconomyCatalog::strikerNames();
     return names;
 }
 

@@ -19,14 +19,14 @@ namespace carrom {
 /// far less. Safe to call from several threads.
 class CarromArt {
 public:
-    /// Board pictures for the stored "BoardSkinIndex": 0 light maple, 1 walnut, 2 rosewood. An index out
-    /// of range gives board 0.
+    /// Board pictures for the stored "BoardSkinIndex", in the store's order: 0 classic maple, 1 walnut
+    /// night, 2 ocean lacquer, 3 royal rosewood. An index out of range gives board 0.
     static std::shared_ptr<fb::Sprite> board(int variant = 0);
-    static constexpr int BoardCount = 3;
+    static constexpr int BoardCount = 4;
     static std::shared_ptr<fb::Sprite> whiteDisc();
     static std::shared_ptr<fb::Sprite> blackDisc();
     static std::shared_ptr<fb::Sprite> queen();
-    /// The striker skins, by the stored "ActiveSkinIndex" (eight of them).
+    /// The striker skins, by the stored "ActiveSkinIndex": the store's pictures at the striker's size.
     static const std::vector<std::shared_ptr<fb::Sprite>>& strikerSkins();
     /// Display names of the striker skins, in skin order.
     static const std::vector<std::string>& strikerSkinNames();

@@ -1,5 +1,7 @@
 #include "economy/EconomyCatalog.h"
 
+#include "carrom/CarromArt.h"
+
 #include "engine/log/Log.h"
 #include "engine/render/Palette.h"
 
@@ -262,8 +264,8 @@ Image EconomyCatalog::strikerImage(int index, int px) {
     const StrikerSkin& s = strikerSkins()[static_cast<size_t>(clampIndex(index, skinCount()))];
     Image img(px, px);
     const float size = static_cast<float>(px);
-    const Vec2 c{size * 0.5f, size * 0.48f};
-    const float R = size * 0.43f;
+    const Vec2 c{size * StrikerDiscPivot.x, size * (1 - StrikerDiscPivot.y)};
+    const float R = size * StrikerDiscRadius;
     img.shadedDisc(c, R, s.base, 0.35f);
     // The face: the pattern inside a rim, supersampled 2 x 2 so its edges stay smooth.
     const float face = R * 0.84f;
@@ -302,79 +304,7 @@ Image EconomyCatalog::strikerImage(int index, int px) {
 }
 
 Image EconomyCatalog::boardImage(int index, int px) {
-    const Board& b = boards()[static_cast<size_t>(clampIndex(index, boardCount()))];
-    Image img(px, px);
-    const float S = static_cast<float>(px);
-    const float u = S / (2 * BoardFrameHalf); // pixels per board unit
-    const Vec2 centre{S * 0.5f, S * 0.5f};
-    auto at = [&](float x, float y) { return Vec2{centre.x + x * u, centre.y - y * u}; };
-    const auto seed = static_cast<uint32_t>(index * 7 + 3);
-
-    img.fillRoundedRect(0, 0, S, S, 0.12f * u, b.frame);
-    img.woodGrain(S * 0.01f, S * 0.01f, S * 0.98f, S * 0.98f, b.frame, b.frameGrain, S * 0.02f, seed);
-    const float f = centre.x - PlayHalf * u, L = 2 * PlayHalf * u;
-    img.fillRect(f - 0.03f * u, f - 0.03f * u, L + 0.06f * u, L + 0.06f * u, pal::shade(b.frameGrain, 0.7f));
-    img.fillRect(f, f, L, L, b.surface);
-    img.woodGrain(f, f, L, L, b.surface, b.surfaceGrain, S * 0.035f, seed + 11);
-    // Darker towards the frame, on the play surface only (the frame's rounded corners stay clear).
-    for (int y = static_cast<int>(f); y < static_cast<int>(f + L); ++y)
-        for (int x = static_cast<int>(f); x < static_cast<int>(f + L); ++x) {
-            float d = Vec2::distance({x + 0.5f, y + 0.5f}, centre) / (L * 0.7071f);
-            img.blendPixel(x, y, Color::black(), clamp01((d - 0.55f) / 0.5f) * 0.2f);
-        }
-
-    const float lw = std::max(1.5f, 0.018f * u);
-    // Base lines: two rails along each side, closed by a red circle at each end.
-    for (int side = 0; side < 4; ++side) {
-        auto place = [&](float along, float across) {
-            switch (side) {
-            case 0:
-                return at(along, -across);
-            case 1:
-                return at(along, across);
-            case 2:
-                return at(-across, along);
-            default:
-                return at(across, along);
-            }
-        };
-        for (float rail : {BaseLineY - BaseLineGap, BaseLineY + BaseLineGap})
-            img.line(place(-BaseLineHalf, rail), place(BaseLineHalf, rail), lw, b.lines);
-        for (float end : {-BaseLineHalf, BaseLineHalf}) {
-            Vec2 mid = place(end, BaseLineY);
-            img.fillCircle(mid, BaseLineGap * u, b.accent);
-            img.ring(mid, BaseLineGap * u, lw, b.lines);
-        }
-    }
-    // Arrows from each pocket towards the centre.
-    for (int k = 0; k < 4; ++k) {
-        const float sx = k % 2 ? 1.0f : -1.0f, sy = k / 2 ? 1.0f : -1.0f;
-        const Vec2 dir = Vec2{-sx, sy} / std::sqrt(2.0f); // towards the centre, in pixel space (y down)
-        const Vec2 pocket = at(sx * PocketCentre, sy * PocketCentre);
-        const Vec2 a = pocket + dir * (0.3f * u), tip = pocket + dir * (1.05f * u);
-        img.line(a, tip, lw, b.lines);
-        const Vec2 n{-dir.y, dir.x};
-        img.line(tip, tip - dir * (0.09f * u) + n * (0.06f * u), lw, b.lines);
-        img.line(tip, tip - dir * (0.09f * u) - n * (0.06f * u), lw, b.lines);
-        img.ring(pocket + dir * (0.24f * u), 0.05f * u, lw, b.lines);
-    }
-    // Pockets.
-    for (int k = 0; k < 4; ++k) {
-        const Vec2 p = at(k % 2 ? PocketCentre : -PocketCentre, k / 2 ? PocketCentre : -PocketCentre);
-        img.fillCircle(p, PocketRadius * u, pal::Pocket);
-        img.ring(p, PocketRadius * u + lw * 0.5f, lw * 1.4f, pal::shade(b.frameGrain, 0.8f));
-    }
-    // Centre rosette.
-    img.ring(centre, CentreRing * u, lw * 1.4f, b.lines);
-    img.ring(centre, (CentreRing - 0.06f) * u, lw, b.lines);
-    for (int k = 0; k < 8; ++k) {
-        const float a0 = k * 45.0f;
-        img.fillSector(centre, (CentreRing - 0.12f) * u, a0 - 7, a0 + 7, k % 2 ? b.lines : b.accent);
-    }
-    img.fillCircle(centre, CentreSpot * u, b.surface);
-    img.ring(centre, CentreSpot * u, lw, b.lines);
-    img.fillCircle(centre, CentreSpot * 0.45f * u, b.accent);
-    return img;
+    return carrom::CarromArt::drawBoard(clampIndex(index, boardCount()), px);
 }
 
 Image EconomyCatalog::backgroundImage(int px) {

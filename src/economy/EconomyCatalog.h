@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/image/Image.h"
 #include "engine/math/Color.h"
+#include "engine/math/Vec2.h"
 #include "engine/render/Sprite.h"
 
 #include <memory>
@@ -77,8 +78,12 @@ public:
     // --- Pictures ---
     /// A striker disc of skin `index` on a transparent square of `px` pixels (index clamped to the table).
     static fb::Image strikerImage(int index, int px);
-    /// A carrom board of board `index`, square, `px` pixels (index clamped to the table), drawn to the
-    /// proportions of a tournament board (the carrom match's layout).
+    /// Where the disc sits in strikerImage: its radius as a fraction of the picture's side, and its centre
+    /// as a sprite pivot (bottom-left origin), so the match can show it at the striker's true size.
+    static constexpr float StrikerDiscRadius = 0.43f;
+    static constexpr fb::Vec2 StrikerDiscPivot{0.5f, 0.52f};
+    /// A carrom board of board `index`, square, `px` pixels (index clamped to the table): the match's own
+    /// board picture, so what the store shows is what the match shows.
     static fb::Image boardImage(int index, int px);
     /// A light, neutral backdrop that the background tints colour.
     static fb::Image backgroundImage(int px);
