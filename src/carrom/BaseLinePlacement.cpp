@@ -1,0 +1,28 @@
+#include "carrom/BaseLinePlacement.h"
+
+#include "carrom/CarromLayout.h"
+#include "carrom/_ball_disc.h"
+#include "engine/core/GameObject.h"
+#include "engine/physics2d/CircleCollider2D.h"
+#include "engine/ui/Slider.h"
+
+namespace carrom {
+
+void slideStrikerAlongBaseLine(fb::GameObject* striker, fb::ui::Slider* slider, bool placementOn,
+                               bool othersTurn) {
+    if (othersTurn) {
+        if (slider) slider->setInteractable(false);
+        return;
+    }
+    if (!placementOn || !striker) return;
+    auto* disc = striker->getComponent<carrom::_ball_disc>();
+    if (disc && !disc->canHit) return;
+    if (!slider) return;
+    slider->setInteractable(true);
+    fb::Vec3 p = striker->transform().position();
+    p.x = (slider->value() - 0.5f) * layout::SlideLength;
+    striker->transform().setPosition(p);
+    if (auto* c = striker->getComponent<fb::CircleCollider2D>()) c->setEnabled(false);
+}
+
+} // namespace carrom
