@@ -8,6 +8,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -64,6 +65,8 @@ int main(int argc, char** argv) {
     o.seeded = seedOpt->count() > 0;
 
     fb::Log::setConsoleLevel(parseLevel(o.logLevel));
+    // No sound card is touched in a headless run: SDL's dummy driver gives the null audio device.
+    if (o.headless) setenv("SDL_AUDIODRIVER", "dummy", 1);
     std::string profilePath = o.profile.empty() ? fb::Profile::defaultPath() : o.profile;
     std::string error;
     auto profile = fb::Profile::open(profilePath, &error);
