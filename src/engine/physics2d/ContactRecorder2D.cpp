@@ -1,5 +1,6 @@
 #include "engine/physics2d/ContactRecorder2D.h"
 
+#include "engine/core/ContactReceivers.h"
 #include "engine/core/GameObject.h"
 #include "engine/log/Log.h"
 #include "engine/physics2d/Collider2D.h"
@@ -92,42 +93,6 @@ void ContactRecorder2D::deliver(const Physics2DWorld* world) {
     q.erase(q.begin(), q.begin() + static_cast<std::ptrdiff_t>(i));
 }
 
-namespace {
-
-/// The objects that hear about a collider's contacts: its own, and its body's when that is another one.
-template <class Fn> void forEachReceiver(Collider2D& c, Rigidbody2D* rb, Fn&& fn) {
-    GameObject* own = &c.gameObject();
-    GameObject* bodyObj = rb && &rb->gameObject() != own ? &rb->gameObject() : nullptr;
-    for (GameObject* o : {own, bodyObj}) {
-        if (!o || !o->alive() || !o->activeInHierarchy()) continue;
-        std::vector<Component*> comps;
-        comps.reserve(o->components().size());
-        for (auto& sp : o->components())
-            comps.push_back(sp.get());
-        for (Component* comp : comps)
-            if (comp->alive() && comp->isActiveAndEnabled()) fn(*comp);
-    }
-}
-
-Collision2D collisionFor(Collider2D& self, Collider2D& other, Rigidbody2D* otherBody, Vec2 vSelf, Vec2 vOther,
-                         Vec2 point, Vec2 normal) {
-    Collision2D col;
-    col.gameObject = Ref<GameObject>(&other.gameObject());
-    col.tag = other.gameObject().tag();
-    col.collider = Ref<Collider2D>(&other);
-    col.rigidbody = Ref<Rigidbody2D>(otherBody);
-    col.thisCollider = Ref<Collider2D>(&self);
-    col.velocity = vSelf;
-    col.speed = vSelf.length();
-    col.relativeVelocity = vOther - vSelf;
-    col.relativeSpeed = col.relativeVelocity.length();
-    col.point = point;
-    col.normal = normal;
-    return col;
-}
-
-} // namespace
-
 void ContactRecorder2D::deliverOne(size_t index, const Physics2DWorld* world) {
     Event e = events_[index]; // hooks may grow the queue
     Collider2D* a = nullptr;
@@ -148,16 +113,18 @@ void ContactRecorder2D::deliverOne(size_t index, const Physics2DWorld* world) {
     switch (e.kind) {
     case Kind::CollisionEnter:
     case Kind::CollisionExit: {
-        Collision2D forA = collisionFor(*a, *b, b->rb_, e.velocityA, e.velocityB, e.point, -e.normal);
-        Collision2D forB = collisionFor(*b, *a, a->rb_, e.velocityB, e.velocityA, e.point, e.normal);
-        forEachReceiver(*a, a->rb_, [&](Component& c) {
+        auto forA = ContactReceivers::collisionFor<Collision2D>(*a, *b, b->rb_, e.velocityA, e.velocityB,
+                                                                e.point, -e.normal);
+        auto forB = ContactReceivers::collisionFor<Collision2D>(*b, *a, a->rb_, e.velocityB, e.velocityA,
+                                                                e.point, e.normal);
+        ContactReceivers::forEach(*a, a->rb_, [&](Component& c) {
             if (enter)
                 c.onCollisionEnter2D(forA);
             else
                 c.onCollisionExit2D(forA);
         });
         if (!refresh()) return;
-        forEachReceiver(*b, b->rb_, [&](Component& c) {
+        ContactReceivers::forEach(*b, b->rb_, [&](Component& c) {
             if (enter)
                 c.onCollisionEnter2D(forB);
             else
@@ -167,14 +134,14 @@ void ContactRecorder2D::deliverOne(size_t index, const Physics2DWorld* world) {
     }
     case Kind::TriggerEnter:
     case Kind::TriggerExit:
-        forEachReceiver(*a, a->rb_, [&](Component& c) {
+        ContactReceivers::forEach(*a, a->rb_, [&](Component& c) {
             if (enter)
                 c.onTriggerEnter2D(*b);
             else
                 c.onTriggerExit2D(*b);
         });
         if (!refresh()) return;
-        forEachReceiver(*b, b->rb_, [&](Component& c) {
+        ContactReceivers::forEach(*b, b->rb_, [&](Component& c) {
             if (enter)
                 c.onTriggerEnter2D(*a);
             else

@@ -1,5 +1,6 @@
 #include "engine/physics3d/ContactTracker3D.h"
 
+#include "engine/core/ContactReceivers.h"
 #include "engine/core/GameObject.h"
 #include "engine/log/Log.h"
 #include "engine/physics3d/Collider3D.h"
@@ -123,41 +124,6 @@ void ContactTracker3D::deliver(const Physics3DWorld* world) {
     events_.erase(events_.begin(), events_.begin() + static_cast<std::ptrdiff_t>(i));
 }
 
-namespace {
-
-template <class Fn> void forEachReceiver(Collider3D& c, Rigidbody* rb, Fn&& fn) {
-    GameObject* own = &c.gameObject();
-    GameObject* bodyObj = rb && &rb->gameObject() != own ? &rb->gameObject() : nullptr;
-    for (GameObject* o : {own, bodyObj}) {
-        if (!o || !o->alive() || !o->activeInHierarchy()) continue;
-        std::vector<Component*> comps;
-        comps.reserve(o->components().size());
-        for (auto& sp : o->components())
-            comps.push_back(sp.get());
-        for (Component* comp : comps)
-            if (comp->alive() && comp->isActiveAndEnabled()) fn(*comp);
-    }
-}
-
-Collision3D collisionFor(Collider3D& self, Collider3D& other, Rigidbody* otherBody, Vec3 vSelf, Vec3 vOther,
-                         Vec3 point, Vec3 normal) {
-    Collision3D col;
-    col.gameObject = Ref<GameObject>(&other.gameObject());
-    col.tag = other.gameObject().tag();
-    col.collider = Ref<Collider3D>(&other);
-    col.rigidbody = Ref<Rigidbody>(otherBody);
-    col.thisCollider = Ref<Collider3D>(&self);
-    col.velocity = vSelf;
-    col.speed = vSelf.length();
-    col.relativeVelocity = vOther - vSelf;
-    col.relativeSpeed = col.relativeVelocity.length();
-    col.point = point;
-    col.normal = normal;
-    return col;
-}
-
-} // namespace
-
 void ContactTracker3D::deliverOne(size_t index, const Physics3DWorld* world) {
     Event e = events_[index]; // hooks may grow the queue
     bool enter = e.kind != Kind::TriggerExit;
@@ -175,21 +141,23 @@ void ContactTracker3D::deliverOne(size_t index, const Physics3DWorld* world) {
         return;
     }
     if (e.kind == Kind::CollisionEnter) {
-        Collision3D forA = collisionFor(*a, *b, b->rb_, e.velocityA, e.velocityB, e.point, -e.normal);
-        Collision3D forB = collisionFor(*b, *a, a->rb_, e.velocityB, e.velocityA, e.point, e.normal);
-        forEachReceiver(*a, a->rb_, [&](Component& c) { c.onCollisionEnter(forA); });
+        auto forA = ContactReceivers::collisionFor<Collision3D>(*a, *b, b->rb_, e.velocityA, e.velocityB,
+                                                                e.point, -e.normal);
+        auto forB = ContactReceivers::collisionFor<Collision3D>(*b, *a, a->rb_, e.velocityB, e.velocityA,
+                                                                e.point, e.normal);
+        ContactReceivers::forEach(*a, a->rb_, [&](Component& c) { c.onCollisionEnter(forA); });
         if (!refresh()) return;
-        forEachReceiver(*b, b->rb_, [&](Component& c) { c.onCollisionEnter(forB); });
+        ContactReceivers::forEach(*b, b->rb_, [&](Component& c) { c.onCollisionEnter(forB); });
         return;
     }
-    forEachReceiver(*a, a->rb_, [&](Component& c) {
+    ContactReceivers::forEach(*a, a->rb_, [&](Component& c) {
         if (enter)
             c.onTriggerEnter(*b);
         else
             c.onTriggerExit(*b);
     });
     if (!refresh()) return;
-    forEachReceiver(*b, b->rb_, [&](Component& c) {
+    ContactReceivers::forEach(*b, b->rb_, [&](Component& c) {
         if (enter)
             c.onTriggerEnter(*a);
         else

@@ -1,49 +1,36 @@
 #include "engine/physics3d/CylinderCollider.h"
 
-#include "engine/log/Log.h"
+#include "engine/physics3d/AxialShape.h"
 
 #include <btBulletDynamicsCommon.h>
 
-#include <algorithm>
 #include <cmath>
 
 namespace fb {
 
 void CylinderCollider::setRadius(float r) {
-    if (!std::isfinite(r) || r <= 0) {
-        Log::warn(who() + ": radius " + std::to_string(r) + " rejected (must be above zero); keeping " +
-                  std::to_string(radius_));
-        return;
-    }
+    if (!AxialShape::accept(who(), "radius", r, radius_, false)) return;
     radius_ = r;
     shapeChanged();
 }
 
 void CylinderCollider::setHeight(float h) {
-    if (!std::isfinite(h) || h <= 0) {
-        Log::warn(who() + ": height " + std::to_string(h) + " rejected (must be above zero); keeping " +
-                  std::to_string(height_));
-        return;
-    }
+    if (!AxialShape::accept(who(), "height", h, height_, false)) return;
     height_ = h;
     shapeChanged();
 }
 
 void CylinderCollider::setDirection(int axis) {
-    if (axis < 0 || axis > 2) {
-        Log::warn(who() + ": direction " + std::to_string(axis) + " rejected (0 = x, 1 = y, 2 = z)");
-        return;
-    }
+    if (!AxialShape::acceptDirection(who(), axis)) return;
     direction_ = axis;
     shapeChanged();
 }
 
 namespace {
 btVector3 halfExtents(float radius, float height, int axis, Vec3 scale) {
-    float s[3] = {std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)};
-    float r = radius * std::max(s[(axis + 1) % 3], s[(axis + 2) % 3]);
+    auto [r, halfHeight] = AxialShape::scaled(radius, height * 0.5f, axis, scale);
     btVector3 e(r, r, r);
-    e[axis] = height * 0.5f * s[axis];
+    e[axis] = halfHeight;
     return e;
 }
 } // namespace

@@ -1,0 +1,55 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+
+#include <vector>
+
+namespace fb {
+
+/// What the 2D and 3D physics worlds share when they hand a contact to scripts: who hears about it and
+/// what the report says. Works for any dimension; the collider, body, vector and report types come in as
+/// template parameters.
+class ContactReceivers {
+public:
+    /// Calls `fn(Component&)` for every live, enabled component of the collider's object and then of its
+    /// body's object when that is another one; objects that are dead or inactive are skipped.
+    ///
+    /// Hazard: hooks may add or remove components; the list of each object is taken before its hooks run,
+    /// and a component taken away by an earlier hook is passed over.
+    template <class Collider, class Body, class Fn> static void forEach(Collider& c, Body* rb, Fn&& fn) {
+        GameObject* own = &c.gameObject();
+        GameObject* bodyObj = rb && &rb->gameObject() != own ? &rb->gameObject() : nullptr;
+        for (GameObject* o : {own, bodyObj}) {
+            if (!o || !o->alive() || !o->activeInHierarchy()) continue;
+            std::vector<Component*> comps;
+            comps.reserve(o->components().size());
+            for (auto& sp : o->components())
+                comps.push_back(sp.get());
+            for (Component* comp : comps)
+                if (comp->alive() && comp->isActiveAndEnabled()) fn(*comp);
+        }
+    }
+
+    /// The report `self` gets about touching `other` (whose body is `otherBody`, or nullptr when fixed):
+    /// velocities are the bodies' at the contact, `normal` points from `other` towards `self`.
+    template <class Collision, class Collider, class Body, class Vec>
+    static Collision collisionFor(Collider& self, Collider& other, Body* otherBody, Vec vSelf, Vec vOther,
+                                  Vec point, Vec normal) {
+        Collision col;
+        col.gameObject = Ref<GameObject>(&other.gameObject());
+        col.tag = other.gameObject().tag();
+        col.collider = Ref<Collider>(&other);
+        col.rigidbody = Ref<Body>(otherBody);
+        col.thisCollider = Ref<Collider>(&self);
+        col.velocity = vSelf;
+        col.speed = vSelf.length();
+        col.relativeVelocity = vOther - vSelf;
+        col.relativeSpeed = col.relativeVelocity.length();
+        col.point = point;
+        col.normal = normal;
+        return col;
+    }
+};
+
+} // namespace fb
