@@ -9,13 +9,13 @@
 namespace soccer {
 
 /// The disc soccer pictures, drawn procedurally in the game's palette: the pitch surfaces with their
-/// markings, the field icons of the set-up, the goal net, the team emblems, the unit and goalkeeper disc
-/// tops and the ball.
+/// markings, the field icons of the set-up, the goal net and the ball. The team pictures (emblems, colours
+/// and disc tops) are TeamArt's.
 ///
 /// Every picture is drawn once per process on first use and then shared (textures are plain data; headless
 /// runs never upload them); each first call costs a few milliseconds, a pitch a few tens. Safe to call from
-/// several threads. A field or team number that does not exist is bad data: it is logged and the
-/// first field or team is shown instead.
+/// several threads. A field number that does not exist is bad data: it is logged and the first field is
+/// shown instead.
 ///
 /// World layout the pictures are drawn for: the pitch lies in the XY plane, +X to the right of the screen
 /// and +Y up, the "Player" side defending the goal at negative X. The touchlines are at Y = -9.8 and
@@ -65,27 +65,6 @@ public:
     /// The colour of the posts and the crossbar.
     static fb::Color postColor();
 
-    // --- Teams (the stored "PlayerFlag", "Player2Flag", "OpponentFlag") --------------------------------
-    /// Team numbers 0 to TeamCount - 1, the same numbers as the team attribute table.
-    static constexpr int TeamCount = 32;
-    /// A team's colours: `primary` fills its discs, `secondary` is the second colour of its pattern and
-    /// `rim` edges its discs and emblem (use it to tint a disc's side).
-    struct TeamColors {
-        fb::Color primary;
-        fb::Color secondary;
-        fb::Color rim;
-    };
-    static TeamColors teamColors(int team);
-    /// The team's emblem (a shield, roundel or badge in its colours, 192 x 192 pixels, transparent round it).
-    static std::shared_ptr<fb::Sprite> flag(int team);
-    /// The top of an outfield unit's disc, 256 x 256: the round face fills the square edge to edge, the
-    /// way Mesh::cylinder maps a cap. The cylinder's side samples the whole picture, so give the side its
-    /// own material coloured with teamColors().rim.
-    static std::shared_ptr<fb::Texture> unitTop(int team);
-    /// The goalkeeper's disc top: a bright keeper colour that differs from the team's, edged in the team's
-    /// colour, with a glove on it.
-    static std::shared_ptr<fb::Texture> keeperTop(int team);
-
     // --- Ball ----------------------------------------------------------------------------------------
     /// The classic ball of white hexagons and dark pentagons, laid out for Mesh::sphere's coordinates
     /// (512 x 256), so that a spinning sphere shows the panels turning.
@@ -95,8 +74,6 @@ public:
 
     // --- The pictures themselves, at any size (tests and previews) ------------------------------------
     static fb::Image drawPitch(int field, int width, int height);
-    static fb::Image drawFlag(int team, int pixels);
-    static fb::Image drawUnitTop(int team, int pixels, bool keeper);
     static fb::Image drawBall(int pixels);
 };
 

@@ -1,4 +1,5 @@
 #include "soccer/SoccerArt.h"
+#include "soccer/TeamArt.h"
 
 #include "engine/log/Log.h"
 
@@ -129,20 +130,20 @@ TEST_F(SoccerArtTest, PicturesAreTheSameEachTimeTheyAreDrawn) {
         EXPECT_EQ(fingerprint(SoccerArt::drawPitch(f, 336, 210)),
                   fingerprint(SoccerArt::drawPitch(f, 336, 210)));
     for (int t : {0, 7, 31}) {
-        EXPECT_EQ(fingerprint(SoccerArt::drawFlag(t, 64)), fingerprint(SoccerArt::drawFlag(t, 64)));
-        EXPECT_EQ(fingerprint(SoccerArt::drawUnitTop(t, 64, false)),
-                  fingerprint(SoccerArt::drawUnitTop(t, 64, false)));
-        EXPECT_EQ(fingerprint(SoccerArt::drawUnitTop(t, 64, true)),
-                  fingerprint(SoccerArt::drawUnitTop(t, 64, true)));
+        EXPECT_EQ(fingerprint(TeamArt::drawFlag(t, 64)), fingerprint(TeamArt::drawFlag(t, 64)));
+        EXPECT_EQ(fingerprint(TeamArt::drawUnitTop(t, 64, false)),
+                  fingerprint(TeamArt::drawUnitTop(t, 64, false)));
+        EXPECT_EQ(fingerprint(TeamArt::drawUnitTop(t, 64, true)),
+                  fingerprint(TeamArt::drawUnitTop(t, 64, true)));
     }
     EXPECT_EQ(fingerprint(SoccerArt::drawBall(64)), fingerprint(SoccerArt::drawBall(64)));
-    EXPECT_EQ(fingerprint(SoccerArt::drawFlag(3, 192)), fingerprint(SoccerArt::flag(3)->texture->image()));
+    EXPECT_EQ(fingerprint(TeamArt::drawFlag(3, 192)), fingerprint(TeamArt::flag(3)->texture->image()));
 }
 
 TEST_F(SoccerArtTest, PicturesOfNoSizeAreEmpty) {
     EXPECT_TRUE(SoccerArt::drawPitch(0, 0, 100).empty());
-    EXPECT_TRUE(SoccerArt::drawFlag(0, -4).empty());
-    EXPECT_TRUE(SoccerArt::drawUnitTop(0, 0, true).empty());
+    EXPECT_TRUE(TeamArt::drawFlag(0, -4).empty());
+    EXPECT_TRUE(TeamArt::drawUnitTop(0, 0, true).empty());
     EXPECT_TRUE(SoccerArt::drawBall(0).empty());
 }
 
@@ -167,24 +168,24 @@ TEST_F(SoccerArtTest, EveryTeamHasItsOwnEmblemAndColours) {
         return static_cast<uint32_t>(c.r * 255) << 16 | static_cast<uint32_t>(c.g * 255) << 8 |
                static_cast<uint32_t>(c.b * 255);
     };
-    for (int t = 0; t < SoccerArt::TeamCount; ++t) {
-        auto flag = SoccerArt::flag(t);
+    for (int t = 0; t < TeamArt::TeamCount; ++t) {
+        auto flag = TeamArt::flag(t);
         ASSERT_TRUE(flag && flag->texture);
         const Image& img = flag->texture->image();
         EXPECT_EQ(img.width(), 192);
         EXPECT_EQ(img.height(), 192);
         EXPECT_EQ(img.pixel(1, 1).a, 0.0f) << "team " << t;
         EXPECT_EQ(img.pixel(96, 96).a, 1.0f) << "team " << t;
-        auto c = SoccerArt::teamColors(t);
+        auto c = TeamArt::teamColors(t);
         EXPECT_GT(colourDistance(c.primary, c.secondary), 0.3f) << "team " << t;
         pairs.insert({key(c.primary), key(c.secondary)});
-        small.push_back(SoccerArt::drawFlag(t, 48));
+        small.push_back(TeamArt::drawFlag(t, 48));
     }
-    EXPECT_EQ(pairs.size(), static_cast<size_t>(SoccerArt::TeamCount));
+    EXPECT_EQ(pairs.size(), static_cast<size_t>(TeamArt::TeamCount));
     // Two teams' discs, tinted by their colours, never look alike.
-    for (int a = 0; a < SoccerArt::TeamCount; ++a)
-        for (int b = a + 1; b < SoccerArt::TeamCount; ++b) {
-            auto ca = SoccerArt::teamColors(a), cb = SoccerArt::teamColors(b);
+    for (int a = 0; a < TeamArt::TeamCount; ++a)
+        for (int b = a + 1; b < TeamArt::TeamCount; ++b) {
+            auto ca = TeamArt::teamColors(a), cb = TeamArt::teamColors(b);
             EXPECT_GT(colourDistance(ca.primary, cb.primary) + colourDistance(ca.secondary, cb.secondary),
                       0.25f)
                 << "teams " << a << " and " << b;
@@ -196,10 +197,10 @@ TEST_F(SoccerArtTest, EveryTeamHasItsOwnEmblemAndColours) {
 }
 
 TEST_F(SoccerArtTest, DiscTopsFillTheCapAndTheKeeperStandsOut) {
-    for (int t = 0; t < SoccerArt::TeamCount; ++t) {
-        auto unit = SoccerArt::unitTop(t), keeper = SoccerArt::keeperTop(t);
+    for (int t = 0; t < TeamArt::TeamCount; ++t) {
+        auto unit = TeamArt::unitTop(t), keeper = TeamArt::keeperTop(t);
         ASSERT_TRUE(unit && keeper);
-        EXPECT_EQ(unit, SoccerArt::unitTop(t));
+        EXPECT_EQ(unit, TeamArt::unitTop(t));
         EXPECT_EQ(unit->width(), 256);
         EXPECT_EQ(keeper->height(), 256);
         EXPECT_TRUE(unit->mipmaps);
@@ -208,7 +209,7 @@ TEST_F(SoccerArtTest, DiscTopsFillTheCapAndTheKeeperStandsOut) {
         EXPECT_EQ(keeper->image().pixel(255, 128).a, 1.0f);
         // Just inside the face's edge: the team's own colours on an outfield disc, a bib colour on the
         // keeper.
-        auto c = SoccerArt::teamColors(t);
+        auto c = TeamArt::teamColors(t);
         Color edge = unit->image().pixel(128, 30);
         EXPECT_LT(std::min(colourDistance(edge, c.primary), colourDistance(edge, c.secondary)), 0.45f)
             << "team " << t;
@@ -275,15 +276,15 @@ TEST_F(SoccerArtTest, UnknownFieldsAndTeamsShowTheFirstAndSaySo) {
         EXPECT_TRUE(fb::Log::contains("SoccerArt: field " + std::to_string(bad) +
                                       " does not exist; field 0 is shown"));
     }
-    for (int bad : {-1, SoccerArt::TeamCount, 99}) {
+    for (int bad : {-1, TeamArt::TeamCount, 99}) {
         fb::Log::clear();
-        EXPECT_EQ(SoccerArt::flag(bad), SoccerArt::flag(0));
-        EXPECT_EQ(SoccerArt::unitTop(bad), SoccerArt::unitTop(0));
-        EXPECT_EQ(SoccerArt::keeperTop(bad), SoccerArt::keeperTop(0));
-        EXPECT_EQ(SoccerArt::teamColors(bad).primary, SoccerArt::teamColors(0).primary);
-        EXPECT_EQ(fingerprint(SoccerArt::drawFlag(bad, 32)), fingerprint(SoccerArt::drawFlag(0, 32)));
+        EXPECT_EQ(TeamArt::flag(bad), TeamArt::flag(0));
+        EXPECT_EQ(TeamArt::unitTop(bad), TeamArt::unitTop(0));
+        EXPECT_EQ(TeamArt::keeperTop(bad), TeamArt::keeperTop(0));
+        EXPECT_EQ(TeamArt::teamColors(bad).primary, TeamArt::teamColors(0).primary);
+        EXPECT_EQ(fingerprint(TeamArt::drawFlag(bad, 32)), fingerprint(TeamArt::drawFlag(0, 32)));
         EXPECT_TRUE(
-            fb::Log::contains("SoccerArt: team " + std::to_string(bad) + " does not exist; team 0 is shown"));
+            fb::Log::contains("TeamArt: team " + std::to_string(bad) + " does not exist; team 0 is shown"));
     }
 }
 
