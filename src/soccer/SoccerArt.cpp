@@ -3,6 +3,7 @@
 #include "engine/log/Log.h"
 #include "engine/math/Vec3.h"
 #include "engine/render/Palette.h"
+#include "soccer/ArtMath.h"
 
 #include <algorithm>
 #include <array>
@@ -21,15 +22,10 @@ using fb::Vec3;
 
 namespace {
 
-constexpr float Pi = 3.14159265358979f;
-
-float clamp01(float v) {
-    return std::clamp(v, 0.0f, 1.0f);
-}
-float smooth(float e0, float e1, float x) {
-    float t = clamp01((x - e0) / (e1 - e0));
-    return t * t * (3 - 2 * t);
-}
+using art::blitMasked;
+using art::clamp01;
+using art::Pi;
+using art::smooth;
 uint32_t hash(uint32_t a, uint32_t b) {
     uint32_t h = a * 374761393u + b * 668265263u + 0x9E3779B9u;
     h = (h ^ (h >> 13)) * 1274126177u;
@@ -303,16 +299,6 @@ void paintMarkings(Image& img, const PitchSpace& s, Color col, float width) {
 }
 
 /// Composites `src` over `dst` through the coverage (alpha) of `mask`.
-void blitMasked(Image& dst, const Image& src, const Image& mask) {
-    for (int y = 0; y < dst.height(); ++y)
-        for (int x = 0; x < dst.width(); ++x) {
-            float a = mask.data()[(static_cast<size_t>(y) * mask.width() + x) * 4 + 3] / 255.0f;
-            if (a <= 0) continue;
-            Color c = src.pixel(x, y);
-            c.a *= a;
-            dst.blendPixel(x, y, c);
-        }
-}
 
 // --- Ball panels -------------------------------------------------------------------------------------
 

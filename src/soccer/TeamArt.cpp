@@ -2,6 +2,7 @@
 
 #include "engine/log/Log.h"
 #include "engine/render/Palette.h"
+#include "soccer/ArtMath.h"
 
 #include <algorithm>
 #include <array>
@@ -19,15 +20,10 @@ using fb::Vec2;
 
 namespace {
 
-constexpr float Pi = 3.14159265358979f;
-
-float clamp01(float v) {
-    return std::clamp(v, 0.0f, 1.0f);
-}
-float smooth(float e0, float e1, float x) {
-    float t = clamp01((x - e0) / (e1 - e0));
-    return t * t * (3 - 2 * t);
-}
+using art::blitMasked;
+using art::clamp01;
+using art::Pi;
+using art::smooth;
 
 int checkedTeam(int team) {
     if (team >= 0 && team < TeamArt::TeamCount) return team;
@@ -291,16 +287,6 @@ void paintCharge(Image& img, const TeamStyle& t, const Box& b, Vec2 c, float siz
 }
 
 /// Composites `src` over `dst` through the coverage (alpha) of `mask`.
-void blitMasked(Image& dst, const Image& src, const Image& mask) {
-    for (int y = 0; y < dst.height(); ++y)
-        for (int x = 0; x < dst.width(); ++x) {
-            float a = mask.data()[(static_cast<size_t>(y) * mask.width() + x) * 4 + 3] / 255.0f;
-            if (a <= 0) continue;
-            Color c = src.pixel(x, y);
-            c.a *= a;
-            dst.blendPixel(x, y, c);
-        }
-}
 
 /// A glassy sheen over a masked area: lighter at the top, darker at the bottom of `b`.
 void gloss(Image& img, const Image& mask, const Box& b, float strength) {
