@@ -23,7 +23,6 @@ constexpr int BoardPixels = 880;
 constexpr int DiscPixels = 64;
 constexpr float DiscDrawRadius = 30;
 constexpr int StrikerPixels = 96;
-constexpr float StrikerDrawRadius = 45;
 
 struct BoardStyle {
     Color frameLight, frameDark, surfaceLight, surfaceDark, lines, red;
@@ -222,11 +221,6 @@ const std::vector<std::shared_ptr<fb::Sprite>>& CarromArt::strikerSkins() {
         return v;
     }();
     return skins;
-}
-
-const std::vector<std::string>& CarromArt::strikerSkinNames() {
-    static const std::vector<std::string> names = economy::EconomyCatalog::strikerNames();
-    return names;
 }
 
 namespace {

@@ -28,8 +28,6 @@ public:
     static std::shared_ptr<fb::Sprite> queen();
     /// The striker skins, by the stored "ActiveSkinIndex": the store's pictures at the striker's size.
     static const std::vector<std::shared_ptr<fb::Sprite>>& strikerSkins();
-    /// Display names of the striker skins, in skin order.
-    static const std::vector<std::string>& strikerSkinNames();
     /// A soft white ring a little larger than the striker (tint it: the turn highlight, the red marking).
     static std::shared_ptr<fb::Sprite> strikerRing();
 
