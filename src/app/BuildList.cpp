@@ -1,13 +1,13 @@
 #include "app/BuildList.h"
 
-#include "carrom/CarromScenes.h"
 #include "engine/core/Engine.h"
-#include "shell/ShellScenes.h"
+#include "scenes/CarromScenes.h"
+#include "scenes/ShellScenes.h"
 
 void registerScenes(fb::Engine& engine) {
-    engine.addScene("Splash", shell::buildSplash);
-    engine.addScene("MainMenu", shell::buildMainMenu);
-    engine.addScene("MatchAI", carrom::buildMatchAI);
-    engine.addScene("MatchLocal", carrom::buildMatchLocal);
-    engine.addScene("FirstPlay", carrom::buildFirstPlay);
+    engine.addScene("Splash", scenes::buildSplash);
+    engine.addScene("MainMenu", scenes::buildMainMenu);
+    engine.addScene("MatchAI", scenes::buildMatchAI);
+    engine.addScene("MatchLocal", scenes::buildMatchLocal);
+    engine.addScene("FirstPlay", scenes::buildFirstPlay);
 }

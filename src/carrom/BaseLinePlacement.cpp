@@ -1,10 +1,10 @@
 #include "carrom/BaseLinePlacement.h"
 
-#include "carrom/CarromLayout.h"
 #include "carrom/_ball_disc.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics2d/CircleCollider2D.h"
 #include "engine/ui/Slider.h"
+#include "kit/BoardLayout.h"
 
 namespace carrom {
 
@@ -20,7 +20,7 @@ void slideStrikerAlongBaseLine(fb::GameObject* striker, fb::ui::Slider* slider, 
     if (!slider) return;
     slider->setInteractable(true);
     fb::Vec3 p = striker->transform().position();
-    p.x = (slider->value() - 0.5f) * layout::SlideLength;
+    p.x = (slider->value() - 0.5f) * kit::layout::SlideLength;
     striker->transform().setPosition(p);
     if (auto* c = striker->getComponent<fb::CircleCollider2D>()) c->setEnabled(false);
 }

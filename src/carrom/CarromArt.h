@@ -2,6 +2,7 @@
 #include "engine/image/Image.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
+#include "kit/BoardArt.h"
 
 #include <memory>
 #include <string>
@@ -22,7 +23,7 @@ public:
     /// Board pictures for the stored "BoardSkinIndex", in the store's order: 0 classic maple, 1 walnut
     /// night, 2 ocean lacquer, 3 royal rosewood. An index out of range gives board 0.
     static std::shared_ptr<fb::Sprite> board(int variant = 0);
-    static constexpr int BoardCount = 4;
+    static constexpr int BoardCount = kit::BoardArt::BoardCount;
     static std::shared_ptr<fb::Sprite> whiteDisc();
     static std::shared_ptr<fb::Sprite> blackDisc();
     static std::shared_ptr<fb::Sprite> queen();
@@ -50,9 +51,6 @@ public:
     /// The backdrop behind the board, 6 x 10 units: a light neutral grey with a soft vignette and a
     /// diamond weave, so that the store's background tints read as their own colour.
     static std::shared_ptr<fb::Sprite> background();
-
-    /// The board picture itself, `pixels` wide and high (tests and previews draw it at any size).
-    static fb::Image drawBoard(int variant, int pixels);
 };
 
 } // namespace carrom

@@ -1,7 +1,6 @@
 #include "carrom/_AI_Controls.h"
 
 #include "carrom/AimDrawing.h"
-#include "carrom/ReflectHelpers.h"
 #include "carrom/_Play_Controls.h"
 #include "carrom/_ball_disc.h"
 #include "carrom/_turn_Manager.h"
@@ -9,6 +8,7 @@
 #include "engine/core/Camera.h"
 #include "engine/core/Engine.h"
 #include "engine/physics2d/CircleCollider2D.h"
+#include "engine/render/RenderFields.h"
 
 namespace carrom {
 
@@ -134,7 +134,7 @@ void _AI_Controls::reflect(fb::Reflection& r) {
     r.field("ArrowLineRendere", ArrowLineRendere);
     r.field("Arrow_Head_LineRendere", Arrow_Head_LineRendere);
     r.field("DottedLineRendere", DottedLineRendere);
-    materialField(r, "LineRendereMaterial", LineRendereMaterial);
+    fb::materialField(r, "LineRendereMaterial", LineRendereMaterial);
     r.field("PlyerTurnEffect", PlyerTurnEffect);
     r.field("PlayerRedLineEffect", PlayerRedLineEffect);
     r.field("dri", dri);

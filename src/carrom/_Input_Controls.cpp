@@ -1,7 +1,6 @@
 #include "carrom/_Input_Controls.h"
 
 #include "carrom/AimDrawing.h"
-#include "carrom/ReflectHelpers.h"
 #include "carrom/_Brk_Pnt_Black.h"
 #include "carrom/_Brk_Point.h"
 #include "carrom/_Play_Controls.h"
@@ -14,6 +13,7 @@
 #include "engine/physics2d/CircleCollider2D.h"
 #include "engine/physics2d/Collider2D.h"
 #include "engine/physics2d/Physics2D.h"
+#include "engine/render/RenderFields.h"
 
 #include <algorithm>
 #include <cmath>
@@ -226,8 +226,8 @@ void _Input_Controls::reflect(fb::Reflection& r) {
     r.field("ArrowLineRendere", ArrowLineRendere);
     r.field("Arrow_Head_LineRendere", Arrow_Head_LineRendere);
     r.field("DottedLineRendere", DottedLineRendere);
-    materialField(r, "LineRendereMaterial", LineRendereMaterial);
-    materialField(r, "Arrow_HeadRendereMaterial", Arrow_HeadRendereMaterial);
+    fb::materialField(r, "LineRendereMaterial", LineRendereMaterial);
+    fb::materialField(r, "Arrow_HeadRendereMaterial", Arrow_HeadRendereMaterial);
     r.field("PlyerTurnEffect", PlyerTurnEffect);
     r.field("PlyerBallCirleEffects", PlyerBallCirleEffects);
     r.field("PlayerRedLineEffect", PlayerRedLineEffect);

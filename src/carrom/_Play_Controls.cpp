@@ -1,6 +1,5 @@
 #include "carrom/_Play_Controls.h"
 
-#include "carrom/ReflectHelpers.h"
 #include "carrom/_AI_Play.h"
 #include "carrom/_Brk_Pnt_Black.h"
 #include "carrom/_Brk_Point.h"
@@ -10,6 +9,7 @@
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/physics2d/CircleCollider2D.h"
+#include "engine/render/RenderFields.h"
 #include "engine/render/SpriteRenderer.h"
 
 #include <algorithm>
@@ -369,7 +369,7 @@ void _Play_Controls::reflect(fb::Reflection& r) {
     r.field("IsAI", IsAI);
     r.field("Istutorial", Istutorial);
     r.field("Striker", Striker);
-    spritesField(r, "StrikerSkins", StrikerSkins);
+    fb::picturesField(r, "StrikerSkins", StrikerSkins);
     r.field("BlackBreakPoint", BlackBreakPoint);
     r.field("WhiteBreakPoint", WhiteBreakPoint);
     r.field("WhiteBreakPointPosition", WhiteBreakPointPosition);

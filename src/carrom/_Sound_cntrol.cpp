@@ -1,6 +1,6 @@
 #include "carrom/_Sound_cntrol.h"
 
-#include "carrom/ReflectHelpers.h"
+#include "engine/audio/AudioFields.h"
 
 namespace carrom {
 
@@ -40,11 +40,11 @@ void _Sound_cntrol::reflect(fb::Reflection& r) {
     r.op("PlayBallHitSound", this, &_Sound_cntrol::PlayBallHitSound);
     r.op("PlaySuccessSound", this, &_Sound_cntrol::PlaySuccessSound);
     r.op("PlayFailedSound", this, &_Sound_cntrol::PlayFailedSound);
-    clipField(r, "Coin_Coin_Collision", Coin_Coin_Collision);
-    clipField(r, "Coin_wall_Collision", Coin_wall_Collision);
-    clipField(r, "Coins_ScrollSound", Coins_ScrollSound);
-    clipField(r, "PockecSound", PockecSound);
-    clipField(r, "FaultSound", FaultSound);
+    fb::clipField(r, "Coin_Coin_Collision", Coin_Coin_Collision);
+    fb::clipField(r, "Coin_wall_Collision", Coin_wall_Collision);
+    fb::clipField(r, "Coins_ScrollSound", Coins_ScrollSound);
+    fb::clipField(r, "PockecSound", PockecSound);
+    fb::clipField(r, "FaultSound", FaultSound);
     r.field("CollisionAudioSource", CollisionAudioSource);
     r.field("pockingSoundAudioSource", pockingSoundAudioSource);
     r.field("ResultAudioSource", ResultAudioSource);

@@ -1,14 +1,14 @@
 #include "carrom_flow/_Gameplay_UI.h"
 
-#include "carrom/ReflectHelpers.h"
 #include "carrom/_Play_Controls.h"
 #include "carrom/_Sound_cntrol.h"
 #include "carrom_flow/_Matching.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
+#include "engine/render/RenderFields.h"
 #include "engine/storage/Profile.h"
-#include "shell/MainMenu.h"
+#include "services/MenuLink.h"
 
 #include <optional>
 
@@ -89,7 +89,7 @@ void _Gameplay_UI::setUpPlayers() {
         setText(OtherPlayerNameText, profile().getString("OfflinePlayer2Name", "Player2"));
     }
     // The menu and the search publish their pictures; either may be gone by now.
-    if (auto* menu = shell::MainMenu::instance.get())
+    if (auto* menu = services::MenuLink::instance.get())
         if (auto* pic = MyPlayer_ProfilePic.get(); pic && menu->DpSprite) pic->sprite = menu->DpSprite;
     if (auto* search = _Matching::instance.get())
         if (auto* pic = OtherPlayer_ProfilePic.get(); pic && search->tempOtherPlayerSprite)
@@ -160,7 +160,7 @@ void _Gameplay_UI::ShowReslt() {
         if (random().range(0, 100) < 30) invoke("GetReplayRequest", 6);
         setText(R_myPlayerName, profile().getString("OnlinePlayer1Name", ""));
         setText(R_otherName, profile().getString("OnlinePlayer2Name", ""));
-        if (shell::MainMenu::instance) {
+        if (services::MenuLink::instance) {
             if (R_mypic && MyPlayer_ProfilePic) R_mypic->sprite = MyPlayer_ProfilePic->sprite;
             if (R_Otherpic && OtherPlayer_ProfilePic) R_Otherpic->sprite = OtherPlayer_ProfilePic->sprite;
         }
@@ -333,7 +333,7 @@ void _Gameplay_UI::reflect(fb::Reflection& r) {
     r.field("StandardCarromAssets", StandardCarromAssets);
     r.field("BoardSpriteRender", BoardSpriteRender);
     r.field("BGSpriteRendere", BGSpriteRendere);
-    carrom::spritesField(r, "BoardSprites", BoardSprites);
+    fb::picturesField(r, "BoardSprites", BoardSprites);
     r.field("Winner", Winner);
     r.field("_carromMAnger", _carromMAnger);
     r.field("once", once);

@@ -2,8 +2,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/device/Random.h"
-#include "shell/ReflectPictures.h"
-#include "shell/_Sound_player.h"
+#include "engine/render/RenderFields.h"
+#include "services/_Sound_player.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -15,8 +15,8 @@ namespace carrom_flow {
 fb::Ref<_Matching> _Matching::instance;
 
 namespace {
-fb::AudioSource* menuSound(fb::Ref<fb::AudioSource> shell::_Sound_player::*source) {
-    auto* player = shell::_Sound_player::instance.get();
+fb::AudioSource* menuSound(fb::Ref<fb::AudioSource> services::_Sound_player::*source) {
+    auto* player = services::_Sound_player::instance.get();
     return player ? (player->*source).get() : nullptr;
 }
 } // namespace
@@ -45,7 +45,7 @@ void _Matching::update() {
 void _Matching::OnSearchForPlayers() {
     profile().addInt("TotalGamePlayed", 1, 0);
     isSearching = true;
-    if (auto* s = menuSound(&shell::_Sound_player::SearchingSounds)) s->play();
+    if (auto* s = menuSound(&services::_Sound_player::SearchingSounds)) s->play();
     startSequence(Search());
 }
 
@@ -56,14 +56,14 @@ fb::Sequence _Matching::Search() {
     if (auto* t = OtherPlayerNameText.get()) profile().setString("OnlinePlayer2Name", t->text);
     if (auto* dp = OtherPlayerDp.get()) tempOtherPlayerSprite = dp->sprite;
     if (auto* a = MatchAnimator.get()) a->setBool("IsMatched", true);
-    if (auto* s = menuSound(&shell::_Sound_player::MatchCoinsSounds)) s->play();
-    if (auto* s = menuSound(&shell::_Sound_player::SearchingSounds)) s->stop();
+    if (auto* s = menuSound(&services::_Sound_player::MatchCoinsSounds)) s->play();
+    if (auto* s = menuSound(&services::_Sound_player::SearchingSounds)) s->stop();
     profile().addInt("TotalPlayed", 1, 1);
     invoke("MatchDone", 2);
 }
 
 void _Matching::MAtchDone() {
-    if (auto* s = menuSound(&shell::_Sound_player::doneSounds)) s->play();
+    if (auto* s = menuSound(&services::_Sound_player::doneSounds)) s->play();
 }
 
 void _Matching::MatchDone() {
@@ -98,10 +98,10 @@ void _Matching::reflect(fb::Reflection& r) {
     r.field("TotalBitText", TotalBitText);
     r.field("OtherPlayerDp", OtherPlayerDp);
     r.field("OtherPlayersName", OtherPlayersName);
-    shell::picturesField(r, "OtherPlayersSprites", OtherPlayersSprites);
+    fb::picturesField(r, "OtherPlayersSprites", OtherPlayersSprites);
     r.field("MatchAnimator", MatchAnimator);
     r.field("isSearching", isSearching);
-    shell::pictureField(r, "tempOtherPlayerSprite", tempOtherPlayerSprite);
+    fb::pictureField(r, "tempOtherPlayerSprite", tempOtherPlayerSprite);
     r.field("LoadingPanel", LoadingPanel);
 }
 

@@ -3,7 +3,7 @@
 #include "carrom_flow/_mode_Info.h"
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
-#include "shell/MainMenu.h"
+#include "services/MenuLink.h"
 
 #include <algorithm>
 #include <cmath>
@@ -168,7 +168,7 @@ void _Player_Search::GoOnLocation() {
     auto& p = profile();
     int fee = feeOf(targetValue);
     if (!canAffordFocused()) {
-        if (auto* menu = shell::MainMenu::instance.get())
+        if (auto* menu = services::MenuLink::instance.get())
             if (auto* panel = menu->NotEnoughCoinPanel.get()) panel->setActive(true);
         return;
     }

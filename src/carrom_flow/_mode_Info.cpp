@@ -1,14 +1,14 @@
 #include "carrom_flow/_mode_Info.h"
 
 #include "engine/log/Log.h"
-#include "shell/MainMenu.h"
+#include "services/MenuLink.h"
 
 #include <string>
 
 namespace carrom_flow {
 
 void _mode_Info::start() {
-    auto* menu = shell::MainMenu::instance.get();
+    auto* menu = services::MenuLink::instance.get();
     if (!menu) return;
     auto n = [](const std::vector<int>& v) { return static_cast<int>(v.size()); };
     if (myindex < 0 || myindex >= n(menu->LocationPrize) || myindex >= n(menu->LocationFees)) {

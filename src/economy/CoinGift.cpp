@@ -1,6 +1,5 @@
 #include "economy/CoinGift.h"
 
-#include "economy/MenuBalances.h"
 #include "engine/device/DeviceServices.h"
 #include "engine/log/Log.h"
 #include "engine/storage/Profile.h"
@@ -117,11 +116,9 @@ void CoinGift::Awardgift() {
     } else {
         fb::Log::warn("CoinGift: there is no gift " + std::to_string(awardindex) +
                       " (0 to 4); nothing is credited");
-        refreshMenuBalances();
         return;
     }
     CheckAvailbleVideos();
-    refreshMenuBalances();
 }
 
 void CoinGift::RefreshCoin() {

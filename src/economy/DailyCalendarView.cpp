@@ -1,10 +1,10 @@
 #include "economy/DailyCalendarView.h"
 
-#include "economy/BalanceLabel.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Palette.h"
 #include "engine/rewards/DailyRewards.h"
 #include "engine/storage/Profile.h"
+#include "services/BalanceLabel.h"
 
 #include <cmath>
 #include <cstdio>
@@ -40,7 +40,8 @@ void DailyCalendarView::update() {
 void DailyCalendarView::Refresh() {
     sinceRefresh_ = 0;
     if (fb::ui::Text* t = totalText.get())
-        t->text = "Stars collected: " + BalanceLabel::withSeparators(profile().getInt("MY_REWARD_KEY", 0));
+        t->text = "Stars collected: " +
+                  services::BalanceLabel::withSeparators(profile().getInt("MY_REWARD_KEY", 0));
     fb::DailyRewards* cal = fb::DailyRewards::instance.get();
     if (!cal) {
         if (fb::ui::Button* b = claimButton.get()) b->setInteractable(false);

@@ -1,9 +1,7 @@
 #include "economy/CoinGift.h"
 #include "economy/DailyCalendarView.h"
-#include "economy/EconomyArt.h"
 #include "economy/EconomyPanels.h"
 #include "economy/IntegrationDailyRewards.h"
-#include "economy/PanelKit.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Palette.h"
 #include "engine/rewards/DailyRewards.h"
@@ -11,6 +9,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Widgets.h"
+#include "kit/EconomyArt.h"
+#include "kit/MenuKit.h"
+#include "kit/PanelKit.h"
 
 #include <nlohmann/json.hpp>
 
@@ -44,7 +45,8 @@ void giftCard(GameObject& row, CoinGift& gift, int index) {
     GameObject& c = bg.gameObject();
     kit::text(c, "Number", last ? "BIG GIFT" : "GIFT " + std::to_string(index + 1), Top, {0, -34}, {180, 40},
               28, last ? pal::GoldLight : pal::TextMuted, true);
-    kit::picture(c, "Icon", look.coins ? EconomyArt::coinPile(look.level) : EconomyArt::gemPile(look.level),
+    kit::picture(c, "Icon",
+                 look.coins ? kit::EconomyArt::coinPile(look.level) : kit::EconomyArt::gemPile(look.level),
                  Top, {0, -132}, {156, 156});
     kit::text(c, "Amount", kit::thousands(look.amount), Top, {0, -232}, {180, 56}, 46, pal::GoldLight, true);
     kit::text(c, "Unit", look.coins ? "COINS" : "GEMS", Top, {0, -272}, {180, 34}, 26, pal::TextLight, true);
@@ -57,20 +59,20 @@ void giftCard(GameObject& row, CoinGift& gift, int index) {
 
     auto& done = w::panel(c, "Collected", Centre, {0, 0}, {196, 380}, Color(0.02f, 0.05f, 0.1f, 0.72f));
     done.raycastTarget = false;
-    kit::picture(done.gameObject(), "Badge", EconomyArt::checkBadge(), Centre, {0, 52}, {112, 112});
+    kit::picture(done.gameObject(), "Badge", kit::EconomyArt::checkBadge(), Centre, {0, 52}, {112, 112});
     kit::text(done.gameObject(), "Text", "COLLECTED", Centre, {0, -138}, {184, 40}, 28, pal::TextLight, true);
     done.gameObject().setActive(false);
     gift.CollectedButtons.emplace_back(&done.gameObject());
 
     gift.CoinAnimations.emplace_back(
-        &kit::claimBurst(c, "ClaimAnimation", look.coins ? EconomyArt::coin() : EconomyArt::gem(),
+        &kit::claimBurst(c, "ClaimAnimation", look.coins ? kit::EconomyArt::coin() : kit::EconomyArt::gem(),
                          "+" + kit::thousands(look.amount), Top, {0, -150}, 190));
 }
 
 void calendar(GameObject& root) {
     auto& bg = kit::card(root, "DailyRewards", Top, {0, -1290}, {1020, 760}, pal::shade(pal::Teal, 0.7f));
     GameObject& c = bg.gameObject();
-    kit::picture(c, "Glow", EconomyArt::rays(), Top, {0, -70}, {700, 700},
+    kit::picture(c, "Glow", kit::EconomyArt::rays(), Top, {0, -70}, {700, 700},
                  pal::withAlpha(pal::GoldLight, 0.08f));
     kit::text(c, "Title", "DAILY REWARDS", Top, {0, -64}, {900, 70}, 54, pal::GoldLight, true);
     kit::text(c, "Subtitle", "One claim a day, seven days in a row", Top, {0, -118}, {900, 44}, 30,
@@ -87,10 +89,10 @@ void calendar(GameObject& root) {
         view.dayCards.emplace_back(&tile);
         view.dayLabels.emplace_back(&kit::text(t, "Label", "DAY " + std::to_string(i + 1), Top, {0, -28},
                                                {124, 36}, 24, pal::TextLight, true));
-        kit::picture(t, "Star", EconomyArt::star(), Top, {0, -98}, {82, 82});
+        kit::picture(t, "Star", kit::EconomyArt::star(), Top, {0, -98}, {82, 82});
         view.amountTexts.emplace_back(
             &kit::text(t, "Amount", "", Top, {0, -168}, {124, 44}, 34, pal::TextLight, true));
-        auto& mark = kit::picture(t, "Claimed", EconomyArt::checkBadge(), Top, {0, -98}, {92, 92});
+        auto& mark = kit::picture(t, "Claimed", kit::EconomyArt::checkBadge(), Top, {0, -98}, {92, 92});
         mark.gameObject().setActive(false);
         view.claimedMarks.emplace_back(&mark.gameObject());
     }
@@ -114,10 +116,10 @@ void buildGiftPanel(fb::Engine&, GameObject& parent) {
     kit::header(root, "FREE GIFTS", "Claim them in order: a new row every five hours");
 
     auto& gift = root.addComponent<CoinGift>();
-    gift.CoinText =
-        fb::Ref<fb::ui::Text>(&kit::balancePill(root, "CoinBalance", EconomyArt::coin(), Top, {-190, -285}));
-    gift.GemText =
-        fb::Ref<fb::ui::Text>(&kit::balancePill(root, "GemBalance", EconomyArt::gem(), Top, {190, -285}));
+    gift.CoinText = fb::Ref<fb::ui::Text>(
+        &kit::balancePill(root, "CoinBalance", kit::EconomyArt::coin(), Top, {-190, -285}, {340, 92}));
+    gift.GemText = fb::Ref<fb::ui::Text>(
+        &kit::balancePill(root, "GemBalance", kit::EconomyArt::gem(), Top, {190, -285}, {340, 92}));
 
     GameObject& row = kit::node(root, "GiftRow", Top, {0, -560}, {1080, 400});
     for (int i = 0; i < CoinGift::GiftCount; ++i)

@@ -1,7 +1,4 @@
-#include "economy/EconomyArt.h"
-#include "economy/EconomyCatalog.h"
 #include "economy/EconomyPanels.h"
-#include "economy/PanelKit.h"
 #include "economy/_Player_Skin_Unlock.h"
 #include "economy/_Striker_Info.h"
 #include "engine/core/Engine.h"
@@ -11,6 +8,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Widgets.h"
+#include "kit/EconomyArt.h"
+#include "kit/EconomyCatalog.h"
+#include "kit/PanelKit.h"
 
 #include <nlohmann/json.hpp>
 
@@ -54,7 +54,7 @@ _Striker_Info& skinCard(fb::Engine& engine, GameObject& root, _Player_Skin_Unloc
     // 2: the outline around the skin in use, with its tag.
     GameObject& outline = kit::fill(c, "Outline", -6);
     auto& ring = outline.addComponent<fb::ui::Image>();
-    ring.sprite = EconomyArt::outline();
+    ring.sprite = kit::EconomyArt::outline();
     ring.type = fb::ui::Image::Type::Sliced;
     ring.color = pal::Gold;
     ring.raycastTarget = false;
@@ -66,14 +66,15 @@ _Striker_Info& skinCard(fb::Engine& engine, GameObject& root, _Player_Skin_Unloc
     GameObject& lock = kit::node(c, "Lock", Top, {0, -122}, {204, 204});
     kit::picture(lock, "Shade", w::circleSprite(), Centre, {0, 0}, {192, 192},
                  Color(0.04f, 0.07f, 0.12f, 0.55f));
-    kit::picture(lock, "Padlock", EconomyArt::lock(), Centre, {0, 0}, {100, 100});
+    kit::picture(lock, "Padlock", kit::EconomyArt::lock(), Centre, {0, 0}, {100, 100});
     const bool owned = index == 0 || engine.profile().getInt(fb::Profile::key("UnlockSkins", index)) == 1;
     lock.setActive(!owned);
 
     // 4: the price tag.
-    const bool coins = EconomyCatalog::pricedInCoins(index);
+    const bool coins = kit::EconomyCatalog::pricedInCoins(index);
     GameObject& price = kit::node(c, "PriceTag", Top, {0, -300}, {240, 52});
-    kit::picture(price, "Icon", coins ? EconomyArt::coin() : EconomyArt::gem(), {0, 0.5f}, {40, 0}, {54, 54});
+    kit::picture(price, "Icon", coins ? kit::EconomyArt::coin() : kit::EconomyArt::gem(), {0, 0.5f}, {40, 0},
+                 {54, 54});
     info.StrikerPriceText =
         fb::Ref<fb::ui::Text>(&kit::text(price, "Price", "", {0, 0.5f}, {148, 0}, {160, 52}, 38,
                                          pal::GoldLight, true, fb::TextAnchor::MiddleLeft));
@@ -92,7 +93,7 @@ _Striker_Info& skinCard(fb::Engine& engine, GameObject& root, _Player_Skin_Unloc
 
     // 7: the owned marker.
     GameObject& mine = kit::node(c, "Owned", Top, {0, -300}, {240, 52});
-    kit::picture(mine, "Badge", EconomyArt::checkBadge(), {0, 0.5f}, {50, 0}, {52, 52});
+    kit::picture(mine, "Badge", kit::EconomyArt::checkBadge(), {0, 0.5f}, {50, 0}, {52, 52});
     kit::text(mine, "Text", "OWNED", {0, 0.5f}, {170, 0}, {160, 50}, 34, pal::Green, true,
               fb::TextAnchor::MiddleLeft);
     info.StrikerStateObject = fb::Ref<GameObject>(&mine);
@@ -104,7 +105,7 @@ GameObject& notEnoughPanel(GameObject& root) {
     GameObject& p = dim.gameObject();
     auto& box = kit::card(p, "Box", Centre, {0, 60}, {820, 560}, pal::Navy);
     GameObject& b = box.gameObject();
-    kit::picture(b, "Icon", EconomyArt::coinPile(2), Top, {0, -120}, {190, 190});
+    kit::picture(b, "Icon", kit::EconomyArt::coinPile(2), Top, {0, -120}, {190, 190});
     kit::text(b, "Title", "NOT ENOUGH", Top, {0, -255}, {700, 80}, 62, pal::GoldLight, true);
     auto& msg = kit::text(b, "Message",
                           "This striker costs more than you have. Collect free gifts or visit the store.",
@@ -130,10 +131,10 @@ void buildSkinsPanel(fb::Engine& engine, GameObject& parent) {
     kit::livePills(root, -285);
 
     auto& screen = root.addComponent<_Player_Skin_Unlock>();
-    screen.strikernamesList = EconomyCatalog::strikerNames();
-    screen.skinspricesList = EconomyCatalog::strikerPrices();
-    screen.skinsSpriteList = EconomyCatalog::strikerSprites();
-    const int count = EconomyCatalog::skinCount();
+    screen.strikernamesList = kit::EconomyCatalog::strikerNames();
+    screen.skinspricesList = kit::EconomyCatalog::strikerPrices();
+    screen.skinsSpriteList = kit::EconomyCatalog::strikerSprites();
+    const int count = kit::EconomyCatalog::skinCount();
     for (int i = 0; i < count; ++i)
         screen.StrikersList.emplace_back(&skinCard(engine, root, screen, i, count));
     screen.DontHaveCoinPanel = fb::Ref<GameObject>(&notEnoughPanel(root));

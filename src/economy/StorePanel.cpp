@@ -1,7 +1,4 @@
-#include "economy/EconomyArt.h"
-#include "economy/EconomyCatalog.h"
 #include "economy/EconomyPanels.h"
-#include "economy/PanelKit.h"
 #include "economy/_PurchaseStore.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Palette.h"
@@ -11,6 +8,9 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/Widgets.h"
+#include "kit/EconomyArt.h"
+#include "kit/EconomyCatalog.h"
+#include "kit/PanelKit.h"
 
 #include <nlohmann/json.hpp>
 
@@ -36,20 +36,21 @@ void replay(const fb::Ref<GameObject>& burst) {
 }
 
 void packCard(GameObject& panel, _PurchaseStore& store, int index, bool coins) {
-    const auto& pack =
-        (coins ? EconomyCatalog::coinPacks() : EconomyCatalog::gemPacks())[static_cast<size_t>(index)];
+    const auto& pack = (coins ? kit::EconomyCatalog::coinPacks()
+                              : kit::EconomyCatalog::gemPacks())[static_cast<size_t>(index)];
     const Vec2 pos{index % 2 ? 250.0f : -250.0f, index / 2 ? -130.0f : 130.0f};
     const std::string name = std::string(coins ? "CoinPack" : "GemPack") + std::to_string(index);
     auto& card = kit::card(panel, name, Centre, pos, {490, 240});
     GameObject& c = card.gameObject();
-    auto icon = coins ? EconomyArt::coinPile(index + 1) : EconomyArt::gemPile(index + 1);
+    auto icon = coins ? kit::EconomyArt::coinPile(index + 1) : kit::EconomyArt::gemPile(index + 1);
     kit::picture(c, "Icon", icon, {0, 0.5f}, {120, 0}, {210, 210});
     kit::text(c, "Amount", kit::thousands(pack.amount), {0, 0.5f}, {345, 62}, {270, 74}, 58, pal::GoldLight,
               true);
     kit::text(c, "Name", pack.name, {0, 0.5f}, {345, 8}, {270, 44}, 30, pal::TextMuted);
     kit::tag(c, "Reward", "REWARD", {0, 1}, {78, -26}, {136, 40}, pal::Coral, pal::TextLight);
     auto& button = kit::rewardButton(c, "Collect", "FREE", {0, 0.5f}, {345, -62}, {230, 84});
-    fb::Ref<GameObject> burst(&kit::claimBurst(c, "Burst", coins ? EconomyArt::coin() : EconomyArt::gem(),
+    fb::Ref<GameObject> burst(&kit::claimBurst(c, "Burst",
+                                               coins ? kit::EconomyArt::coin() : kit::EconomyArt::gem(),
                                                "+" + kit::thousands(pack.amount), {0, 0.5f}, {120, 20}, 200));
     button.onClick.addOp(store, coins ? "PurchaseCoinPack" : "PurchaseGemsPack",
                          nlohmann::json::array({index}));
@@ -61,9 +62,10 @@ void offerCard(GameObject& parent, _PurchaseStore& store, bool mega, Vec2 pos) {
     auto& card = kit::card(parent, mega ? "MegaBundle" : "RemoveAds", Top, pos, {490, 230},
                            mega ? pal::shade(pal::Purple, 0.55f) : pal::NavyLight);
     GameObject& c = card.gameObject();
-    kit::picture(c, "Icon", mega ? EconomyArt::chest() : EconomyArt::noAds(), {0, 0.5f}, {100, 8},
+    kit::picture(c, "Icon", mega ? kit::EconomyArt::chest() : kit::EconomyArt::noAds(), {0, 0.5f}, {100, 8},
                  {170, 170});
-    const int coins = EconomyCatalog::coinPacks()[2].amount, gems = EconomyCatalog::gemPacks()[2].amount;
+    const int coins = kit::EconomyCatalog::coinPacks()[2].amount,
+              gems = kit::EconomyCatalog::gemPacks()[2].amount;
     kit::text(c, "Title", mega ? "MEGA BUNDLE" : "NO ADS", {0, 0.5f}, {330, 70}, {290, 60}, 44,
               pal::GoldLight, true);
     kit::text(c, "Detail",
@@ -72,7 +74,8 @@ void offerCard(GameObject& parent, _PurchaseStore& store, bool mega, Vec2 pos) {
               {0, 0.5f}, {330, 8}, {300, 64}, 27, pal::TextLight);
     kit::tag(c, "Reward", "REWARD", {0, 1}, {78, -26}, {136, 40}, pal::Coral, pal::TextLight);
     auto& button = kit::rewardButton(c, "Collect", "FREE", {0, 0.5f}, {330, -62}, {230, 80});
-    fb::Ref<GameObject> burst(&kit::claimBurst(c, "Burst", mega ? EconomyArt::chest() : EconomyArt::star(),
+    fb::Ref<GameObject> burst(&kit::claimBurst(c, "Burst",
+                                               mega ? kit::EconomyArt::chest() : kit::EconomyArt::star(),
                                                mega ? "BUNDLE!" : "NO ADS!", {0, 0.5f}, {100, 20}, 180));
     if (mega) {
         // The bundle is the third pack of each kind.
@@ -101,13 +104,13 @@ void markChosen(const std::vector<fb::Ref<GameObject>>& buttons, int chosen, boo
 void boardCards(fb::Engine& engine, GameObject& panel, _PurchaseStore& store) {
     const int chosen = engine.profile().getInt("BoardSkinIndex", 0);
     std::vector<fb::Ref<GameObject>> selects;
-    for (int i = 0; i < EconomyCatalog::boardCount(); ++i) {
+    for (int i = 0; i < kit::EconomyCatalog::boardCount(); ++i) {
         auto& card =
             kit::card(panel, "Board" + std::to_string(i), Centre, {-375.0f + 250 * i, 0}, {236, 360});
         GameObject& c = card.gameObject();
-        kit::picture(c, "Picture", EconomyCatalog::boardSprite(i, 256), Top, {0, -112}, {196, 196});
-        kit::text(c, "Name", EconomyCatalog::boards()[static_cast<size_t>(i)].name, Top, {0, -238}, {220, 50},
-                  28, pal::TextLight, true);
+        kit::picture(c, "Picture", kit::EconomyCatalog::boardSprite(i, 256), Top, {0, -112}, {196, 196});
+        kit::text(c, "Name", kit::EconomyCatalog::boards()[static_cast<size_t>(i)].name, Top, {0, -238},
+                  {220, 50}, 28, pal::TextLight, true);
         auto& unlock = kit::rewardButton(c, "Unlock", "UNLOCK FREE", Top, {0, -310}, {212, 76});
         unlock.onClick.addOp(store, "CallBoardUnlock", nlohmann::json::array({i}));
         unlock.onClick.addOp(store, "AwardBoard");
@@ -126,17 +129,18 @@ void boardCards(fb::Engine& engine, GameObject& panel, _PurchaseStore& store) {
 
 void backgroundCards(fb::Engine& engine, GameObject& panel, _PurchaseStore& store) {
     const int chosen = engine.profile().getInt("BgSkinIndex", 0);
-    const int board = EconomyCatalog::boardIndexOrDefault(engine.profile().getInt("BoardSkinIndex", 0));
+    const int board = kit::EconomyCatalog::boardIndexOrDefault(engine.profile().getInt("BoardSkinIndex", 0));
     std::vector<fb::Ref<GameObject>> selects;
-    const auto& tints = EconomyCatalog::backgroundTints();
+    const auto& tints = kit::EconomyCatalog::backgroundTints();
     for (int i = 0; i < static_cast<int>(tints.size()); ++i) {
         auto& card =
             kit::card(panel, "Background" + std::to_string(i), Centre, {-375.0f + 250 * i, 0}, {236, 360});
         GameObject& c = card.gameObject();
-        auto& preview = kit::picture(c, "Preview", EconomyCatalog::backgroundSprite(256), Top, {0, -112},
-                                     {196, 196}, EconomyCatalog::backgroundTint(i).value_or(Color::white()));
-        kit::picture(preview.gameObject(), "Board", EconomyCatalog::boardSprite(board, 256), Centre, {0, 0},
-                     {120, 120});
+        auto& preview =
+            kit::picture(c, "Preview", kit::EconomyCatalog::backgroundSprite(256), Top, {0, -112}, {196, 196},
+                         kit::EconomyCatalog::backgroundTint(i).value_or(Color::white()));
+        kit::picture(preview.gameObject(), "Board", kit::EconomyCatalog::boardSprite(board, 256), Centre,
+                     {0, 0}, {120, 120});
         kit::text(c, "Name", tints[static_cast<size_t>(i)].name, Top, {0, -238}, {220, 50}, 30,
                   pal::TextLight, true);
         auto& select = w::button(c, "Select", i == chosen ? "SELECTED" : "SELECT", Top, {0, -310}, {212, 76},
@@ -161,8 +165,8 @@ void buildStorePanel(fb::Engine& engine, GameObject& parent) {
     kit::livePills(root, -285);
 
     auto& store = root.addComponent<_PurchaseStore>();
-    store.CoinsAwardAmount = EconomyCatalog::coinPackAmounts();
-    store.GemsAwardAmount = EconomyCatalog::gemPackAmounts();
+    store.CoinsAwardAmount = kit::EconomyCatalog::coinPackAmounts();
+    store.GemsAwardAmount = kit::EconomyCatalog::gemPackAmounts();
 
     auto& packTabs = kit::tabs(root, "PackTabs", "COINS", "GEMS", Top, {0, -395}, {760, 96});
     packTabs.onValueChanged.addOp(store, "ToogleChangeValue");

@@ -1,6 +1,5 @@
 #include "economy/_Player_Skin_Unlock.h"
 
-#include "economy/MenuBalances.h"
 #include "engine/log/Log.h"
 #include "engine/storage/Profile.h"
 
@@ -159,7 +158,6 @@ void _Player_Skin_Unlock::buy(int skinIndex, const char* balanceKey, int balance
     const auto& kids = card(skinIndex)->gameObject().children();
     if (kids.size() > 3) kids[3]->setActive(false);
     SelectSkin(skinIndex);
-    refreshMenuBalances();
 }
 
 void _Player_Skin_Unlock::reflect(fb::Reflection& r) {

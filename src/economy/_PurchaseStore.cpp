@@ -1,6 +1,5 @@
 #include "economy/_PurchaseStore.h"
 
-#include "economy/MenuBalances.h"
 #include "engine/log/Log.h"
 #include "engine/storage/Profile.h"
 #include "engine/ui/Text.h"
@@ -63,13 +62,11 @@ bool _PurchaseStore::packAmount(const std::vector<int>& list, const char* what, 
 void _PurchaseStore::AwardCoins() {
     int amount = 0;
     if (packAmount(CoinsAwardAmount, "coin", amount)) profile().addInt("Coins", amount, 10);
-    refreshMenuBalances();
 }
 
 void _PurchaseStore::AwardGems() {
     int amount = 0;
     if (packAmount(GemsAwardAmount, "gem", amount)) profile().addInt("Currency", amount, 0);
-    refreshMenuBalances();
 }
 
 void _PurchaseStore::AwardRemoveAd() {

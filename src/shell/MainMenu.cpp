@@ -1,10 +1,10 @@
 #include "shell/MainMenu.h"
 
-#include "economy/Ads.h"
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
-#include "shell/ReflectPictures.h"
-#include "shell/_Sound_player.h"
+#include "engine/render/RenderFields.h"
+#include "services/Ads.h"
+#include "services/_Sound_player.h"
 
 #include <string>
 
@@ -20,6 +20,7 @@ void show(const fb::Ref<fb::GameObject>& o, bool on) {
 
 void MainMenu::awake() {
     instance = this;
+    MenuLink::instance = this;
     time().setTimeScale(1);
 }
 
@@ -50,7 +51,7 @@ void MainMenu::SeleectMainPanel(int PanelIndex) {
                       "; every group is hidden");
     for (size_t i = 0; i < GroupPanel.size(); ++i)
         show(GroupPanel[i], static_cast<int>(i) == PanelIndex);
-    if (auto* ads = economy::Ads::Instance.get()) {
+    if (auto* ads = services::Ads::Instance.get()) {
         if (PanelIndex == 0) {
             ads->HideBannerAd();
             ads->HideRectBannerAd();
@@ -184,7 +185,7 @@ void MainMenu::CallSplashAd() {
 }
 
 void MainMenu::buttonSound() {
-    if (auto* s = _Sound_player::instance.get())
+    if (auto* s = services::_Sound_player::instance.get())
         if (auto* b = s->buttonsound.get()) b->play();
 }
 
@@ -209,7 +210,7 @@ void MainMenu::reflect(fb::Reflection& r) {
     r.op("CallSplashAd", this, &MainMenu::CallSplashAd);
     r.field("TextCoins", TextCoins);
     r.field("TextGems", TextGems);
-    pictureField(r, "DpSprite", DpSprite);
+    fb::pictureField(r, "DpSprite", DpSprite);
     r.field("GlobalPanel", GlobalPanel);
     r.field("BuddiesPanel", BuddiesPanel);
     r.field("LocalPanel", LocalPanel);

@@ -5,6 +5,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
+#include "services/MenuLink.h"
 
 #include <memory>
 #include <vector>
@@ -15,11 +16,11 @@ namespace shell {
 /// the ads that go with groups 0 and 1), watches the network, takes the names of a game on one device or
 /// a guest name, and opens the opponent search for the location chosen.
 ///
-/// Published as `instance` when created; the handle is not cleared when the menu's scene unloads, so a
-/// user in another scene tests that it still exists first. Every scene reference is optional: a missing
-/// panel, text or field is skipped. Bad design data (a location index outside the prize or fee lists)
-/// is logged and counts as 0 coins.
-class MainMenu : public fb::Component {
+/// Published as `instance` (and as `services::MenuLink::instance`) when created; the handle is not cleared
+/// when the menu's scene unloads, so a user in another scene tests that it still exists first. Every scene
+/// reference is optional: a missing panel, text or field is skipped. Bad design data (a location index
+/// outside the prize or fee lists) is logged and counts as 0 coins.
+class MainMenu : public services::MenuLink {
     FB_COMPONENT(MainMenu)
 public:
     static fb::Ref<MainMenu> instance;
@@ -27,12 +28,9 @@ public:
     /// Every place that shows the coin balance, and the gem balance at the same positions.
     std::vector<fb::Ref<fb::ui::Text>> TextCoins;
     std::vector<fb::Ref<fb::ui::Text>> TextGems;
-    /// The player's picture; the match display shows it.
-    std::shared_ptr<fb::Sprite> DpSprite;
     fb::Ref<fb::GameObject> GlobalPanel;
     fb::Ref<fb::GameObject> BuddiesPanel;
     fb::Ref<fb::GameObject> LocalPanel;
-    fb::Ref<fb::GameObject> NotEnoughCoinPanel;
     fb::Ref<fb::GameObject> MegaBundlePanel;
     fb::Ref<fb::GameObject> AdsGiftPanel;
     fb::Ref<fb::GameObject> waitingPanel;
@@ -47,9 +45,6 @@ public:
     std::vector<fb::Ref<fb::ui::Button>> OfflineOffButtons;
     /// The player chose to go on without the network.
     bool Isoffline = false;
-    /// Prize and entry fee of each location, in coins, indexed by location.
-    std::vector<int> LocationPrize;
-    std::vector<int> LocationFees;
 
 private:
     int locationindex = 0;

@@ -13,7 +13,7 @@ bool logged(const std::string& part) {
 }
 
 TEST(BadInput, AShortAllballsListIsLoggedAtSceneStartAndShotsStillEnd) {
-    Match m = Match::open(carrom::buildMatchLocal, 0, {}, [](fb::Engine& e) {
+    Match m = Match::open(scenes::buildMatchLocal, 0, {}, [](fb::Engine& e) {
         auto* disc = e.findPath("Striker")->getComponent<carrom::_ball_disc>();
         disc->Allballs.pop_back();
         disc->Allballs.pop_back();
@@ -24,7 +24,7 @@ TEST(BadInput, AShortAllballsListIsLoggedAtSceneStartAndShotsStillEnd) {
 }
 
 TEST(BadInput, AnEmptyEntryInAllballsIsLoggedAndSkipped) {
-    Match m = Match::open(carrom::buildMatchLocal, 0, {}, [](fb::Engine& e) {
+    Match m = Match::open(scenes::buildMatchLocal, 0, {}, [](fb::Engine& e) {
         e.findPath("Striker")->getComponent<carrom::_ball_disc>()->Allballs[3] = nullptr;
     });
     EXPECT_TRUE(logged("Allballs holds 12 bodies of the 13"));
@@ -33,7 +33,7 @@ TEST(BadInput, AnEmptyEntryInAllballsIsLoggedAndSkipped) {
 }
 
 TEST(BadInput, AMissingPocketPictureIsLoggedAtSceneStartAndThePocketStillWorks) {
-    Match m = Match::open(carrom::buildMatchLocal, 0, {}, [](fb::Engine& e) {
+    Match m = Match::open(scenes::buildMatchLocal, 0, {}, [](fb::Engine& e) {
         auto* p = e.findPath("Board/Pockets/Pocket2")->getComponent<carrom::_poke>();
         p->WhiteBallDummy = nullptr;
         p->PlayerBallDummy = nullptr;
@@ -50,7 +50,7 @@ TEST(BadInput, AMissingPocketPictureIsLoggedAtSceneStartAndThePocketStillWorks) 
 }
 
 TEST(BadInput, APocketWithoutABoardManagerTakesDiscsAndCountsNothing) {
-    Match m = Match::open(carrom::buildMatchLocal, 0, {}, [](fb::Engine& e) {
+    Match m = Match::open(scenes::buildMatchLocal, 0, {}, [](fb::Engine& e) {
         e.findPath("Board/Pockets/Pocket3")->getComponent<carrom::_poke>()->_CarromManger = nullptr;
     });
     EXPECT_TRUE(logged("Pocket3: _CarromManger is not set"));
@@ -64,7 +64,7 @@ TEST(BadInput, APocketWithoutABoardManagerTakesDiscsAndCountsNothing) {
 }
 
 TEST(BadInput, ShortDiscArraysAreLoggedAndAReturnFindsNothingToReturn) {
-    Match m = Match::open(carrom::buildMatchLocal, 0, {}, [](fb::Engine& e) {
+    Match m = Match::open(scenes::buildMatchLocal, 0, {}, [](fb::Engine& e) {
         auto* pc = e.findPath("BoardManager")->getComponent<carrom::_Play_Controls>();
         pc->WhiteDiscs.clear();
         pc->CenterPoint = nullptr;
@@ -79,7 +79,7 @@ TEST(BadInput, ShortDiscArraysAreLoggedAndAReturnFindsNothingToReturn) {
 }
 
 TEST(BadInput, ABadTurnTimeIsLoggedAndReplaced) {
-    Match m = Match::open(carrom::buildMatchLocal, 0, {}, [](fb::Engine& e) {
+    Match m = Match::open(scenes::buildMatchLocal, 0, {}, [](fb::Engine& e) {
         e.findPath("TurnManager")->getComponent<carrom::_turn_Manager>()->TotalTurnTime = 0;
     });
     EXPECT_TRUE(logged("TotalTurnTime 0.000000 is not above 0"));
@@ -87,7 +87,7 @@ TEST(BadInput, ABadTurnTimeIsLoggedAndReplaced) {
 }
 
 TEST(BadInput, UnusableShotsAreRefusedWithALogLine) {
-    Match m = Match::open(carrom::buildMatchLocal, 0);
+    Match m = Match::open(scenes::buildMatchLocal, 0);
     m.input().ShootStriker(0, 0, 10);
     EXPECT_TRUE(m.strikerDisc().canHit);
     m.input().ShootStriker(1, 0, std::nanf(""));
@@ -109,7 +109,7 @@ TEST(BadInput, UnusableShotsAreRefusedWithALogLine) {
 }
 
 TEST(BadInput, ASceneWithoutMatchDisplayPlaysOn) {
-    Match m = Match::open(carrom::buildMatchLocal, 0, {},
+    Match m = Match::open(scenes::buildMatchLocal, 0, {},
                           [](fb::Engine& e) { e.destroy(*e.findPath("GameplayUI")); });
     EXPECT_FALSE(carrom_flow::_Gameplay_UI::Instance1);
     m.pot("Discs/White1");

@@ -1,5 +1,4 @@
 #pragma once
-#include "carrom/CarromScenes.h"
 #include "carrom/_Brk_Pnt_Black.h"
 #include "carrom/_Brk_Point.h"
 #include "carrom/_Input_Controls.h"
@@ -14,6 +13,7 @@
 #include "engine/device/Random.h"
 #include "engine/physics2d/Rigidbody2D.h"
 #include "engine/render/SpriteRenderer.h"
+#include "scenes/CarromScenes.h"
 #include "support/TestEngine.h"
 
 #include <gtest/gtest.h>

@@ -1,12 +1,12 @@
 #include "CarromFixture.h"
 
-#include "carrom/CarromLayout.h"
 #include "carrom/_AI_Controls.h"
 #include "carrom/_AI_Play.h"
 #include "engine/log/Log.h"
+#include "kit/BoardLayout.h"
 
 using carromtest::Match;
-namespace layout = carrom::layout;
+namespace layout = kit::layout;
 
 namespace {
 
@@ -32,12 +32,12 @@ void handOverToTheComputer(const Match& m) {
 }
 
 TEST(ComputerOpponent, BreakingItSlidesToItsSpotWaitsTwoToFourSecondsAimsTwoAndShootsAtItsFirstDisc) {
-    Match m = Match::open(carrom::buildMatchAI, 1);
+    Match m = Match::open(scenes::buildMatchAI, 1);
     EXPECT_TRUE(aiPlay().IsAIBreak);
     EXPECT_EQ(logCount("Aihitcaaled"), 1);
     EXPECT_GE(aiPlay().offset, -1);
     EXPECT_LE(aiPlay().offset, 1);
-    EXPECT_TRUE(fb::Vec3::approxEqual(aiPlay().newposition, {aiPlay().offset, layout::BaseLineY, 0}));
+    EXPECT_TRUE(fb::Vec3::approxEqual(aiPlay().newposition, {aiPlay().offset, kit::layout::BaseLineY, 0}));
     ASSERT_TRUE(m.runUntil([&] { return ai().preparingHit; }, 4.2));
     double pressed = m.now();
     EXPECT_GE(pressed, 2 - 1e-6);
@@ -61,7 +61,7 @@ TEST(ComputerOpponent, BreakingItSlidesToItsSpotWaitsTwoToFourSecondsAimsTwoAndS
 }
 
 TEST(ComputerOpponent, ItAimsAtTheFirstActiveDiscOfItsListAndAtTheOriginWhenNoneIsLeft) {
-    Match m = Match::open(carrom::buildMatchAI, 0);
+    Match m = Match::open(scenes::buildMatchAI, 0);
     ASSERT_EQ(ai().AiDisc.size(), 6u);
     EXPECT_EQ(ai().AiDisc[0].get(), &m.obj("Discs/Black1"));
     EXPECT_TRUE(fb::Vec3::approxEqual(ai().GetTargetDisc(), m.obj("Discs/Black1").transform().position()));
@@ -80,7 +80,7 @@ TEST(ComputerOpponent, WithFiveBlackDiscsOffItAimsAtTheQueenWhileSheIsOnTheBoard
         const char* target;
     } rows[] = {{5, true, "Discs/Queen"}, {5, false, "Discs/Black6"}, {4, true, "Discs/Black6"}};
     for (const auto& r : rows) {
-        Match m = Match::open(carrom::buildMatchAI, 1);
+        Match m = Match::open(scenes::buildMatchAI, 1);
         for (int i = 1; i <= 5; ++i)
             m.obj("Discs/Black" + std::to_string(i)).setActive(false);
         m.pc().NoOfBlackDiscPocked = r.pocketed;
@@ -95,7 +95,7 @@ TEST(ComputerOpponent, WithFiveBlackDiscsOffItAimsAtTheQueenWhileSheIsOnTheBoard
 }
 
 TEST(ComputerOpponent, WithSixBlackDiscsOffItDoesNothing) {
-    Match m = Match::open(carrom::buildMatchAI, 0);
+    Match m = Match::open(scenes::buildMatchAI, 0);
     fb::Log::clear();
     m.pc().NoOfBlackDiscPocked = 6;
     aiPlay().AIhit();
@@ -109,24 +109,24 @@ TEST(ComputerOpponent, WithSixBlackDiscsOffItDoesNothing) {
 }
 
 TEST(ComputerOpponent, AStrikerOnADiscAtTheStartOfItsTurnSlidesToItsSpotUntilClear) {
-    Match m = Match::open(carrom::buildMatchAI, 0);
-    aiPlay().newposition = {0.8f, layout::BaseLineY, 0};
-    m.obj("Discs/Black1").transform().setPosition({0, layout::BaseLineY, 0});
+    Match m = Match::open(scenes::buildMatchAI, 0);
+    aiPlay().newposition = {0.8f, kit::layout::BaseLineY, 0};
+    m.obj("Discs/Black1").transform().setPosition({0, kit::layout::BaseLineY, 0});
     handOverToTheComputer(m);
     EXPECT_TRUE(aiPlay().IsAiHit);
     EXPECT_TRUE(ai().CannnotHit);
     EXPECT_TRUE(ai().PlayerRedLineEffect->activeSelf());
     ASSERT_TRUE(m.runUntil([&] { return !aiPlay().IsAiHit; }, 2));
     EXPECT_FALSE(ai().CannnotHit);
-    EXPECT_GT(m.strikerAt().x, 2 * layout::StrikerRadius - 0.03f) << "slid clear of the disc";
+    EXPECT_GT(m.strikerAt().x, 2 * kit::layout::StrikerRadius - 0.03f) << "slid clear of the disc";
     ASSERT_TRUE(m.runUntil([&] { return !m.strikerDisc().canHit; }, 7)) << "then it shoots";
 }
 
 TEST(ComputerOpponent, ATurnThatRunsOutDropsItsPendingPressAndReleaseSoTheNextTurnStartsAfresh) {
-    Match m = Match::open(carrom::buildMatchAI, 0);
+    Match m = Match::open(scenes::buildMatchAI, 0);
     // Its spot is the strike position itself, where a disc lies: the overlap never clears.
-    aiPlay().newposition = {0, layout::BaseLineY, 0};
-    m.obj("Discs/Black1").transform().setPosition({0, layout::BaseLineY, 0});
+    aiPlay().newposition = {0, kit::layout::BaseLineY, 0};
+    m.obj("Discs/Black1").transform().setPosition({0, kit::layout::BaseLineY, 0});
     handOverToTheComputer(m);
     ASSERT_TRUE(m.runUntil([&] { return ai().AIHitUp; }, 6.5)) << "press, hold and release are all asked for";
     EXPECT_TRUE(ai().AIHitDown);
@@ -147,7 +147,7 @@ TEST(ComputerOpponent, ATurnThatRunsOutDropsItsPendingPressAndReleaseSoTheNextTu
 }
 
 TEST(ComputerOpponent, ItsArrowFollowsThePointersLengthButNotItsDirectionOrPower) {
-    Match m = Match::open(carrom::buildMatchAI, 1);
+    Match m = Match::open(scenes::buildMatchAI, 1);
     ASSERT_TRUE(m.runUntil([&] { return ai().preparingHit; }, 4.2));
     m.move(m.strikerAt() + fb::Vec2{0.3f, 0});
     m.e().runFrames(1);
@@ -167,7 +167,7 @@ TEST(ComputerOpponent, ItsArrowFollowsThePointersLengthButNotItsDirectionOrPower
 }
 
 TEST(ComputerOpponent, AStoppedGameHoldsItsRequests) {
-    Match m = Match::open(carrom::buildMatchAI, 1);
+    Match m = Match::open(scenes::buildMatchAI, 1);
     m.ui().IsStopGame = true;
     m.e().runSeconds(7);
     EXPECT_TRUE(ai().AIHitUp && ai().AIHitDown);
@@ -178,7 +178,7 @@ TEST(ComputerOpponent, AStoppedGameHoldsItsRequests) {
 }
 
 TEST(ComputerOpponent, APressWhileTheStrikerMovesStartsNoAimAndItsReleaseDoesNothing) {
-    Match m = Match::open(carrom::buildMatchAI, 1);
+    Match m = Match::open(scenes::buildMatchAI, 1);
     m.strikerDisc().canHit = false;
     ai().AIHitDown = true;
     ai().AIHitDownHold = true;
@@ -189,7 +189,7 @@ TEST(ComputerOpponent, APressWhileTheStrikerMovesStartsNoAimAndItsReleaseDoesNot
 }
 
 TEST(ComputerOpponent, CancelAiHitStopsAShotThatIsStillWaiting) {
-    Match m = Match::open(carrom::buildMatchAI, 1);
+    Match m = Match::open(scenes::buildMatchAI, 1);
     m.e().runSeconds(1);
     aiPlay().CancelAiHit();
     m.e().runSeconds(6);

@@ -1,27 +1,27 @@
 #include "CarromFixture.h"
 
 #include "carrom/CarromArt.h"
-#include "carrom/CarromLayout.h"
 #include "carrom/_AI_Play.h"
 #include "carrom/_Brk_Pnt_Black.h"
 #include "carrom/_Brk_Point.h"
 #include "engine/log/Log.h"
 #include "engine/render/SpriteRenderer.h"
+#include "kit/BoardLayout.h"
 
 using carromtest::Match;
-namespace layout = carrom::layout;
+namespace layout = kit::layout;
 
 namespace {
 
 fb::Vec3 whiteSpot() {
-    return {0, -layout::BaseLineY, 0};
+    return {0, -kit::layout::BaseLineY, 0};
 }
 fb::Vec3 blackSpot() {
-    return {0, layout::BaseLineY, 0};
+    return {0, kit::layout::BaseLineY, 0};
 }
 
 TEST(MatchStart, ComputerBreaksAtOnceAndThePlayersControlsStayAsTheSceneLeftThem) {
-    Match m = Match::open(carrom::buildMatchAI, 1);
+    Match m = Match::open(scenes::buildMatchAI, 1);
     EXPECT_EQ(m.e().profile().getInt("Turn", -1), 1);
     EXPECT_TRUE(m.pc().BlackTurn);
     EXPECT_FALSE(m.pc().WhiteTurn);
@@ -35,7 +35,7 @@ TEST(MatchStart, ComputerBreaksAtOnceAndThePlayersControlsStayAsTheSceneLeftThem
 }
 
 TEST(MatchStart, PlayerBreaksAgainstTheComputer) {
-    Match m = Match::open(carrom::buildMatchAI, 0);
+    Match m = Match::open(scenes::buildMatchAI, 0);
     EXPECT_EQ(m.e().profile().getInt("Turn", -1), 0);
     EXPECT_TRUE(m.pc().WhiteTurn);
     EXPECT_FALSE(m.pc().BlackTurn);
@@ -48,13 +48,13 @@ TEST(MatchStart, PlayerBreaksAgainstTheComputer) {
 
 TEST(MatchStart, TwoPlayersAreAnnouncedByTheirStoredNames) {
     {
-        Match m = Match::open(carrom::buildMatchLocal, 0);
+        Match m = Match::open(scenes::buildMatchLocal, 0);
         EXPECT_EQ(m.popup(), "Player1 Start");
     }
     auto e = fbtest::makeEngine();
     e->profile().setString("OfflinePlayer2Name", "Ann");
     e->device().random().seed(carromtest::seedForBreak(1));
-    e->addScene("Match", carrom::buildMatchLocal);
+    e->addScene("Match", scenes::buildMatchLocal);
     e->openScene(0);
     auto& pc = *carrom::_Play_Controls::instance;
     EXPECT_EQ(carrom_flow::_Gameplay_UI::Instance1->PlyersTurnText->text, "Ann Start");
@@ -65,7 +65,7 @@ TEST(MatchStart, TwoPlayersAreAnnouncedByTheirStoredNames) {
 }
 
 TEST(MatchStart, TutorialAlwaysLetsWhiteBreakWithoutPopupOrSkin) {
-    Match m = Match::open(carrom::buildFirstPlay, 1, {{"ActiveSkinIndex", 3}});
+    Match m = Match::open(scenes::buildFirstPlay, 1, {{"ActiveSkinIndex", 3}});
     EXPECT_TRUE(m.pc().WhiteTurn);
     EXPECT_FALSE(m.pc().BlackTurn);
     EXPECT_EQ(m.popup(), "");
@@ -74,12 +74,12 @@ TEST(MatchStart, TutorialAlwaysLetsWhiteBreakWithoutPopupOrSkin) {
 }
 
 TEST(MatchStart, TheStrikerWearsTheStoredSkin) {
-    Match m = Match::open(carrom::buildMatchLocal, 0, {{"ActiveSkinIndex", 5}});
+    Match m = Match::open(scenes::buildMatchLocal, 0, {{"ActiveSkinIndex", 5}});
     EXPECT_EQ(m.striker().getComponent<fb::SpriteRenderer>()->sprite, carrom::CarromArt::strikerSkins()[5]);
 }
 
 TEST(MatchStart, AnUnknownSkinIsLoggedAndTheStrikerKeepsItsPicture) {
-    Match m = Match::open(carrom::buildMatchLocal, 0, {{"ActiveSkinIndex", 40}});
+    Match m = Match::open(scenes::buildMatchLocal, 0, {{"ActiveSkinIndex", 40}});
     EXPECT_EQ(m.striker().getComponent<fb::SpriteRenderer>()->sprite, carrom::CarromArt::strikerSkins()[0]);
     bool logged = false;
     for (const auto& l : fb::Log::lines())
@@ -92,7 +92,7 @@ TEST(MatchStart, BreakersAreDrawnWithEqualChance) {
     for (uint32_t seed = 1; seed <= 40; ++seed) {
         auto e = fbtest::makeEngine();
         e->device().random().seed(seed);
-        e->addScene("Match", carrom::buildMatchLocal);
+        e->addScene("Match", scenes::buildMatchLocal);
         e->openScene(0);
         black += carrom::_Play_Controls::instance->BlackTurn ? 1 : 0;
         EXPECT_NE(carrom::_Play_Controls::instance->BlackTurn, carrom::_Play_Controls::instance->WhiteTurn);
@@ -102,7 +102,7 @@ TEST(MatchStart, BreakersAreDrawnWithEqualChance) {
 }
 
 TEST(MatchStart, TheBreakPackIsTheQueenInTheMiddleOfTwelveDiscs) {
-    Match m = Match::open(carrom::buildMatchLocal, 0);
+    Match m = Match::open(scenes::buildMatchLocal, 0);
     EXPECT_TRUE(fb::Vec3::approxEqual(m.obj("Discs/Queen").transform().position(), {0, 0, 0}));
     ASSERT_EQ(m.pc().WhiteDiscs.size(), 6u);
     ASSERT_EQ(m.pc().BlackDiscs.size(), 6u);
@@ -115,7 +115,8 @@ TEST(MatchStart, TheBreakPackIsTheQueenInTheMiddleOfTwelveDiscs) {
     for (size_t i = 0; i < all.size(); ++i) {
         EXPECT_LT(all[i].length(), 0.6f) << "disc " << i << " lies outside the pack";
         for (size_t j = i + 1; j < all.size(); ++j)
-            EXPECT_GE(fb::Vec3::distance(all[i], all[j]), 2 * layout::DiscRadius) << i << " overlaps " << j;
+            EXPECT_GE(fb::Vec3::distance(all[i], all[j]), 2 * kit::layout::DiscRadius)
+                << i << " overlaps " << j;
     }
     EXPECT_EQ(m.strikerDisc().Allballs.size(), 13u);
 }

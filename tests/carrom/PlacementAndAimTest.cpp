@@ -1,22 +1,22 @@
 #include "CarromFixture.h"
 
 #include "carrom/AimDrawing.h"
-#include "carrom/CarromLayout.h"
 #include "carrom/_AI_Controls.h"
 #include "carrom/_Anim_Line_Rendrr.h"
 #include "engine/physics2d/CircleCollider2D.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/ui/Slider.h"
+#include "kit/BoardLayout.h"
 
 #include <cmath>
 
 using carromtest::Match;
-namespace layout = carrom::layout;
+namespace layout = kit::layout;
 
 namespace {
 
-constexpr fb::Vec2 WhiteSpot{0, -layout::BaseLineY};
-constexpr fb::Vec2 BlackSpot{0, layout::BaseLineY};
+constexpr fb::Vec2 WhiteSpot{0, -kit::layout::BaseLineY};
+constexpr fb::Vec2 BlackSpot{0, kit::layout::BaseLineY};
 
 fb::ui::Slider& whiteSlider(const Match& m) {
     return *m.pc().WhiteBreakPoint->slidr;
@@ -37,13 +37,13 @@ TEST(Placement, TheSliderEndsPutTheStrikerAtMinusAndPlus115OnEitherBaseLine) {
     } rows[] = {{0, 0, -1.15f}, {0, 1, 1.15f}, {0, 0.5f, 0},      {0, 0.25f, -0.575f},
                 {1, 0, -1.15f}, {1, 1, 1.15f}, {1, 0.75f, 0.575f}};
     for (const auto& r : rows) {
-        Match m = Match::open(carrom::buildMatchLocal, r.breaker);
+        Match m = Match::open(scenes::buildMatchLocal, r.breaker);
         fb::ui::Slider& slider = r.breaker == 0 ? whiteSlider(m) : blackSlider(m);
         slider.setValue(r.value);
         m.e().runFrames(2);
         fb::Vec3 p = m.striker().transform().position();
         EXPECT_NEAR(p.x, r.x, 1e-5) << "breaker " << r.breaker << " value " << r.value;
-        EXPECT_NEAR(p.y, r.breaker == 0 ? -layout::BaseLineY : layout::BaseLineY, 1e-5);
+        EXPECT_NEAR(p.y, r.breaker == 0 ? -kit::layout::BaseLineY : kit::layout::BaseLineY, 1e-5);
         EXPECT_FALSE(m.striker().getComponent<fb::CircleCollider2D>()->enabled())
             << "the striker slides over the board with its collider off";
         EXPECT_TRUE(slider.interactable());
@@ -53,7 +53,7 @@ TEST(Placement, TheSliderEndsPutTheStrikerAtMinusAndPlus115OnEitherBaseLine) {
 }
 
 TEST(Placement, TheSliderDoesNothingWhilePlacementIsOffOrAShotRuns) {
-    Match m = Match::open(carrom::buildMatchLocal, 0);
+    Match m = Match::open(scenes::buildMatchLocal, 0);
     m.pc().WhiteBreakPoint->IsBreakPoint = false;
     whiteSlider(m).setValue(1);
     m.e().runFrames(2);
@@ -69,11 +69,11 @@ TEST(Placement, TheSliderDoesNothingWhilePlacementIsOffOrAShotRuns) {
     whiteSlider(m).setValue(1);
     m.e().runFrames(5);
     EXPECT_NEAR(m.striker().transform().position().x, 0, 1e-3);
-    EXPECT_GT(m.striker().transform().position().y, -layout::BaseLineY);
+    EXPECT_GT(m.striker().transform().position().y, -kit::layout::BaseLineY);
 }
 
 TEST(Placement, ASliderDraggedWithTheFingerSlidesTheStriker) {
-    Match m = Match::open(carrom::buildMatchLocal, 0);
+    Match m = Match::open(scenes::buildMatchLocal, 0);
     fb::ui::Slider& s = whiteSlider(m);
     fb::Rect r = s.gameObject().getComponent<fb::ui::RectTransform>()->screenRect();
     fb::Vec2 mid{r.x + r.w / 2, r.y + r.h / 2};
@@ -95,7 +95,7 @@ TEST(Aim, PowerIs29TimesTheDragUpTo29) {
         float drag, power;
     } rows[] = {{0.25f, 7.25f}, {0.5f, 14.5f}, {0.9f, 26.1f}, {1.0f, 29}, {1.6f, 29}};
     for (const auto& r : rows) {
-        Match m = Match::open(carrom::buildMatchLocal, 0);
+        Match m = Match::open(scenes::buildMatchLocal, 0);
         m.pull(WhiteSpot, WhiteSpot - fb::Vec2{0, r.drag});
         ASSERT_TRUE(m.input().preparingHit);
         EXPECT_NEAR(m.input().hitPower, r.power, 0.02f) << "drag " << r.drag;
@@ -109,7 +109,7 @@ TEST(Aim, AReleaseShootsWithTheImpulseOfThePowerAndHaltsTheTimer) {
         float drag, impulse;
     } rows[] = {{0.5f, 14.5f * 0.425f}, {1.2f, 12.325f}};
     for (const auto& r : rows) {
-        Match m = Match::open(carrom::buildMatchLocal, 0);
+        Match m = Match::open(scenes::buildMatchLocal, 0);
         m.e().runSeconds(1.2);
         fb::Rigidbody2D& rb = *m.strikerDisc().rig;
         m.pull(WhiteSpot, WhiteSpot + fb::Vec2{0.6f, -0.8f} * r.drag);
@@ -131,7 +131,7 @@ TEST(Aim, AReleaseShootsWithTheImpulseOfThePowerAndHaltsTheTimer) {
 }
 
 TEST(Aim, APressShowsTheVisualsAndTakesPlacementAwayAndTheHighlightOff) {
-    Match m = Match::open(carrom::buildMatchLocal, 0);
+    Match m = Match::open(scenes::buildMatchLocal, 0);
     EXPECT_TRUE(m.input().PlyerTurnEffect->activeSelf());
     m.pull(WhiteSpot, WhiteSpot + fb::Vec2{0, -0.4f});
     EXPECT_TRUE(m.input().preparingHit);
@@ -150,7 +150,7 @@ TEST(Aim, APressShowsTheVisualsAndTakesPlacementAwayAndTheHighlightOff) {
 }
 
 TEST(Aim, ReleasingWithin016OfTheStrikerCancelsAndGivesTheSliderBack) {
-    Match m = Match::open(carrom::buildMatchLocal, 0);
+    Match m = Match::open(scenes::buildMatchLocal, 0);
     m.e().runSeconds(1.5);
     m.pull(WhiteSpot, WhiteSpot + fb::Vec2{0.2f, -0.5f});
     m.pull(WhiteSpot + fb::Vec2{0.2f, -0.5f}, WhiteSpot + fb::Vec2{0.05f, -0.1f});
@@ -175,7 +175,7 @@ TEST(Aim, TheCancelDistanceIsMeasuredFromTheStrikerToTheBackLinesEnd) {
         bool shot;
     } rows[] = {{0.1f, false}, {0.15f, false}, {0.17f, true}, {0.3f, true}, {1.4f, true}};
     for (const auto& r : rows) {
-        Match m = Match::open(carrom::buildMatchLocal, 0);
+        Match m = Match::open(scenes::buildMatchLocal, 0);
         fb::Vec2 end = WhiteSpot + fb::Vec2{0, -r.endDistance};
         // Out to a full pull first, then back to the release point.
         m.pull(WhiteSpot, WhiteSpot + fb::Vec2{0, -0.9f});
@@ -189,7 +189,7 @@ TEST(Aim, TheCancelDistanceIsMeasuredFromTheStrikerToTheBackLinesEnd) {
 }
 
 TEST(Aim, ATapOnTheStrikerWithoutADragCancels) {
-    Match m = Match::open(carrom::buildMatchLocal, 0);
+    Match m = Match::open(scenes::buildMatchLocal, 0);
     fb::Vec2 edge = WhiteSpot + fb::Vec2{0.14f, 0};
     m.down(edge);
     EXPECT_TRUE(m.input().preparingHit) << "the press area reaches past the striker's rim";
@@ -200,7 +200,7 @@ TEST(Aim, ATapOnTheStrikerWithoutADragCancels) {
 }
 
 TEST(Aim, APressOffTheStrikerOrOnTheUiStartsNothing) {
-    Match m = Match::open(carrom::buildMatchLocal, 0);
+    Match m = Match::open(scenes::buildMatchLocal, 0);
     m.drag(WhiteSpot + fb::Vec2{0.3f, 0}, WhiteSpot + fb::Vec2{0.3f, -0.8f});
     EXPECT_FALSE(m.input().preparingHit);
     EXPECT_TRUE(m.strikerDisc().canHit);
@@ -211,7 +211,7 @@ TEST(Aim, APressOffTheStrikerOrOnTheUiStartsNothing) {
 }
 
 TEST(Aim, APressIsNotTakenWhileTheStrikerGlidesToItsBaseLine) {
-    Match m = Match::open(carrom::buildMatchLocal, 0);
+    Match m = Match::open(scenes::buildMatchLocal, 0);
     m.input().ShootStriker(1, 0, 3);
     ASSERT_TRUE(m.runUntil([&] { return m.pc().isResettingStriker; }, 10));
     // Press where the glide puts the striker on the next frame, then come straight back and let go: a
@@ -223,13 +223,13 @@ TEST(Aim, APressIsNotTakenWhileTheStrikerGlidesToItsBaseLine) {
     EXPECT_FALSE(m.input().preparingHit);
     m.up(next);
     ASSERT_TRUE(m.settleGlide());
-    EXPECT_TRUE(fb::Vec3::approxEqual(m.striker().transform().position(), {0, layout::BaseLineY, 0}))
+    EXPECT_TRUE(fb::Vec3::approxEqual(m.striker().transform().position(), {0, kit::layout::BaseLineY, 0}))
         << "the glide reached black's base line";
     EXPECT_TRUE(m.pc().BlackBreakPoint->IsBreakPointBlack);
 }
 
 TEST(Aim, AFullTurnOnOneDeviceHandsOverAndBlackAimsWithItsOwnSlider) {
-    Match m = Match::open(carrom::buildMatchLocal, 0);
+    Match m = Match::open(scenes::buildMatchLocal, 0);
     m.drag(WhiteSpot, WhiteSpot + fb::Vec2{-0.3f, 0});
     ASSERT_FALSE(m.strikerDisc().canHit);
     ASSERT_TRUE(m.runUntil([&] { return m.pc().BlackTurn && !m.pc().isResettingStriker; }, 12));
@@ -247,18 +247,18 @@ TEST(Aim, AFullTurnOnOneDeviceHandsOverAndBlackAimsWithItsOwnSlider) {
 }
 
 TEST(Aim, AgainstTheComputerTheHandIsIdleOnBlacksTurn) {
-    Match m = Match::open(carrom::buildMatchAI, 1);
+    Match m = Match::open(scenes::buildMatchAI, 1);
     m.drag(BlackSpot, BlackSpot + fb::Vec2{0, 0.5f});
     EXPECT_FALSE(m.input().preparingHit);
 }
 
 TEST(Aim, ARealDragPotsADiscSetInFrontOfAPocket) {
-    Match m = Match::open(carrom::buildMatchLocal, 0);
+    Match m = Match::open(scenes::buildMatchLocal, 0);
     // Striker at the left end of the base line, aiming at the bottom-left pocket with a disc on the way.
     whiteSlider(m).setValue(0);
     m.e().runFrames(2);
     fb::Vec2 s = m.strikerAt();
-    fb::Vec2 pocket{-layout::PocketCentre, -layout::PocketCentre};
+    fb::Vec2 pocket{-kit::layout::PocketCentre, -kit::layout::PocketCentre};
     fb::Vec2 u = (pocket - s).normalized();
     m.obj("Discs/White1").transform().setPosition(fb::Vec3{s + u * 0.32f});
     m.e().runFrames(1);
@@ -272,8 +272,8 @@ TEST(Aim, ARealDragPotsADiscSetInFrontOfAPocket) {
 // --- Overlap guard ----------------------------------------------------------------------------------------
 
 TEST(OverlapGuard, ADiscUnderThePlacedStrikerBlocksTheAimUntilItIsSlidClear) {
-    Match m = Match::open(carrom::buildMatchLocal, 0);
-    m.obj("Discs/Black1").transform().setPosition({0.05f, -layout::BaseLineY, 0});
+    Match m = Match::open(scenes::buildMatchLocal, 0);
+    m.obj("Discs/Black1").transform().setPosition({0.05f, -kit::layout::BaseLineY, 0});
     m.e().runFrames(3);
     EXPECT_TRUE(m.input().CannnotHit);
     EXPECT_TRUE(m.input().PlayerRedLineEffect->activeSelf());
@@ -292,8 +292,8 @@ TEST(OverlapGuard, ADiscUnderThePlacedStrikerBlocksTheAimUntilItIsSlidClear) {
 }
 
 TEST(OverlapGuard, AgainstTheComputerItAlsoBlocksTheComputer) {
-    Match m = Match::open(carrom::buildMatchAI, 0);
-    m.obj("Discs/Queen").transform().setPosition({0, -layout::BaseLineY, 0});
+    Match m = Match::open(scenes::buildMatchAI, 0);
+    m.obj("Discs/Queen").transform().setPosition({0, -kit::layout::BaseLineY, 0});
     m.e().runFrames(3);
     EXPECT_TRUE(m.input().CannnotHit);
     EXPECT_TRUE(carrom::_AI_Controls::instance->CannnotHit);
@@ -304,32 +304,32 @@ TEST(OverlapGuard, AgainstTheComputerItAlsoBlocksTheComputer) {
 }
 
 TEST(OverlapGuard, ItIgnoresContactsOnceThePlayerHasShot) {
-    Match m = Match::open(carrom::buildMatchLocal, 0);
+    Match m = Match::open(scenes::buildMatchLocal, 0);
     m.pc().ColliderEnabled = true;
-    m.obj("Discs/White2").transform().setPosition({0.05f, -layout::BaseLineY, 0});
+    m.obj("Discs/White2").transform().setPosition({0.05f, -kit::layout::BaseLineY, 0});
     m.e().runFrames(3);
     EXPECT_FALSE(m.input().CannnotHit);
 }
 
 TEST(OverlapGuard, TheTutorialVariantActsOnlyWhileWhitePlacementIsOn) {
-    Match m = Match::open(carrom::buildFirstPlay, 0);
+    Match m = Match::open(scenes::buildFirstPlay, 0);
     m.pc().WhiteBreakPoint->IsBreakPoint = false;
-    m.obj("Discs/White2").transform().setPosition({0.05f, -layout::BaseLineY, 0});
+    m.obj("Discs/White2").transform().setPosition({0.05f, -kit::layout::BaseLineY, 0});
     m.e().runFrames(3);
     EXPECT_FALSE(m.input().CannnotHit);
     m.obj("Discs/White2").transform().setPosition({1.5f, 1.5f, 0});
     m.e().runFrames(3);
     m.pc().WhiteBreakPoint->IsBreakPoint = true;
-    m.obj("Discs/White3").transform().setPosition({0.05f, -layout::BaseLineY, 0});
+    m.obj("Discs/White3").transform().setPosition({0.05f, -kit::layout::BaseLineY, 0});
     m.e().runFrames(3);
     EXPECT_TRUE(m.input().CannnotHit);
 }
 
 TEST(OverlapGuard, ThePressAreaAndTheGuardNeverFallIntoAPocket) {
-    Match m = Match::open(carrom::buildMatchLocal, 0);
+    Match m = Match::open(scenes::buildMatchLocal, 0);
     m.pc().WhiteBreakPoint->IsBreakPoint = false;
     // Park the striker where its press area (0.15) overlaps a pocket but the striker itself does not.
-    m.striker().transform().setPosition({layout::PocketCentre - 0.22f, -layout::PocketCentre, 0});
+    m.striker().transform().setPosition({kit::layout::PocketCentre - 0.22f, -kit::layout::PocketCentre, 0});
     m.e().runFrames(3);
     EXPECT_TRUE(m.striker().activeSelf());
     EXPECT_TRUE(m.striker().findChild("PressArea")->activeSelf());
@@ -340,7 +340,7 @@ TEST(OverlapGuard, ThePressAreaAndTheGuardNeverFallIntoAPocket) {
 // ---------------------------------------------------------------------------------------
 
 TEST(Aim, ATimeOutMidAimPassesTheTurnAndTheReleaseFiresNothing) {
-    Match m = Match::open(carrom::buildMatchLocal, 0);
+    Match m = Match::open(scenes::buildMatchLocal, 0);
     m.e().runSeconds(1 + m.timer().TotalTurnTime - 1);
     m.pull(WhiteSpot, WhiteSpot + fb::Vec2{0, -0.7f});
     ASSERT_TRUE(m.input().preparingHit);
@@ -423,7 +423,7 @@ TEST(AimDrawing, AZeroDirectionPointsAlongX) {
 }
 
 TEST(AimDrawing, ThePlayersAimDrawsFromThePointerWhileThePowerFollowsTheDrag) {
-    Match m = Match::open(carrom::buildMatchLocal, 0);
+    Match m = Match::open(scenes::buildMatchLocal, 0);
     // Press off-centre on the press area: drawing follows the pointer's distance to the striker.
     fb::Vec2 press = WhiteSpot + fb::Vec2{0.1f, 0};
     m.pull(press, press + fb::Vec2{0, -0.3f});

@@ -7,13 +7,13 @@ using carromtest::Match;
 namespace {
 
 Match pointsMatch(int breaker) {
-    return Match::open(carrom::buildMatchLocal, breaker, {{"CounterType", 1}});
+    return Match::open(scenes::buildMatchLocal, breaker, {{"CounterType", 1}});
 }
 
 TEST(PointsRules, TheDisplayReadsTheGameTypeFromTheProfile) {
     EXPECT_TRUE(pointsMatch(0).ui().IsCounterType);
     for (int type : {0, 2, 100}) {
-        Match m = Match::open(carrom::buildMatchLocal, 0, {{"CounterType", type}});
+        Match m = Match::open(scenes::buildMatchLocal, 0, {{"CounterType", type}});
         EXPECT_FALSE(m.ui().IsCounterType) << type;
     }
 }

@@ -1,13 +1,13 @@
 #include "CarromFixture.h"
 
-#include "carrom/CarromLayout.h"
 #include "engine/audio/SoundBank.h"
 #include "engine/physics2d/CircleCollider2D.h"
+#include "kit/BoardLayout.h"
 
 #include <cmath>
 
 using carromtest::Match;
-namespace layout = carrom::layout;
+namespace layout = kit::layout;
 
 namespace {
 
@@ -52,7 +52,7 @@ int piecePlays(const Match& m) {
 }
 
 TEST(Shot, TheImpulseIsPowerTimesTheMultiplierTimesPoint017) {
-    Match m = Match::open(carrom::buildMatchLocal, 0);
+    Match m = Match::open(scenes::buildMatchLocal, 0);
     fb::Rigidbody2D& rb = *m.strikerDisc().rig;
     m.strikerDisc().HitBall(0.6f, 0.8f, 29);
     fb::Vec2 v = rb.velocity();
@@ -62,7 +62,7 @@ TEST(Shot, TheImpulseIsPowerTimesTheMultiplierTimesPoint017) {
 }
 
 TEST(Shot, AShotThatTouchesNothingEndsATenthOfASecondAfterTheStrikerStops) {
-    Match m = Match::open(carrom::buildMatchLocal, 0);
+    Match m = Match::open(scenes::buildMatchLocal, 0);
     m.e().runSeconds(1.2);
     m.input().ShootStriker(1, 0, 2);
     EXPECT_FALSE(m.strikerDisc().canHit);
@@ -75,7 +75,7 @@ TEST(Shot, AShotThatTouchesNothingEndsATenthOfASecondAfterTheStrikerStops) {
     EXPECT_GE(t.changed - t.stopped, 0.1 - 1e-6);
     EXPECT_LE(t.changed - t.stopped, 0.1 + fb::Engine::HeadlessFrame + 1e-6);
     EXPECT_EQ(piecePlays(m), 0) << "no contact on the way";
-    EXPECT_LT(m.striker().transform().position().x, layout::PlayHalf - layout::StrikerRadius);
+    EXPECT_LT(m.striker().transform().position().x, kit::layout::PlayHalf - kit::layout::StrikerRadius);
     EXPECT_TRUE(m.pc().BlackTurn);
     EXPECT_EQ(m.popup(), "Player2's Turn");
     EXPECT_FALSE(m.timer().IsStop);
@@ -84,7 +84,7 @@ TEST(Shot, AShotThatTouchesNothingEndsATenthOfASecondAfterTheStrikerStops) {
 }
 
 TEST(Shot, ADiscCreepingHoldsTheTurnOpenUntilItStops) {
-    Match m = Match::open(carrom::buildMatchLocal, 0);
+    Match m = Match::open(scenes::buildMatchLocal, 0);
     fb::GameObject& disc = m.obj("Discs/Black4");
     auto& creeper = disc.addComponent<Creeper>();
     fb::Vec2 out = disc.transform().position().xy().normalized();
@@ -100,10 +100,10 @@ TEST(Shot, ADiscCreepingHoldsTheTurnOpenUntilItStops) {
 }
 
 TEST(Shot, ADiscPottedAtSpeedDoesNotHoldTheTurnOpen) {
-    Match m = Match::open(carrom::buildMatchLocal, 0);
+    Match m = Match::open(scenes::buildMatchLocal, 0);
     fb::GameObject& disc = m.obj("Discs/Black4");
     fb::Vec2 from = disc.transform().position().xy();
-    fb::Vec2 pocket{-layout::PocketCentre, layout::PocketCentre};
+    fb::Vec2 pocket{-kit::layout::PocketCentre, kit::layout::PocketCentre};
     m.body("Discs/Black4").setVelocity((pocket - from).normalized() * 6);
     m.input().ShootStriker(1, 0, 2);
     Moment t = playOut(m, 10);
@@ -115,11 +115,11 @@ TEST(Shot, ADiscPottedAtSpeedDoesNotHoldTheTurnOpen) {
 }
 
 TEST(Shot, AStrikerPottedEndsTheShotAboutASecondLaterWithTheFoulApplied) {
-    Match m = Match::open(carrom::buildMatchLocal, 0);
+    Match m = Match::open(scenes::buildMatchLocal, 0);
     m.pot("Discs/White2");
     ASSERT_EQ(m.pc().NoOfWhiteDiscPocked, 1);
     fb::Vec2 from = m.striker().transform().position().xy();
-    fb::Vec2 pocket{layout::PocketCentre, -layout::PocketCentre};
+    fb::Vec2 pocket{kit::layout::PocketCentre, -kit::layout::PocketCentre};
     fb::Vec2 d = (pocket - from).normalized();
     m.input().ShootStriker(d.x, d.y, 10);
     double potted = -1;
@@ -136,11 +136,11 @@ TEST(Shot, AStrikerPottedEndsTheShotAboutASecondLaterWithTheFoulApplied) {
     EXPECT_FALSE(m.pc().IsFaul);
     EXPECT_EQ(m.plays(fb::SoundBank::FoulBuzz), 1);
     ASSERT_TRUE(m.settleGlide());
-    EXPECT_TRUE(fb::Vec3::approxEqual(m.striker().transform().position(), {0, layout::BaseLineY, 0}));
+    EXPECT_TRUE(fb::Vec3::approxEqual(m.striker().transform().position(), {0, kit::layout::BaseLineY, 0}));
 }
 
 TEST(Shot, AFullPowerBreakScattersThePackAndKeepsEverythingOnTheBoard) {
-    Match m = Match::open(carrom::buildMatchLocal, 0);
+    Match m = Match::open(scenes::buildMatchLocal, 0);
     std::vector<std::pair<fb::GameObject*, fb::Vec3>> start;
     for (auto& b : m.strikerDisc().Allballs)
         start.emplace_back(&b->gameObject(), b->gameObject().transform().position());
@@ -159,8 +159,8 @@ TEST(Shot, AFullPowerBreakScattersThePackAndKeepsEverythingOnTheBoard) {
         scattered += fb::Vec3::distance(now, p) > 0.4f ? 1 : 0;
         spread += now.length();
         ++onBoard;
-        EXPECT_LT(std::abs(now.x), layout::PlayHalf) << o->name();
-        EXPECT_LT(std::abs(now.y), layout::PlayHalf) << o->name();
+        EXPECT_LT(std::abs(now.x), kit::layout::PlayHalf) << o->name();
+        EXPECT_LT(std::abs(now.y), kit::layout::PlayHalf) << o->name();
     }
     EXPECT_GE(scattered, 10) << "of 13 pieces";
     if (onBoard) {
@@ -173,14 +173,14 @@ TEST(Shot, AFullPowerBreakScattersThePackAndKeepsEverythingOnTheBoard) {
 class StraightPot : public ::testing::TestWithParam<float> {};
 
 TEST_P(StraightPot, ADiscHitStraightAtAPocketFromMidBoardDropsIn) {
-    Match m = Match::open(carrom::buildMatchLocal, 0);
+    Match m = Match::open(scenes::buildMatchLocal, 0);
     for (auto& b : m.strikerDisc().Allballs)
         if (b->gameObject().name() != "White1") b->gameObject().setActive(false);
     fb::Vec2 u = fb::Vec2{1, 1}.normalized();
     fb::Vec2 discAt{0.3f, 0.3f};
     m.obj("Discs/White1").transform().setPosition(fb::Vec3{discAt});
     m.striker().transform().setPosition(
-        fb::Vec3{discAt - u * (layout::DiscRadius + layout::StrikerRadius + 0.05f)});
+        fb::Vec3{discAt - u * (kit::layout::DiscRadius + kit::layout::StrikerRadius + 0.05f)});
     m.striker().getComponent<fb::CircleCollider2D>()->setEnabled(true);
     m.input().ShootStriker(u.x, u.y, GetParam());
     // The striker may follow the disc in (a foul that puts the disc back), so watch for the drop itself.

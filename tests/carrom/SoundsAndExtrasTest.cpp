@@ -13,7 +13,7 @@ using carromtest::Match;
 namespace {
 
 TEST(MatchSounds, EachOperationPlaysItsClipOnItsSource) {
-    Match m = Match::open(carrom::buildMatchLocal, 0);
+    Match m = Match::open(scenes::buildMatchLocal, 0);
     auto& s = *carrom::_Sound_cntrol::instance;
     s.PlaySuccessSound();
     s.PlayFailedSound();
@@ -38,7 +38,7 @@ TEST(MatchSounds, EachOperationPlaysItsClipOnItsSource) {
 }
 
 TEST(MatchSounds, AFastWallContactIsLouderThanADiscContactAtTheSameSpeed) {
-    Match m = Match::open(carrom::buildMatchLocal, 0);
+    Match m = Match::open(scenes::buildMatchLocal, 0);
     carrom::_ball_disc& disc = *m.obj("Discs/White1").getComponent<carrom::_ball_disc>();
     fb::Collision2D wall;
     wall.tag = "Wall";
@@ -55,7 +55,7 @@ TEST(MatchSounds, AFastWallContactIsLouderThanADiscContactAtTheSameSpeed) {
 }
 
 TEST(MatchSounds, TheRollingSoundFollowsTheStrikersSpeedAndPausesAtRest) {
-    Match m = Match::open(carrom::buildMatchLocal, 0);
+    Match m = Match::open(scenes::buildMatchLocal, 0);
     m.input().ShootStriker(1, 0, 4);
     m.e().runFrames(2);
     auto& src = *carrom::_Sound_cntrol::instance->CollisionAudioSource;
@@ -102,7 +102,7 @@ TEST(TimeTester, CountsDownTwelveHoursFromItsCreationOnceStarted) {
 }
 
 TEST(CameraAnimation, FliesInToItsRestingPlaceAndTurnsOrthographic) {
-    Match m = Match::open(carrom::buildMatchLocal, 0);
+    Match m = Match::open(scenes::buildMatchLocal, 0);
     fb::GameObject& cam = m.obj("Main Camera");
     auto& anim = *cam.getComponent<carrom::_camera_Animation>();
     auto& camera = *cam.getComponent<fb::Camera>();

@@ -1,9 +1,9 @@
 #include "CarromFixture.h"
 
-#include "carrom/CarromLayout.h"
 #include "engine/audio/SoundBank.h"
 #include "engine/log/Log.h"
 #include "engine/physics2d/CircleCollider2D.h"
+#include "kit/BoardLayout.h"
 
 #include <vector>
 
@@ -34,7 +34,7 @@ class StandardShot : public ::testing::TestWithParam<ShotCase> {};
 
 TEST_P(StandardShot, CountsAndTheNextShooterFollowTheRules) {
     const ShotCase& c = GetParam();
-    Match m = Match::open(carrom::buildMatchLocal, c.whiteShoots ? 0 : 1);
+    Match m = Match::open(scenes::buildMatchLocal, c.whiteShoots ? 0 : 1);
     std::string startPopup = m.popup();
     m.pc().NoOfWhiteDiscPocked = c.whiteOffBefore;
     m.pc().NoOfBlackDiscPocked = c.blackOffBefore;
@@ -60,7 +60,7 @@ TEST_P(StandardShot, CountsAndTheNextShooterFollowTheRules) {
         EXPECT_EQ(m.popup(), whiteNext ? "Player1's Turn" : "Player2's Turn");
     ASSERT_TRUE(m.settleGlide());
     float y = m.striker().transform().position().y;
-    EXPECT_NEAR(y, whiteNext ? -carrom::layout::BaseLineY : carrom::layout::BaseLineY, 1e-4);
+    EXPECT_NEAR(y, whiteNext ? -kit::layout::BaseLineY : kit::layout::BaseLineY, 1e-4);
     EXPECT_EQ(m.pc().WhiteBreakPoint->IsBreakPoint, whiteNext);
     EXPECT_EQ(m.pc().BlackBreakPoint->IsBreakPointBlack, !whiteNext);
 }
@@ -80,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<ShotCase>& i) { return std::string(i.param.name); });
 
 TEST(StandardRules, TheOpponentsSixthDiscWinsTheMatchForTheOpponentAtTheNextFrame) {
-    Match m = Match::open(carrom::buildMatchLocal, 0);
+    Match m = Match::open(scenes::buildMatchLocal, 0);
     m.pc().NoOfBlackDiscPocked = 5;
     m.pot("Discs/Black6");
     EXPECT_TRUE(m.pc().WhiteCoinPocked);
@@ -93,7 +93,7 @@ TEST(StandardRules, TheOpponentsSixthDiscWinsTheMatchForTheOpponentAtTheNextFram
 }
 
 TEST(StandardRules, TheResultIsDeclaredOnceAndWhiteWinsATie) {
-    Match m = Match::open(carrom::buildMatchLocal, 0);
+    Match m = Match::open(scenes::buildMatchLocal, 0);
     m.pc().PlayerQueen = "White";
     m.pc().NoOfWhiteDiscPocked = 6;
     m.pc().NoOfBlackDiscPocked = 6;
@@ -113,7 +113,7 @@ TEST(StandardRules, TheResultIsDeclaredOnceAndWhiteWinsATie) {
 }
 
 TEST(StandardRules, AQueenAloneGivesOneExtraShotAndCoveringItShowsTheMarker) {
-    Match m = Match::open(carrom::buildMatchLocal, 0);
+    Match m = Match::open(scenes::buildMatchLocal, 0);
     m.pot("Discs/Queen");
     EXPECT_TRUE(m.pc().QueenEnter);
     EXPECT_FALSE(m.obj("Discs/Queen").activeSelf());
@@ -133,7 +133,7 @@ TEST(StandardRules, AQueenAloneGivesOneExtraShotAndCoveringItShowsTheMarker) {
 }
 
 TEST(StandardRules, AnUncoveredQueenStaysOffAndGoesToTheNextSideThatPockets) {
-    Match m = Match::open(carrom::buildMatchLocal, 0);
+    Match m = Match::open(scenes::buildMatchLocal, 0);
     m.pot("Discs/Queen");
     m.pc().ChangeTurn(); // the extra shot to cover it
     m.pc().ChangeTurn(); // missed: the turn passes, the queen stays off
@@ -154,7 +154,7 @@ TEST(StandardRules, AnUncoveredQueenStaysOffAndGoesToTheNextSideThatPockets) {
 }
 
 TEST(StandardRules, TheStrikerWithOwnDiscInOneShotPassesTheTurnAndReturnsTheDisc) {
-    Match m = Match::open(carrom::buildMatchLocal, 0);
+    Match m = Match::open(scenes::buildMatchLocal, 0);
     m.pot("Discs/White1");
     EXPECT_EQ(m.pc().NoOfWhiteDiscPocked, 1);
     m.pot("Striker", 2);
@@ -172,7 +172,7 @@ TEST(StandardRules, TheStrikerWithOwnDiscInOneShotPassesTheTurnAndReturnsTheDisc
 }
 
 TEST(StandardRules, ADiscPocketedInAFouledShotEarnsNoShotLater) {
-    Match m = Match::open(carrom::buildMatchLocal, 0);
+    Match m = Match::open(scenes::buildMatchLocal, 0);
     m.pot("Discs/White1");
     m.pot("Striker");
     m.pc().ChangeTurn();
@@ -185,7 +185,7 @@ TEST(StandardRules, ADiscPocketedInAFouledShotEarnsNoShotLater) {
 }
 
 TEST(StandardRules, TheStrikerWithNothingOffReturnsNothingAndStillShowsTheFoul) {
-    Match m = Match::open(carrom::buildMatchLocal, 0);
+    Match m = Match::open(scenes::buildMatchLocal, 0);
     m.pot("Striker");
     EXPECT_EQ(m.pc().NoOfWhiteDiscPocked, 0);
     EXPECT_EQ(m.ui().myScoreText->text, "0");
@@ -201,7 +201,7 @@ TEST(StandardRules, TheStrikerWithNothingOffReturnsNothingAndStillShowsTheFoul) 
 }
 
 TEST(StandardRules, TheStrikerOnBlacksTurnReturnsABlackDisc) {
-    Match m = Match::open(carrom::buildMatchLocal, 1);
+    Match m = Match::open(scenes::buildMatchLocal, 1);
     m.pot("Discs/Black4");
     m.pot("Discs/Black2");
     m.pot("Striker");
@@ -214,7 +214,7 @@ TEST(StandardRules, TheStrikerOnBlacksTurnReturnsABlackDisc) {
 }
 
 TEST(StandardRules, ASecondStrikerEntryWhileThePocketHandlesItIsIgnoredAndTheStrikerComesBack) {
-    Match m = Match::open(carrom::buildMatchLocal, 0);
+    Match m = Match::open(scenes::buildMatchLocal, 0);
     // The striker falls in a shot, whose press has taken placement off (placement would slide it back).
     m.pc().WhiteBreakPoint->IsBreakPoint = false;
     m.pot("Striker");
@@ -232,7 +232,7 @@ TEST(StandardRules, ASecondStrikerEntryWhileThePocketHandlesItIsIgnoredAndTheStr
 }
 
 TEST(StandardRules, ReturnedDiscsComeBackInArrayOrderAtTheOffsetAndCountsNeverGoBelowZero) {
-    Match m = Match::open(carrom::buildMatchLocal, 0);
+    Match m = Match::open(scenes::buildMatchLocal, 0);
     m.pot("Discs/White3");
     m.pot("Discs/White1");
     m.pc().FaultWhiteCoin(0.3f);
@@ -251,7 +251,7 @@ TEST(StandardRules, ReturnedDiscsComeBackInArrayOrderAtTheOffsetAndCountsNeverGo
 }
 
 TEST(StandardRules, PocketPicturesShowForOneSecond) {
-    Match m = Match::open(carrom::buildMatchLocal, 0);
+    Match m = Match::open(scenes::buildMatchLocal, 0);
     m.pot("Discs/White1", 3);
     fb::GameObject& dummy = m.obj("Board/Pockets/Pocket3/WhiteBallDummy");
     EXPECT_TRUE(dummy.activeSelf());
@@ -263,14 +263,14 @@ TEST(StandardRules, PocketPicturesShowForOneSecond) {
 }
 
 TEST(StandardRules, ThePocketedStrikerPictureWearsTheStoredSkin) {
-    Match m = Match::open(carrom::buildMatchLocal, 0, {{"ActiveSkinIndex", 2}});
+    Match m = Match::open(scenes::buildMatchLocal, 0, {{"ActiveSkinIndex", 2}});
     m.pot("Striker", 4);
     auto* r = m.obj("Board/Pockets/Pocket4/PlayerBallDummy").getComponent<fb::SpriteRenderer>();
     EXPECT_EQ(r->sprite, m.pc().StrikerSkins[2]);
 }
 
 TEST(StandardRules, AnythingElseEnteringAPocketIsLeftAlone) {
-    Match m = Match::open(carrom::buildMatchLocal, 0);
+    Match m = Match::open(scenes::buildMatchLocal, 0);
     m.pot("Board/CenterPoint");
     EXPECT_TRUE(m.obj("Board/CenterPoint").activeSelf());
     EXPECT_EQ(m.plays(fb::SoundBank::PocketDrop), 0);
@@ -278,7 +278,7 @@ TEST(StandardRules, AnythingElseEnteringAPocketIsLeftAlone) {
 
 TEST(StandardRules, TheTurnPopupNamesTheSide) {
     {
-        Match m = Match::open(carrom::buildMatchAI, 0);
+        Match m = Match::open(scenes::buildMatchAI, 0);
         m.pc().CallIntructionPanel();
         EXPECT_EQ(m.popup(), "Your's Turn");
         m.pc().WhiteTurn = false;
@@ -287,7 +287,7 @@ TEST(StandardRules, TheTurnPopupNamesTheSide) {
     }
     auto e = fbtest::makeEngine();
     e->profile().setString("OfflinePlayer1Name", "Ravi");
-    e->addScene("Match", carrom::buildMatchLocal);
+    e->addScene("Match", scenes::buildMatchLocal);
     e->openScene(0);
     auto& pc = *carrom::_Play_Controls::instance;
     pc.WhiteTurn = true;
@@ -299,7 +299,7 @@ TEST(StandardRules, TheTurnPopupNamesTheSide) {
 }
 
 TEST(StandardRules, ChangeTurnWithNeitherSideDoesOnlyTheCommonSteps) {
-    Match m = Match::open(carrom::buildMatchLocal, 0);
+    Match m = Match::open(scenes::buildMatchLocal, 0);
     m.pc().WhiteTurn = false;
     m.pc().BlackTurn = false;
     m.pc().WhiteBreakPoint->IsBreakPoint = true;
@@ -319,7 +319,7 @@ TEST(StandardRules, ChangeTurnWithNeitherSideDoesOnlyTheCommonSteps) {
 }
 
 TEST(StandardRules, TheGlideDisablesTheStrikersColliderAndHandsPlacementToTheNextSide) {
-    Match m = Match::open(carrom::buildMatchLocal, 0);
+    Match m = Match::open(scenes::buildMatchLocal, 0);
     m.striker().transform().setPosition({0.7f, 0.4f, 0});
     m.pc().ColliderEnabled = true;
     m.pc().ChangeTurn();
@@ -328,14 +328,14 @@ TEST(StandardRules, TheGlideDisablesTheStrikersColliderAndHandsPlacementToTheNex
     EXPECT_FALSE(m.pc().ColliderEnabled);
     EXPECT_FALSE(m.pc().BlackBreakPoint->IsBreakPointBlack) << "placement waits for the arrival";
     ASSERT_TRUE(m.settleGlide(2));
-    EXPECT_TRUE(fb::Vec3::approxEqual(m.striker().transform().position(), {0, carrom::layout::BaseLineY, 0}));
+    EXPECT_TRUE(fb::Vec3::approxEqual(m.striker().transform().position(), {0, kit::layout::BaseLineY, 0}));
     EXPECT_TRUE(m.pc().BlackBreakPoint->IsBreakPointBlack);
     EXPECT_FLOAT_EQ(m.pc().BlackBreakPoint->slidr->value(), 0.5f);
     EXPECT_FALSE(m.pc().WhiteBreakPoint->IsBreakPoint);
 }
 
 TEST(StandardRules, AgainstTheComputerTheGlideStartsTheComputersShotOnArrival) {
-    Match m = Match::open(carrom::buildMatchAI, 0);
+    Match m = Match::open(scenes::buildMatchAI, 0);
     m.pc().ChangeTurn();
     EXPECT_TRUE(m.pc().BlackTurn);
     EXPECT_TRUE(m.pc().AiHitCall);
@@ -347,7 +347,7 @@ TEST(StandardRules, AgainstTheComputerTheGlideStartsTheComputersShotOnArrival) {
 }
 
 TEST(StandardRules, AgainstTheComputerAWhiteFoulStartsTheComputerAtOnce) {
-    Match m = Match::open(carrom::buildMatchAI, 0);
+    Match m = Match::open(scenes::buildMatchAI, 0);
     m.pot("Striker");
     m.pc().ChangeTurn();
     EXPECT_TRUE(fb::Log::contains("Aihitcaaled"));
@@ -356,7 +356,7 @@ TEST(StandardRules, AgainstTheComputerAWhiteFoulStartsTheComputerAtOnce) {
 }
 
 TEST(StandardRules, TheComputersExtraShotsAreStartedOnArrival) {
-    Match m = Match::open(carrom::buildMatchAI, 1);
+    Match m = Match::open(scenes::buildMatchAI, 1);
     fb::Log::clear();
     m.pot("Discs/Black3");
     m.pc().ChangeTurn();
@@ -367,7 +367,7 @@ TEST(StandardRules, TheComputersExtraShotsAreStartedOnArrival) {
 }
 
 TEST(TutorialRules, EverythingThatFallsIsTakenWithTheSuccessSoundAndTheTurnNeverChanges) {
-    Match m = Match::open(carrom::buildFirstPlay, 0);
+    Match m = Match::open(scenes::buildFirstPlay, 0);
     for (const char* path : {"Striker", "Discs/White1", "Discs/Black1", "Discs/Queen"}) {
         m.pot(path);
         EXPECT_FALSE(m.obj(path).activeSelf()) << path;
@@ -384,7 +384,7 @@ TEST(TutorialRules, EverythingThatFallsIsTakenWithTheSuccessSoundAndTheTurnNever
 }
 
 TEST(TutorialRules, APocketedStrikerLiesOnWhitesBaseLineAgainASecondLater) {
-    Match m = Match::open(carrom::buildFirstPlay, 0);
+    Match m = Match::open(scenes::buildFirstPlay, 0);
     m.pc().WhiteBreakPoint->IsBreakPoint = false;
     m.input().ShootStriker(1, 0, 3);
     m.e().runFrames(2);
@@ -394,8 +394,7 @@ TEST(TutorialRules, APocketedStrikerLiesOnWhitesBaseLineAgainASecondLater) {
     EXPECT_FALSE(m.striker().activeSelf());
     m.e().runSeconds(0.2);
     ASSERT_TRUE(m.striker().activeSelf());
-    EXPECT_TRUE(
-        fb::Vec3::approxEqual(m.striker().transform().position(), {0, -carrom::layout::BaseLineY, 0}));
+    EXPECT_TRUE(fb::Vec3::approxEqual(m.striker().transform().position(), {0, -kit::layout::BaseLineY, 0}));
     EXPECT_TRUE(m.pc().WhiteBreakPoint->IsBreakPoint);
     EXPECT_TRUE(m.runUntil([&] { return m.strikerDisc().canHit; }, 1)) << "the striker can be shot again";
     EXPECT_EQ(m.strikerDisc().rig->speed(), 0);

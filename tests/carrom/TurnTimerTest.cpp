@@ -5,7 +5,7 @@ using carromtest::Match;
 namespace {
 
 TEST(TurnTimer, StartsOneSecondAfterTheSceneOpensWithTheBreakersRing) {
-    Match m = Match::open(carrom::buildMatchLocal, 1);
+    Match m = Match::open(scenes::buildMatchLocal, 1);
     EXPECT_FALSE(m.timer().IsStart);
     EXPECT_FLOAT_EQ(m.timer().TurnTime, m.timer().TotalTurnTime);
     m.e().runSeconds(0.95);
@@ -19,7 +19,7 @@ TEST(TurnTimer, StartsOneSecondAfterTheSceneOpensWithTheBreakersRing) {
 }
 
 TEST(TurnTimer, ExpiryPassesTheTurnAndTheNextTurnRunsFromFull) {
-    Match m = Match::open(carrom::buildMatchLocal, 0);
+    Match m = Match::open(scenes::buildMatchLocal, 0);
     const float total = m.timer().TotalTurnTime;
     ASSERT_TRUE(m.runUntil([&] { return m.pc().BlackTurn; }, 1 + total + 0.5));
     EXPECT_NEAR(m.now(), 1 + total, 0.05);
@@ -33,7 +33,7 @@ TEST(TurnTimer, ExpiryPassesTheTurnAndTheNextTurnRunsFromFull) {
 }
 
 TEST(TurnTimer, ExpiryWithTheFingerDownSwallowsTheComingRelease) {
-    Match m = Match::open(carrom::buildMatchLocal, 0);
+    Match m = Match::open(scenes::buildMatchLocal, 0);
     m.e().runSeconds(1 + m.timer().TotalTurnTime - 0.5);
     m.e().input().pointerDown({540, 960});
     ASSERT_TRUE(m.runUntil([&] { return m.pc().BlackTurn; }, 1));
@@ -42,7 +42,7 @@ TEST(TurnTimer, ExpiryWithTheFingerDownSwallowsTheComingRelease) {
 }
 
 TEST(TurnTimer, OnlyTheShootersRingIsShownAndItsColourFollowsTheTimeLeft) {
-    Match m = Match::open(carrom::buildMatchLocal, 0);
+    Match m = Match::open(scenes::buildMatchLocal, 0);
     m.e().runSeconds(1.1);
     fb::ui::Image& ring = *m.timer().FillP1;
     EXPECT_TRUE(ring.enabled());
@@ -72,7 +72,7 @@ TEST(TurnTimer, RingColourThresholds) {
 }
 
 TEST(TurnTimer, AShotHaltsItAndAStoppedGameFreezesIt) {
-    Match m = Match::open(carrom::buildMatchLocal, 0);
+    Match m = Match::open(scenes::buildMatchLocal, 0);
     m.e().runSeconds(2);
     m.timer().Stop();
     float left = m.timer().TurnTime;
@@ -90,7 +90,7 @@ TEST(TurnTimer, AShotHaltsItAndAStoppedGameFreezesIt) {
 }
 
 TEST(TurnTimer, InTheTutorialAnExpiredTimerIsNeverReset) {
-    Match m = Match::open(carrom::buildFirstPlay, 0);
+    Match m = Match::open(scenes::buildFirstPlay, 0);
     m.e().runSeconds(1 + m.timer().TotalTurnTime + 0.5);
     EXPECT_TRUE(m.timer().IsStop);
     EXPECT_TRUE(m.pc().WhiteTurn);

@@ -7,8 +7,8 @@
 #include "engine/core/Clickable.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
+#include "kit/MenuArt.h"
 #include "shell/MainMenu.h"
-#include "shell/ShellArt.h"
 
 #include <optional>
 
@@ -73,7 +73,7 @@ TEST(Results, ThePayoutFollowsTheWinnerAndTheKindOfMatch) {
     for (const auto& r : rows) {
         std::map<std::string, int> keys{{"Prize_ModeSelected", 300}};
         if (r.balance) keys["Coins"] = *r.balance;
-        Match m = Match::open(r.ai ? carrom::buildMatchAI : carrom::buildMatchLocal, 0, keys);
+        Match m = Match::open(r.ai ? scenes::buildMatchAI : scenes::buildMatchLocal, 0, keys);
         finish(m, r.winner);
         std::string row = std::string(r.winner) + (r.ai ? " against the computer" : " on one device");
         EXPECT_EQ(m.e().profile().getInt("Coins", -1), r.stored) << row;
@@ -89,7 +89,7 @@ TEST(Results, ThePayoutFollowsTheWinnerAndTheKindOfMatch) {
 }
 
 TEST(Results, TheDoubleRewardButtonDoublesTheFigureShownAndLeavesTheBalance) {
-    Match m = Match::open(carrom::buildMatchAI, 0, {{"Coins", 500}, {"Prize_ModeSelected", 300}});
+    Match m = Match::open(scenes::buildMatchAI, 0, {{"Coins", 500}, {"Prize_ModeSelected", 300}});
     finish(m, "White");
     click(m, "Canvas/ResultPanel/DoubleReward");
     EXPECT_EQ(text(m.ui().R_PrizeText), "1600");
@@ -98,7 +98,7 @@ TEST(Results, TheDoubleRewardButtonDoublesTheFigureShownAndLeavesTheBalance) {
 }
 
 TEST(Results, TheCardsShowTheNamesAndTheWinnersRibbon) {
-    Match ai = Match::open(carrom::buildMatchAI, 0, {}, [](fb::Engine& e) {
+    Match ai = Match::open(scenes::buildMatchAI, 0, {}, [](fb::Engine& e) {
         e.profile().setString("OnlinePlayer1Name", "Guest_0312");
         e.profile().setString("OnlinePlayer2Name", "Meera");
     });
@@ -114,7 +114,7 @@ TEST(Results, TheCardsShowTheNamesAndTheWinnersRibbon) {
     EXPECT_TRUE(other.Ribbon->gameObject().activeSelf());
     EXPECT_EQ(mine.Label->text, "LOST");
 
-    Match local = Match::open(carrom::buildMatchLocal, 0);
+    Match local = Match::open(scenes::buildMatchLocal, 0);
     EXPECT_EQ(text(local.ui().MyPlayerNameText), "Player1");
     EXPECT_EQ(text(local.ui().OtherPlayerNameText), "Player2");
     finish(local, "White");
@@ -123,13 +123,13 @@ TEST(Results, TheCardsShowTheNamesAndTheWinnersRibbon) {
 }
 
 TEST(Results, PicturesComeFromTheMenuAndTheSearchWhileTheyStillExist) {
-    auto mine = shell::art::avatar(1), found = shell::art::avatar(5);
+    auto mine = kit::art::avatar(1), found = kit::art::avatar(5);
     {
         // The search publishes itself when it starts: it is made before the match's objects here.
         auto withSearch = [&](fb::Engine& e) {
             e.create("Search").addComponent<carrom_flow::_Matching>().tempOtherPlayerSprite = found;
             e.create("Menu").addComponent<shell::MainMenu>().DpSprite = mine;
-            carrom::buildMatchAI(e);
+            scenes::buildMatchAI(e);
         };
         Match m = Match::open(withSearch, 0, {{"FirstTime", 1}, {"FisrtPlay", 1}});
         EXPECT_EQ(m.ui().MyPlayer_ProfilePic->sprite, mine);
@@ -139,17 +139,17 @@ TEST(Results, PicturesComeFromTheMenuAndTheSearchWhileTheyStillExist) {
         EXPECT_EQ(m.ui().R_Otherpic->sprite, found);
     }
     // Without them (the usual case once the menu's scene is gone) the scene's pictures stay.
-    Match plain = Match::open(carrom::buildMatchAI, 0);
-    EXPECT_EQ(plain.ui().MyPlayer_ProfilePic->sprite, shell::art::playerAvatar());
+    Match plain = Match::open(scenes::buildMatchAI, 0);
+    EXPECT_EQ(plain.ui().MyPlayer_ProfilePic->sprite, kit::art::playerAvatar());
     EXPECT_NE(plain.ui().OtherPlayer_ProfilePic->sprite, found);
     finish(plain, "White");
-    EXPECT_EQ(plain.ui().R_mypic->sprite, shell::art::playerAvatar());
+    EXPECT_EQ(plain.ui().R_mypic->sprite, kit::art::playerAvatar());
 }
 
 // --- Rematch ---------------------------------------------------------------------------------------------
 
 TEST(Rematch, AnAcceptedRequestShowsTheMatchingPanelAndReloadsTheScene) {
-    Match m = Match::open(carrom::buildMatchAI, 0);
+    Match m = Match::open(scenes::buildMatchAI, 0);
     finish(m, "White");
     m.e().device().random().seed(seedForDraw([](int d) { return d >= 30; }));
     _Gameplay_UI* before = &m.ui();
@@ -171,7 +171,7 @@ TEST(Rematch, AnAcceptedRequestShowsTheMatchingPanelAndReloadsTheScene) {
 }
 
 TEST(Rematch, ARejectedRequestOffersOnlyTheWayOut) {
-    Match m = Match::open(carrom::buildMatchAI, 0);
+    Match m = Match::open(scenes::buildMatchAI, 0);
     finish(m, "Black");
     m.e().device().random().seed(seedForDraw([](int d) { return d < 30; }));
     m.ui().CallRematch();
@@ -187,7 +187,7 @@ TEST(Rematch, ARejectedRequestOffersOnlyTheWayOut) {
 
 TEST(Rematch, TheOpponentAsksSixSecondsAfterTheResultInThreeMatchesOfTen) {
     for (bool asks : {true, false}) {
-        Match m = Match::open(carrom::buildMatchAI, 0);
+        Match m = Match::open(scenes::buildMatchAI, 0);
         m.ui().Winner = "White";
         m.ui().ResultCall();
         m.e().runSeconds(2.9);
@@ -207,7 +207,7 @@ TEST(Rematch, TheOpponentAsksSixSecondsAfterTheResultInThreeMatchesOfTen) {
 }
 
 TEST(Rematch, OnOneDeviceThereIsNoRematchExchange) {
-    Match m = Match::open(carrom::buildMatchLocal, 0);
+    Match m = Match::open(scenes::buildMatchLocal, 0);
     m.e().device().random().seed(seedForDraw([](int d) { return d < 30; }));
     finish(m, "White");
     m.e().runSeconds(8);
@@ -221,7 +221,7 @@ TEST(Rematch, OnOneDeviceThereIsNoRematchExchange) {
 // --- Network watch ----------------------------------------------------------------------------------------
 
 TEST(NetworkWatch, ALostNetworkStopsAMatchAgainstTheComputerAndCountsDown) {
-    Match m = Match::open(carrom::buildMatchAI, 0);
+    Match m = Match::open(scenes::buildMatchAI, 0);
     m.e().runSeconds(1.5);
     m.e().device().overrideNetwork(false);
     m.e().runFrames(1);
@@ -246,7 +246,7 @@ TEST(NetworkWatch, TheCountdownTextTruncatesTowardZeroAndTheLostPanelComesBelowO
                 {0.99f, "Please Connect in 0 sec", true},   {0.5f, "Please Connect in 0 sec", true},
                 {-0.5f, "Please Connect in 0 sec", true},   {-1.5f, "Please Connect in -1 sec", true}};
     for (const auto& r : rows) {
-        Match m = Match::open(carrom::buildMatchAI, 0);
+        Match m = Match::open(scenes::buildMatchAI, 0);
         m.e().device().overrideNetwork(false);
         m.ui().WaitForReconnection = r.left + dt;
         m.e().runFrames(1);
@@ -256,7 +256,7 @@ TEST(NetworkWatch, TheCountdownTextTruncatesTowardZeroAndTheLostPanelComesBelowO
 }
 
 TEST(NetworkWatch, RetryWorksOnlyOnceTheNetworkIsBackAndTheCountIsNotRestored) {
-    Match m = Match::open(carrom::buildMatchAI, 0);
+    Match m = Match::open(scenes::buildMatchAI, 0);
     m.e().device().overrideNetwork(false);
     m.e().runSeconds(3);
     click(m, "Canvas/InternetAlertPanel/Card/Retry");
@@ -277,7 +277,7 @@ TEST(NetworkWatch, RetryWorksOnlyOnceTheNetworkIsBackAndTheCountIsNotRestored) {
 }
 
 TEST(NetworkWatch, AMatchOnOneDeviceIgnoresTheNetwork) {
-    Match m = Match::open(carrom::buildMatchLocal, 0);
+    Match m = Match::open(scenes::buildMatchLocal, 0);
     m.e().device().overrideNetwork(false);
     m.e().runSeconds(2);
     EXPECT_FALSE(m.ui().isDisconnected);
@@ -287,7 +287,7 @@ TEST(NetworkWatch, AMatchOnOneDeviceIgnoresTheNetwork) {
 }
 
 TEST(NetworkWatch, AfterTheEndOfTheMatchRetryLeavesItStopped) {
-    Match m = Match::open(carrom::buildMatchAI, 0);
+    Match m = Match::open(scenes::buildMatchAI, 0);
     finish(m, "White");
     m.e().device().overrideNetwork(false);
     m.e().runFrames(2);
@@ -302,7 +302,7 @@ TEST(NetworkWatch, AfterTheEndOfTheMatchRetryLeavesItStopped) {
 
 TEST(Display, TheBoardPictureFollowsBoardSkinIndex) {
     for (int index : {0, 1, 2, 7, -1}) {
-        Match m = Match::open(carrom::buildMatchLocal, 0, {{"BoardSkinIndex", index}});
+        Match m = Match::open(scenes::buildMatchLocal, 0, {{"BoardSkinIndex", index}});
         int shown = index >= 0 && index < carrom::CarromArt::BoardCount ? index : 0;
         EXPECT_EQ(m.ui().BoardSpriteRender->sprite, carrom::CarromArt::board(shown)) << index;
     }
@@ -324,7 +324,7 @@ TEST(Display, TheBackgroundTintFollowsBgSkinIndexAndOtherValuesLeaveTheScenesTin
     for (const auto& r : rows) {
         std::map<std::string, int> keys;
         if (r.index) keys["BgSkinIndex"] = *r.index;
-        Match m = Match::open(carrom::buildMatchAI, 0, keys, [&](fb::Engine& e) {
+        Match m = Match::open(scenes::buildMatchAI, 0, keys, [&](fb::Engine& e) {
             e.findPath("Background")->getComponent<fb::SpriteRenderer>()->color = sceneTint;
         });
         EXPECT_EQ(m.ui().BGSpriteRendere->color, r.tint) << (r.index ? *r.index : -99);
@@ -334,18 +334,18 @@ TEST(Display, TheBackgroundTintFollowsBgSkinIndexAndOtherValuesLeaveTheScenesTin
 }
 
 TEST(Display, ThePointsGameShowsPointsAgainstTheComputerItShowsCounts) {
-    Match points = Match::open(carrom::buildMatchLocal, 0, {{"CounterType", 1}});
+    Match points = Match::open(scenes::buildMatchLocal, 0, {{"CounterType", 1}});
     EXPECT_TRUE(points.ui().IsCounterType);
     EXPECT_TRUE(active(points, "Canvas/CounterAssets"));
     EXPECT_FALSE(active(points, "Canvas/StandardCarromAssets"));
-    Match standard = Match::open(carrom::buildMatchAI, 0, {{"CounterType", 100}});
+    Match standard = Match::open(scenes::buildMatchAI, 0, {{"CounterType", 100}});
     EXPECT_FALSE(standard.ui().IsCounterType);
     EXPECT_FALSE(active(standard, "Canvas/CounterAssets"));
     EXPECT_TRUE(active(standard, "Canvas/StandardCarromAssets"));
 }
 
 TEST(Display, TheTurnPopupAnimatesInAndOutAndReplaysWhenShownAgain) {
-    Match m = Match::open(carrom::buildMatchLocal, 0);
+    Match m = Match::open(scenes::buildMatchLocal, 0);
     auto& popup = *m.ui().TurnPopup;
     auto& anim = *popup.getComponent<fb::ui::Animator>();
     auto& fade = *popup.getComponent<fb::ui::CanvasGroup>();
@@ -366,7 +366,7 @@ TEST(Display, TheTurnPopupAnimatesInAndOutAndReplaysWhenShownAgain) {
 }
 
 TEST(Display, ExitPanelAndResume) {
-    Match m = Match::open(carrom::buildMatchLocal, 0);
+    Match m = Match::open(scenes::buildMatchLocal, 0);
     click(m, "Canvas/BlackPanel/ExitButton");
     EXPECT_TRUE(active(m, "Canvas/ExitPanel"));
     m.ui().IsStopGame = true;
@@ -383,7 +383,7 @@ TEST(Display, ExitPanelAndResume) {
 }
 
 TEST(Display, TheTutorialPanelClosesAndItsHintGoesAtThePress) {
-    Match m = Match::open(carrom::buildFirstPlay, 0);
+    Match m = Match::open(scenes::buildFirstPlay, 0);
     EXPECT_TRUE(active(m, "Canvas/ToturialPanel"));
     EXPECT_TRUE(active(m, "Canvas/AimTutorial"));
     click(m, "Canvas/ToturialPanel/Card/GotIt");
@@ -399,7 +399,7 @@ TEST(Display, MenuButtonsGoToBuildIndexOne) {
         e->device().overrideNetwork(true);
         e->addScene("Zero", [](fb::Engine& en) { en.create("Zero"); });
         e->addScene("Menu", [](fb::Engine& en) { en.create("MenuMarker"); });
-        e->addScene("Match", carrom::buildMatchAI);
+        e->addScene("Match", scenes::buildMatchAI);
         e->openScene(2);
         fb::GameObject* o = e->findPath(button);
         ASSERT_TRUE(o) << button;

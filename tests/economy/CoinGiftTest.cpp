@@ -5,7 +5,7 @@
 #include "engine/log/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "shell/MainMenu.h"
+#include "services/BalanceLabel.h"
 #include "support/TestEngine.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace economy {
 namespace {
@@ -245,24 +246,25 @@ TEST_F(CoinGiftTest, ThePanelBalancesChangeOnlyThroughRefreshCoin) {
     EXPECT_EQ(gift->GemText->text, "3");
 }
 
-TEST_F(CoinGiftTest, AClaimRefreshesTheMainMenuBalances) {
+TEST_F(CoinGiftTest, AClaimShowsInEveryBalanceLabelWithinAFewFrames) {
+    // The gift row knows nothing of who shows the balances: the labels poll the stored values.
     engine->addScene("Gifts", [this](fb::Engine& e) {
         build(e);
-        auto& menu = e.create("Menu").addComponent<shell::MainMenu>();
-        menu.TextCoins.emplace_back(&e.create("Coins").addComponent<fb::ui::Text>());
-        menu.TextGems.emplace_back(&e.create("Gems").addComponent<fb::ui::Text>());
+        for (auto [name, key] : {std::pair{"Coins", "Coins"}, std::pair{"Gems", "Currency"}}) {
+            auto& o = e.create(name);
+            o.addComponent<fb::ui::Text>();
+            auto& label = o.addComponent<services::BalanceLabel>();
+            label.key = key;
+            label.separators = false;
+        }
     });
-    engine->device().overrideNetwork(true);
-    open([](fb::Profile& p) {
-        p.setInt("FirstTime", 1);
-        p.setInt("FisrtPlay", 1);
-    });
+    open();
     claim(0);
     claim(1);
-    auto* menu = shell::MainMenu::instance.get();
-    ASSERT_NE(menu, nullptr);
-    EXPECT_EQ(menu->TextCoins[0]->text, "500");
-    EXPECT_EQ(menu->TextGems[0]->text, "20");
+    engine->runFrames(15);
+    auto text = [this](const char* name) { return engine->find(name)->getComponent<fb::ui::Text>()->text; };
+    EXPECT_EQ(text("Coins"), "500");
+    EXPECT_EQ(text("Gems"), "20");
 }
 
 TEST_F(CoinGiftTest, ResetVideobuttonsShowsANewRow) {

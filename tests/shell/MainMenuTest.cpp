@@ -1,9 +1,9 @@
 #include "ShellTestSupport.h"
 
-#include "economy/Ads.h"
 #include "engine/log/Log.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
+#include "services/Ads.h"
 #include "shell/MainMenu.h"
 
 #include <gtest/gtest.h>
@@ -213,10 +213,10 @@ TEST_F(Menu, PanelGroupsShowExactlyOne) {
 TEST_F(Menu, GroupOneShowsTheBannersAndGroupZeroHidesThem) {
     returningPlayer(*e, 500);
     e->openScene(1);
-    auto& ads = e->create("AdsManager").addComponent<economy::Ads>();
+    auto& ads = e->create("AdsManager").addComponent<services::Ads>();
     e->runFrames(2);
     MainMenu& m = *MainMenu::instance;
-    ASSERT_EQ(economy::Ads::Instance.get(), &ads);
+    ASSERT_EQ(services::Ads::Instance.get(), &ads);
     m.SeleectMainPanel(1);
     EXPECT_TRUE(ads.isBannerVisible);
     m.SeleectMainPanel(0);

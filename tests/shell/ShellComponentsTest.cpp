@@ -9,10 +9,10 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/Widgets.h"
+#include "services/_Sound_player.h"
+#include "services/dontDestory.h"
 #include "shell/AnimationCue.h"
 #include "shell/LoadingBar.h"
-#include "shell/_Sound_player.h"
-#include "shell/dontDestory.h"
 #include "shell/setSpriteAnchors.h"
 
 #include <gtest/gtest.h>
@@ -58,16 +58,16 @@ TEST(KeepAlive, SecondGuardArrivingWithANewSceneIsDestroyedAndTheFirstSurvives) 
     e->device().setSleepTimeout(120);
     e->openScene(0);
     e->runFrames(1);
-    auto* first = shell::dontDestory::intance.get();
+    auto* first = services::dontDestory::intance.get();
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(e->device().sleepTimeout(), fb::DeviceServices::NeverSleep);
     e->runSeconds(3.1); // to the menu
     ASSERT_EQ(sceneIndex(*e), 1);
-    EXPECT_EQ(shell::dontDestory::intance.get(), first);
+    EXPECT_EQ(services::dontDestory::intance.get(), first);
     e->openScene(0); // Restart brings a second guard
     e->runFrames(2);
-    EXPECT_EQ(shell::dontDestory::intance.get(), first);
-    EXPECT_EQ(e->findObjectsOfType<shell::dontDestory>(true).size(), 1u);
+    EXPECT_EQ(services::dontDestory::intance.get(), first);
+    EXPECT_EQ(e->findObjectsOfType<services::dontDestory>(true).size(), 1u);
 }
 
 TEST(CameraFit, OrthographicSizeIsHeightOverWidthTimesTwoAndAHalf) {
@@ -99,7 +99,7 @@ TEST(CameraFit, MissingCameraIsSkipped) {
 namespace {
 struct Sounds : ::testing::Test {
     std::unique_ptr<fb::Engine> e;
-    shell::_Sound_player* player = nullptr;
+    services::_Sound_player* player = nullptr;
     fb::ui::Toggle* soundToggle = nullptr;
     fb::ui::Toggle* musicToggle = nullptr;
     fb::ui::Slider* soundSlider = nullptr;
@@ -113,7 +113,7 @@ struct Sounds : ::testing::Test {
             soundSlider = &w::slider(canvas, "SoundSlider", {0.5f, 0.5f}, {0, 200}, {300, 60}, 0.8f);
             musicSlider = &w::slider(canvas, "MusicSlider", {0.5f, 0.5f}, {0, 300}, {300, 60}, 0.4f);
             auto& o = en.create("Sound");
-            player = &o.addComponent<shell::_Sound_player>();
+            player = &o.addComponent<services::_Sound_player>();
             music = &en.create("Music", &o).addComponent<fb::AudioSource>();
             player->SoundToggle = soundToggle;
             player->MusicToggle = musicToggle;
@@ -128,7 +128,7 @@ struct Sounds : ::testing::Test {
 } // namespace
 
 TEST_F(Sounds, TogglesAndSlidersSetTheListenerAndTheMusicEveryFrame) {
-    EXPECT_EQ(shell::_Sound_player::instance.get(), player);
+    EXPECT_EQ(services::_Sound_player::instance.get(), player);
     EXPECT_FLOAT_EQ(listener(), 0.8f);
     EXPECT_FLOAT_EQ(music->volume(), 0.4f);
     soundSlider->setValue(0.3f);

@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/core/Engine.h"
 #include "engine/ui/Button.h"
-#include "shell/ShellScenes.h"
+#include "scenes/ShellScenes.h"
 #include "support/TestEngine.h"
 
 #include <memory>
@@ -13,8 +13,8 @@ namespace shelltest {
 /// and first-play scenes (so the shell is tested on its own).
 inline std::unique_ptr<fb::Engine> shellEngine() {
     auto e = fbtest::makeEngine();
-    e->addScene("Splash", shell::buildSplash);
-    e->addScene("MainMenu", shell::buildMainMenu);
+    e->addScene("Splash", scenes::buildSplash);
+    e->addScene("MainMenu", scenes::buildMainMenu);
     auto stub = [](fb::Engine& en) { en.create("Stand-in"); };
     e->addScene("MatchAI", stub);
     e->addScene("MatchLocal", stub);

@@ -1,0 +1,31 @@
+#pragma once
+#include "engine/render/Sprite.h"
+
+#include <memory>
+
+/// The pictures of the splash and the main menu, drawn procedurally once per process and shared. Each
+/// texture carries a name ("Avatar3", "CarromEmblem") that dumps and tests can read.
+namespace kit::art {
+
+/// Full-screen backgrounds (portrait, stretched over the canvas).
+std::shared_ptr<fb::Sprite> splashBackground();
+std::shared_ptr<fb::Sprite> menuBackground();
+/// The three games' emblems (square).
+std::shared_ptr<fb::Sprite> carromEmblem();
+std::shared_ptr<fb::Sprite> soccerEmblem();
+std::shared_ptr<fb::Sprite> courseEmblem();
+std::shared_ptr<fb::Sprite> coinIcon();
+std::shared_ptr<fb::Sprite> gemIcon();
+/// A gift box, for the free-gift and offer buttons.
+std::shared_ptr<fb::Sprite> giftIcon();
+/// Round opponent portraits; `index` wraps around avatarCount().
+std::shared_ptr<fb::Sprite> avatar(int index);
+constexpr int avatarCount() {
+    return 12;
+}
+/// The player's own portrait.
+std::shared_ptr<fb::Sprite> playerAvatar();
+/// The illustration of location card `index` (wraps around 5 looks).
+std::shared_ptr<fb::Sprite> locationArt(int index);
+
+} // namespace kit::art

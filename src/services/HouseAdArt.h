@@ -1,0 +1,28 @@
+#pragma once
+#include "engine/ads/HouseAd.h"
+#include "engine/image/Image.h"
+
+#include <cstdint>
+
+namespace services {
+
+/// The pictures of the house ads, drawn procedurally: a scene of the promoted game (a carrom board,
+/// a disc-soccer pitch, a course hole), its name, a tag line, a "Play now" button and an "Ad" mark
+/// ("Test ad" for test units). Text is rasterised with the UI fonts; where they are missing the
+/// pictures are drawn without it. Main thread only (the font cache).
+class HouseAdArt {
+public:
+    /// The picture for an ad shown w x h pixels: the full-screen layout for interstitials, the banner
+    /// layout for wide strips (at least 2.5 times as wide as high), the rectangle layout otherwise.
+    static fb::Image picture(const fb::ads::HouseAd& ad, int w, int h);
+    static fb::Image banner(const fb::ads::HouseAd& ad, int w, int h);
+    static fb::Image rectangle(const fb::ads::HouseAd& ad, int w, int h);
+    /// Interstitials and opened banner pages. The top-right corner is left for the close button.
+    static fb::Image fullScreen(const fb::ads::HouseAd& ad, int w, int h);
+    /// The game's scene alone.
+    static fb::Image scene(fb::ads::HouseAd::Game game, int w, int h, uint32_t seed);
+    /// The round close button of full-screen ads.
+    static fb::Image closeButton(int size);
+};
+
+} // namespace services

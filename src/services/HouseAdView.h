@@ -1,0 +1,77 @@
+#pragma once
+#include "engine/ads/AdRect.h"
+#include "engine/ads/AdSlot.h"
+#include "engine/core/Component.h"
+#include "engine/render/Sprite.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <tuple>
+#include <vector>
+
+namespace services {
+
+/// Draws the house ads that the ads SDK has on screen, through the UI, over every menu: banners where
+/// the SDK places them, interstitials and opened banner pages over the whole screen with a close
+/// button. It also takes the taps on them: a banner tap opens its page, the close button closes the
+/// interstitial or the page (the SDK then raises closed).
+///
+/// Put it on the ad manager's object (it survives scene loads with it). It builds its own canvas
+/// ("HouseAds", sorting order `sortingOrder`) below its object on first need and brings the SDK up
+/// never: without an AdsSdk it draws nothing.
+///
+/// Each ad's UI object is named "Banner", "Interstitial" or "Page" and the close buttons "Close"; the
+/// pictures are made once per ad and size (HouseAdArt).
+class HouseAdView : public fb::Component {
+    FB_COMPONENT(HouseAdView)
+public:
+    /// Above the menus' canvases.
+    int sortingOrder = 1000;
+
+    HouseAdView() = default;
+    /// Copies the settings, not the views (a copy builds its own).
+    HouseAdView(const HouseAdView& o) : Component(o), sortingOrder(o.sortingOrder) {}
+
+    /// After the frame's updates, so shows and hides of this frame are drawn this frame.
+    void lateUpdate() override;
+    void onDestroy() override;
+
+    /// The UI objects now showing ads, bottom to top.
+    std::vector<fb::GameObject*> shownObjects() const;
+    /// The object showing `ad` (its page when `page`), or nullptr.
+    fb::GameObject* objectFor(const fb::ads::AdSlot& ad, bool page = false) const;
+
+protected:
+    void reflect(fb::Reflection& r) override;
+
+private:
+    struct Wanted {
+        std::shared_ptr<fb::ads::AdSlot> ad;
+        bool page; ///< an opened banner's full-screen page
+        fb::ads::AdRect frame;
+    };
+    /// What is on screen. The ad is held weakly: the view never keeps an ad the app has dropped.
+    struct Shown {
+        std::weak_ptr<fb::ads::AdSlot> ad;
+        const fb::ads::AdSlot* key; ///< identity only, never dereferenced
+        bool page;
+        fb::ads::AdRect frame;
+        uint32_t artSeed;
+        fb::Ref<fb::GameObject> object;
+        bool shows(const Wanted& w) const;
+    };
+    using ArtKey = std::tuple<uint64_t, bool, uint32_t, int, int>; ///< ad serial, page, art seed, w, h
+
+    std::vector<Wanted> wanted() const;
+    fb::GameObject& canvas();
+    void clear();
+    void build(const Wanted& w);
+    std::shared_ptr<fb::Sprite> art(const Wanted& w, int pixelW, int pixelH);
+
+    fb::Ref<fb::GameObject> canvas_;
+    std::vector<Shown> shown_;
+    std::map<ArtKey, std::shared_ptr<fb::Sprite>> artCache_;
+};
+
+} // namespace services

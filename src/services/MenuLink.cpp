@@ -1,0 +1,7 @@
+#include "services/MenuLink.h"
+
+namespace services {
+
+fb::Ref<MenuLink> MenuLink::instance;
+
+} // namespace services

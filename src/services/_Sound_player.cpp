@@ -1,0 +1,39 @@
+#include "services/_Sound_player.h"
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Engine.h"
+
+namespace services {
+
+fb::Ref<_Sound_player> _Sound_player::instance;
+
+void _Sound_player::awake() {
+    instance = this;
+}
+
+void _Sound_player::update() {
+    auto* soundToggle = SoundToggle.get();
+    auto* soundSlider = SoundSlider.get();
+    if (soundToggle && soundSlider)
+        engine().system<fb::AudioSystem>().setListenerVolume(soundToggle->isOn() ? soundSlider->value()
+                                                                                 : 0.0f);
+    auto* musicToggle = MusicToggle.get();
+    auto* musicSlider = MusicSlider.get();
+    auto* music = MusicSource.get();
+    if (musicToggle && musicSlider && music)
+        music->setVolume(musicToggle->isOn() ? musicSlider->value() : 0.0f);
+}
+
+void _Sound_player::reflect(fb::Reflection& r) {
+    r.field("SoundToggle", SoundToggle);
+    r.field("MusicToggle", MusicToggle);
+    r.field("SoundSlider", SoundSlider);
+    r.field("MusicSlider", MusicSlider);
+    r.field("MusicSource", MusicSource);
+    r.field("MatchCoinsSounds", MatchCoinsSounds);
+    r.field("SearchingSounds", SearchingSounds);
+    r.field("doneSounds", doneSounds);
+    r.field("buttonsound", buttonsound);
+}
+
+} // namespace services

@@ -1,0 +1,17 @@
+#pragma once
+#include "engine/core/Component.h"
+
+namespace services {
+
+/// The keep-alive guard. When it starts, its object is kept across scene loads; the first guard becomes
+/// `intance` and any later one (arriving with a new scene) destroys its own object. Either way the screen
+/// is told never to sleep. The object must be a root object.
+class dontDestory : public fb::Component {
+    FB_COMPONENT(dontDestory)
+public:
+    static fb::Ref<dontDestory> intance;
+
+    void start() override;
+};
+
+} // namespace services
