@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what building, running and testing Flickboard needs (Debian packages), when it is missing.
-# As root (or with sudo) it runs apt-get; otherwise it prints the command to run.
+# As root (or with sudo) it runs apt-get; otherwise it prints the command to run. Arguments name further
+# packages to install the same way (CI's clang).
 set -euo pipefail
 
 PACKAGES=(
@@ -9,6 +10,7 @@ PACKAGES=(
   libbox2d-dev libbullet-dev libsqlite3-dev libtweeny-dev nlohmann-json3-dev libcli11-dev libspdlog-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core xvfb xauth
+  "$@"
 )
 
 missing=()

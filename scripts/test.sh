@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test. Tests that need a display run under Xvfb when no display is set.
 # FB_SANITIZE=1 builds into build-sanitize/ with AddressSanitizer and UndefinedBehaviorSanitizer.
+# FB_WERROR=1 makes warnings errors (CI sets it). Extra arguments go to CMake.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
+werror=OFF
+if [ "${FB_WERROR:-0}" = 1 ]; then werror=ON; fi
 if [ "${FB_SANITIZE:-0}" = 1 ]; then
   build="${FB_BUILD_DIR:-$root/build-sanitize}"
-  FB_BUILD_DIR="$build" bash "$root/scripts/build.sh" -DFB_SANITIZE=ON -DFB_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
+  FB_BUILD_DIR="$build" bash "$root/scripts/build.sh" -DFB_SANITIZE=ON -DFB_BUILD_BENCH=OFF \
+    -DCMAKE_BUILD_TYPE=Debug -DFB_WERROR="$werror" "$@"
 else
   build="${FB_BUILD_DIR:-$root/build}"
-  FB_BUILD_DIR="$build" bash "$root/scripts/build.sh"
+  FB_BUILD_DIR="$build" bash "$root/scripts/build.sh" -DFB_WERROR="$werror" "$@"
 fi
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"

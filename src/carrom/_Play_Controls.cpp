@@ -11,8 +11,11 @@
 #include "engine/physics2d/CircleCollider2D.h"
 #include "engine/render/RenderFields.h"
 #include "engine/render/SpriteRenderer.h"
+#include "services/StoredKeys.h"
 
 #include <algorithm>
+
+namespace keys = services::keys;
 
 namespace carrom {
 
@@ -54,7 +57,7 @@ void _Play_Controls::start() {
     checkDesignerValues();
     device().setSleepTimeout(fb::DeviceServices::NeverSleep);
     int turn = random().range(0, 2);
-    profile().setInt("Turn", turn);
+    profile().setInt(keys::Turn, turn);
     if (turn == 0 || Istutorial) {
         WhiteTurn = true;
         if (auto* w = WhiteBreakPoint.get()) {
@@ -67,7 +70,7 @@ void _Play_Controls::start() {
         if (IsAI)
             showPopup("You start");
         else
-            showPopup(profile().getString("OfflinePlayer1Name", "Player1") + " Start");
+            showPopup(profile().getString(keys::OfflinePlayer1Name, "Player1") + " Start");
     } else {
         if (IsAI) {
             callAiHit();
@@ -79,7 +82,7 @@ void _Play_Controls::start() {
                 b->setSliderValue(0.5f);
             }
             if (auto* w = WhiteBreakPoint.get()) w->IsBreakPoint = false;
-            showPopup(profile().getString("OfflinePlayer2Name", "Player2") + " Start");
+            showPopup(profile().getString(keys::OfflinePlayer2Name, "Player2") + " Start");
         }
         BlackTurn = true;
         if (auto* s = Striker.get()) s->transform().setPosition(blackPosition());
@@ -301,15 +304,15 @@ void _Play_Controls::CallIntructionPanel() {
     if (IsAI)
         showPopup(WhiteTurn ? "Your's Turn" : "Opponent's Turn");
     else
-        showPopup((WhiteTurn ? profile().getString("OfflinePlayer1Name", "Player1")
-                             : profile().getString("OfflinePlayer2Name", "Player2")) +
+        showPopup((WhiteTurn ? profile().getString(keys::OfflinePlayer1Name, "Player1")
+                             : profile().getString(keys::OfflinePlayer2Name, "Player2")) +
                   "'s Turn");
 }
 
 void _Play_Controls::SetPlayerSkin() {
     fb::GameObject* s = Striker.get();
     if (!s) return;
-    int index = profile().getInt("ActiveSkinIndex", 0);
+    int index = profile().getInt(keys::ActiveSkinIndex, 0);
     if (index < 0 || index >= static_cast<int>(StrikerSkins.size()) ||
         !StrikerSkins[static_cast<size_t>(index)]) {
         fb::Log::warn("_Play_Controls: no striker skin " + std::to_string(index) + " among " +

@@ -8,6 +8,9 @@
 #include "engine/log/Log.h"
 #include "engine/physics2d/CircleCollider2D.h"
 #include "engine/render/SpriteRenderer.h"
+#include "services/StoredKeys.h"
+
+namespace keys = services::keys;
 
 namespace carrom {
 
@@ -152,7 +155,7 @@ void _poke::strikerEntered(fb::GameObject& striker) {
     }
     if (auto* dummy = PlayerBallDummy.get()) {
         dummy->setActive(true);
-        int index = profile().getInt("ActiveSkinIndex", 0);
+        int index = profile().getInt(keys::ActiveSkinIndex, 0);
         auto* renderer = dummy->getComponent<fb::SpriteRenderer>();
         if (pc && renderer && index >= 0 && index < static_cast<int>(pc->StrikerSkins.size()))
             renderer->sprite = pc->StrikerSkins[static_cast<size_t>(index)];

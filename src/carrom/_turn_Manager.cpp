@@ -6,6 +6,9 @@
 #include "carrom_flow/_Gameplay_UI.h"
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
+#include "services/StoredKeys.h"
+
+namespace keys = services::keys;
 
 namespace carrom {
 
@@ -61,7 +64,7 @@ fb::Color _turn_Manager::ringColor(float fill) {
 void _turn_Manager::SetFirstStart() {
     IsStart = true;
     TurnTime = TotalTurnTime;
-    if (profile().getInt("Turn") != 0)
+    if (profile().getInt(keys::Turn) != 0)
         p2 = true;
     else
         p1 = true;

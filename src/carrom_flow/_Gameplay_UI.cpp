@@ -9,8 +9,11 @@
 #include "engine/render/RenderFields.h"
 #include "engine/storage/Profile.h"
 #include "services/MenuLink.h"
+#include "services/StoredKeys.h"
 
 #include <optional>
+
+namespace keys = services::keys;
 
 namespace carrom_flow {
 
@@ -58,7 +61,7 @@ bool _Gameplay_UI::againstComputer() const {
 
 void _Gameplay_UI::awake() {
     Instance1 = this;
-    IsCounterType = profile().getInt("CounterType") == 1;
+    IsCounterType = profile().getInt(keys::CounterType) == 1;
 }
 
 void _Gameplay_UI::start() {
@@ -82,11 +85,11 @@ void _Gameplay_UI::start() {
 
 void _Gameplay_UI::setUpPlayers() {
     if (againstComputer()) {
-        setText(MyPlayerNameText, profile().getString("OnlinePlayer1Name", ""));
-        setText(OtherPlayerNameText, profile().getString("OnlinePlayer2Name", ""));
+        setText(MyPlayerNameText, profile().getString(keys::OnlinePlayer1Name, ""));
+        setText(OtherPlayerNameText, profile().getString(keys::OnlinePlayer2Name, ""));
     } else {
-        setText(MyPlayerNameText, profile().getString("OfflinePlayer1Name", "Player1"));
-        setText(OtherPlayerNameText, profile().getString("OfflinePlayer2Name", "Player2"));
+        setText(MyPlayerNameText, profile().getString(keys::OfflinePlayer1Name, "Player1"));
+        setText(OtherPlayerNameText, profile().getString(keys::OfflinePlayer2Name, "Player2"));
     }
     // The menu and the search publish their pictures; either may be gone by now.
     if (auto* menu = services::MenuLink::instance.get())
@@ -98,7 +101,7 @@ void _Gameplay_UI::setUpPlayers() {
 
 void _Gameplay_UI::setUpBoard() {
     if (auto* board = BoardSpriteRender.get()) {
-        int index = profile().getInt("BoardSkinIndex", 0);
+        int index = profile().getInt(keys::BoardSkinIndex, 0);
         if (index >= 0 && index < static_cast<int>(BoardSprites.size()) &&
             BoardSprites[static_cast<size_t>(index)])
             board->sprite = BoardSprites[static_cast<size_t>(index)];
@@ -107,7 +110,7 @@ void _Gameplay_UI::setUpBoard() {
                           std::to_string(BoardSprites.size()) + "; the board keeps its picture");
     }
     if (auto* bg = BGSpriteRendere.get()) {
-        int index = profile().getInt("BgSkinIndex", 0);
+        int index = profile().getInt(keys::BgSkinIndex, 0);
         const auto& tints = backgroundTints();
         if (index >= 0 && index < static_cast<int>(tints.size()))
             if (auto c = parseHex(tints[static_cast<size_t>(index)])) bg->color = *c;
@@ -158,15 +161,15 @@ void _Gameplay_UI::ShowReslt() {
     setActive(ResultPanel, true);
     if (againstComputer()) {
         if (random().range(0, 100) < 30) invoke("GetReplayRequest", 6);
-        setText(R_myPlayerName, profile().getString("OnlinePlayer1Name", ""));
-        setText(R_otherName, profile().getString("OnlinePlayer2Name", ""));
+        setText(R_myPlayerName, profile().getString(keys::OnlinePlayer1Name, ""));
+        setText(R_otherName, profile().getString(keys::OnlinePlayer2Name, ""));
         if (services::MenuLink::instance) {
             if (R_mypic && MyPlayer_ProfilePic) R_mypic->sprite = MyPlayer_ProfilePic->sprite;
             if (R_Otherpic && OtherPlayer_ProfilePic) R_Otherpic->sprite = OtherPlayer_ProfilePic->sprite;
         }
     } else {
-        setText(R_myPlayerName, profile().getString("OfflinePlayer1Name", "Player1"));
-        setText(R_otherName, profile().getString("OfflinePlayer2Name", "Player2"));
+        setText(R_myPlayerName, profile().getString(keys::OfflinePlayer1Name, "Player1"));
+        setText(R_otherName, profile().getString(keys::OfflinePlayer2Name, "Player2"));
     }
     payOut();
     if (auto* sound = carrom::_Sound_cntrol::instance.get())
@@ -174,21 +177,21 @@ void _Gameplay_UI::ShowReslt() {
 }
 
 void _Gameplay_UI::payOut() {
-    int32_t balance = profile().getInt("Coins", 100);
+    int32_t balance = profile().getInt(keys::Coins, 100);
     bool whiteWon = Winner == "White";
     trigger(MyPlayer_ResultAnimator, whiteWon ? "Win" : "Loss");
     trigger(OtherPlayer_ResultAnimator, whiteWon ? "Loss" : "Win");
     if (!againstComputer()) {
-        profile().setInt("Coins", balance + 100);
+        profile().setInt(keys::Coins, balance + 100);
         return;
     }
-    int32_t prize = profile().getInt("Prize_ModeSelected", 0);
+    int32_t prize = profile().getInt(keys::PrizeModeSelected, 0);
     setActive(DoubleRewardVideoButton, whiteWon);
     if (whiteWon) {
-        profile().setInt("TotalWins", profile().getInt("TotalWins", 0) + 1);
+        profile().setInt(keys::TotalWins, profile().getInt(keys::TotalWins, 0) + 1);
         whitePrizeCoins = balance + prize;
         setText(R_PrizeText, std::to_string(whitePrizeCoins));
-        profile().setInt("Coins", whitePrizeCoins);
+        profile().setInt(keys::Coins, whitePrizeCoins);
     } else {
         BlackPrizeCoins = balance + prize;
         setText(R_PrizeText, std::to_string(BlackPrizeCoins));

@@ -3,12 +3,15 @@
 #include "engine/core/Engine.h"
 #include "engine/device/Random.h"
 #include "engine/render/RenderFields.h"
+#include "services/StoredKeys.h"
 #include "services/_Sound_player.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <string>
+
+namespace keys = services::keys;
 
 namespace carrom_flow {
 
@@ -24,11 +27,11 @@ fb::AudioSource* menuSound(fb::Ref<fb::AudioSource> services::_Sound_player::*so
 void _Matching::start() {
     instance = this;
     auto& p = profile();
-    std::string fee = std::to_string(p.getInt("Fee_ModeSelected", 0));
+    std::string fee = std::to_string(p.getInt(keys::FeeModeSelected, 0));
     if (auto* t = Player1BitText.get()) t->setText(fee);
     if (auto* t = Player2BitText.get()) t->setText(fee);
-    if (auto* t = TotalBitText.get()) t->setText(std::to_string(p.getInt("Prize_ModeSelected", 0)));
-    if (auto* t = MyPlayerNameText.get()) t->setText(p.getString("OnlinePlayer1Name"));
+    if (auto* t = TotalBitText.get()) t->setText(std::to_string(p.getInt(keys::PrizeModeSelected, 0)));
+    if (auto* t = MyPlayerNameText.get()) t->setText(p.getString(keys::OnlinePlayer1Name));
 }
 
 void _Matching::update() {
@@ -43,7 +46,7 @@ void _Matching::update() {
 }
 
 void _Matching::OnSearchForPlayers() {
-    profile().addInt("TotalGamePlayed", 1, 0);
+    profile().addInt(keys::TotalGamePlayed, 1, 0);
     isSearching = true;
     if (auto* s = menuSound(&services::_Sound_player::SearchingSounds)) s->play();
     startSequence(Search());
@@ -53,12 +56,12 @@ fb::Sequence _Matching::Search() {
     co_await fb::WaitRealtime(random().range(5, 10));
     isSearching = false;
     // What is on screen now is the opponent: the flicker of this frame ran before this step.
-    if (auto* t = OtherPlayerNameText.get()) profile().setString("OnlinePlayer2Name", t->text);
+    if (auto* t = OtherPlayerNameText.get()) profile().setString(keys::OnlinePlayer2Name, t->text);
     if (auto* dp = OtherPlayerDp.get()) tempOtherPlayerSprite = dp->sprite;
     if (auto* a = MatchAnimator.get()) a->setBool("IsMatched", true);
     if (auto* s = menuSound(&services::_Sound_player::MatchCoinsSounds)) s->play();
     if (auto* s = menuSound(&services::_Sound_player::SearchingSounds)) s->stop();
-    profile().addInt("TotalPlayed", 1, 1);
+    profile().addInt(keys::TotalPlayed, 1, 1);
     invoke("MatchDone", 2);
 }
 
@@ -78,11 +81,11 @@ void _Matching::Playad() {
 void _Matching::PlayAIScene() {
     auto& p = profile();
     // The fee is taken without a balance check; the difference is kept inside the stored 32-bit range.
-    int64_t left = static_cast<int64_t>(p.getInt("Coins")) - p.getInt("Fee_ModeSelected");
+    int64_t left = static_cast<int64_t>(p.getInt(keys::Coins)) - p.getInt(keys::FeeModeSelected);
     left =
         std::clamp<int64_t>(left, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
-    p.setInt("Coins", static_cast<int32_t>(left));
-    engine().loadScene(p.getInt("IsPenalty") != 0 ? 3 : 2);
+    p.setInt(keys::Coins, static_cast<int32_t>(left));
+    engine().loadScene(p.getInt(keys::IsPenalty) != 0 ? 3 : 2);
 }
 
 void _Matching::reflect(fb::Reflection& r) {

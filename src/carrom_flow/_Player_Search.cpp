@@ -4,11 +4,14 @@
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
 #include "services/MenuLink.h"
+#include "services/StoredKeys.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
+
+namespace keys = services::keys;
 
 namespace carrom_flow {
 
@@ -161,7 +164,7 @@ void _Player_Search::ButtScroll(int value) {
 }
 
 bool _Player_Search::canAffordFocused() const {
-    return profile().getInt("Coins", 1000) >= feeOf(targetValue);
+    return profile().getInt(keys::Coins, 1000) >= feeOf(targetValue);
 }
 
 void _Player_Search::GoOnLocation() {
@@ -172,9 +175,9 @@ void _Player_Search::GoOnLocation() {
             if (auto* panel = menu->NotEnoughCoinPanel.get()) panel->setActive(true);
         return;
     }
-    p.setInt("ModeSelected", targetValue);
-    p.setInt("Prize_ModeSelected", prizeOf(targetValue));
-    p.setInt("Fee_ModeSelected", fee);
+    p.setInt(keys::ModeSelected, targetValue);
+    p.setInt(keys::PrizeModeSelected, prizeOf(targetValue));
+    p.setInt(keys::FeeModeSelected, fee);
 }
 
 void _Player_Search::reflect(fb::Reflection& r) {

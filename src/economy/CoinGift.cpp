@@ -3,9 +3,12 @@
 #include "engine/device/DeviceServices.h"
 #include "engine/log/Log.h"
 #include "engine/storage/Profile.h"
+#include "services/StoredKeys.h"
 
 #include <cmath>
 #include <cstdio>
+
+namespace keys = services::keys;
 
 namespace economy {
 
@@ -14,11 +17,12 @@ fb::Ref<CoinGift> CoinGift::instance;
 namespace {
 
 struct Gift {
-    const char* key;
+    std::string_view key;
     int amount;
 };
 // Gifts 0 to 3; gift 4 (5000 coins) also starts the wait and is handled on its own.
-constexpr Gift Gifts[4] = {{"Coins", 500}, {"Currency", 20}, {"Coins", 1000}, {"Currency", 50}};
+constexpr Gift Gifts[4] = {
+    {keys::Coins, 500}, {keys::Currency, 20}, {keys::Coins, 1000}, {keys::Currency, 50}};
 
 void show(const fb::Ref<fb::GameObject>& o, bool on) {
     if (fb::GameObject* g = o.get()) g->setActive(on);
@@ -40,12 +44,12 @@ std::string CoinGift::waitText(double seconds) {
 
 void CoinGift::awake() {
     instance = fb::Ref<CoinGift>(this);
-    UnlockGifts = profile().getInt("UnlockGifts", 0);
+    UnlockGifts = profile().getInt(keys::UnlockGifts, 0);
     RefreshCoin();
-    if (profile().getInt("IsWaitForgift", 0) == 1) isWaitforNextGift = true;
+    if (profile().getInt(keys::IsWaitForgift, 0) == 1) isWaitforNextGift = true;
     fb::Log::info(std::string("iswait is = ") + (isWaitforNextGift ? "True" : "False"));
     if (isWaitforNextGift) {
-        const std::string stored = profile().getString("RemainingTime");
+        const std::string stored = profile().getString(keys::RemainingTime);
         if (auto t = fb::DateTime::parse(stored)) {
             leaveDateTime = *t;
             leaveDateTimeText = leaveDateTime.toRoundTrip();
@@ -61,7 +65,7 @@ void CoinGift::awake() {
             // Five claimed but no wait recorded (or a count out of range) would close the row for good.
             fb::Log::warn("CoinGift: the stored \"UnlockGifts\" " + std::to_string(UnlockGifts) +
                           " does not fit a row that is not waiting; the gift row opens again");
-            profile().setInt("UnlockGifts", 0);
+            profile().setInt(keys::UnlockGifts, 0);
         }
     }
     CheckAvailbleVideos();
@@ -85,8 +89,8 @@ void CoinGift::Countdown() {
 
 void CoinGift::endWait() {
     isWaitforNextGift = false;
-    profile().setInt("IsWaitForgift", 0);
-    profile().setInt("UnlockGifts", 0);
+    profile().setInt(keys::IsWaitForgift, 0);
+    profile().setInt(keys::UnlockGifts, 0);
     ResetVideobuttons();
     showText(WaittimeText, false);
 }
@@ -100,17 +104,17 @@ void CoinGift::Awardgift() {
         show(CoinAnimations[static_cast<size_t>(awardindex)], true);
     if (awardindex >= 0 && awardindex < 4) {
         const Gift& g = Gifts[awardindex];
-        profile().setInt("UnlockGifts", awardindex + 1);
+        profile().setInt(keys::UnlockGifts, awardindex + 1);
         profile().addInt(g.key, g.amount, 0);
     } else if (awardindex == 4) {
         leaveDateTime = device().now();
         leaveDateTimeText = leaveDateTime.toRoundTrip();
-        profile().setString("RemainingTime", leaveDateTimeText);
-        profile().setInt("UnlockGifts", 5);
-        profile().addInt("Coins", 5000, 0);
+        profile().setString(keys::RemainingTime, leaveDateTimeText);
+        profile().setInt(keys::UnlockGifts, 5);
+        profile().addInt(keys::Coins, 5000, 0);
         isWaitforNextGift = true;
         showText(WaittimeText, true);
-        profile().setInt("IsWaitForgift", 1);
+        profile().setInt(keys::IsWaitForgift, 1);
         fb::Log::info("Setwait = True");
         Countdown();
     } else {
@@ -122,12 +126,12 @@ void CoinGift::Awardgift() {
 }
 
 void CoinGift::RefreshCoin() {
-    if (fb::ui::Text* t = CoinText.get()) t->text = std::to_string(profile().getInt("Coins", 0));
-    if (fb::ui::Text* t = GemText.get()) t->text = std::to_string(profile().getInt("Currency", 0));
+    if (fb::ui::Text* t = CoinText.get()) t->text = std::to_string(profile().getInt(keys::Coins, 0));
+    if (fb::ui::Text* t = GemText.get()) t->text = std::to_string(profile().getInt(keys::Currency, 0));
 }
 
 void CoinGift::CheckAvailbleVideos() {
-    UnlockGifts = profile().getInt("UnlockGifts", 0);
+    UnlockGifts = profile().getInt(keys::UnlockGifts, 0);
     for (int i = 0; i < static_cast<int>(VideoButtons.size()); ++i) {
         fb::ui::Button* b = VideoButtons[static_cast<size_t>(i)].get();
         if (!b) continue;

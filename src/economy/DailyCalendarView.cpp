@@ -5,9 +5,12 @@
 #include "engine/rewards/DailyRewards.h"
 #include "engine/storage/Profile.h"
 #include "services/BalanceLabel.h"
+#include "services/StoredKeys.h"
 
 #include <cmath>
 #include <cstdio>
+
+namespace keys = services::keys;
 
 namespace economy {
 
@@ -41,7 +44,7 @@ void DailyCalendarView::Refresh() {
     sinceRefresh_ = 0;
     if (fb::ui::Text* t = totalText.get())
         t->text = "Stars collected: " +
-                  services::BalanceLabel::withSeparators(profile().getInt("MY_REWARD_KEY", 0));
+                  services::BalanceLabel::withSeparators(profile().getInt(keys::DailyRewardTotal, 0));
     fb::DailyRewards* cal = fb::DailyRewards::instance.get();
     if (!cal) {
         if (fb::ui::Button* b = claimButton.get()) b->setInteractable(false);

@@ -66,7 +66,7 @@ void giftCard(GameObject& row, CoinGift& gift, int index) {
 
     gift.CoinAnimations.emplace_back(
         &kit::claimBurst(c, "ClaimAnimation", look.coins ? kit::EconomyArt::coin() : kit::EconomyArt::gem(),
-                         "+" + kit::thousands(look.amount), Top, {0, -150}, 190));
+                         std::string("+").append(kit::thousands(look.amount)), Top, {0, -150}, 190));
 }
 
 void calendar(GameObject& root) {

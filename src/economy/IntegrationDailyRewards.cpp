@@ -4,6 +4,9 @@
 #include "engine/log/Log.h"
 #include "engine/rewards/DailyRewards.h"
 #include "engine/storage/Profile.h"
+#include "services/StoredKeys.h"
+
+namespace keys = services::keys;
 
 namespace economy {
 
@@ -30,7 +33,7 @@ void IntegrationDailyRewards::OnClaimPrizeDailyRewards(int day) {
                       " has a negative reward; nothing is added");
         return;
     }
-    profile().addInt("MY_REWARD_KEY", reward.amount, 0);
+    profile().addInt(keys::DailyRewardTotal, reward.amount, 0);
     profile().save();
 }
 

@@ -11,8 +11,11 @@
 #include "kit/EconomyArt.h"
 #include "kit/EconomyCatalog.h"
 #include "kit/PanelKit.h"
+#include "services/StoredKeys.h"
 
 #include <nlohmann/json.hpp>
+
+namespace keys = services::keys;
 
 namespace economy {
 
@@ -67,7 +70,7 @@ _Striker_Info& skinCard(fb::Engine& engine, GameObject& root, _Player_Skin_Unloc
     kit::picture(lock, "Shade", w::circleSprite(), Centre, {0, 0}, {192, 192},
                  Color(0.04f, 0.07f, 0.12f, 0.55f));
     kit::picture(lock, "Padlock", kit::EconomyArt::lock(), Centre, {0, 0}, {100, 100});
-    const bool owned = index == 0 || engine.profile().getInt(fb::Profile::key("UnlockSkins", index)) == 1;
+    const bool owned = index == 0 || engine.profile().getInt(keys::indexed(keys::UnlockSkins, index)) == 1;
     lock.setActive(!owned);
 
     // 4: the price tag.

@@ -11,8 +11,11 @@
 #include "kit/EconomyArt.h"
 #include "kit/EconomyCatalog.h"
 #include "kit/PanelKit.h"
+#include "services/StoredKeys.h"
 
 #include <nlohmann/json.hpp>
+
+namespace keys = services::keys;
 
 namespace economy {
 
@@ -102,7 +105,7 @@ void markChosen(const std::vector<fb::Ref<GameObject>>& buttons, int chosen, boo
 }
 
 void boardCards(fb::Engine& engine, GameObject& panel, _PurchaseStore& store) {
-    const int chosen = engine.profile().getInt("BoardSkinIndex", 0);
+    const int chosen = engine.profile().getInt(keys::BoardSkinIndex, 0);
     std::vector<fb::Ref<GameObject>> selects;
     for (int i = 0; i < kit::EconomyCatalog::boardCount(); ++i) {
         auto& card =
@@ -128,8 +131,9 @@ void boardCards(fb::Engine& engine, GameObject& panel, _PurchaseStore& store) {
 }
 
 void backgroundCards(fb::Engine& engine, GameObject& panel, _PurchaseStore& store) {
-    const int chosen = engine.profile().getInt("BgSkinIndex", 0);
-    const int board = kit::EconomyCatalog::boardIndexOrDefault(engine.profile().getInt("BoardSkinIndex", 0));
+    const int chosen = engine.profile().getInt(keys::BgSkinIndex, 0);
+    const int board =
+        kit::EconomyCatalog::boardIndexOrDefault(engine.profile().getInt(keys::BoardSkinIndex, 0));
     std::vector<fb::Ref<GameObject>> selects;
     const auto& tints = kit::EconomyCatalog::backgroundTints();
     for (int i = 0; i < static_cast<int>(tints.size()); ++i) {

@@ -2,13 +2,13 @@
 
 #include "engine/log/Log.h"
 #include "engine/storage/Profile.h"
+#include "services/StoredKeys.h"
+
+namespace keys = services::keys;
 
 namespace economy {
 
 namespace {
-constexpr const char* UnlockPrefix = "UnlockSkins";
-constexpr const char* ActiveKey = "ActiveSkinIndex";
-
 void show(const fb::Ref<fb::GameObject>& o, bool on) {
     if (fb::GameObject* g = o.get()) g->setActive(on);
 }
@@ -21,13 +21,13 @@ _Striker_Info* _Player_Skin_Unlock::card(int skinIndex) const {
 
 bool _Player_Skin_Unlock::owned(int skinIndex) const {
     if (skinIndex < 0 || skinIndex >= static_cast<int>(StrikersList.size())) return false;
-    return profile().getInt(fb::Profile::key(UnlockPrefix, skinIndex)) == 1;
+    return profile().getInt(keys::indexed(keys::UnlockSkins, skinIndex)) == 1;
 }
 
 void _Player_Skin_Unlock::start() {
-    profile().setInt(fb::Profile::key(UnlockPrefix, 0), 1);
+    profile().setInt(keys::indexed(keys::UnlockSkins, 0), 1);
     RefreshCards();
-    int active = profile().getInt(ActiveKey, 0);
+    int active = profile().getInt(keys::ActiveSkinIndex, 0);
     if (active < 0 || active >= static_cast<int>(StrikersList.size())) {
         fb::Log::warn("_Player_Skin_Unlock: the stored \"ActiveSkinIndex\" " + std::to_string(active) +
                       " has no skin card; skin 0 is shown as the one in use");
@@ -103,7 +103,7 @@ void _Player_Skin_Unlock::CallBuySkin() {
 void _Player_Skin_Unlock::SelectSkin(int skinIndex) {
     SkinIndexTemp = skinIndex;
     if (owned(skinIndex)) {
-        profile().setInt(ActiveKey, skinIndex);
+        profile().setInt(keys::ActiveSkinIndex, skinIndex);
         if (_Striker_Info* c = card(skinIndex)) {
             show(c->CoinObject, false);
             show(c->SelectedOutline, true);
@@ -125,14 +125,14 @@ void _Player_Skin_Unlock::SelectSkin(int skinIndex) {
 }
 
 void _Player_Skin_Unlock::BuySkinByCoins(int skinIndex) {
-    buy(skinIndex, "Coins", 10);
+    buy(skinIndex, keys::Coins, 10);
 }
 
 void _Player_Skin_Unlock::BuySkinByGems(int skinIndex) {
-    buy(skinIndex, "Currency", 0);
+    buy(skinIndex, keys::Currency, 0);
 }
 
-void _Player_Skin_Unlock::buy(int skinIndex, const char* balanceKey, int balanceDefault) {
+void _Player_Skin_Unlock::buy(int skinIndex, std::string_view balanceKey, int balanceDefault) {
     const std::string what = "_Player_Skin_Unlock: striker skin " + std::to_string(skinIndex);
     if (!card(skinIndex) || skinIndex >= static_cast<int>(skinspricesList.size())) {
         fb::Log::warn(what + " is not on sale here (no card or no price); nothing is charged");
@@ -153,7 +153,7 @@ void _Player_Skin_Unlock::buy(int skinIndex, const char* balanceKey, int balance
         show(DontHaveCoinPanel, true);
         return;
     }
-    profile().setInt(fb::Profile::key(UnlockPrefix, skinIndex), 1);
+    profile().setInt(keys::indexed(keys::UnlockSkins, skinIndex), 1);
     profile().setInt(balanceKey, balance - price);
     const auto& kids = card(skinIndex)->gameObject().children();
     if (kids.size() > 3) kids[3]->setActive(false);

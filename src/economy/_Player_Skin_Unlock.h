@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace economy {
@@ -65,7 +66,7 @@ private:
 
     _Striker_Info* card(int skinIndex) const;
     void RefreshCards();
-    void buy(int skinIndex, const char* balanceKey, int balanceDefault);
+    void buy(int skinIndex, std::string_view balanceKey, int balanceDefault);
 };
 
 } // namespace economy

@@ -3,6 +3,9 @@
 #include "engine/log/Log.h"
 #include "engine/storage/Profile.h"
 #include "engine/ui/Text.h"
+#include "services/StoredKeys.h"
+
+namespace keys = services::keys;
 
 namespace economy {
 
@@ -19,8 +22,8 @@ void _PurchaseStore::awake() {
 }
 
 void _PurchaseStore::start() {
-    profile().setInt("UnlockedBoardSkinIndex0", 1);
-    profile().setInt("UnlockedBgSkinIndex0", 1);
+    profile().setInt(keys::indexed(keys::UnlockedBoardSkinIndex, 0), 1);
+    profile().setInt(keys::indexed(keys::UnlockedBgSkinIndex, 0), 1);
     RefreshBoardButtons();
 }
 
@@ -61,16 +64,16 @@ bool _PurchaseStore::packAmount(const std::vector<int>& list, const char* what, 
 
 void _PurchaseStore::AwardCoins() {
     int amount = 0;
-    if (packAmount(CoinsAwardAmount, "coin", amount)) profile().addInt("Coins", amount, 10);
+    if (packAmount(CoinsAwardAmount, "coin", amount)) profile().addInt(keys::Coins, amount, 10);
 }
 
 void _PurchaseStore::AwardGems() {
     int amount = 0;
-    if (packAmount(GemsAwardAmount, "gem", amount)) profile().addInt("Currency", amount, 0);
+    if (packAmount(GemsAwardAmount, "gem", amount)) profile().addInt(keys::Currency, amount, 0);
 }
 
 void _PurchaseStore::AwardRemoveAd() {
-    profile().setInt("removeads", 1);
+    profile().setInt(keys::StoreRemoveAds, 1);
 }
 
 void _PurchaseStore::AwardMegaBundle() {
@@ -94,7 +97,7 @@ void _PurchaseStore::AwardBoard() {
                       " to unlock");
         return;
     }
-    profile().setInt(fb::Profile::key("UnlockedBoardSkinIndex", CurrentBoardIndex), 1);
+    profile().setInt(keys::indexed(keys::UnlockedBoardSkinIndex, CurrentBoardIndex), 1);
     RefreshBoardButtons();
 }
 
@@ -108,7 +111,7 @@ void _PurchaseStore::AwardBG() {
                       " to unlock");
         return;
     }
-    profile().setInt(fb::Profile::key("UnlockedBgSkinIndex", currentBgIndex), 1);
+    profile().setInt(keys::indexed(keys::UnlockedBgSkinIndex, currentBgIndex), 1);
     RefreshBoardButtons();
 }
 
@@ -118,7 +121,7 @@ void _PurchaseStore::SelectBoard(int boardindex) {
                       " to select; the board in use stays");
         return;
     }
-    profile().setInt("BoardSkinIndex", boardindex);
+    profile().setInt(keys::BoardSkinIndex, boardindex);
     for (size_t i = 0; i < BoardSelectButtons.size(); ++i) {
         fb::GameObject* b = BoardSelectButtons[i].get();
         if (!b) continue;
@@ -133,13 +136,13 @@ void _PurchaseStore::SelectBG(int BGindex) {
                       " (0 to 3); the background in use stays");
         return;
     }
-    profile().setInt("BgSkinIndex", BGindex);
+    profile().setInt(keys::BgSkinIndex, BGindex);
 }
 
 void _PurchaseStore::RefreshBoardButtons() {
     for (size_t i = 0; i < BoardWatchButtons.size(); ++i) {
         const bool unlocked =
-            profile().getInt(fb::Profile::key("UnlockedBoardSkinIndex", static_cast<int>(i))) == 1;
+            profile().getInt(keys::indexed(keys::UnlockedBoardSkinIndex, static_cast<int>(i))) == 1;
         show(BoardWatchButtons[i], !unlocked);
         if (i < BoardSelectButtons.size()) show(BoardSelectButtons[i], unlocked);
     }

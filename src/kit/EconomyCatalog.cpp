@@ -21,17 +21,9 @@ namespace {
 
 constexpr float Pi = 3.14159265358979f;
 
-// Board proportions in board units, those of a tournament board and of the carrom match's bodies: the
-// frame, the play surface, the pockets, the base lines and the centre circles.
+// Half the width of the board's frame in board units, as in the carrom match's bodies: a board sprite spans
+// the frame.
 constexpr float BoardFrameHalf = 2.2f;
-constexpr float PlayHalf = 1.85f;
-constexpr float PocketCentre = 1.72f;
-constexpr float PocketRadius = 0.13f;
-constexpr float BaseLineY = 1.26f;
-constexpr float BaseLineHalf = 1.175f;
-constexpr float BaseLineGap = 0.08f;
-constexpr float CentreRing = 0.85f;
-constexpr float CentreSpot = 0.16f;
 
 float frac(float v) {
     return v - std::floor(v);

@@ -13,6 +13,7 @@
 #include "kit/GiftBurst.h"
 #include "kit/MenuKit.h"
 #include "services/BalanceLabel.h"
+#include "services/StoredKeys.h"
 
 namespace kit {
 
@@ -64,9 +65,9 @@ void header(GameObject& parent, const std::string& title, const std::string& sub
 
 void livePills(GameObject& parent, float y) {
     auto& coins = balancePill(parent, "CoinBalance", kit::EconomyArt::coin(), Top, {-190, y}, PillSize);
-    coins.gameObject().addComponent<services::BalanceLabel>().key = "Coins";
+    coins.gameObject().addComponent<services::BalanceLabel>().key = services::keys::Coins;
     auto& gems = balancePill(parent, "GemBalance", kit::EconomyArt::gem(), Top, {190, y}, PillSize);
-    gems.gameObject().addComponent<services::BalanceLabel>().key = "Currency";
+    gems.gameObject().addComponent<services::BalanceLabel>().key = services::keys::Currency;
 }
 
 fb::ui::Image& card(GameObject& parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size,

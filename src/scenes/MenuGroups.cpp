@@ -8,12 +8,15 @@
 #include "kit/MenuKit.h"
 #include "scenes/MenuScene.h"
 #include "services/BalanceLabel.h"
+#include "services/StoredKeys.h"
 #include "services/_Sound_player.h"
 #include "shell/MainMenu.h"
 #include "shell/SceneTile.h"
 
 #include <string>
 #include <utility>
+
+namespace keys = services::keys;
 
 namespace scenes::menu {
 
@@ -43,7 +46,7 @@ void topBar(Context& c) {
     w::image(bar, "Rule", w::whiteSprite(), {0.5f, 0}, {0, 2}, {4000, 5}, pal::withAlpha(pal::Gold, 0.55f))
         .raycastTarget = false;
     kit::portrait(bar, "PlayerPicture", c.menu.DpSprite, {0, 0.5f}, {110, 0}, 150);
-    std::string name = c.engine.profile().getString("OnlinePlayer1Name");
+    std::string name = c.engine.profile().getString(keys::OnlinePlayer1Name);
     auto& nameText = kit::boldText(bar, "PlayerName", name.empty() ? "Player" : name, {0, 0.5f}, {330, 18},
                                    {240, 60}, 40, pal::TextLight, fb::TextAnchor::MiddleLeft);
     nameText.bestFit = true;
@@ -56,7 +59,7 @@ void topBar(Context& c) {
     c.menu.TextCoins.push_back(&coins);
     c.menu.TextGems.push_back(&gems);
     // The store, the skins and the gifts change the balances; the pills follow by themselves.
-    for (auto [text, key] : {std::pair{&coins, "Coins"}, std::pair{&gems, "Currency"}}) {
+    for (auto [text, key] : {std::pair{&coins, keys::Coins}, std::pair{&gems, keys::Currency}}) {
         auto& label = text->gameObject().addComponent<services::BalanceLabel>();
         label.key = key;
         label.separators = false;
@@ -173,8 +176,8 @@ void rewardsGroup(Context& c, fb::GameObject& groups) {
     gifts.getComponent<fb::ui::Button>()->onClick.addOp(c.menu, "OpenGiftPanel");
 
     auto& p = c.engine.profile();
-    int played = p.getInt("TotalPlayed", 1) - 1;
-    int wins = p.getInt("TotalWins", 0);
+    int played = p.getInt(keys::TotalPlayed, 1) - 1;
+    int wins = p.getInt(keys::TotalWins, 0);
     auto& stats = w::panel(g, "Stats", {0.5f, 1}, {-60, -1060}, {880, 170}, pal::withAlpha(pal::Navy, 0.85f));
     kit::boldText(stats.gameObject(), "Played", std::to_string(played), {0.25f, 0.5f}, {0, 22}, {400, 80}, 64,
                   pal::GoldLight);

@@ -9,9 +9,12 @@
 #include "kit/MenuArt.h"
 #include "kit/MenuKit.h"
 #include "scenes/MenuScene.h"
+#include "services/StoredKeys.h"
 #include "shell/MainMenu.h"
 
 #include <string>
+
+namespace keys = services::keys;
 
 namespace scenes::menu {
 
@@ -258,10 +261,10 @@ void loginPanel(Context& c) {
         auto* cv = canvas.get();
         auto* label = cv ? cv->findChild("TopBar/PlayerName") : nullptr;
         if (auto* t = label ? label->getComponent<fb::ui::Text>() : nullptr)
-            t->setText(engine->profile().getString("OnlinePlayer1Name"));
+            t->setText(engine->profile().getString(keys::OnlinePlayer1Name));
     });
     auto& p = c.engine.profile();
-    m.root->setActive(p.getString("OnlinePlayer1Name").empty() && p.getInt("FisrtPlay", 0) != 0);
+    m.root->setActive(p.getString(keys::OnlinePlayer1Name).empty() && p.getInt(keys::FirstPlay, 0) != 0);
 }
 
 void connectionFailedPanel(Context& c) {

@@ -18,6 +18,9 @@
 
 #include "services/Ads.h"
 #include "services/HouseAdView.h"
+#include "services/StoredKeys.h"
+
+namespace keys = services::keys;
 
 namespace scenes {
 
@@ -77,7 +80,7 @@ void buildSplash(fb::Engine& engine) {
     auto& ads = engine.create("AdsManager");
     // The store's remove-ads award writes "removeads"; the ad manager reads that same key, so a player
     // who took it sees no more ads.
-    ads.addComponent<services::Ads>().removeAds_InAPPKey = "removeads";
+    ads.addComponent<services::Ads>().removeAds_InAPPKey = keys::StoreRemoveAds;
     ads.addComponent<services::HouseAdView>();
 
     auto& canvas = w::canvas(engine, "Canvas").gameObject();
@@ -133,24 +136,6 @@ void buildMainMenu(fb::Engine& engine) {
     menu::buildLocationPanel(c);
     menu::buildPanels(c);
     menu::buildSearchPanel(c);
-}
-
-void buildComingSoon(fb::Engine& engine) {
-    addCamera(engine);
-    auto& canvas = w::canvas(engine, "Canvas").gameObject();
-    auto& bg = w::fullScreen(canvas, "Background", fb::Color::white());
-    bg.sprite = kit::art::menuBackground();
-    bg.raycastTarget = false;
-    kit::shadowText(canvas, "Title", "COMING SOON", {0.5f, 0.6f}, {0, 0}, {1000, 160}, 110, pal::Gold, 8)
-        .gameObject()
-        .addComponent<Animator>()
-        .addState("Pop", Animator::popIn(0.4f));
-    w::text(canvas, "Line", "This table is still being set up. Try another game for now!", {0.5f, 0.6f},
-            {0, -170}, {860, 140}, 42, pal::Cream);
-    auto& back = kit::button(canvas, "BackButton", "MAIN MENU", {0.5f, 0.35f}, {0, 0}, {640, 140},
-                             w::ButtonStyle::Primary, 56);
-    fb::Engine* e = &engine;
-    back.onClick.addListener([e] { e->loadScene(1); });
 }
 
 } // namespace scenes

@@ -12,6 +12,4 @@ namespace scenes {
 void buildSplash(fb::Engine& engine);
 /// Build index 1: the main menu with its panel groups, panels, location carousel and opponent search.
 void buildMainMenu(fb::Engine& engine);
-/// A scene still to come: a "coming soon" screen with a way back to the main menu.
-void buildComingSoon(fb::Engine& engine);
 } // namespace scenes

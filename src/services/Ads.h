@@ -4,6 +4,7 @@
 #include "engine/ads/InterstitialAd.h"
 #include "engine/analytics/DependencyStatus.h"
 #include "engine/core/Component.h"
+#include "services/StoredKeys.h"
 
 #include <memory>
 #include <string>
@@ -73,7 +74,7 @@ private:
 public:
     /// Cleared whenever an interstitial closes or cannot be shown.
     bool IsRewardCalled = false;
-    std::string removeAds_InAPPKey = "Removeads";
+    std::string removeAds_InAPPKey{keys::AdsDefaultRemoveAds};
 
 private:
     bool isInterstitialVisible = false;

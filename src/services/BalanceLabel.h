@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/ui/Text.h"
+#include "services/StoredKeys.h"
 
 namespace services {
 
@@ -11,7 +12,7 @@ class BalanceLabel : public fb::Component {
     FB_COMPONENT(BalanceLabel)
 public:
     /// The stored key shown.
-    std::string key = "Coins";
+    std::string key{keys::Coins};
     /// The text written; the Text on the same object when unset.
     fb::Ref<fb::ui::Text> target;
     /// Thousands separators ("12,000"); off shows the bare number ("12000").

@@ -4,9 +4,12 @@
 #include "engine/log/Log.h"
 #include "engine/render/RenderFields.h"
 #include "services/Ads.h"
+#include "services/StoredKeys.h"
 #include "services/_Sound_player.h"
 
 #include <string>
+
+namespace keys = services::keys;
 
 namespace shell {
 
@@ -25,15 +28,15 @@ void MainMenu::awake() {
 }
 
 void MainMenu::start() {
-    if (profile().getInt("FirstTime", 0) == 0) {
-        profile().setInt("Coins", 1000);
-        profile().setInt("FirstTime", 1);
+    if (profile().getInt(keys::FirstTime, 0) == 0) {
+        profile().setInt(keys::Coins, 1000);
+        profile().setInt(keys::FirstTime, 1);
         fb::Log::info("FirstTime");
     }
     SeleectMainPanel(0);
     ShowCoinText();
-    if (profile().getInt("FisrtPlay", 0) == 0) {
-        profile().setInt("FisrtPlay", 1);
+    if (profile().getInt(keys::FirstPlay, 0) == 0) {
+        profile().setInt(keys::FirstPlay, 1);
         SelectLocation(0);
     }
 }
@@ -65,8 +68,8 @@ void MainMenu::SeleectMainPanel(int PanelIndex) {
 }
 
 void MainMenu::ShowCoinText() {
-    std::string coins = std::to_string(profile().getInt("Coins", 0));
-    std::string gems = std::to_string(profile().getInt("Currency", 0));
+    std::string coins = std::to_string(profile().getInt(keys::Coins, 0));
+    std::string gems = std::to_string(profile().getInt(keys::Currency, 0));
     for (size_t i = 0; i < TextCoins.size(); ++i) {
         if (auto* t = TextCoins[i].get()) t->setText(coins);
         if (i < TextGems.size())
@@ -87,27 +90,27 @@ int MainMenu::locationValue(const std::vector<int>& list, int index, const char*
 
 void MainMenu::SelectLocation(int GameType) {
     auto& p = profile();
-    p.setInt("ModeSelected", locationindex);
-    p.setInt("Prize_ModeSelected", locationValue(LocationPrize, locationindex, "prize"));
-    p.setInt("Fee_ModeSelected", locationValue(LocationFees, locationindex, "entry fee"));
-    p.setInt("CounterType", GameType);
+    p.setInt(keys::ModeSelected, locationindex);
+    p.setInt(keys::PrizeModeSelected, locationValue(LocationPrize, locationindex, "prize"));
+    p.setInt(keys::FeeModeSelected, locationValue(LocationFees, locationindex, "entry fee"));
+    p.setInt(keys::CounterType, GameType);
     show(GlobalMatchPanel, true);
     buttonSound();
-    p.setInt("GameMode", 0);
-    p.setInt("IsLeague", 0);
+    p.setInt(keys::GameMode, 0);
+    p.setInt(keys::IsLeague, 0);
     if (GameType == 1) {
-        p.setInt("IsCrazyMode", 0);
-        p.setInt("IsTournament", 0);
-        p.setInt("IsPenalty", 1);
+        p.setInt(keys::IsCrazyMode, 0);
+        p.setInt(keys::IsTournament, 0);
+        p.setInt(keys::IsPenalty, 1);
     } else {
-        p.setInt("IsCrazyMode", 1);
-        p.setInt("IsTournament", 0);
-        p.setInt("IsPenalty", 0);
+        p.setInt(keys::IsCrazyMode, 1);
+        p.setInt(keys::IsTournament, 0);
+        p.setInt(keys::IsPenalty, 0);
     }
 }
 
 void MainMenu::OpenGlobalPanel() {
-    if (profile().getInt("Coins", 0) < 150)
+    if (profile().getInt(keys::Coins, 0) < 150)
         show(NotEnoughCoinPanel, true);
     else
         show(GlobalPanel, true);
@@ -116,7 +119,7 @@ void MainMenu::OpenGlobalPanel() {
 
 void MainMenu::OpenLocalPanel() {
     show(LocalPanel, true);
-    profile().setInt("CounterType", 100);
+    profile().setInt(keys::CounterType, 100);
     buttonSound();
 }
 
@@ -140,8 +143,8 @@ void MainMenu::LoadLocalScene() {
     auto* f1 = LocalPlayer1NAme.get();
     auto* f2 = LocalPlayer2NAme.get();
     if (f1 && f2 && !f1->text().empty() && !f2->text().empty()) {
-        profile().setString("OfflinePlayer1Name", f1->text());
-        profile().setString("OfflinePlayer2Name", f2->text());
+        profile().setString(keys::OfflinePlayer1Name, f1->text());
+        profile().setString(keys::OfflinePlayer2Name, f2->text());
     }
     buttonSound();
     engine().loadScene(3);
@@ -157,11 +160,11 @@ void MainMenu::Restart() {
 
 void MainMenu::PlayAsGuest() {
     show(LoginPanel, false);
-    profile().setString("OnlinePlayer1Name", "Guest_0" + std::to_string(random().range(100, 500)));
+    profile().setString(keys::OnlinePlayer1Name, "Guest_0" + std::to_string(random().range(100, 500)));
 }
 
 void MainMenu::SetMatchTime(int time) {
-    profile().setInt("GameTime", time);
+    profile().setInt(keys::GameTime, time);
 }
 
 void MainMenu::playJustLocal() {
@@ -174,7 +177,7 @@ void MainMenu::OpenMegaBundle() {
 }
 
 void MainMenu::closeMegaBundle() {
-    profile().setInt("IsshowSpecial", 1);
+    profile().setInt(keys::IsshowSpecial, 1);
     show(MegaBundlePanel, false);
     show(waitingPanel, true);
     invoke("CallSplashAd", 1.5);

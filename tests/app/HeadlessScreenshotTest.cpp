@@ -1,3 +1,5 @@
+#include "support/TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -8,9 +10,8 @@
 namespace {
 
 int runGame(const std::string& script, const std::string& dir) {
-    std::string cmd = "rm -rf " + dir + " && mkdir -p " + dir + " && echo '" + script + "' | " + FB_BINARY +
-                      " --headless --profile " + dir + "/p.db --script - >" + dir + "/out.txt 2>" + dir +
-                      "/err.txt";
+    std::string cmd = "echo '" + script + "' | " + FB_BINARY + " --headless --profile " + dir +
+                      "/p.db --script - >" + dir + "/out.txt 2>" + dir + "/err.txt";
     int status = std::system(cmd.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -25,7 +26,8 @@ std::string slurp(const std::string& path) {
 TEST(HeadlessScreenshot, WritesAPngOfTheFrameUnderADisplay) {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) GTEST_SKIP() << "no display (the test command runs the suite under xvfb-run)";
-    std::string dir = ::testing::TempDir() + "/fb_shot";
+    fbtest::TempFolder folder("fb-shot");
+    const std::string dir = folder.path().string();
     ASSERT_EQ(runGame(R"([{"wait": 0.2}, {"screenshot": ")" + dir + R"(/a.png"}, {"screenshot": ")" + dir +
                           R"(/b.png"}])",
                       dir),
@@ -39,11 +41,11 @@ TEST(HeadlessScreenshot, WritesAPngOfTheFrameUnderADisplay) {
 }
 
 TEST(HeadlessScreenshot, WithoutADisplayTheStepFailsClearly) {
-    std::string dir = ::testing::TempDir() + "/fb_noshot";
+    fbtest::TempFolder folder("fb-noshot");
+    const std::string dir = folder.path().string();
     std::string script = R"([{"wait": 0.1}, {"screenshot": ")" + dir + R"(/a.png"}])";
-    std::string cmd = "rm -rf " + dir + " && mkdir -p " + dir + " && echo '" + script +
-                      "' | env -u DISPLAY -u WAYLAND_DISPLAY " + FB_BINARY + " --headless --profile " + dir +
-                      "/p.db --script - 2>" + dir + "/err.txt";
+    std::string cmd = "echo '" + script + "' | env -u DISPLAY -u WAYLAND_DISPLAY " + FB_BINARY +
+                      " --headless --profile " + dir + "/p.db --script - 2>" + dir + "/err.txt";
     int status = std::system(cmd.c_str());
     EXPECT_EQ(WEXITSTATUS(status), 2);
     EXPECT_EQ(slurp(dir + "/err.txt").rfind("step 2: screenshot", 0), 0u) << slurp(dir + "/err.txt");

@@ -1,76 +1,20 @@
+// The carrom scenario scripts (tests/carrom/scenarios) run through the real game binary, headless, on an
+// in-memory profile, and their dumps are checked here.
+#include "support/ScenarioRun.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <array>
-#include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 namespace {
 
+using fbtest::ScenarioRun;
 using nlohmann::json;
 
-/// One run of the real game binary on a scenario script of tests/carrom/scenarios.
-struct ScenarioRun {
-    int status = -1;
-    std::vector<json> lines; ///< every line the driver printed
-    std::string err;
-
-    /// Values of the "get" lines for `what`, in order.
-    std::vector<json> gets(const std::string& what) const {
-        std::vector<json> v;
-        for (const auto& l : lines)
-            if (l.contains("get") && l["get"] == what) v.push_back(l["value"]);
-        return v;
-    }
-    /// The last scene dump.
-    json scene() const {
-        json s;
-        for (const auto& l : lines)
-            if (l.contains("scene")) s = l["scene"];
-        return s;
-    }
-    json object(const std::string& path) const { return objectIn(scene(), path); }
-    /// Every scene dump, in order.
-    std::vector<json> scenes() const {
-        std::vector<json> v;
-        for (const auto& l : lines)
-            if (l.contains("scene")) v.push_back(l["scene"]);
-        return v;
-    }
-    static json objectIn(const json& scene, const std::string& path) {
-        for (const auto& o : scene["objects"])
-            if (o["path"] == path) return o;
-        return {};
-    }
-};
-
 ScenarioRun runScenario(const std::string& file, unsigned seed) {
-    ScenarioRun r;
-    std::string errPath = ::testing::TempDir() + "carrom_scenario_err.txt";
-    std::string cmd = std::string("SDL_AUDIODRIVER=dummy '") + FB_BINARY +
-                      "' --headless --profile :memory: --seed " + std::to_string(seed) + " --script '" +
-                      FB_SOURCE_DIR + "/tests/carrom/scenarios/" + file + "' 2>'" + errPath + "'";
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::string out;
-    std::array<char, 65536> buf;
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0)
-        out.append(buf.data(), n);
-    int st = pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    std::istringstream lines(out);
-    for (std::string line; std::getline(lines, line);)
-        if (!line.empty()) r.lines.push_back(json::parse(line, nullptr, false));
-    std::ifstream e(errPath);
-    std::stringstream ss;
-    ss << e.rdbuf();
-    r.err = ss.str();
-    return r;
+    return fbtest::runScenario("tests/carrom/scenarios/" + file, seed);
 }
 
 TEST(CarromScenario, AFullPowerBreakAgainstTheComputerScattersThePackAndEndsTheShot) {
@@ -119,14 +63,6 @@ TEST(CarromScenario, AFoulOnOneDevicePutsTheDiscBackAndPassesTheTurn) {
         << "the striker glided to black's base line";
 }
 
-/// Every profile dump of the run, in order.
-std::vector<json> profiles(const ScenarioRun& r) {
-    std::vector<json> v;
-    for (const auto& l : r.lines)
-        if (l.contains("profile")) v.push_back(l["profile"]);
-    return v;
-}
-
 TEST(CarromScenario, AWholeMatchAgainstTheComputerEndsOnTheResultPanelWithThePayout) {
     // The player's shots are drags through the pointer (the slider, then a pull on the striker); the
     // computer plays its turns by itself. The shots were chosen for this board's physics and seed.
@@ -159,7 +95,7 @@ TEST(CarromScenario, AWholeMatchAgainstTheComputerEndsOnTheResultPanelWithThePay
     EXPECT_EQ(prize[1], "1600") << "the double-reward button doubles the figure";
     EXPECT_EQ(r.gets("Canvas/ResultPanel/MyCard/Name.text")[0], "Guest_0417");
     EXPECT_EQ(r.gets("Canvas/ResultPanel/OtherCard/Name.text")[0], "Meera");
-    auto p = profiles(r);
+    auto p = r.profiles();
     ASSERT_EQ(p.size(), 2u);
     EXPECT_EQ(p[0]["Coins"], 800);
     EXPECT_EQ(p[0]["TotalWins"], 1);
@@ -190,7 +126,7 @@ TEST(CarromScenario, ATwoPlayerMatchWithAFoulPassesTheTurnAndPaysTheResult) {
     EXPECT_EQ(r.gets("_Gameplay_UI.Winner")[0], "White");
     EXPECT_EQ(r.gets("Canvas/ResultPanel/MyCard/Name.text")[0], "Ann");
     EXPECT_EQ(r.gets("Canvas/ResultPanel/OtherCard/Name.text")[0], "Ben");
-    EXPECT_EQ(profiles(r).back()["Coins"], 140) << "a result on one device adds 100 coins";
+    EXPECT_EQ(r.profiles().back()["Coins"], 140) << "a result on one device adds 100 coins";
     EXPECT_TRUE(r.object("Canvas/ResultPanel")["active"].get<bool>());
 }
 

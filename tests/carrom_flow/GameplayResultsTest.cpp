@@ -8,7 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "kit/MenuArt.h"
-#include "shell/MainMenu.h"
+#include "MenuStandIn.h"
 
 #include <optional>
 
@@ -128,7 +128,7 @@ TEST(Results, PicturesComeFromTheMenuAndTheSearchWhileTheyStillExist) {
         // The search publishes itself when it starts: it is made before the match's objects here.
         auto withSearch = [&](fb::Engine& e) {
             e.create("Search").addComponent<carrom_flow::_Matching>().tempOtherPlayerSprite = found;
-            e.create("Menu").addComponent<shell::MainMenu>().DpSprite = mine;
+            e.create("Menu").addComponent<MenuStandIn>().DpSprite = mine;
             scenes::buildMatchAI(e);
         };
         Match m = Match::open(withSearch, 0, {{"FirstTime", 1}, {"FisrtPlay", 1}});

@@ -6,7 +6,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Widgets.h"
-#include "shell/MainMenu.h"
+#include "MenuStandIn.h"
 #include "support/TestEngine.h"
 
 #include <gtest/gtest.h>
@@ -50,7 +50,7 @@ struct Carousel {
         e->addScene("Carousel", [this, n, withMenu](fb::Engine& en) {
             auto& canvas = w::canvas(en).gameObject();
             if (withMenu) {
-                auto& menu = en.create("Menu").addComponent<shell::MainMenu>();
+                auto& menu = en.create("Menu").addComponent<MenuStandIn>();
                 notEnough = &en.create("NotEnough", &canvas);
                 notEnough->setActive(false);
                 menu.NotEnoughCoinPanel = notEnough;
@@ -268,7 +268,7 @@ TEST(LocationCard, KeepsItsTextsForALocationTheMenuDoesNotHaveOrWithoutAMenu) {
         e->addScene("Card", [&](fb::Engine& en) {
             auto& canvas = w::canvas(en).gameObject();
             if (withMenu) {
-                auto& menu = en.create("Menu").addComponent<shell::MainMenu>();
+                auto& menu = en.create("Menu").addComponent<MenuStandIn>();
                 menu.LocationPrize = {1, 2, 3};
                 menu.LocationFees = {1, 2, 3};
             }

@@ -26,7 +26,7 @@ protected:
               std::vector<int> prices = {0, 500, 20, 1500, 50, 3000}) {
         engine = fbtest::makeEngine();
         if (prepare) prepare(engine->profile());
-        engine->addScene("Skins", [this, prices](fb::Engine& e) {
+        engine->addScene("Skins", [prices](fb::Engine& e) {
             auto& root = e.create("Skins");
             auto& s = root.addComponent<_Player_Skin_Unlock>();
             s.strikernamesList = {"Classic", "Ember", "Frost", "Jungle", "Royal"}; // one name short

@@ -4,13 +4,12 @@
 #include "engine/ads/HouseAdNetwork.h"
 #include "engine/analytics/Analytics.h"
 #include "engine/core/Engine.h"
+#include "support/TempFolder.h"
 #include "support/TestEngine.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <functional>
-#include <unistd.h>
 
 using fb::ads::AdPosition;
 using fb::ads::AdsSdk;
@@ -349,11 +348,10 @@ TEST(Ads, UnavailableAnalyticsIsRecordedAndLeavesCollectionOff) {
 }
 
 TEST(Ads, LogEventWritesToAnalyticsAndARefusalGoesToTheLog) {
+    fbtest::TempFolder folder("fb-ads");
     AdsRig rig;
     auto& an = rig.e->system<Analytics>();
-    std::string path = ::testing::TempDir() + "ads-logevent-" + std::to_string(::getpid()) + ".jsonl";
-    std::remove(path.c_str());
-    an.setOutputPath(path);
+    an.setOutputPath(folder.file("events.jsonl"));
     rig.e->runSeconds(2);
     ASSERT_TRUE(an.collectionEnabled());
     rig.ads().LogEvent("menu_opened");
@@ -364,7 +362,6 @@ TEST(Ads, LogEventWritesToAnalyticsAndARefusalGoesToTheLog) {
     for (auto& l : fb::Log::lines())
         refusal |= l.find("'not a valid name'") != std::string::npos;
     EXPECT_TRUE(refusal);
-    std::remove(path.c_str());
 }
 
 TEST(Ads, LowMemoryDevicesGetLowerGraphicsSettings) {

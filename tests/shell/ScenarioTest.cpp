@@ -1,63 +1,27 @@
 // The shell's scenario scripts (tests/shell/scenarios) run through the real game binary, headless, each
 // on a fresh profile, and their dumps are checked here.
+#include "support/ScenarioRun.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <cstdio>
-#include <filesystem>
 #include <set>
-#include <sstream>
 #include <string>
-#include <sys/wait.h>
-#include <vector>
 
+using fbtest::ScenarioRun;
 using nlohmann::json;
 
 namespace {
 
-struct ScriptRun {
-    int status = -1;
-    std::vector<json> lines;
-    std::string err;
-};
-
-/// Runs scenarios/<name>.json with a fresh profile and seed, collecting one JSON value per output line.
-ScriptRun runScenario(const std::string& name, int seed = 7) {
-    std::string dir = ::testing::TempDir() + "/fb_shell_" + name;
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    std::string script = std::string(FB_SOURCE_DIR) + "/tests/shell/scenarios/" + name + ".json";
-    std::string cmd = std::string(FB_BINARY) + " --headless --profile " + dir + "/p.db --seed " +
-                      std::to_string(seed) + " --script " + script + " 2>" + dir + "/err.txt";
-    ScriptRun r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::string out;
-    char buf[65536];
-    while (size_t n = fread(buf, 1, sizeof buf, p))
-        out.append(buf, n);
-    int status = pclose(p);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::istringstream in(out);
-    for (std::string l; std::getline(in, l);)
-        if (!l.empty()) r.lines.push_back(json::parse(l, nullptr, false));
-    if (FILE* e = fopen((dir + "/err.txt").c_str(), "r")) {
-        while (size_t n = fread(buf, 1, sizeof buf, e))
-            r.err.append(buf, n);
-        fclose(e);
-    }
-    return r;
-}
-
-const json* objectAt(const json& sceneLine, const std::string& path) {
-    for (const auto& o : sceneLine["scene"]["objects"])
-        if (o["path"] == path) return &o;
-    return nullptr;
+/// Runs scenarios/<name>.json with a fresh profile file and seed.
+ScenarioRun runScenario(const std::string& name, unsigned seed = 7) {
+    return fbtest::runScenario("tests/shell/scenarios/" + name + ".json", seed,
+                               fbtest::ScenarioProfile::FreshFile);
 }
 
 bool active(const json& sceneLine, const std::string& path) {
-    const json* o = objectAt(sceneLine, path);
-    return o && (*o)["active"].get<bool>();
+    const json o = ScenarioRun::objectIn(sceneLine["scene"], path);
+    return !o.is_null() && o["active"].get<bool>();
 }
 
 int countClass(const json& sceneLine, const std::string& cls) {
@@ -79,7 +43,7 @@ const std::set<std::string>& opponents() {
 } // namespace
 
 TEST(ShellScenario, NewProfileGoesFromTheSplashToTheFirstPlayScene) {
-    ScriptRun r = runScenario("new_profile_splash");
+    ScenarioRun r = runScenario("new_profile_splash");
     ASSERT_EQ(r.status, 0) << r.err;
     ASSERT_EQ(r.lines.size(), 2u);
     EXPECT_EQ(r.lines[0]["scene"]["index"], 0);
@@ -87,7 +51,7 @@ TEST(ShellScenario, NewProfileGoesFromTheSplashToTheFirstPlayScene) {
 }
 
 TEST(ShellScenario, FirstMenuStartGrantsCoinsAndOpensTheSearchForLocationZero) {
-    ScriptRun r = runScenario("first_menu_start");
+    ScenarioRun r = runScenario("first_menu_start");
     ASSERT_EQ(r.status, 0) << r.err;
     ASSERT_EQ(r.lines.size(), 2u);
     const json& p = r.lines[0]["profile"];
@@ -103,7 +67,7 @@ TEST(ShellScenario, FirstMenuStartGrantsCoinsAndOpensTheSearchForLocationZero) {
 }
 
 TEST(ShellScenario, SearchTakesTheFeeWhenItEndsAndOpensTheMatchAgainstTheComputer) {
-    ScriptRun r = runScenario("search_to_match");
+    ScenarioRun r = runScenario("search_to_match");
     ASSERT_EQ(r.status, 0) << r.err;
     ASSERT_EQ(r.lines.size(), 3u);
     EXPECT_EQ(r.lines[0]["value"], true) << "still searching after 4 s";
@@ -117,7 +81,7 @@ TEST(ShellScenario, SearchTakesTheFeeWhenItEndsAndOpensTheMatchAgainstTheCompute
 }
 
 TEST(ShellScenario, PenaltyGameTypeOpensBuildIndexThreeAndTheFeeMayLeaveADebt) {
-    ScriptRun r = runScenario("search_penalty");
+    ScenarioRun r = runScenario("search_penalty");
     ASSERT_EQ(r.status, 0) << r.err;
     ASSERT_EQ(r.lines.size(), 2u);
     const json& p = r.lines[0]["profile"];
@@ -129,7 +93,7 @@ TEST(ShellScenario, PenaltyGameTypeOpensBuildIndexThreeAndTheFeeMayLeaveADebt) {
 }
 
 TEST(ShellScenario, OnlineButtonRefuses149CoinsAndOpensTheCarouselAt150) {
-    ScriptRun r = runScenario("online_button");
+    ScenarioRun r = runScenario("online_button");
     ASSERT_EQ(r.status, 0) << r.err;
     ASSERT_EQ(r.lines.size(), 2u);
     EXPECT_TRUE(active(r.lines[0], "Canvas/NotEnoughCoinPanel"));
@@ -139,7 +103,7 @@ TEST(ShellScenario, OnlineButtonRefuses149CoinsAndOpensTheCarouselAt150) {
 }
 
 TEST(ShellScenario, OneEmptyNameFieldStoresNeitherNameAndStillOpensTheLocalMatch) {
-    ScriptRun r = runScenario("one_empty_name");
+    ScenarioRun r = runScenario("one_empty_name");
     ASSERT_EQ(r.status, 0) << r.err;
     ASSERT_EQ(r.lines.size(), 3u);
     EXPECT_EQ(r.lines[0]["value"], "Ann") << "the typed name reached the field";
@@ -151,7 +115,7 @@ TEST(ShellScenario, OneEmptyNameFieldStoresNeitherNameAndStillOpensTheLocalMatch
 }
 
 TEST(ShellScenario, SecondKeepAliveGuardIsDestroyed) {
-    ScriptRun r = runScenario("keep_alive");
+    ScenarioRun r = runScenario("keep_alive");
     ASSERT_EQ(r.status, 0) << r.err;
     ASSERT_EQ(r.lines.size(), 2u);
     EXPECT_EQ(r.lines[0]["scene"]["index"], 1);
@@ -161,7 +125,7 @@ TEST(ShellScenario, SecondKeepAliveGuardIsDestroyed) {
 }
 
 TEST(ShellScenario, CarouselSnapsFlingsAndPlaysTheFocusedTable) {
-    ScriptRun r = runScenario("carousel");
+    ScenarioRun r = runScenario("carousel");
     ASSERT_EQ(r.status, 0) << r.err;
     ASSERT_EQ(r.lines.size(), 6u);
     EXPECT_EQ(r.lines[0]["value"], json({0.0, 0.25, 0.5, 0.75, 1.0}));

@@ -50,7 +50,27 @@ std::vector<fs::path> filesIn(const fs::path& dir) {
     return files;
 }
 
+// The folder of the running program; empty where /proc/self/exe is missing (not Linux), which leaves the
+// build-time folder.
+const std::string& runningExeDir() {
+    static const std::string dir = [] {
+        std::error_code ec;
+        const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+        return ec ? std::string() : exe.parent_path().string();
+    }();
+    return dir;
+}
+
 } // namespace
+
+std::string Resources::defaultAssets(const std::string& exeDir) {
+    if (!exeDir.empty()) {
+        const fs::path installed = (fs::path(exeDir) / ".." / "share" / "flickboard").lexically_normal();
+        std::error_code ec;
+        if (fs::is_directory(installed, ec)) return installed.string();
+    }
+    return FB_ASSETS_DIR;
+}
 
 std::string Resources::root() {
     std::string assets;
@@ -59,7 +79,7 @@ std::string Resources::root() {
     else if (const char* env = std::getenv("FLICKBOARD_ASSETS"); env && *env)
         assets = env;
     else
-        assets = FB_ASSETS_DIR;
+        assets = defaultAssets(runningExeDir());
     std::error_code ec;
     fs::path dir = fs::absolute(fs::path(assets) / "Resources", ec);
     if (ec) dir = fs::path(assets) / "Resources";

@@ -6,12 +6,18 @@
 namespace fb {
 
 /// The shipped text resources under assets/Resources (the "Courses" folder of the course game, design
-/// tables). The root is FB_ASSETS_DIR/Resources at build time, or $FLICKBOARD_ASSETS/Resources when set.
+/// tables). The root is <assets>/Resources, where the assets folder is, first found: the one given to
+/// setRoot, $FLICKBOARD_ASSETS, the installed <exe dir>/../share/flickboard, and FB_ASSETS_DIR of the
+/// build (the source tree's assets/, for runs from the build folder).
 /// Names given and returned are relative to the Resources root, without the file extension.
 class Resources {
 public:
     /// Root folder of the resources (absolute path).
     static std::string root();
+    /// The assets folder when neither setRoot nor $FLICKBOARD_ASSETS names one, for a program in
+    /// `exeDir`: `exeDir`/../share/flickboard when that folder exists (an installed game), else
+    /// FB_ASSETS_DIR. An empty `exeDir` (not known) gives FB_ASSETS_DIR.
+    static std::string defaultAssets(const std::string& exeDir);
     /// Sets the folder that holds "Resources" (it wins over $FLICKBOARD_ASSETS); "" returns to the default.
     /// Main thread only, like every call here.
     static void setRoot(const std::string& assetsDir);

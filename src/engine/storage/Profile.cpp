@@ -78,7 +78,11 @@ std::string oneLine(std::string text) {
 }
 
 std::string keyText(std::string_view key) {
-    return "\"" + std::string(key) + "\"";
+    // Appended piece by piece: GCC 12 sees a false overlap (-Wrestrict) in "\"" + std::string(key).
+    std::string text(1, '"');
+    text.append(key);
+    text += '"';
+    return text;
 }
 
 } // namespace

@@ -12,7 +12,7 @@ TweenRunner& TweenRunner::on(GameObject& object) {
     return object.addComponent<TweenRunner>();
 }
 
-TweenRunner::Id TweenRunner::start(Tween tween, std::function<void()> onDone, bool unscaled) {
+TweenRunner::Id TweenRunner::run(Tween tween, std::function<void()> onDone, bool unscaled) {
     Id id = next_++;
     tweens_.emplace(id, Entry{std::move(tween), std::move(onDone), unscaled});
     return id;
@@ -22,22 +22,22 @@ TweenRunner::Id TweenRunner::moveLocal(const Vec3& to, double seconds, Tween::Ea
                                        std::function<void()> onDone) {
     Vec3 from = transform().localPosition();
     Transform* t = &transform();
-    return start(Tween({from.x, from.y, from.z, 0}, {to.x, to.y, to.z, 0}, seconds, ease,
-                       [t](const Tween::Values& v) {
-                           t->setLocalPosition({v[0], v[1], v[2]});
-                       }),
-                 std::move(onDone));
+    return run(Tween({from.x, from.y, from.z, 0}, {to.x, to.y, to.z, 0}, seconds, ease,
+                     [t](const Tween::Values& v) {
+                         t->setLocalPosition({v[0], v[1], v[2]});
+                     }),
+               std::move(onDone));
 }
 
 TweenRunner::Id TweenRunner::scaleTo(const Vec3& to, double seconds, Tween::Ease ease,
                                      std::function<void()> onDone) {
     Vec3 from = transform().localScale();
     Transform* t = &transform();
-    return start(Tween({from.x, from.y, from.z, 0}, {to.x, to.y, to.z, 0}, seconds, ease,
-                       [t](const Tween::Values& v) {
-                           t->setLocalScale({v[0], v[1], v[2]});
-                       }),
-                 std::move(onDone));
+    return run(Tween({from.x, from.y, from.z, 0}, {to.x, to.y, to.z, 0}, seconds, ease,
+                     [t](const Tween::Values& v) {
+                         t->setLocalScale({v[0], v[1], v[2]});
+                     }),
+               std::move(onDone));
 }
 
 void TweenRunner::play(Id id) {

@@ -16,14 +16,16 @@ public:
     /// The runner on `object`, added when missing.
     static TweenRunner& on(GameObject& object);
 
-    /// Starts a tween; `onDone` runs once when it finishes (not for looping tweens).
-    Id start(Tween tween, std::function<void()> onDone = {}, bool unscaled = false);
+    /// Starts a tween; `onDone` runs once when it finishes (not for looping tweens). Not named `start`:
+    /// that is the component's own start-up call.
+    Id run(Tween tween, std::function<void()> onDone = {}, bool unscaled = false);
     /// Tweens this object's local position to `to` over `seconds`.
     Id moveLocal(const Vec3& to, double seconds, Tween::Ease ease = Tween::Ease::QuadOut,
                  std::function<void()> onDone = {});
     /// Tweens this object's local scale.
     Id scaleTo(const Vec3& to, double seconds, Tween::Ease ease = Tween::Ease::BackOut,
                std::function<void()> onDone = {});
+    /// Resumes a paused tween.
     void play(Id id);
     void pause(Id id);
     void rewind(Id id);

@@ -1,10 +1,16 @@
 #include "engine/ui/UiEvent.h"
 
+#include "engine/core/Assert.h"
 #include "engine/log/Log.h"
 
 namespace fb::ui {
 
 void UiEvent::addOp(Component& target, std::string op, nlohmann::json args) {
+    FB_ASSERT(target.reflection().findOp(op),
+              (std::string("UI: ") + target.className() + " has no operation \"" + op +
+               "\" to bind; fix the name, or show the operation in " + target.className() +
+               "::reflect with r.op(\"" + op + "\", ...)")
+                  .c_str());
     if (!args.is_array()) args = nlohmann::json::array({args});
     ops_.push_back({Ref<Component>(&target), target.className(), std::move(op), std::move(args)});
 }
@@ -26,10 +32,7 @@ void UiEvent::invoke(const nlohmann::json* value) const {
         Component* c = b.target.get();
         if (!c) continue;
         const Reflection::Op* op = c->reflection().findOp(b.op);
-        if (!op) {
-            Log::warn("UI: " + b.className + " has no operation \"" + b.op + "\"; the binding is skipped");
-            continue;
-        }
+        if (!op) continue; // checked when bound; a press never calls through a null operation
         nlohmann::json args = b.args;
         if (args.empty() && value && op->arity == 1) args = nlohmann::json::array({*value});
         try {

@@ -12,13 +12,14 @@ namespace fb::ui {
 
 /// What a button press (or slider change, end of drag...) calls: component operations bound by name,
 /// as a scene designer binds them, and plain functions. Listeners run in the order added. A bound
-/// component that is gone is skipped; an unknown operation name is logged (naming the class and the
-/// operation) and skipped; a listener never stops the others.
+/// component that is gone is skipped; a listener never stops the others.
 ///
 /// Hazard: bindings are not re-pointed by instantiate; bind after copying a prefab.
 class UiEvent {
 public:
-    /// Binds `target`'s operation `op` with fixed arguments (a JSON array; empty for none).
+    /// Binds `target`'s operation `op` with fixed arguments (a JSON array; empty for none). Asserts, while
+    /// the scene is built, when `target` shows no operation of that name in its reflect(): a misspelt name
+    /// is a programmer's mistake, not something to find at the first press.
     void addOp(Component& target, std::string op, nlohmann::json args = nlohmann::json::array());
     void addListener(std::function<void()> fn);
     void removeAllListeners();

@@ -1,6 +1,7 @@
 #include "engine/analytics/Analytics.h"
 
 #include "engine/core/Engine.h"
+#include "support/TempFolder.h"
 #include "support/TestEngine.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +9,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <stdexcept>
 
 using fb::analytics::Analytics;
@@ -23,19 +23,12 @@ protected:
     void SetUp() override {
         fb::Log::setConsoleLevel(fb::Log::Level::Off);
         fb::Log::clear();
-        std::random_device rd;
-        dir = fs::temp_directory_path() / ("fb-analytics-" + std::to_string(rd()) + std::to_string(rd()));
-        fs::create_directories(dir);
         e = std::make_unique<fb::Engine>(fb::Profile::open((dir / "profile.db").string()));
         e->addScene("Test", [](fb::Engine&) {});
         e->openScene(0);
         an = &e->system<Analytics>();
     }
-    void TearDown() override {
-        e.reset();
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
+    void TearDown() override { e.reset(); }
     std::vector<nlohmann::json> lines() const {
         std::vector<nlohmann::json> out;
         std::ifstream in(dir / "analytics.jsonl");
@@ -43,7 +36,8 @@ protected:
             out.push_back(nlohmann::json::parse(l));
         return out;
     }
-    fs::path dir;
+    fbtest::TempFolder folder{"fb-analytics"};
+    const fs::path dir = folder.path();
     std::unique_ptr<fb::Engine> e;
     Analytics* an = nullptr;
 };

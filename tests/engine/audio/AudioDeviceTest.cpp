@@ -2,6 +2,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/SoundBank.h"
 #include "engine/log/Log.h"
+#include "support/TempFolder.h"
 #include "support/TestEngine.h"
 
 #include <gtest/gtest.h>
@@ -98,7 +99,8 @@ TEST_F(DriverEnv, EachEngineHasItsOwnAudio) {
 TEST_F(DriverEnv, TheMixerTakesEveryClipWhenARealDriverOpens) {
     // SDL's "disk" driver is a real output that writes to a file, so the mixer path runs without a
     // sound card. Nothing here waits for the output: it checks the mixer accepts and drives our voices.
-    std::string file = testing::TempDir() + "fb_audio_disk.raw";
+    fbtest::TempFolder folder("fb-audio");
+    const std::string file = folder.file("disk.raw");
     setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
     use("disk");
     auto e = fbtest::openScene([](fb::Engine& en) { en.create("Speaker").addComponent<fb::AudioSource>(); });

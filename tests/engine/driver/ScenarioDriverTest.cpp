@@ -1,5 +1,6 @@
 #include "engine/driver/ScenarioDriver.h"
 #include "engine/core/DemoScene.h"
+#include "support/TempFolder.h"
 #include "support/TestEngine.h"
 
 #include <gtest/gtest.h>
@@ -109,9 +110,9 @@ TEST_F(Driven, ErrorsStopWithStatusTwoAndNameTheStep) {
 }
 
 TEST(DriverBinary, HeadlessSplashOpensFirstPlaySceneOnANewProfile) {
-    std::string dir = ::testing::TempDir() + "/fb_driver_bin";
-    std::string cmd = std::string("rm -rf ") + dir + " && mkdir -p " + dir +
-                      " && echo '[{\"wait\": 3.1}, {\"dump\": \"scene\"}, " + "{\"bogus\": 1}]' | " +
+    fbtest::TempFolder folder("fb-driver-bin");
+    const std::string dir = folder.path().string();
+    std::string cmd = std::string("echo '[{\"wait\": 3.1}, {\"dump\": \"scene\"}, {\"bogus\": 1}]' | ") +
                       FB_BINARY + " --headless --profile " + dir + "/p.db --seed 3 --script - 2>" + dir +
                       "/err.txt";
     FILE* p = popen(cmd.c_str(), "r");

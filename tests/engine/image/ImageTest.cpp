@@ -1,10 +1,10 @@
 #include "engine/image/Image.h"
 #include "engine/image/Png.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <filesystem>
 
 namespace fb {
 namespace {
@@ -34,7 +34,8 @@ TEST(PngTest, RoundTripKeepsEveryPixel) {
 TEST(PngTest, LargeImageSpansSeveralStoredBlocksAndFileRoundTrips) {
     Image img(300, 120, Color::white());
     img.linearGradient({0, 0}, {300, 120}, Color::black(), Color::white());
-    auto path = (std::filesystem::path(::testing::TempDir()) / "fb-png-big.png").string();
+    fbtest::TempFolder folder("fb-png");
+    const std::string path = folder.file("big.png");
     std::string err;
     ASSERT_TRUE(Png::write(img, path, &err)) << err;
     Image back;

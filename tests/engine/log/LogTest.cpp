@@ -1,4 +1,5 @@
 #include "engine/log/Log.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -27,18 +28,14 @@ protected:
     void SetUp() override {
         Log::setConsoleLevel(Log::Level::Off);
         Log::clear();
-        std::string tmpl = (fs::path(::testing::TempDir()) / "fb-log-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
     }
     void TearDown() override {
         Log::closeFile();
         Log::setConsoleLevel(Log::Level::Warn);
         Log::clear();
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
     }
-    fs::path dir_;
+    fbtest::TempFolder folder_{"fb-log"};
+    const fs::path dir_ = folder_.path();
 };
 
 TEST_F(LogTest, KeepsEveryLineInOrderWithoutPrefixes) {

@@ -132,8 +132,9 @@ inline void makeMatch(fb::Engine& e) {
     makeBall(e, {0, 0});
     const fb::Vec2 spots[5] = {{-13, 0}, {-8, 4}, {-8, -4}, {-3, 2}, {-3, -2}};
     for (int i = 0; i < 5; ++i) {
-        makeUnit(e, "P" + std::to_string(i), spots[i], "Player");
-        makeUnit(e, "O" + std::to_string(i), {-spots[i].x, spots[i].y}, "Opponent");
+        // Appended rather than "P" + ...: GCC 12 warns of a false overlap (-Wrestrict) in the latter.
+        makeUnit(e, std::string("P").append(std::to_string(i)), spots[i], "Player");
+        makeUnit(e, std::string("O").append(std::to_string(i)), {-spots[i].x, spots[i].y}, "Opponent");
     }
 }
 

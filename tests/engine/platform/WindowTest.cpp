@@ -14,6 +14,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Widgets.h"
+#include "support/TempFolder.h"
 #include "support/TestEngine.h"
 
 #include <SDL.h>
@@ -136,7 +137,8 @@ TEST(WindowTest, DemoSceneRendersAndTheButtonClicksThroughSdlEvents) {
 
     // The screen is the letterboxed 9:16 viewport of the 540 x 960 window.
     EXPECT_EQ(engine->device().screenWidth() * 16, engine->device().screenHeight() * 9);
-    auto path = (std::filesystem::path(::testing::TempDir()) / "fb-window-demo.png").string();
+    fbtest::TempFolder folder("fb-window");
+    const std::string path = folder.file("demo.png");
     ASSERT_TRUE(engine->screenshotHandler(path, error)) << error;
     Image shot;
     ASSERT_TRUE(Png::read(path, shot, &error)) << error;

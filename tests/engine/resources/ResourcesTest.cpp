@@ -145,5 +145,36 @@ TEST_F(ResourcesTest, DefaultRootComesFromTheEnvironmentOrTheBuild) {
     if (saved) setenv("FLICKBOARD_ASSETS", saved->c_str(), 1);
 }
 
+TEST_F(ResourcesTest, InstalledAssetsBesideTheProgramWinOverTheBuildFolder) {
+    const fs::path prefix = dir_.parent_path() / "prefix";
+    writeText(prefix / "share" / "flickboard" / "Resources" / "Top.txt", "installed");
+    fs::create_directories(prefix / "bin");
+    const fs::path bare = dir_.parent_path() / "bare";
+    fs::create_directories(bare / "bin");
+    const fs::path fileInstead = dir_.parent_path() / "odd";
+    writeText(fileInstead / "share" / "flickboard", "a file, not a folder");
+    fs::create_directories(fileInstead / "bin");
+    const std::string installed = (prefix / "share" / "flickboard").string();
+    const struct {
+        std::string exeDir;
+        std::string assets;
+    } cases[] = {
+        {(prefix / "bin").string(), installed},
+        {(prefix / "bin").string() + "/", installed},
+        {(prefix / "bin" / "." / ".." / "bin").string(), installed},
+        {(bare / "bin").string(), FB_ASSETS_DIR},
+        {(fileInstead / "bin").string(), FB_ASSETS_DIR},
+        {"", FB_ASSETS_DIR},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.exeDir);
+        EXPECT_EQ(fs::path(Resources::defaultAssets(c.exeDir)).lexically_normal(),
+                  fs::path(c.assets).lexically_normal());
+    }
+    // An installed folder, once found, serves as the assets folder that holds "Resources".
+    Resources::setRoot(Resources::defaultAssets((prefix / "bin").string()));
+    EXPECT_EQ(Resources::loadText("Top"), "installed");
+}
+
 } // namespace
 } // namespace fb

@@ -1,6 +1,7 @@
 #include "engine/storage/Profile.h"
 
 #include "engine/log/Log.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -68,26 +69,17 @@ protected:
     void SetUp() override {
         Log::setConsoleLevel(Log::Level::Off);
         Log::clear();
-        std::string tmpl = (fs::path(::testing::TempDir()) / "fb-profile-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
-        path_ = dir_ / "profile.db";
     }
-    void TearDown() override {
-        std::error_code ec;
-        fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ec);
-        for (const auto& e : fs::recursive_directory_iterator(dir_, ec))
-            fs::permissions(e.path(), fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(dir_, ec);
-        Log::setConsoleLevel(Log::Level::Warn);
-    }
+    void TearDown() override { Log::setConsoleLevel(Log::Level::Warn); }
     std::unique_ptr<Profile> openOk(const fs::path& p) {
         std::string error;
         auto profile = Profile::open(p.string(), &error);
         EXPECT_NE(profile, nullptr) << error;
         return profile;
     }
-    fs::path dir_, path_;
+    fbtest::TempFolder folder_{"fb-profile"};
+    const fs::path dir_ = folder_.path();
+    const fs::path path_ = folder_ / "profile.db";
 };
 
 TEST_F(ProfileTest, AbsentKeysGiveEachReadersDefault) {

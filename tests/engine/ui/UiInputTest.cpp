@@ -107,16 +107,14 @@ TEST_F(UiInputTest, NonInteractableButtonsIgnoreTapsAndClicks) {
     EXPECT_EQ(engine->system<UiSystem>().raycast({540, 1360}), nullptr);
 }
 
-TEST_F(UiInputTest, BindingsPassFixedArgumentsAndSkipMissingTargetsAndUnknownOps) {
+TEST_F(UiInputTest, BindingsPassFixedArgumentsAndSkipMissingTargets) {
     play->onClick.removeAllListeners();
     play->onClick.addOp(*counter, "HitWith", {7});
-    play->onClick.addOp(*counter, "NoSuchOp");
     int fn = 0;
     play->onClick.addListener([&] { ++fn; });
     play->click();
     EXPECT_EQ(counter->lastArg, 7);
     EXPECT_EQ(fn, 1);
-    EXPECT_TRUE(Log::contains("UI: Counter has no operation \"NoSuchOp\"; the binding is skipped"));
     engine->destroy(*engine->find("Logic"));
     play->click();
     EXPECT_EQ(fn, 2);

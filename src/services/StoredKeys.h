@@ -1,0 +1,149 @@
+#pragma once
+#include "engine/storage/Profile.h"
+
+#include <string>
+#include <string_view>
+
+/// The names of every key the game keeps in the stored profile (fb::Profile), in one place.
+///
+/// The values are the stored names: a player's profile already holds them, so a value never changes,
+/// odd spellings and casings included. Names are case-sensitive. A new key takes a name of its own here.
+///
+/// Reserved: the daily-reward calendar (src/engine/rewards) keeps its own keys "LastReward",
+/// "LastRewardTime" and "DebugTime". The engine cannot include this header, so those names stay with the
+/// calendar; no game key may take any of them.
+///
+/// Each entry says who writes the key and the default its readers give when it is absent.
+namespace services::keys {
+
+// --- Balances ---
+
+/// Coins (int). Written by the main menu (1000 on the first start), the gifts (addInt, default 0), the
+/// store's coin packs (addInt, default 10), a striker skin bought with coins, the opponent search (the
+/// entry fee) and the match result. Readers differ: 0 in the balance labels, the menus, the gifts and the
+/// opponent search's fee; 10 when buying a skin; 1000 in the location carousel's fee check; 100 when the
+/// match result pays out.
+inline constexpr std::string_view Coins = "Coins";
+/// Gems (int); the stored name is "Currency". Written by the gifts, the store's gem packs (addInt,
+/// default 0) and a striker skin bought with gems. Every reader defaults to 0.
+inline constexpr std::string_view Currency = "Currency";
+
+// --- Player and statistics ---
+
+/// The online player's name (string). Written by the main menu ("Guest_0" plus a number). Readers default
+/// to "" (the menu's top bar then shows "Player").
+inline constexpr std::string_view OnlinePlayer1Name = "OnlinePlayer1Name";
+/// The online opponent's name (string). Written by the opponent search when a match is found. Readers
+/// default to "".
+inline constexpr std::string_view OnlinePlayer2Name = "OnlinePlayer2Name";
+/// The first name of a two-players-on-one-device match (string). Written by the main menu when both name
+/// fields are filled. Readers default to "Player1".
+inline constexpr std::string_view OfflinePlayer1Name = "OfflinePlayer1Name";
+/// The second name of a two-players-on-one-device match (string). Written by the main menu with the first.
+/// Readers default to "Player2".
+inline constexpr std::string_view OfflinePlayer2Name = "OfflinePlayer2Name";
+/// Online matches started (int). Written by the opponent search (addInt 1, default 1, when an opponent is
+/// found). The menu's statistics read it with default 1 and show it less one.
+inline constexpr std::string_view TotalPlayed = "TotalPlayed";
+/// Searches for an opponent started (int). Written by the opponent search (addInt 1, default 0); nothing
+/// reads it.
+inline constexpr std::string_view TotalGamePlayed = "TotalGamePlayed";
+/// Matches won against the computer (int). Written by the match result (read with default 0, plus 1). The
+/// menu's statistics read it with default 0.
+inline constexpr std::string_view TotalWins = "TotalWins";
+
+// --- First start ---
+
+/// 1 once the first-start coins were given (int). Written and read (default 0) by the main menu.
+inline constexpr std::string_view FirstTime = "FirstTime";
+/// 1 once the main menu has run (int). The stored name is spelled "FisrtPlay" and must stay so. Written
+/// by the main menu; the splash, the main menu and the name panel read it with default 0.
+inline constexpr std::string_view FirstPlay = "FisrtPlay";
+/// 1 once the special-offer panel was closed (int). Written by the main menu; nothing reads it.
+inline constexpr std::string_view IsshowSpecial = "IsshowSpecial";
+
+// --- The chosen match ---
+
+/// The location picked (int). Written by the main menu and the location carousel; nothing reads it.
+inline constexpr std::string_view ModeSelected = "ModeSelected";
+/// The prize of the location picked (int). Written by the main menu and the location carousel. Readers
+/// default to 0.
+inline constexpr std::string_view PrizeModeSelected = "Prize_ModeSelected";
+/// The entry fee of the location picked (int). Written by the main menu and the location carousel.
+/// Readers default to 0.
+inline constexpr std::string_view FeeModeSelected = "Fee_ModeSelected";
+/// The kind of carrom game (int): 1 the points game, 100 a match on one device. Written by the main menu;
+/// the match reads it with default 0.
+inline constexpr std::string_view CounterType = "CounterType";
+/// Which scene a found match opens (int): nonzero build scene 3, else 2. Written by the main menu (1 when
+/// CounterType is 1); the opponent search reads it with default 0.
+inline constexpr std::string_view IsPenalty = "IsPenalty";
+/// Written 0 by the main menu when a location is picked; nothing reads it.
+inline constexpr std::string_view GameMode = "GameMode";
+/// Written 0 by the main menu when a location is picked; nothing reads it.
+inline constexpr std::string_view IsLeague = "IsLeague";
+/// Written by the main menu when a location is picked (1 unless CounterType is 1); nothing reads it.
+inline constexpr std::string_view IsCrazyMode = "IsCrazyMode";
+/// Written 0 by the main menu when a location is picked; nothing reads it.
+inline constexpr std::string_view IsTournament = "IsTournament";
+/// The match time chosen (int). Written by the main menu; nothing reads it.
+inline constexpr std::string_view GameTime = "GameTime";
+/// Who breaks (int): 0 the first player, nonzero the second. Written by the carrom match at its start;
+/// the turn timer reads it with default 0.
+inline constexpr std::string_view Turn = "Turn";
+
+// --- Skins and themes ---
+
+/// The striker skin in use (int). Written by the skins screen. Readers default to 0.
+inline constexpr std::string_view ActiveSkinIndex = "ActiveSkinIndex";
+/// The board in use (int). Written by the store. Readers default to 0.
+inline constexpr std::string_view BoardSkinIndex = "BoardSkinIndex";
+/// The background tint in use, 0 to 3 (int). Written by the store. Readers default to 0.
+inline constexpr std::string_view BgSkinIndex = "BgSkinIndex";
+
+// --- Gifts and rewards ---
+
+/// Gifts claimed in the current row, 0 to 5 (int). Written and read (default 0) by the gifts.
+inline constexpr std::string_view UnlockGifts = "UnlockGifts";
+/// 1 while the gifts wait for the next row (int). Written and read (default 0) by the gifts.
+inline constexpr std::string_view IsWaitForgift = "IsWaitForgift";
+/// The moment of the row's last claim, in the round-trip form (string). Written and read (default "") by
+/// the gifts.
+inline constexpr std::string_view RemainingTime = "RemainingTime";
+/// The total the daily-reward calendar has handed out (int); the stored name is "MY_REWARD_KEY". Written by
+/// the calendar's integration (addInt, default 0); the calendar screen reads it with default 0.
+inline constexpr std::string_view DailyRewardTotal = "MY_REWARD_KEY";
+
+// --- Removing ads ---
+// Two keys whose names differ only in case: the store writes StoreRemoveAds, the ad manager reads the key
+// named by its `removeAds_InAPPKey`, which the splash scene sets to StoreRemoveAds.
+
+/// 1 once the player bought ads away (int). Written by the store; the ad manager reads it with default 0.
+inline constexpr std::string_view StoreRemoveAds = "removeads";
+/// The ad manager's `removeAds_InAPPKey` until a scene sets it (the key it then reads, default 0). Nothing
+/// writes this key: a manager left on it always shows ads.
+inline constexpr std::string_view AdsDefaultRemoveAds = "Removeads";
+
+// --- Composed keys: a prefix plus a decimal index ---
+
+/// The first part of a composed key. It is not a key itself: only `indexed` makes a stored name from it.
+struct Prefix {
+    std::string_view name;
+};
+
+/// The stored name of `prefix` with index `index` ("UnlockSkins", 3 -> "UnlockSkins3"). A negative index
+/// is a programmer error (asserts).
+inline std::string indexed(Prefix prefix, int index) {
+    return fb::Profile::key(prefix.name, index);
+}
+
+/// Striker skin n is owned when 1 (int). Written by the skins screen (skin 0 on every start, others when
+/// bought). Readers default to 0.
+inline constexpr Prefix UnlockSkins{"UnlockSkins"};
+/// Board n is unlocked when 1 (int). Written by the store (board 0 on every start). Readers default to 0.
+inline constexpr Prefix UnlockedBoardSkinIndex{"UnlockedBoardSkinIndex"};
+/// Background n is unlocked when 1 (int). Written by the store (background 0 on every start); nothing reads
+/// it.
+inline constexpr Prefix UnlockedBgSkinIndex{"UnlockedBgSkinIndex"};
+
+} // namespace services::keys
