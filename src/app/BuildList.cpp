@@ -2,7 +2,9 @@
 
 #include "engine/core/Engine.h"
 #include "scenes/CarromScenes.h"
+#include "scenes/CourseScenes.h"
 #include "scenes/ShellScenes.h"
+#include "scenes/SoccerScenes.h"
 
 void registerScenes(fb::Engine& engine) {
     engine.addScene("Splash", scenes::buildSplash);
@@ -10,4 +12,7 @@ void registerScenes(fb::Engine& engine) {
     engine.addScene("MatchAI", scenes::buildMatchAI);
     engine.addScene("MatchLocal", scenes::buildMatchLocal);
     engine.addScene("FirstPlay", scenes::buildFirstPlay);
+    engine.addScene("Menu", scenes::buildCourseMenu);
+    engine.addScene("Game", scenes::buildCourseGame);
+    engine.addScene("Game-qz", scenes::buildSoccerMatch);
 }

@@ -1,6 +1,5 @@
 #include "carrom/_AI_Controls.h"
 
-#include "carrom/AimDrawing.h"
 #include "carrom/_Play_Controls.h"
 #include "carrom/_ball_disc.h"
 #include "carrom/_turn_Manager.h"
@@ -9,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/physics2d/CircleCollider2D.h"
 #include "engine/render/RenderFields.h"
+#include "kit/AimDrawing.h"
 
 namespace carrom {
 
@@ -39,7 +39,7 @@ void _AI_Controls::start() {
         if (auto* s = pc->Striker.get()) striker = s->getComponent<_ball_disc>();
 }
 
-AimLines _AI_Controls::lines() const {
+kit::AimLines _AI_Controls::lines() const {
     return {backLine(striker.get()), ArrowLineRendere.get(), Arrow_Head_LineRendere.get(),
             DottedLineRendere.get(), nullptr};
 }
@@ -48,6 +48,24 @@ fb::Vec3 _AI_Controls::GetTargetDisc() const {
     for (const auto& ref : AiDisc)
         if (fb::GameObject* d = ref.get(); d && d->activeInHierarchy()) return d->transform().position();
     return {0, 0, 0};
+}
+
+fb::Vec3 _AI_Controls::CurrentTarget() const {
+    auto* pc = _Play_Controls::instance.get();
+    fb::GameObject* queen = Queen.get();
+    bool forQueen =
+        pc && pc->NoOfBlackDiscPocked == 5 && queen && queen->activeInHierarchy() && queenShots_ < QueenTries;
+    return forQueen ? queen->transform().position() : GetTargetDisc();
+}
+
+void _AI_Controls::ShotFouled() {
+    fouledShot_ = lastShot_;
+}
+
+bool _AI_Controls::RepeatsFouledShot(fb::Vec2 from, fb::Vec2 target) const {
+    constexpr float Same = 0.01f;
+    return fouledShot_.taken && fb::Vec2::distance(from, fouledShot_.from) < Same &&
+           fb::Vec2::distance(target, fouledShot_.at) < Same;
 }
 
 void _AI_Controls::ClearRequests() {
@@ -88,9 +106,7 @@ void _AI_Controls::update() {
     }
     if (AIHitDownHold && preparingHit && disc) {
         hitPower = Power;
-        fb::GameObject* queen = Queen.get();
-        bool forQueen = pc && pc->NoOfBlackDiscPocked == 5 && queen && queen->activeInHierarchy();
-        fb::Vec3 target = forQueen ? queen->transform().position() : GetTargetDisc();
+        fb::Vec3 target = CurrentTarget();
         TohitDist = target;
         hitDirection = (target - disc->transform().position()).xy();
     }
@@ -101,6 +117,13 @@ void _AI_Controls::update() {
         if (auto* c = disc->gameObject().getComponent<fb::CircleCollider2D>()) c->setEnabled(true);
         if (auto* t = _turn_Manager::InstanceTimer.get()) t->Stop();
         preparingHit = false;
+        // This shot replaces the one remembered; a foul in it is reported before the next turn.
+        lastShot_ = {true, disc->transform().position().xy(), TohitDist.xy()};
+        fb::GameObject* queen = Queen.get();
+        bool atQueen =
+            queen && fb::Vec2::distance(TohitDist.xy(), queen->transform().position().xy()) < 1e-4f;
+        queenShots_ = atQueen ? queenShots_ + 1 : 0;
+        fouledShot_ = {};
         fb::Vec2 u = hitDirection.normalized();
         disc->HitBall(u.x, u.y, hitPower);
         lines().show(false);
@@ -113,7 +136,7 @@ void _AI_Controls::update() {
         dri = s + TohitDist;
         if (auto* dir = disc->Direction.get()) dir->transform().lookAt(dri);
         float reach = fb::Vec2::distance(mousePositon.xy(), s.xy());
-        AimEnds ends = drawAim(lines(), s.xy(), aimUnit(hitDirection), reach, 0.15f);
+        kit::AimEnds ends = kit::drawAim(lines(), s.xy(), kit::aimUnit(hitDirection), reach, 0.15f);
         LineForward = ends.forward;
         LineBAckward = ends.backward;
     }

@@ -9,10 +9,13 @@
 #include <memory>
 #include <vector>
 
+namespace kit {
+struct AimLines;
+}
+
 namespace carrom {
 
 class _ball_disc;
-struct AimLines;
 
 /// The computer's hand on the striker: what `_Input_Controls` does for a person, driven by three request
 /// flags that `_AI_Play` sets instead of the pointer. Every frame, unless the match display's
@@ -26,6 +29,9 @@ struct AimLines;
 ///   shot leaves the board manager's `ColliderEnabled` as it is.
 /// The aim is drawn like the player's (shaft from 0.15 in front of the striker, no power circle), its
 /// length following the device pointer's last position.
+///
+/// It remembers its last shot (where the striker stood and where it aimed); when the board manager reports
+/// that shot as a foul (`ShotFouled`), `RepeatsFouledShot` tells `_AI_Play` not to take it again.
 ///
 /// `ClearRequests` drops the pending requests and any aim in progress; the turn timer calls it (through
 /// `_AI_Play::CancelAiHit`) when the computer's turn runs out, so that a press or release asked for in
@@ -81,6 +87,16 @@ public:
 
     /// Position of the first active disc of `AiDisc`, or the board's origin when none is.
     fb::Vec3 GetTargetDisc() const;
+    /// What the computer aims at now: the queen when five black discs are off and it is on the board,
+    /// otherwise `GetTargetDisc()`. After `QueenTries` shots in a row at the queen one shot goes at its
+    /// last disc, so that a queen the computer cannot pot does not hold the match up for ever.
+    fb::Vec3 CurrentTarget() const;
+    static constexpr int QueenTries = 3;
+    /// The board manager's report that the computer's last shot ended in a foul.
+    void ShotFouled();
+    /// Whether a straight shot from `from` at `target` is the one that fouled on the computer's previous
+    /// turn (the same striker spot and the same target, within a centimetre of board).
+    bool RepeatsFouledShot(fb::Vec2 from, fb::Vec2 target) const;
     /// Drops the press, hold and release requests and ends an aim in progress (its visuals hidden).
     void ClearRequests();
 
@@ -88,7 +104,15 @@ protected:
     void reflect(fb::Reflection& r) override;
 
 private:
-    AimLines lines() const;
+    kit::AimLines lines() const;
+
+    /// The last shot released, and the one that fouled on the previous turn.
+    struct Shot {
+        bool taken = false;
+        fb::Vec2 from, at;
+    };
+    Shot lastShot_, fouledShot_;
+    int queenShots_ = 0; ///< shots in a row aimed at the queen
 };
 
 } // namespace carrom

@@ -13,7 +13,13 @@ class _AI_Controls;
 /// While the computer breaks (`IsAIBreak`, set by the board manager) the striker slides 10% of the
 /// remaining way a frame to `newposition`, the black strike position moved by an `offset` drawn once per
 /// match from -1 to 1; when the striker stands on a disc as its turn begins (`IsAiHit`) it slides the
-/// same way until the overlap clears.
+/// same way (to the free spot on the line nearest `newposition` when a disc lies there too) until the
+/// overlap clears; a turn that begins while the striker still glides to the base line
+/// (after the player's foul) looks for the overlap once it has arrived.
+///
+/// When the straight shot the computer is about to take (from where the striker will stand, at its
+/// target) is the one that fouled on its previous turn, it slides the striker along its base line to the
+/// nearest free spot at least `VaryStep` away before it aims, so a foul cannot repeat shot after shot.
 ///
 /// `CancelAiHit` ends a computer turn that ran out of time: its sequences stop, the slides end and the
 /// controls' pending requests are dropped. Published as `instance` when created.
@@ -44,6 +50,9 @@ public:
     /// Stops a computer shot that has not been released: sequences, slides and pending requests.
     void CancelAiHit();
 
+    /// How far along its base line the computer moves away from a spot whose shot fouled.
+    static constexpr float VaryStep = 0.3f;
+
 protected:
     void reflect(fb::Reflection& r) override;
 
@@ -51,6 +60,18 @@ private:
     fb::Sequence WaitReadyAiHit(double wait);
     fb::Sequence ReadyAiHit();
     fb::GameObject* striker() const;
+    /// Plans the slide away from a shot that fouled last turn (see the class comment).
+    void avoidFouledShot();
+    /// Starts the slide off a disc (`IsAiHit`) towards `offDisc_`.
+    void startSlideOffDisc();
+    /// The free spot on the computer's base line nearest `from`, `step` apart (`from` itself counts when
+    /// `fromItself`); false when none is free.
+    bool freeLineSpot(fb::Vec3 from, float step, bool fromItself, fb::Vec3& out) const;
+
+    bool varying_ = false; ///< sliding to `varySpot_` while the computer waits
+    bool waiting_ = false; ///< between `AIhit` and the press
+    fb::Vec3 varySpot_;
+    fb::Vec3 offDisc_; ///< where the slide off a disc goes: `newposition`, or the free spot nearest it
 };
 
 } // namespace carrom

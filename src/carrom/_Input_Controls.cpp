@@ -1,6 +1,5 @@
 #include "carrom/_Input_Controls.h"
 
-#include "carrom/AimDrawing.h"
 #include "carrom/_Brk_Pnt_Black.h"
 #include "carrom/_Brk_Point.h"
 #include "carrom/_Play_Controls.h"
@@ -14,6 +13,8 @@
 #include "engine/physics2d/Collider2D.h"
 #include "engine/physics2d/Physics2D.h"
 #include "engine/render/RenderFields.h"
+#include "kit/AimDrawing.h"
+#include "kit/DragShot.h"
 
 #include <algorithm>
 #include <cmath>
@@ -57,7 +58,7 @@ void _Input_Controls::start() {
         if (auto* s = pc->Striker.get()) striker = s->getComponent<_ball_disc>();
 }
 
-AimLines _Input_Controls::lines() const {
+kit::AimLines _Input_Controls::lines() const {
     return {backLine(striker.get()), ArrowLineRendere.get(), Arrow_Head_LineRendere.get(),
             DottedLineRendere.get(), PlyerBallCirleEffects.get()};
 }
@@ -101,8 +102,7 @@ void _Input_Controls::update() {
     if (input().mouseButtonDown(0)) press();
     _ball_disc* disc = striker.get();
     if (input().mouseButton(0) && preparingHit) {
-        float d = fb::Vec2::distance(mousePositon.xy(), MouseStartPosition.xy());
-        hitPower = std::min(maxPower, 29 * d);
+        hitPower = kit::dragPower(MouseStartPosition.xy(), mousePositon.xy(), maxPower);
         hitDirection = (MouseStartPosition - mousePositon).xy();
         if (disc)
             MinDistancetoCancelHit = fb::Vec2::distance(disc->transform().position().xy(), LineBAckward.xy());
@@ -119,7 +119,7 @@ void _Input_Controls::update() {
         dri = s - mousePositon;
         if (auto* dir = disc->Direction.get()) dir->transform().lookAt(dri);
         float reach = fb::Vec2::distance(mousePositon.xy(), s.xy());
-        AimEnds ends = drawAim(lines(), s.xy(), aimUnit(hitDirection), reach, 0.17f);
+        kit::AimEnds ends = kit::drawAim(lines(), s.xy(), kit::aimUnit(hitDirection), reach, 0.17f);
         LineForward = ends.forward;
         LineBAckward = ends.backward;
     }
@@ -151,7 +151,7 @@ void _Input_Controls::press() {
 
 void _Input_Controls::release() {
     if (!preparingHit) return;
-    if (MinDistancetoCancelHit < CancelDistance) {
+    if (kit::dragCancels(MinDistancetoCancelHit)) {
         lines().show(false);
         preparingHit = false;
         placement(true);
@@ -189,6 +189,8 @@ void _Input_Controls::ShootStriker(float x, float y, float power) {
         refused = "no striker";
     else if (stopped())
         refused = "the game is stopped";
+    else if (againstComputerOnBlack())
+        refused = "it is the computer's turn";
     else if (!disc->canHit)
         refused = "the striker is still in a shot";
     else if (pc && pc->isResettingStriker)

@@ -5,15 +5,19 @@
 #include "engine/math/Vec3.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
+#include "kit/DragShot.h"
 
 #include <memory>
+
+namespace kit {
+struct AimLines;
+}
 
 namespace carrom {
 
 class _ball_disc;
 class _Brk_Point;
 class _Brk_Pnt_Black;
-struct AimLines;
 
 /// The device player's hand on the striker: press on the striker, drag away from the direction of the
 /// shot and lift the finger. Serves white always and black too in a match on one device (against the
@@ -30,7 +34,7 @@ struct AimLines;
 /// - a release ends the aim: a cancel when the pointer is back within 0.16 of the striker (placement
 ///   comes back, the timer keeps running), otherwise the shot (collider on, `ColliderEnabled`, timer
 ///   halted, `HitBall`, `canHit` false);
-/// - the aim visuals follow the pointer (AimDrawing.h).
+/// - the aim visuals follow the pointer (kit/AimDrawing.h).
 ///
 /// A press is not taken while the board manager's striker glide is running (the placement that a cancel
 /// would switch on could otherwise hold the striker short of its base line for ever), nor when the UI
@@ -85,7 +89,7 @@ public:
     /// The striker's body component, taken from the board manager's `Striker` at start.
     fb::Ref<_ball_disc> striker;
 
-    static constexpr float CancelDistance = 0.16f;
+    static constexpr float CancelDistance = kit::DragCancelDistance;
 
     /// Gives the arrow shaft and head their materials and widths.
     void awake() override;
@@ -96,15 +100,15 @@ public:
     void SetArrowFalse();
     /// A shot without the pointer, for scripts and tests: what a release does, along (x, y) (normalised
     /// here) with `power` (clamped to 0..maxPower), after switching placement and the turn highlight off
-    /// as a press would. Refused (logged) while the striker is not at rest, still gliding to its base
-    /// line, stands on a disc, or the game is stopped.
+    /// as a press would. Refused (logged), like a real press, while it is the computer's turn, the
+    /// striker is not at rest, still gliding to its base line, stands on a disc, or the game is stopped.
     void ShootStriker(float x, float y, float power);
 
 protected:
     void reflect(fb::Reflection& r) override;
 
 private:
-    AimLines lines() const;
+    kit::AimLines lines() const;
     void press();
     void release();
     void shoot(fb::Vec2 direction, float power);

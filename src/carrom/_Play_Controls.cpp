@@ -1,5 +1,8 @@
 #include "carrom/_Play_Controls.h"
 
+#include "carrom/FreeSpot.h"
+#include "carrom/TutorialCoach.h"
+#include "carrom/_AI_Controls.h"
 #include "carrom/_AI_Play.h"
 #include "carrom/_Brk_Pnt_Black.h"
 #include "carrom/_Brk_Point.h"
@@ -11,6 +14,7 @@
 #include "engine/physics2d/CircleCollider2D.h"
 #include "engine/render/RenderFields.h"
 #include "engine/render/SpriteRenderer.h"
+#include "kit/BoardLayout.h"
 #include "services/StoredKeys.h"
 
 #include <algorithm>
@@ -39,6 +43,8 @@ void _Play_Controls::checkDesignerValues() {
     if (!WhiteBreakPointPosition || !BlackBreakPointPosition)
         fb::Log::warn(who + "a strike position is not set; the striker stays where it is for that side");
     if (!CenterPoint) fb::Log::warn(who + "CenterPoint is not set; returned discs go to the board's origin");
+    if (!Queen)
+        fb::Log::warn(who + "Queen is not set; a queen pocketed in a fouled shot stays off the board");
     auto checkDiscs = [&](const std::vector<fb::Ref<fb::GameObject>>& discs, const char* name) {
         size_t set = 0;
         for (const auto& d : discs)
@@ -90,11 +96,15 @@ void _Play_Controls::start() {
     SetPlayerSkin();
 }
 
-void _Play_Controls::update() {
+void _Play_Controls::checkResult() {
     if (NoOfWhiteDiscPocked == 6 && once) declare("White");
     if (NoOfBlackDiscPocked == 6 && once) declare("Black");
     if (TotalBallPockedCounter == 13 && once)
         declare(PlayerWScoreCounter > PlayerBScoreCounter ? "White" : "Black");
+}
+
+void _Play_Controls::update() {
+    checkResult();
 
     fb::GameObject* striker = Striker.get();
     if (isResettingStriker && striker) {
@@ -130,10 +140,18 @@ void _Play_Controls::declare(const std::string& winner) {
     }
     fb::Log::info("queen  =  " + PlayerQueen);
     once = false;
+    // The striker stays where the result found it, under the result panel.
+    isResettingStriker = false;
 }
 
 void _Play_Controls::ChangeTurn() {
-    if (Istutorial) return;
+    if (over()) return;
+    if (Istutorial) {
+        endTutorialShot();
+        return;
+    }
+    bool queenFell = queenThisShot_;
+    queenThisShot_ = false;
     isResettingStriker = true;
     if (!IsAI)
         if (auto* b = BlackBreakPoint.get()) b->IsBreakPointBlack = false;
@@ -148,8 +166,13 @@ void _Play_Controls::ChangeTurn() {
             handOverToBlack();
             IsFaul = false;
             // A disc pocketed in the fouled shot earns nothing; left set it would hand white a free shot
-            // at the end of its next turn.
+            // at the end of its next turn, and a queen left off the board would go to the next side that
+            // pockets its own colour.
             WhiteCoinPocked = false;
+            if (queenFell && QueenEnter) {
+                QueenEnter = false;
+                if (auto* q = Queen.get()) putBack(*q, 0);
+            }
             if (IsAI) callAiHit();
             CallIntructionPanel();
         } else if (WhiteCoinPocked) {
@@ -172,6 +195,10 @@ void _Play_Controls::ChangeTurn() {
             handOverToWhite();
             IsFaul = false;
             BlackCoinPocked = false;
+            if (queenFell && QueenEnter) {
+                QueenEnter = false;
+                if (auto* q = Queen.get()) putBack(*q, 0);
+            }
             CallIntructionPanel();
         } else if (BlackCoinPocked) {
             PlayerBallStrikePosition = blackPosition();
@@ -190,6 +217,19 @@ void _Play_Controls::ChangeTurn() {
             CallIntructionPanel();
         }
     }
+}
+
+void _Play_Controls::endTutorialShot() {
+    // The turn stays with white: the striker glides back to white's base line and, on arrival, the
+    // placement slider is white's again.
+    isResettingStriker = true;
+    if (auto* w = WhiteBreakPoint.get()) w->IsBreakPoint = false;
+    setActive(Striker, true);
+    if (auto* in = _Input_Controls::instance.get()) in->IstimeFinish = false;
+    WhiteTurn = true;
+    BlackTurn = false;
+    PlayerBallStrikePosition = whitePosition();
+    if (auto* coach = gameObject().getComponent<TutorialCoach>()) coach->ShotEnded();
 }
 
 void _Play_Controls::handOverToBlack() {
@@ -214,15 +254,19 @@ void _Play_Controls::Pocked() {
 void _Play_Controls::WhiteDiscPocked() {
     ++NoOfWhiteDiscPocked;
     if (auto* ui = _Gameplay_UI::Instance1.get()) ui->WhiteScoreCouter(NoOfWhiteDiscPocked);
+    // At once, not at the next frame: a striker falling later in the same step must not undo the result.
+    checkResult();
 }
 
 void _Play_Controls::BlackDiscPocked() {
     ++NoOfBlackDiscPocked;
     if (auto* ui = _Gameplay_UI::Instance1.get()) ui->BlackScoreCouter(NoOfBlackDiscPocked);
+    checkResult();
 }
 
 void _Play_Controls::QeenEnterinHole() {
     QueenEnter = true;
+    queenThisShot_ = true;
 }
 
 void _Play_Controls::CounterPocked(std::string PockedCoin) {
@@ -233,14 +277,20 @@ void _Play_Controls::CounterPocked(std::string PockedCoin) {
     else
         PlayerBScoreCounter += points;
     refreshCounterTexts();
+    checkResult();
 }
 
 void _Play_Controls::Faul() {
+    if (over()) return;
     fb::Log::info("FaulPlayerBallEnter");
     IsFaul = true;
+    // The computer must not take the same shot again next turn.
+    if (IsAI && BlackTurn)
+        if (auto* ai = _AI_Controls::instance.get()) ai->ShotFouled();
 }
 
 void _Play_Controls::FaulCounterType(std::string FaulCoin) {
+    if (over()) return;
     if (FaulCoin == "White")
         PlayerWScoreCounter -= 5;
     else if (FaulCoin == "Black")
@@ -265,6 +315,7 @@ void _Play_Controls::FaultBlackCoin(float Xoffset) {
 
 void _Play_Controls::returnDisc(std::vector<fb::Ref<fb::GameObject>>& discs, int32_t& count, bool white,
                                 float xOffset) {
+    if (over()) return;
     count = std::max(0, count - 1);
     if (auto* ui = _Gameplay_UI::Instance1.get()) {
         if (white)
@@ -275,12 +326,28 @@ void _Play_Controls::returnDisc(std::vector<fb::Ref<fb::GameObject>>& discs, int
     for (auto& ref : discs) {
         fb::GameObject* d = ref.get();
         if (!d || d->activeInHierarchy()) continue;
-        d->setActive(true);
-        fb::Vec3 centre = CenterPoint ? CenterPoint->transform().position() : fb::Vec3{};
-        d->transform().setPosition(centre + fb::Vec3{xOffset, 0, 0});
+        putBack(*d, xOffset);
         break;
     }
     showPopup("FAUL");
+}
+
+void _Play_Controls::putBack(fb::GameObject& piece, float xOffset) {
+    std::vector<fb::GameObject*> all;
+    all.reserve(WhiteDiscs.size() + BlackDiscs.size() + 2);
+    for (const auto* list : {&WhiteDiscs, &BlackDiscs})
+        for (const auto& ref : *list)
+            all.push_back(ref.get());
+    all.push_back(Queen.get());
+    all.push_back(Striker.get());
+    const float fallback = kit::layout::DiscRadius;
+    std::vector<PieceCircle> pieces = piecesOnBoard(all, fallback, &piece);
+    fb::Vec3 centre = CenterPoint ? CenterPoint->transform().position() : fb::Vec3{};
+    fb::Vec2 from = centre.xy() + fb::Vec2{xOffset, 0};
+    // Anywhere inside the base lines will do; the centre is almost always free within a disc or two.
+    fb::Vec2 at = nearestFreeSpot(from, pieceRadius(piece, fallback), pieces, kit::layout::BaseLineY - 0.2f);
+    piece.setActive(true);
+    piece.transform().setPosition({at.x, at.y, centre.z});
 }
 
 void _Play_Controls::SetWhiteBreakPoint() {
@@ -378,6 +445,7 @@ void _Play_Controls::reflect(fb::Reflection& r) {
     r.field("WhiteBreakPointPosition", WhiteBreakPointPosition);
     r.field("BlackBreakPointPosition", BlackBreakPointPosition);
     r.field("CenterPoint", CenterPoint);
+    r.field("Queen", Queen);
     r.field("WhiteDiscs", WhiteDiscs);
     r.field("BlackDiscs", BlackDiscs);
     r.field("PlayerBallStrikePosition", PlayerBallStrikePosition);

@@ -25,6 +25,17 @@ class _Brk_Pnt_Black;
 /// `Istutorial`, `Striker`, `StrikerSkins`, the placement controllers, the strike positions, `CenterPoint`
 /// and the two disc arrays (six discs each; their order decides which pocketed disc comes back first).
 /// Missing or short designer values are logged at start and the rules skip what is missing.
+///
+/// The result is declared the moment a colour's sixth disc (or the thirteenth disc of the points game)
+/// falls, and it is final: from then on no foul, returned disc, point change, turn change or striker
+/// glide happens, so the outcome is the same whether the striker fell in the same physics step or later.
+///
+/// A returned disc (a foul) and a returned queen (pocketed in a fouled shot) go to the free spot nearest
+/// the centre, never onto another piece.
+///
+/// In the tutorial the turn never passes: every shot ends with the striker gliding back to white's base
+/// line and the placement slider on again, and the tutorial's coach (`TutorialCoach`, on this object) is
+/// told of it.
 class _Play_Controls : public fb::Component {
     FB_COMPONENT(_Play_Controls)
 public:
@@ -56,8 +67,10 @@ public:
     fb::Ref<_Brk_Point> WhiteBreakPoint;
     fb::Ref<fb::GameObject> WhiteBreakPointPosition;
     fb::Ref<fb::GameObject> BlackBreakPointPosition;
-    /// Board centre; returned discs are put here.
+    /// Board centre; returned discs go to the free spot nearest it.
     fb::Ref<fb::GameObject> CenterPoint;
+    /// The queen, put back when it fell in a fouled shot; without it the queen stays off the board.
+    fb::Ref<fb::GameObject> Queen;
     std::vector<fb::Ref<fb::GameObject>> WhiteDiscs;
     std::vector<fb::Ref<fb::GameObject>> BlackDiscs;
     /// Target of the striker glide: the strike position of the side that shoots next.
@@ -81,9 +94,11 @@ public:
     /// Result checks, then the striker glide.
     void update() override;
 
-    /// Ends the current shot: extra shot, hand-over or foul hand-over. Does nothing in the tutorial.
-    /// A foul hand-over also clears the fouling side's pocketed flag (what fell in a fouled shot earns
-    /// nothing) and leaves `QueenEnter` as it is.
+    /// Ends the current shot: extra shot, hand-over or foul hand-over. Does nothing once the result is
+    /// declared; in the tutorial it only brings the striker back to white's base line.
+    /// A foul hand-over also clears the fouling side's pocketed flag and returns a queen that fell in the
+    /// fouled shot (clearing `QueenEnter`): what fell in a fouled shot earns nothing, neither another
+    /// shot nor a queen marker.
     void ChangeTurn();
     /// The shooter has earned another shot.
     void Pocked();
@@ -95,7 +110,8 @@ public:
     void Faul();
     /// Points game: takes 5 points from the fouling side ("White" or "Black"); no lower limit.
     void FaulCounterType(std::string FaulCoin);
-    /// Puts the first pocketed white disc back at the centre moved by `Xoffset` along x.
+    /// Puts the first pocketed white disc back at the free spot nearest the centre moved by `Xoffset`
+    /// along x.
     void FaultWhiteCoin(float Xoffset);
     void FaultBlackCoin(float Xoffset);
     void SetWhiteBreakPoint();
@@ -111,7 +127,14 @@ protected:
 private:
     void handOverToBlack();
     void handOverToWhite();
+    /// Declares the winner once a result condition holds (and the result is not declared yet).
+    void checkResult();
     void declare(const std::string& winner);
+    /// The result has been declared: the match is over and nothing may change it.
+    bool over() const { return !once; }
+    void endTutorialShot();
+    /// Puts a piece taken off the board back at the free spot nearest the centre moved by `xOffset`.
+    void putBack(fb::GameObject& piece, float xOffset);
     void showPopup(const std::string& text);
     void refreshCounterTexts();
     /// Shared body of FaultWhiteCoin / FaultBlackCoin.
@@ -121,6 +144,8 @@ private:
     fb::Vec3 whitePosition() const;
     fb::Vec3 blackPosition() const;
     void checkDesignerValues();
+
+    bool queenThisShot_ = false; ///< the queen fell during the current shot
 };
 
 } // namespace carrom

@@ -1,5 +1,6 @@
 #include "carrom/_poke.h"
 
+#include "carrom/TutorialCoach.h"
 #include "carrom/_Play_Controls.h"
 #include "carrom/_Sound_cntrol.h"
 #include "carrom/_ball_disc.h"
@@ -74,6 +75,7 @@ void _poke::Enter(fb::GameObject& other) {
     if (pc && pc->Istutorial) {
         if (auto* s = _Sound_cntrol::instance.get()) s->PlaySuccessSound();
         other.setActive(false);
+        if (auto* coach = pc->gameObject().getComponent<TutorialCoach>()) coach->Pocketed(other);
         // The tutorial never changes the turn, so nothing else would bring a pocketed striker back.
         if (other.compareTag("PlayerDisc")) {
             pocketedStriker_ = &other;
@@ -134,6 +136,13 @@ void _poke::Enter(fb::GameObject& other) {
 
 void _poke::strikerEntered(fb::GameObject& striker) {
     if (playerQueenOnhold) return;
+    _Play_Controls* board = _CarromManger.get();
+    if (board && !board->once) {
+        // The result is declared and final: the striker only leaves the board, with no foul and no sound.
+        striker.setActive(false);
+        striker.transform().setPosition({20, 20, 20});
+        return;
+    }
     playerQueenOnhold = true;
     pocketedStriker_ = &striker;
     striker.setActive(false);
@@ -203,6 +212,9 @@ fb::Sequence _poke::PlayerBallReset() {
         body->setConstraints(fb::RigidbodyConstraints2D::FreezeRotation);
     }
     if (striker) setCircleCollider(*striker, true);
+    // The shot ends through the striker's settle check. A striker that had just come to rest when it
+    // slid in took its pending end of shot with it (deactivation ends its sequences): it checks again.
+    if (_ball_disc* disc = Striker.get()) disc->canHit = false;
 }
 
 void _poke::reflect(fb::Reflection& r) {

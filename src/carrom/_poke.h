@@ -15,11 +15,13 @@ class _ball_disc;
 /// (deactivated, never destroyed: the board manager may put a disc back), a picture of it shows at the
 /// pocket for a second, a sound plays, and the board manager is told:
 /// - the striker ("PlayerDisc"): a foul. It goes off the board to (20, 20, 20) frozen, the shooter loses a
-///   disc back to the centre (or 5 points in the points game), and it comes back one second later, still
-///   off the board, to end the shot; a second entry while this pocket handles it is ignored;
+///   disc back to the free spot nearest the centre (or 5 points in the points game), and it comes back one
+///   second later, still off the board and not at rest, so that its settle check ends the shot (even when
+///   it slid in just as the shot was ending); a second entry while this pocket handles it is ignored;
 /// - the queen ("QueenDisc"), a white ("WhiteDisc") or black ("BlackDisc") disc: counted or scored; the
 ///   shooter's own colour, the sixth disc of either colour, and in the points game any disc, earn another
 ///   shot;
+/// - once the result is declared the striker is only taken off the board: no foul follows a result;
 /// - anything else is left alone, and so is any trigger area (the striker's press area and overlap guard
 ///   are not bodies; the striker's own collider reports its fall). In the tutorial everything that enters is
 ///   simply taken off the board; the striker alone comes back a second later on white's base line (the

@@ -3,11 +3,14 @@
 #include "carrom/_Play_Controls.h"
 #include "carrom/_Sound_cntrol.h"
 #include "carrom_flow/_Matching.h"
+#include "engine/audio/AudioFields.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/SoundBank.h"
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/render/RenderFields.h"
 #include "engine/storage/Profile.h"
+#include "services/Balances.h"
 #include "services/MenuLink.h"
 #include "services/StoredKeys.h"
 
@@ -54,6 +57,8 @@ const std::vector<std::string>& _Gameplay_UI::backgroundTints() {
     return tints;
 }
 
+_Gameplay_UI::_Gameplay_UI() : LossClip(fb::SoundBank::shared().clip(fb::SoundBank::LoseTone)) {}
+
 bool _Gameplay_UI::againstComputer() const {
     auto* pc = _carromMAnger.get();
     return pc && pc->IsAI;
@@ -83,10 +88,15 @@ void _Gameplay_UI::start() {
     setUpBoard();
 }
 
+std::string _Gameplay_UI::opponentName() const {
+    std::string name = profile().getString(keys::OnlinePlayer2Name, "");
+    return name.empty() ? ComputerName : name;
+}
+
 void _Gameplay_UI::setUpPlayers() {
     if (againstComputer()) {
         setText(MyPlayerNameText, profile().getString(keys::OnlinePlayer1Name, ""));
-        setText(OtherPlayerNameText, profile().getString(keys::OnlinePlayer2Name, ""));
+        setText(OtherPlayerNameText, opponentName());
     } else {
         setText(MyPlayerNameText, profile().getString(keys::OfflinePlayer1Name, "Player1"));
         setText(OtherPlayerNameText, profile().getString(keys::OfflinePlayer2Name, "Player2"));
@@ -118,6 +128,8 @@ void _Gameplay_UI::setUpBoard() {
 }
 
 void _Gameplay_UI::update() {
+    // Once the match is over nothing is left to pause: no alert may cover the result.
+    if (once) return;
     if (againstComputer() && !device().networkReachable()) {
         isDisconnected = true;
         setActive(InternetAlertPanel, true);
@@ -159,10 +171,13 @@ void _Gameplay_UI::ResultCall() {
 
 void _Gameplay_UI::ShowReslt() {
     setActive(ResultPanel, true);
+    // A network lost during the last shot leaves its alert up; the result replaces it.
+    setActive(InternetAlertPanel, false);
+    setActive(InternetLostPanel, false);
     if (againstComputer()) {
         if (random().range(0, 100) < 30) invoke("GetReplayRequest", 6);
         setText(R_myPlayerName, profile().getString(keys::OnlinePlayer1Name, ""));
-        setText(R_otherName, profile().getString(keys::OnlinePlayer2Name, ""));
+        setText(R_otherName, opponentName());
         if (services::MenuLink::instance) {
             if (R_mypic && MyPlayer_ProfilePic) R_mypic->sprite = MyPlayer_ProfilePic->sprite;
             if (R_Otherpic && OtherPlayer_ProfilePic) R_Otherpic->sprite = OtherPlayer_ProfilePic->sprite;
@@ -172,28 +187,48 @@ void _Gameplay_UI::ShowReslt() {
         setText(R_otherName, profile().getString(keys::OfflinePlayer2Name, "Player2"));
     }
     payOut();
-    if (auto* sound = carrom::_Sound_cntrol::instance.get())
-        if (auto* src = sound->ResultAudioSource.get()) src->play();
+    playResultSound();
+}
+
+void _Gameplay_UI::playResultSound() {
+    auto* sound = carrom::_Sound_cntrol::instance.get();
+    auto* src = sound ? sound->ResultAudioSource.get() : nullptr;
+    if (!src) return;
+    // The source's own clip is the win fanfare; the device's player losing to the computer hears the
+    // loss clip on the same source (its volume and mute apply).
+    if (againstComputer() && Winner != "White" && LossClip)
+        src->playOneShot(LossClip);
+    else
+        src->play();
 }
 
 void _Gameplay_UI::payOut() {
-    int32_t balance = profile().getInt(keys::Coins, 100);
+    services::Balances balances(profile());
     bool whiteWon = Winner == "White";
     trigger(MyPlayer_ResultAnimator, whiteWon ? "Win" : "Loss");
     trigger(OtherPlayer_ResultAnimator, whiteWon ? "Loss" : "Win");
     if (!againstComputer()) {
-        profile().setInt(keys::Coins, balance + 100);
+        balances.add(keys::Coins, LocalPayout, 100);
         return;
     }
-    int32_t prize = profile().getInt(keys::PrizeModeSelected, 0);
     setActive(DoubleRewardVideoButton, whiteWon);
     if (whiteWon) {
-        profile().setInt(keys::TotalWins, profile().getInt(keys::TotalWins, 0) + 1);
-        whitePrizeCoins = balance + prize;
+        paidPrize = profile().getInt(keys::PrizeModeSelected, 0);
+        if (paidPrize < 0) {
+            fb::Log::warn("_Gameplay_UI: the stored \"Prize_ModeSelected\" " + std::to_string(paidPrize) +
+                          " is negative; the win pays nothing");
+            paidPrize = 0;
+        }
+        // The prize and the win count last together; a prize that could not be paid is not doubled.
+        prizePaid = profile().transaction([&] {
+            balances.add(keys::Coins, paidPrize, 100);
+            balances.add(keys::TotalWins, 1, 0);
+            return true;
+        });
+        whitePrizeCoins = profile().getInt(keys::Coins, 100);
         setText(R_PrizeText, std::to_string(whitePrizeCoins));
-        profile().setInt(keys::Coins, whitePrizeCoins);
     } else {
-        BlackPrizeCoins = balance + prize;
+        BlackPrizeCoins = profile().getInt(keys::Coins, 100);
         setText(R_PrizeText, std::to_string(BlackPrizeCoins));
     }
 }
@@ -237,6 +272,11 @@ void _Gameplay_UI::closeToturial() {
 }
 
 void _Gameplay_UI::CallRematch() {
+    if (rematchAsked) {
+        fb::Log::info("_Gameplay_UI: a rematch is asked already; the press is ignored");
+        return;
+    }
+    rematchAsked = true;
     setActive(MyRequest, true);
     if (random().range(0, 100) >= 30)
         invoke("AcceptedRequest", 2);
@@ -245,7 +285,13 @@ void _Gameplay_UI::CallRematch() {
 }
 
 void _Gameplay_UI::Reward2xCoins() {
-    whitePrizeCoins *= 2;
+    if (!prizePaid || rewardDoubled) {
+        fb::Log::info("_Gameplay_UI: no reward to double here; the press is ignored");
+        return;
+    }
+    rewardDoubled = true;
+    setActive(DoubleRewardVideoButton, false);
+    whitePrizeCoins = services::Balances(profile()).add(keys::Coins, paidPrize, 100);
     setText(R_PrizeText, std::to_string(whitePrizeCoins));
 }
 
@@ -259,6 +305,8 @@ void _Gameplay_UI::WaitForResponce() {
 }
 
 void _Gameplay_UI::AcceptedRequest() {
+    if (rematchAccepted) return;
+    rematchAccepted = true;
     setActive(AgainMatchingPanel, true);
     invoke("Replay", 3);
 }
@@ -345,6 +393,7 @@ void _Gameplay_UI::reflect(fb::Reflection& r) {
     r.field("BlackPrizeCoins", BlackPrizeCoins);
     r.field("WaitForReconnection", WaitForReconnection);
     r.field("isDisconnected", isDisconnected);
+    fb::clipField(r, "LossClip", LossClip);
 }
 
 } // namespace carrom_flow

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/SpriteRenderer.h"
@@ -23,14 +24,20 @@ namespace carrom_flow {
 /// timer, the striker input and the computer obey.
 ///
 /// Against the computer (the board manager's `IsAI`) the match is shown as one against a searched
-/// opponent ("OnlinePlayer1Name" / "OnlinePlayer2Name"), it pays "Prize_ModeSelected" on a win, and the
+/// opponent ("OnlinePlayer1Name" / "OnlinePlayer2Name", or `ComputerName` while no opponent name is
+/// stored; the key is not written), it pays "Prize_ModeSelected" on a win, and until the match ends the
 /// network is watched every frame: while it is unreachable the internet alert shows and play stops; a
-/// 15-second countdown (not restored by a reconnection) then shows the lost panel. On one device the
-/// names are "OfflinePlayer1Name" / "OfflinePlayer2Name" and either result adds 100 coins.
+/// 15-second countdown (not restored by a reconnection) then shows the lost panel. Once the match has
+/// ended the watch stops and the result closes any alert still up. On one device the names are
+/// "OfflinePlayer1Name" / "OfflinePlayer2Name" and either result adds 100 coins.
 ///
 /// End of the match: `ResultCall` (once) stops play, pops up "Finished" and shows the result three
-/// seconds later (`ShowReslt`). The coin figure shown is the new balance after a win against the computer
-/// and what it would have been after a loss; `Reward2xCoins` doubles the figure shown, not the balance.
+/// seconds later (`ShowReslt`). Every payout goes through services::Balances (one transaction each,
+/// saturating), and the coin figure shown is the stored balance afterwards, after a loss too.
+/// `Reward2xCoins` works once, after a win against the computer: it pays the prize a second time, hides
+/// its button and shows the new stored balance. `CallRematch` and `AcceptedRequest` are taken once; a
+/// second press is ignored. The result sound is the result source's clip (the fanfare), or `LossClip`
+/// on the same source when the device's player lost to the computer.
 /// Once the match has ended it stays stopped: resuming (`BackToGame`, `CallResumeGame`,
 /// `RetryConnection`) no longer clears `IsStopGame`.
 ///
@@ -106,6 +113,16 @@ public:
     float WaitForReconnection = 15;
     /// The network was lost during this match.
     bool isDisconnected = false;
+    /// Played on the result source when the device's player lost to the computer. Default the sound
+    /// bank's "LoseTone".
+    fb::AudioClipPtr LossClip;
+
+    /// The opponent's name against the computer while "OnlinePlayer2Name" is empty.
+    static constexpr const char* ComputerName = "Computer";
+    /// What a result on one device adds to "Coins".
+    static constexpr int32_t LocalPayout = 100;
+
+    _Gameplay_UI();
 
     /// The "Show" state a pop-up's Animator replays.
     static constexpr const char* PopupShowState = "Show";
@@ -157,7 +174,17 @@ private:
     void setUpPlayers();
     void setUpBoard();
     void payOut();
+    void playResultSound();
     void resume();
+    /// "OnlinePlayer2Name", or `ComputerName` when it is empty.
+    std::string opponentName() const;
+
+    /// The prize paid for this win (read when it was paid), paid again by `Reward2xCoins`.
+    int32_t paidPrize = 0;
+    bool prizePaid = false;
+    bool rewardDoubled = false;
+    bool rematchAsked = false;
+    bool rematchAccepted = false;
 };
 
 } // namespace carrom_flow

@@ -2,13 +2,13 @@
 
 #include "engine/core/Engine.h"
 #include "engine/device/Random.h"
+#include "engine/log/Log.h"
 #include "engine/render/RenderFields.h"
+#include "services/Balances.h"
 #include "services/StoredKeys.h"
 #include "services/_Sound_player.h"
 
-#include <algorithm>
 #include <cstdint>
-#include <limits>
 #include <string>
 
 namespace keys = services::keys;
@@ -26,6 +26,15 @@ fb::AudioSource* menuSound(fb::Ref<fb::AudioSource> services::_Sound_player::*so
 
 void _Matching::start() {
     instance = this;
+    showTexts();
+}
+
+void _Matching::onEnable() {
+    // The first showing is start()'s; later ones follow a cancelled search, maybe at another table.
+    if (cancelled_) showTexts();
+}
+
+void _Matching::showTexts() {
     auto& p = profile();
     std::string fee = std::to_string(p.getInt(keys::FeeModeSelected, 0));
     if (auto* t = Player1BitText.get()) t->setText(fee);
@@ -49,7 +58,20 @@ void _Matching::OnSearchForPlayers() {
     profile().addInt(keys::TotalGamePlayed, 1, 0);
     isSearching = true;
     if (auto* s = menuSound(&services::_Sound_player::SearchingSounds)) s->play();
-    startSequence(Search());
+    search_ = startSequence(Search());
+}
+
+void _Matching::CancelSearch() {
+    stopSequence(search_);
+    cancelInvoke("MatchDone");
+    cancelInvoke("Playad");
+    isSearching = false;
+    cancelled_ = true;
+    if (auto* s = menuSound(&services::_Sound_player::SearchingSounds)) s->stop();
+    if (auto* a = MatchAnimator.get()) a->setBool("IsMatched", false);
+    if (auto* l = LoadingPanel.get()) l->setActive(false);
+    fb::Log::info("_Matching: search cancelled; no entry fee taken");
+    gameObject().setActive(false);
 }
 
 fb::Sequence _Matching::Search() {
@@ -80,11 +102,8 @@ void _Matching::Playad() {
 
 void _Matching::PlayAIScene() {
     auto& p = profile();
-    // The fee is taken without a balance check; the difference is kept inside the stored 32-bit range.
-    int64_t left = static_cast<int64_t>(p.getInt(keys::Coins)) - p.getInt(keys::FeeModeSelected);
-    left =
-        std::clamp<int64_t>(left, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
-    p.setInt(keys::Coins, static_cast<int32_t>(left));
+    // The fee is taken without a balance check, in one transaction, saturating at the 32-bit limits.
+    services::Balances(p).add(keys::Coins, -static_cast<int64_t>(p.getInt(keys::FeeModeSelected)), 0);
     engine().loadScene(p.getInt(keys::IsPenalty) != 0 ? 3 : 2);
 }
 
@@ -94,6 +113,7 @@ void _Matching::reflect(fb::Reflection& r) {
     r.op("MatchDone", this, &_Matching::MatchDone);
     r.op("Playad", this, &_Matching::Playad);
     r.op("PlayAIScene", this, &_Matching::PlayAIScene);
+    r.op("CancelSearch", this, &_Matching::CancelSearch);
     r.field("Player1BitText", Player1BitText);
     r.field("Player2BitText", Player2BitText);
     r.field("MyPlayerNameText", MyPlayerNameText);

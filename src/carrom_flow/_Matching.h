@@ -19,6 +19,9 @@ namespace carrom_flow {
 /// loading panel shows, and one second after that the entry fee is taken, whatever the balance, and the
 /// match opens: build index 3 when "IsPenalty" is nonzero, 2 otherwise.
 ///
+/// `CancelSearch` ends a search at any point before the fee is taken: nothing is charged, the panel
+/// closes, and the next time it shows its texts are written again for the table then chosen.
+///
 /// Published as `instance` when it starts and not cleared when its scene unloads: the match display
 /// tests that it still exists before it reads the found picture. The texts are written once, when the
 /// component first starts. Every scene reference is optional; empty name or picture lists leave the
@@ -49,6 +52,8 @@ public:
     fb::Ref<fb::GameObject> LoadingPanel;
 
     void start() override;
+    /// Writes the texts again when the panel shows after a cancelled search.
+    void onEnable() override;
     /// The flicker.
     void update() override;
 
@@ -59,6 +64,10 @@ public:
     void Playad();
     /// Takes the entry fee and opens the match.
     void PlayAIScene();
+    /// Ends the search before the fee is taken: stops the wait and the pending steps, the searching
+    /// sound and the found flag ("IsMatched" false), hides the loading panel and closes the panel. The
+    /// counters of searches begun stay counted.
+    void CancelSearch();
 
     bool searching() const { return isSearching; }
 
@@ -67,6 +76,10 @@ protected:
 
 private:
     fb::Sequence Search();
+    void showTexts();
+
+    fb::SequenceId search_{};
+    bool cancelled_ = false;
 };
 
 } // namespace carrom_flow

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string>
 
@@ -152,9 +153,12 @@ void _Player_Search::DragEnd() {
 }
 
 void _Player_Search::ButtScroll(int value) {
-    targetValue += value;
+    // Any step the button gives, however large, stays within the int range instead of wrapping.
+    targetValue = static_cast<int>(std::clamp<int64_t>(static_cast<int64_t>(targetValue) + value,
+                                                       std::numeric_limits<int>::min(),
+                                                       std::numeric_limits<int>::max()));
     fb::Log::info("DrageEnd" + std::to_string(dragStartNearest));
-    if (auto* b = incButton.get()) b->setActive(targetValue + 1 != screens);
+    if (auto* b = incButton.get()) b->setActive(static_cast<int64_t>(targetValue) + 1 != screens);
     if (auto* b = decButton.get()) b->setActive(targetValue != 0);
     fb::Log::info("target =" + std::to_string(targetValue));
     dragStartNearest = targetValue;

@@ -3,6 +3,8 @@
 #include "engine/device/DeviceServices.h"
 #include "engine/log/Log.h"
 #include "engine/storage/Profile.h"
+#include "services/BalanceLabel.h"
+#include "services/Balances.h"
 #include "services/StoredKeys.h"
 
 #include <cmath>
@@ -104,17 +106,24 @@ void CoinGift::Awardgift() {
         show(CoinAnimations[static_cast<size_t>(awardindex)], true);
     if (awardindex >= 0 && awardindex < 4) {
         const Gift& g = Gifts[awardindex];
-        profile().setInt(keys::UnlockGifts, awardindex + 1);
-        profile().addInt(g.key, g.amount, 0);
+        // The claimed count and the reward last together or not at all.
+        profile().transaction([&] {
+            profile().setInt(keys::UnlockGifts, awardindex + 1);
+            services::Balances(profile()).add(g.key, g.amount, 0);
+            return true;
+        });
     } else if (awardindex == 4) {
         leaveDateTime = device().now();
         leaveDateTimeText = leaveDateTime.toRoundTrip();
-        profile().setString(keys::RemainingTime, leaveDateTimeText);
-        profile().setInt(keys::UnlockGifts, 5);
-        profile().addInt(keys::Coins, 5000, 0);
+        profile().transaction([&] {
+            profile().setString(keys::RemainingTime, leaveDateTimeText);
+            profile().setInt(keys::UnlockGifts, 5);
+            services::Balances(profile()).add(keys::Coins, 5000, 0);
+            profile().setInt(keys::IsWaitForgift, 1);
+            return true;
+        });
         isWaitforNextGift = true;
         showText(WaittimeText, true);
-        profile().setInt(keys::IsWaitForgift, 1);
         fb::Log::info("Setwait = True");
         Countdown();
     } else {
@@ -126,8 +135,11 @@ void CoinGift::Awardgift() {
 }
 
 void CoinGift::RefreshCoin() {
-    if (fb::ui::Text* t = CoinText.get()) t->text = std::to_string(profile().getInt(keys::Coins, 0));
-    if (fb::ui::Text* t = GemText.get()) t->text = std::to_string(profile().getInt(keys::Currency, 0));
+    // The menu's one balance format, thousands separated.
+    if (fb::ui::Text* t = CoinText.get())
+        t->text = services::BalanceLabel::withSeparators(profile().getInt(keys::Coins, 0));
+    if (fb::ui::Text* t = GemText.get())
+        t->text = services::BalanceLabel::withSeparators(profile().getInt(keys::Currency, 0));
 }
 
 void CoinGift::CheckAvailbleVideos() {

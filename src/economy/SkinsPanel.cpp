@@ -103,12 +103,26 @@ _Striker_Info& skinCard(fb::Engine& engine, GameObject& root, _Player_Skin_Unloc
     return info;
 }
 
-GameObject& notEnoughPanel(GameObject& root) {
+/// The not-enough panel names the currency of the skin being bought: its icon is coins or gems.
+struct NotEnough {
+    GameObject* panel;
+    fb::ui::Image* icon;
+    fb::ui::Text* message;
+};
+
+void showCurrency(const NotEnough& n, bool coins) {
+    if (n.icon) n.icon->sprite = coins ? kit::EconomyArt::coinPile(2) : kit::EconomyArt::gemPile(2);
+    if (n.message)
+        n.message->text = std::string("This striker costs more ") + (coins ? "coins" : "gems") +
+                          " than you have. Collect free gifts or visit the store.";
+}
+
+NotEnough notEnoughPanel(GameObject& root) {
     auto& dim = w::fullScreen(root, "DontHaveCoinPanel", pal::Overlay);
     GameObject& p = dim.gameObject();
     auto& box = kit::card(p, "Box", Centre, {0, 60}, {820, 560}, pal::Navy);
     GameObject& b = box.gameObject();
-    kit::picture(b, "Icon", kit::EconomyArt::coinPile(2), Top, {0, -120}, {190, 190});
+    auto& icon = kit::picture(b, "Icon", kit::EconomyArt::coinPile(2), Top, {0, -120}, {190, 190});
     kit::text(b, "Title", "NOT ENOUGH", Top, {0, -255}, {700, 80}, 62, pal::GoldLight, true);
     auto& msg = kit::text(b, "Message",
                           "This striker costs more than you have. Collect free gifts or visit the store.",
@@ -120,7 +134,9 @@ GameObject& notEnoughPanel(GameObject& root) {
         if (self) self->setActive(false);
     });
     p.setActive(false);
-    return p;
+    NotEnough n{&p, &icon, &msg};
+    showCurrency(n, true);
+    return n;
 }
 
 } // namespace
@@ -140,7 +156,20 @@ void buildSkinsPanel(fb::Engine& engine, GameObject& parent) {
     const int count = kit::EconomyCatalog::skinCount();
     for (int i = 0; i < count; ++i)
         screen.StrikersList.emplace_back(&skinCard(engine, root, screen, i, count));
-    screen.DontHaveCoinPanel = fb::Ref<GameObject>(&notEnoughPanel(root));
+    // Made after the cards, so it lies over them.
+    const NotEnough notEnough = notEnoughPanel(root);
+    for (int i = 0; i < count; ++i) {
+        // BUY shows only on the card last tapped: from that tap on, the panel a refused buy shows
+        // names this skin's currency.
+        fb::Ref<fb::ui::Image> icon(notEnough.icon);
+        fb::Ref<fb::ui::Text> message(notEnough.message);
+        auto* info = screen.StrikersList[static_cast<size_t>(i)].get();
+        if (auto* press = info ? info->gameObject().getComponent<fb::ui::Button>() : nullptr)
+            press->onClick.addListener([icon, message, i] {
+                showCurrency({nullptr, icon.get(), message.get()}, kit::EconomyCatalog::pricedInCoins(i));
+            });
+    }
+    screen.DontHaveCoinPanel = fb::Ref<GameObject>(notEnough.panel);
 
     root.setActive(true);
 }

@@ -2,6 +2,7 @@
 
 #include "engine/log/Log.h"
 #include "engine/storage/Profile.h"
+#include "services/Balances.h"
 #include "services/StoredKeys.h"
 
 namespace keys = services::keys;
@@ -148,13 +149,15 @@ void _Player_Skin_Unlock::buy(int skinIndex, std::string_view balanceKey, int ba
         SelectSkin(skinIndex);
         return;
     }
-    const int balance = profile().getInt(balanceKey, balanceDefault);
-    if (balance < price) {
+    // The check, the charge and the unlock are one transaction: a balance changed meanwhile by another
+    // process is neither overdrawn nor overwritten.
+    const auto spend = services::Balances(profile()).spendIfEnough(
+        balanceKey, price, balanceDefault, {keys::indexed(keys::UnlockSkins, skinIndex)});
+    if (spend.outcome == services::Balances::Spend::Outcome::NotEnough) {
         show(DontHaveCoinPanel, true);
         return;
     }
-    profile().setInt(keys::indexed(keys::UnlockSkins, skinIndex), 1);
-    profile().setInt(balanceKey, balance - price);
+    if (!spend.paid() && spend.outcome != services::Balances::Spend::Outcome::Owned) return;
     const auto& kids = card(skinIndex)->gameObject().children();
     if (kids.size() > 3) kids[3]->setActive(false);
     SelectSkin(skinIndex);

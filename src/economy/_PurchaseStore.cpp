@@ -3,6 +3,7 @@
 #include "engine/log/Log.h"
 #include "engine/storage/Profile.h"
 #include "engine/ui/Text.h"
+#include "services/Balances.h"
 #include "services/StoredKeys.h"
 
 namespace keys = services::keys;
@@ -64,12 +65,14 @@ bool _PurchaseStore::packAmount(const std::vector<int>& list, const char* what, 
 
 void _PurchaseStore::AwardCoins() {
     int amount = 0;
-    if (packAmount(CoinsAwardAmount, "coin", amount)) profile().addInt(keys::Coins, amount, 10);
+    if (packAmount(CoinsAwardAmount, "coin", amount))
+        services::Balances(profile()).add(keys::Coins, amount, 10);
 }
 
 void _PurchaseStore::AwardGems() {
     int amount = 0;
-    if (packAmount(GemsAwardAmount, "gem", amount)) profile().addInt(keys::Currency, amount, 0);
+    if (packAmount(GemsAwardAmount, "gem", amount))
+        services::Balances(profile()).add(keys::Currency, amount, 0);
 }
 
 void _PurchaseStore::AwardRemoveAd() {

@@ -326,6 +326,16 @@ void addTutorial(GameObject& canvas, _Gameplay_UI& ui, Hud& hud) {
     bind(kit::button(*m.card, "GotIt", "GOT IT", Centre, {0, -360}, {420, 140}, w::ButtonStyle::Primary, 52),
          ui, "closeToturial");
     ui.ToturialPanel = m.root;
+
+    // The end of the tutorial: a short word of praise and the way on to the main menu.
+    kit::Modal done = kit::modal(canvas, "WellPlayedCard", "WELL PLAYED!", {920, 640}, false);
+    w::image(*done.card, "Disc", CarromArt::whiteDisc(), Centre, {0, 120}, {120, 120}).raycastTarget = false;
+    bodyText(*done.card, "Text", "You know the moves. Time for a real match!", {0, -20}, {820, 110}, 44);
+    bind(kit::button(*done.card, "Menu", "MAIN MENU", Centre, {0, -190}, {480, 140}, w::ButtonStyle::Primary,
+                     52),
+         ui, "GoToMainMenu");
+    done.root->setActive(false);
+    hud.wellPlayed = done.root;
 }
 
 void addLoading(GameObject& canvas, _Gameplay_UI& ui) {

@@ -19,7 +19,7 @@ class _Gameplay_UI;
 /// side's placement slider between its card and the board, the exit button, the turn pop-up over the
 /// board, and the panels: exit, result (cards with their "Win"/"Loss" animations, coin figure, double
 /// reward, menu and rematch, the rematch exchange), internet alert and lost, loading, and in the
-/// tutorial its instruction panel and aiming hint.
+/// tutorial its instruction panel, aiming hint and the "well played" card that ends it.
 ///
 /// It makes the `_Gameplay_UI` (object "GameplayUI") and binds every button to it; the board's scene
 /// code sets the rest of its references (board manager, board and background renderers).
@@ -33,6 +33,8 @@ struct Hud {
     fb::ui::Slider* sliderBlack = nullptr;
     /// The tutorial's aiming hint (tutorial only).
     fb::GameObject* aimTutorial = nullptr;
+    /// The tutorial's "well played" card, hidden until the tutorial is done (tutorial only).
+    fb::GameObject* wellPlayed = nullptr;
 };
 
 /// `ai`: the match against the computer (no second slider, a rematch exchange, the coin figure);

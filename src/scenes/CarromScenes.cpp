@@ -1,6 +1,7 @@
 #include "scenes/CarromScenes.h"
 
 #include "carrom/CarromArt.h"
+#include "carrom/TutorialCoach.h"
 #include "carrom/_AI_Controls.h"
 #include "carrom/_AI_Play.h"
 #include "carrom/_Anim_Line_Rendrr.h"
@@ -356,6 +357,8 @@ void buildMatch(Engine& e, bool ai, bool tutorial) {
     pc.WhiteBreakPointPosition = m.whiteStrike;
     pc.BlackBreakPointPosition = m.blackStrike;
     pc.CenterPoint = m.centre;
+    pc.Queen = m.queen;
+    if (tutorial) manager.addComponent<TutorialCoach>().Card = m.hud.wellPlayed;
     for (GameObject* o : m.white)
         pc.WhiteDiscs.emplace_back(o);
     for (GameObject* o : m.black)

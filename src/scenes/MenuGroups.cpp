@@ -6,10 +6,12 @@
 #include "engine/ui/Toggle.h"
 #include "kit/MenuArt.h"
 #include "kit/MenuKit.h"
+#include "kit/PanelKit.h"
 #include "scenes/MenuScene.h"
 #include "services/BalanceLabel.h"
 #include "services/StoredKeys.h"
 #include "services/_Sound_player.h"
+#include "shell/GameTypeChoice.h"
 #include "shell/MainMenu.h"
 #include "shell/SceneTile.h"
 
@@ -51,6 +53,7 @@ void topBar(Context& c) {
                                    {240, 60}, 40, pal::TextLight, fb::TextAnchor::MiddleLeft);
     nameText.bestFit = true;
     nameText.wrap = false;
+    c.menu.PlayerNameText = &nameText;
     w::text(bar, "PlayerTitle", "Carrom rookie", {0, 0.5f}, {330, -34}, {240, 44}, 30, pal::TextMuted,
             fb::TextAnchor::MiddleLeft);
 
@@ -62,7 +65,6 @@ void topBar(Context& c) {
     for (auto [text, key] : {std::pair{&coins, keys::Coins}, std::pair{&gems, keys::Currency}}) {
         auto& label = text->gameObject().addComponent<services::BalanceLabel>();
         label.key = key;
-        label.separators = false;
     }
     for (auto* pill : {coins.gameObject().parent(), gems.gameObject().parent()}) {
         auto& plus = kit::button(*pill, "Add", "+", {1, 0.5f}, {6, 0}, {68, 68}, Style::Secondary, 48);
@@ -121,10 +123,16 @@ std::pair<SceneTile*, SceneTile*> homeGroup(Context& c, fb::GameObject& groups) 
     w::image(card, "Emblem", kit::art::carromEmblem(), {0, 1}, {220, -200}, {320, 320}).raycastTarget = false;
     kit::shadowText(card, "Title", "CARROM", {0, 1}, {690, -120}, {520, 110}, 88, pal::TextLight, 6);
     auto& sub = w::text(card, "Subtitle", "Flick the striker and pocket your discs before the rival does.",
-                        {0, 1}, {690, -250}, {480, 130}, 36, pal::Cream);
-    sub.lineSpacing = 1.1f;
+                        {0, 1}, {690, -245}, {480, 110}, 32, pal::Cream);
+    sub.lineSpacing = 1.05f;
+    // Classic or points game, for the matches against the computer and with a friend; the online
+    // search is always the classic game.
+    auto& type = kit::tabs(card, "GameType", "CLASSIC", "POINTS", {0, 1}, {690, -348}, {460, 76});
+    auto& choice = card.addComponent<GameTypeChoice>();
+    choice.Toggles.emplace_back(&type);
+    c.gameType = &choice;
     auto& online =
-        kit::button(card, "PlayOnline", "PLAY ONLINE", {0.5f, 0}, {0, 285}, {900, 140}, Style::Primary, 60);
+        kit::button(card, "PlayOnline", "PLAY ONLINE", {0.5f, 0}, {0, 272}, {900, 130}, Style::Primary, 60);
     online.onClick.addOp(c.menu, "OpenGlobalPanel");
     c.menu.OfflineOffButtons.push_back(&online);
     online.gameObject().addComponent<fb::ui::Animator>().addState("Beat",
@@ -135,6 +143,7 @@ std::pair<SceneTile*, SceneTile*> homeGroup(Context& c, fb::GameObject& groups) 
     auto& ai = kit::button(card, "PlayVsComputer", "VS COMPUTER", {0.5f, 0}, {226, 108}, {440, 124},
                            Style::Secondary, 42);
     ai.onClick.addListener(kit::clickSound);
+    ai.onClick.addOp(choice, "WriteCounterType");
     ai.onClick.addOp(c.menu, "LoadAIScene");
 
     auto& soccer = sceneTile(g, "SoccerTile", "DISC SOCCER", kit::art::soccerEmblem(), -250, "Menu-qz");
@@ -168,8 +177,8 @@ void rewardsGroup(Context& c, fb::GameObject& groups) {
     auto& store =
         menuCard(g, "StoreButton", "STORE", "Coin and gem packs", kit::art::coinIcon(), -300, pal::Gold);
     opensChild(*store.getComponent<fb::ui::Button>(), c.canvas, "StorePanel");
-    auto& skins = menuCard(g, "SkinsButton", "SKINS", "Strikers, boards, backgrounds",
-                           kit::art::carromEmblem(), -560, pal::TealLight);
+    auto& skins = menuCard(g, "SkinsButton", "SKINS", "Strikers to play with", kit::art::carromEmblem(), -560,
+                           pal::TealLight);
     opensChild(*skins.getComponent<fb::ui::Button>(), c.canvas, "SkinsPanel");
     auto& gifts = menuCard(g, "GiftButton", "FREE GIFTS", "Five gifts, then a short wait",
                            kit::art::giftIcon(), -820, pal::Coral);
@@ -236,14 +245,15 @@ void navBar(Context& c) {
         const char* label;
         int group;
         float x;
-        Style style;
     };
-    const Entry entries[] = {{"SettingsTab", "SETTINGS", 2, -350, Style::Plain},
-                             {"HomeTab", "PLAY", 0, 0, Style::Primary},
-                             {"RewardsTab", "REWARDS", 1, 350, Style::Plain}};
+    const Entry entries[] = {
+        {"SettingsTab", "SETTINGS", 2, -350}, {"HomeTab", "PLAY", 0, 0}, {"RewardsTab", "REWARDS", 1, 350}};
+    // The menu marks the tab of the shown group (MainMenu::GroupTabs, by group index).
+    c.menu.GroupTabs.resize(3);
     for (const auto& e : entries) {
-        auto& b = kit::button(bar, e.name, e.label, {0.5f, 0.5f}, {e.x, 0}, {320, 130}, e.style, 44);
+        auto& b = kit::button(bar, e.name, e.label, {0.5f, 0.5f}, {e.x, 0}, {320, 130}, Style::Plain, 44);
         b.onClick.addOp(c.menu, "SeleectMainPanel", nlohmann::json::array({e.group}));
+        c.menu.GroupTabs[static_cast<size_t>(e.group)] = &b;
     }
 }
 

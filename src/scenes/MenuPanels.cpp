@@ -6,10 +6,13 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
+#include "kit/EconomyCatalog.h"
 #include "kit/MenuArt.h"
 #include "kit/MenuKit.h"
+#include "kit/PanelKit.h"
 #include "scenes/MenuScene.h"
 #include "services/StoredKeys.h"
+#include "shell/GameTypeChoice.h"
 #include "shell/MainMenu.h"
 
 #include <string>
@@ -164,8 +167,14 @@ void localPanel(Context& c) {
     p2.characterLimit = 14;
     c.menu.LocalPlayer1NAme = &p1;
     c.menu.LocalPlayer2NAme = &p2;
+    auto& type = kit::tabs(*m.card, "GameType", "CLASSIC", "POINTS", {0.5f, 1}, {0, -585}, {620, 84});
     auto& start = kit::button(*m.card, "StartButton", "START MATCH", {0.5f, 0}, {0, 130}, {700, 140},
                               Style::Primary, 56);
+    // The choice is written last, over the 100 that opening this panel stored.
+    if (c.gameType) {
+        c.gameType->Toggles.emplace_back(&type);
+        start.onClick.addOp(*c.gameType, "WriteCounterType");
+    }
     start.onClick.addOp(c.menu, "LoadLocalScene");
     m.root->setActive(false);
 }
@@ -226,11 +235,17 @@ void megaBundlePanel(Context& c) {
     w::image(*m.card, "Gift", kit::art::giftIcon(), {0.5f, 1}, {0, -370}, {330, 330}).raycastTarget = false;
     kit::shadowText(*m.card, "Bundle", "MEGA BUNDLE", {0.5f, 0.5f}, {0, -90}, {860, 110}, 86, pal::GoldLight,
                     6);
-    w::image(*m.card, "Coin", kit::art::coinIcon(), {0.5f, 0.5f}, {-300, -210}, {90, 90}).raycastTarget =
+    // What the store's bundle pays: the third coin pack, the third gem pack and no more ads.
+    const int coins = kit::EconomyCatalog::coinPacks()[2].amount,
+              gems = kit::EconomyCatalog::gemPacks()[2].amount;
+    w::image(*m.card, "Coin", kit::art::coinIcon(), {0.5f, 0.5f}, {-330, -205}, {90, 90}).raycastTarget =
         false;
-    kit::boldText(*m.card, "Coins", "5000", {0.5f, 0.5f}, {-150, -210}, {220, 80}, 56, pal::TextLight);
-    w::image(*m.card, "Gem", kit::art::gemIcon(), {0.5f, 0.5f}, {80, -210}, {90, 90}).raycastTarget = false;
-    kit::boldText(*m.card, "Gems", "50", {0.5f, 0.5f}, {200, -210}, {180, 80}, 56, pal::TextLight);
+    kit::boldText(*m.card, "Coins", kit::thousands(coins), {0.5f, 0.5f}, {-165, -205}, {240, 80}, 56,
+                  pal::TextLight);
+    w::image(*m.card, "Gem", kit::art::gemIcon(), {0.5f, 0.5f}, {70, -205}, {90, 90}).raycastTarget = false;
+    kit::boldText(*m.card, "Gems", kit::thousands(gems), {0.5f, 0.5f}, {205, -205}, {180, 80}, 56,
+                  pal::TextLight);
+    w::text(*m.card, "NoAds", "and no more ads", {0.5f, 0.5f}, {0, -290}, {800, 60}, 40, pal::Cream);
     auto& get =
         kit::button(*m.card, "GetButton", "GET IT", {0.5f, 0}, {0, 120}, {600, 140}, Style::Primary, 60);
     fb::Ref<fb::GameObject> root(m.root);
@@ -254,15 +269,6 @@ void loginPanel(Context& c) {
                               Style::Primary, 56);
     guest.onClick.addListener(kit::clickSound);
     guest.onClick.addOp(c.menu, "PlayAsGuest");
-    // The top bar shows the new name at once.
-    fb::Ref<fb::GameObject> canvas(&c.canvas);
-    fb::Engine* engine = &c.engine;
-    guest.onClick.addListener([canvas, engine] {
-        auto* cv = canvas.get();
-        auto* label = cv ? cv->findChild("TopBar/PlayerName") : nullptr;
-        if (auto* t = label ? label->getComponent<fb::ui::Text>() : nullptr)
-            t->setText(engine->profile().getString(keys::OnlinePlayer1Name));
-    });
     auto& p = c.engine.profile();
     m.root->setActive(p.getString(keys::OnlinePlayer1Name).empty() && p.getInt(keys::FirstPlay, 0) != 0);
 }
@@ -275,7 +281,7 @@ void connectionFailedPanel(Context& c) {
     sign.raycastTarget = false;
     kit::boldText(sign.gameObject(), "Mark", "!", {0.5f, 0.5f}, {0, 0}, {120, 160}, 120, pal::Coral);
     w::text(*m.card, "Line",
-            "Online play needs the internet. You can still play with a friend or against the computer.",
+            "Online play needs the internet. You can still play a match with a friend on this device.",
             {0.5f, 0.5f}, {0, -80}, {820, 160}, 38, pal::Cream);
     auto& offline = kit::button(*m.card, "PlayOfflineButton", "PLAY OFFLINE", {0.5f, 0}, {0, 110}, {700, 140},
                                 Style::Primary, 56);

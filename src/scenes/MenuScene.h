@@ -10,7 +10,8 @@ class Engine;
 
 namespace shell {
 class MainMenu;
-}
+class GameTypeChoice;
+} // namespace shell
 
 /// The parts of the main-menu scene, built by buildMainMenu (ShellScenes.h) in this order. Each part
 /// makes its objects under the menu canvas and wires the designer references of `menu`.
@@ -32,6 +33,8 @@ struct Context {
     fb::Engine& engine;
     fb::GameObject& canvas;
     shell::MainMenu& menu;
+    /// The Classic / Points choice, made with the home group; the one-device panel shows it too.
+    shell::GameTypeChoice* gameType = nullptr;
 };
 
 /// Top bar (portrait, name, balances), the three panel groups and the bottom navigation.

@@ -7,6 +7,7 @@
 #include "scenes/MenuScene.h"
 #include "shell/AnimationCue.h"
 #include "shell/MainMenu.h"
+#include "shell/TextEcho.h"
 
 namespace scenes::menu {
 
@@ -28,7 +29,7 @@ fb::ui::Text& stake(fb::GameObject& parent, const std::string& name, Vec2 pos) {
 
 /// The "match found" banner: hidden until its animator receives the flag "IsMatched".
 Animator& matchedBanner(fb::GameObject& card) {
-    auto& banner = w::panel(card, "MatchedBanner", {0.5f, 0}, {0, 170}, {760, 150}, pal::Green);
+    auto& banner = w::panel(card, "MatchedBanner", {0.5f, 0}, {0, 200}, {760, 150}, pal::Green);
     banner.raycastTarget = false;
     banner.gameObject().addComponent<fb::ui::CanvasGroup>().alpha = 0;
     kit::shadowText(banner.gameObject(), "Text", "MATCH FOUND!", {0.5f, 0.5f}, {0, 0}, {720, 120}, 70,
@@ -46,6 +47,8 @@ Animator& matchedBanner(fb::GameObject& card) {
     a.addState("Hidden", hidden);
     a.addState("Found", found);
     a.addBoolTransition("Hidden", "IsMatched", true, "Found");
+    // A cancelled search clears the flag: the banner hides for the next search.
+    a.addBoolTransition("Found", "IsMatched", false, "Hidden");
     return a;
 }
 
@@ -70,6 +73,12 @@ void buildSearchPanel(Context& c) {
     auto& card = *m.card;
     auto& open = card.addComponent<Animator>();
     open.addState("Open", Animator::popIn(0.3f));
+    // After a cancel the card waits hidden a moment, then pops open again, which starts the next search.
+    Animator::Clip reopen;
+    reopen.duration = 0.1f;
+    reopen.tracks = {{Animator::Property::Scale, {0, 0, 1}, {0, 0, 1}}};
+    reopen.next = "Open";
+    open.addState("Reopen", reopen);
 
     auto& search = m.root->addComponent<carrom_flow::_Matching>();
     kit::portrait(card, "MyPicture", c.menu.DpSprite, {0.5f, 1}, {-270, -400}, 320);
@@ -96,8 +105,10 @@ void buildSearchPanel(Context& c) {
         .raycastTarget = false;
     auto& total = kit::shadowText(prizeBox.gameObject(), "Total", "0", {0.5f, 0}, {50, 80}, {360, 110}, 86,
                                   pal::GoldLight, 5);
+    if (auto* shadow = prizeBox.gameObject().findChild("TotalShadow"))
+        shadow->addComponent<TextEcho>().source = &total;
 
-    auto& searching = kit::boldText(card, "Searching", "Searching for a player...", {0.5f, 0}, {0, 170},
+    auto& searching = kit::boldText(card, "Searching", "Searching for a player...", {0.5f, 0}, {0, 200},
                                     {800, 80}, 46, pal::Cream);
     searching.gameObject().addComponent<Animator>().addState("Beat", Animator::pulse(1.05f, 0.6f));
     auto& banner = matchedBanner(card);
@@ -112,6 +123,16 @@ void buildSearchPanel(Context& c) {
     for (int i = 0; i < kit::art::avatarCount(); ++i)
         search.OtherPlayersSprites.push_back(kit::art::avatar(i));
     search.MatchAnimator = &banner;
+
+    // Cancel ends the search before the fee is taken; the loading panel covers it once the match loads.
+    auto& cancel = kit::button(card, "CancelButton", "CANCEL", {0.5f, 0}, {0, 60}, {420, 100},
+                               fb::ui::widgets::ButtonStyle::Danger, 44);
+    cancel.onClick.addListener(kit::clickSound);
+    cancel.onClick.addOp(search, "CancelSearch");
+    fb::Ref<Animator> openRef(&open);
+    cancel.onClick.addListener([openRef] {
+        if (auto* a = openRef.get()) a->play("Reopen");
+    });
     search.LoadingPanel = &loadingPanel(*m.root);
 
     // The search starts once the panel has popped open, and the done sound follows the found banner.

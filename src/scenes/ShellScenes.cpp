@@ -11,6 +11,7 @@
 #include "kit/MenuKit.h"
 #include "scenes/MenuScene.h"
 #include "services/dontDestory.h"
+#include "shell/AdSafeArea.h"
 #include "shell/LoadingBar.h"
 #include "shell/Loadscene.h"
 #include "shell/MainMenu.h"
@@ -136,6 +137,12 @@ void buildMainMenu(fb::Engine& engine) {
     menu::buildLocationPanel(c);
     menu::buildPanels(c);
     menu::buildSearchPanel(c);
+    // Banners shown with the rewards group sit at the screen's edges: everything the player taps moves
+    // into the band they leave free. The background stays full; the coming-soon note holds no control.
+    auto& safe = canvas.addComponent<AdSafeArea>();
+    for (auto& child : canvas.children())
+        if (child->name() != "Background" && child->name() != "ComingSoonNote")
+            safe.content.emplace_back(child.get());
 }
 
 } // namespace scenes

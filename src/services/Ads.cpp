@@ -86,7 +86,21 @@ void Ads::start() {
     }
 }
 
-void Ads::onDestroy() {
+void Ads::update() {
+    // A few profile reads a second are enough for "at once" and keep them off every frame.
+    sinceRemoveAdsCheck_ += time().unscaledDeltaTime();
+    if (sinceRemoveAdsCheck_ < 0.2f) return;
+    sinceRemoveAdsCheck_ = 0;
+    if (Instance.get() != this || !adsRemoved()) return;
+    if (!myBannerView && !myRectBannerView && !myInterstitialAd2) return;
+    fb::Log::info("Ads: ads removed; the ads on screen are taken down");
+    isBannerVisible = false;
+    isRectBannerAdVisible = false;
+    isInterstitialVisible = false;
+    takeDown();
+}
+
+void Ads::takeDown() {
     for (auto* view : {&myBannerView, &myRectBannerView})
         if (*view) {
             (*view)->destroy();
@@ -96,6 +110,10 @@ void Ads::onDestroy() {
         myInterstitialAd2->destroy();
         myInterstitialAd2.reset();
     }
+}
+
+void Ads::onDestroy() {
+    takeDown();
 }
 
 // --- SDK ready ----------------------------------------------------------------------------------------

@@ -29,6 +29,9 @@ namespace services {
 ///
 /// Hazard: its object must be a root object (surviving scene loads works on roots only).
 ///
+/// Setting the remove-ads key while ads are up takes them down within a fraction of a second: the manager
+/// watches the key and destroys every view it holds (the store's NO ADS award needs no call of its own).
+///
 /// The ads are drawn by a HouseAdView on the same object. Unit identifiers and the application
 /// identifier are placement names, not secrets.
 ///
@@ -82,6 +85,8 @@ private:
 public:
     void awake() override;
     void start() override;
+    /// The remove-ads watch.
+    void update() override;
     void onDestroy() override;
 
     // --- Operations of the menus and the soccer screens ---
@@ -125,6 +130,10 @@ private:
     fb::ads::AdsSdk& sdk() const;
     void handleInterstitialClosed();
     void debugLog(const std::string& line) const;
+    /// Destroys every ad this manager holds.
+    void takeDown();
+
+    float sinceRemoveAdsCheck_ = 0;
 };
 
 } // namespace services

@@ -18,14 +18,14 @@ namespace services::keys {
 
 // --- Balances ---
 
-/// Coins (int). Written by the main menu (1000 on the first start), the gifts (addInt, default 0), the
-/// store's coin packs (addInt, default 10), a striker skin bought with coins, the opponent search (the
-/// entry fee) and the match result. Readers differ: 0 in the balance labels, the menus, the gifts and the
-/// opponent search's fee; 10 when buying a skin; 1000 in the location carousel's fee check; 100 when the
-/// match result pays out.
+/// Coins (int). Every change goes through services::Balances (one transaction, saturating): the main
+/// menu (1000 added once, on the first start), the gifts, the store's coin packs, a striker skin bought
+/// with coins (spend-if-enough), the opponent search (the entry fee) and the match result. Readers
+/// differ: 0 in the balance labels, the menus, the gifts and the opponent search's fee; 10 when buying a
+/// skin and for a coin pack; 1000 in the location carousel's fee check; 100 when the match result pays.
 inline constexpr std::string_view Coins = "Coins";
-/// Gems (int); the stored name is "Currency". Written by the gifts, the store's gem packs (addInt,
-/// default 0) and a striker skin bought with gems. Every reader defaults to 0.
+/// Gems (int); the stored name is "Currency". Changed through services::Balances by the gifts, the
+/// store's gem packs (default 0) and a striker skin bought with gems. Every reader defaults to 0.
 inline constexpr std::string_view Currency = "Currency";
 
 // --- Player and statistics ---
@@ -48,13 +48,15 @@ inline constexpr std::string_view TotalPlayed = "TotalPlayed";
 /// Searches for an opponent started (int). Written by the opponent search (addInt 1, default 0); nothing
 /// reads it.
 inline constexpr std::string_view TotalGamePlayed = "TotalGamePlayed";
-/// Matches won against the computer (int). Written by the match result (read with default 0, plus 1). The
+/// Matches won against the computer (int). Written by the match result (services::Balances, plus 1 with
+/// default 0, in the transaction that pays the prize). The
 /// menu's statistics read it with default 0.
 inline constexpr std::string_view TotalWins = "TotalWins";
 
 // --- First start ---
 
-/// 1 once the first-start coins were given (int). Written and read (default 0) by the main menu.
+/// 1 once the first-start coins were given (int). Written and read (default 0) by the main menu, in the
+/// transaction that adds the coins (services::Balances::grantOnce).
 inline constexpr std::string_view FirstTime = "FirstTime";
 /// 1 once the main menu has run (int). The stored name is spelled "FisrtPlay" and must stay so. Written
 /// by the main menu; the splash, the main menu and the name panel read it with default 0.
@@ -124,6 +126,18 @@ inline constexpr std::string_view StoreRemoveAds = "removeads";
 /// writes this key: a manager left on it always shows ads.
 inline constexpr std::string_view AdsDefaultRemoveAds = "Removeads";
 
+// --- Course game ---
+
+/// Name of the course to play (string). Written by the course menu; the course scene reads it with
+/// default "".
+inline constexpr std::string_view Course = "Course";
+/// 1 for a multiplayer course game, anything else single player (int). Written by the course menu; the
+/// course scene reads it with default 0.
+inline constexpr std::string_view IsMultiplayer = "IsMultiplayer";
+/// Number of course players (int). Written by the course menu in multiplayer only; the course scene reads
+/// it with default 0.
+inline constexpr std::string_view PlayerCount = "PlayerCount";
+
 // --- Composed keys: a prefix plus a decimal index ---
 
 /// The first part of a composed key. It is not a key itself: only `indexed` makes a stored name from it.
@@ -145,5 +159,51 @@ inline constexpr Prefix UnlockedBoardSkinIndex{"UnlockedBoardSkinIndex"};
 /// Background n is unlocked when 1 (int). Written by the store (background 0 on every start); nothing reads
 /// it.
 inline constexpr Prefix UnlockedBgSkinIndex{"UnlockedBgSkinIndex"};
+/// The name of course player n (string): "_Striker" + n + "Name". Written by the course menu in
+/// multiplayer for n below the player count; the course scene reads it with default "".
+inline std::string coursePlayerName(int index) {
+    return fb::Profile::key("_Striker", index, "Name");
+}
+
+// --- Soccer ---
+
+/// Prize of a won league match in soccer coins (int). Written by the league screens; the soccer match
+/// reads it with default 0 in a league match.
+inline constexpr std::string_view LeaguePrize = "LeaguePrize";
+/// Length of a league match in seconds (int). Written by the league screens; the soccer match reads it
+/// with default 0 in a league match.
+inline constexpr std::string_view LeagueDuration = "LeagueDuration";
+/// The pitch chosen (int). Written by the soccer set-up; the soccer match reads it with default 0.
+inline constexpr std::string_view GameField = "GameField";
+/// Team of the first soccer side (int). Written by the soccer set-up and the tournament; readers default
+/// to 0.
+inline constexpr std::string_view PlayerFlag = "PlayerFlag";
+/// Team of the second soccer side (int). Written by the soccer set-up. The match's turn time and the
+/// computer's power read it with default 0, the second side's disc tops with default 1.
+inline constexpr std::string_view Player2Flag = "Player2Flag";
+/// Team of the computer side (int). Written by the soccer set-up and the tournament; the match reads it
+/// with default 1.
+inline constexpr std::string_view OpponentFlag = "OpponentFlag";
+/// Formation of the first soccer side, 0 to 4 (int). Written by the set-up and the in-match picker; the
+/// match reads it only when present, else 0.
+inline constexpr std::string_view PlayerFormation = "PlayerFormation";
+/// Formation of the second soccer side, 0 to 4 (int). As PlayerFormation.
+inline constexpr std::string_view Player2Formation = "Player2Formation";
+/// Formation of the computer side, 0 to 4 (int). Written by the set-up; read only when present, else 0.
+inline constexpr std::string_view OpponentFormation = "OpponentFormation";
+/// The soccer coin balance (int). Written by the match payout (addInt, default 0), leagues, the shop and
+/// the coin screens. Readers default to 0.
+inline constexpr std::string_view PlayerMoney = "PlayerMoney";
+/// Single-player soccer matches won (int). Written by the match result (addInt 1, default 0).
+inline constexpr std::string_view PlayerWins = "PlayerWins";
+/// Tournament stage reached, 0 to 3 (int); the stored name is spelled "TorunamentLevel". Written by the
+/// match result of a tournament match (read with default 0, plus 1) and the tournament screens.
+inline constexpr std::string_view TorunamentLevel = "TorunamentLevel";
+/// The player's last tournament match: 1 won, 0 not won (int); spelled "TorunamentMatchResult". Written
+/// by the match result of a tournament match.
+inline constexpr std::string_view TorunamentMatchResult = "TorunamentMatchResult";
+/// Shop item n is bought when 1 (int): formation f is item f, team t is item t + 101. Written by the shop;
+/// the team table and the formation table read it with default 0.
+inline constexpr Prefix ShopItem{"shopItem-"};
 
 } // namespace services::keys

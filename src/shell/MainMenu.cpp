@@ -2,8 +2,12 @@
 
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
+#include "engine/render/Palette.h"
 #include "engine/render/RenderFields.h"
+#include "engine/ui/Image.h"
 #include "services/Ads.h"
+#include "services/BalanceLabel.h"
+#include "services/Balances.h"
 #include "services/StoredKeys.h"
 #include "services/_Sound_player.h"
 
@@ -28,15 +32,15 @@ void MainMenu::awake() {
 }
 
 void MainMenu::start() {
-    if (profile().getInt(keys::FirstTime, 0) == 0) {
-        profile().setInt(keys::Coins, 1000);
-        profile().setInt(keys::FirstTime, 1);
+    // Granted once per profile, whichever process starts first; coins another process added stay.
+    if (services::Balances(profile()).grantOnce(keys::FirstTime, keys::Coins, 1000, 0))
         fb::Log::info("FirstTime");
-    }
     SeleectMainPanel(0);
     ShowCoinText();
     if (profile().getInt(keys::FirstPlay, 0) == 0) {
         profile().setInt(keys::FirstPlay, 1);
+        // The search shows the player's own name: a first visit without one plays as a guest.
+        if (profile().getString(keys::OnlinePlayer1Name).empty()) PlayAsGuest();
         SelectLocation(0);
     }
 }
@@ -64,12 +68,29 @@ void MainMenu::SeleectMainPanel(int PanelIndex) {
             ads->ShowInterstitialAd();
         }
     }
+    markTab(PanelIndex);
     buttonSound();
 }
 
+void MainMenu::markTab(int PanelIndex) {
+    for (size_t i = 0; i < GroupTabs.size(); ++i) {
+        auto* tab = GroupTabs[i].get();
+        if (!tab) continue;
+        const bool on = static_cast<int>(i) == PanelIndex;
+        if (auto* img = tab->gameObject().getComponent<fb::ui::Image>())
+            img->color = on ? fb::palette::Gold : fb::palette::NavyLight;
+        if (auto* label = tab->gameObject().getComponentInChildren<fb::ui::Text>(true))
+            label->color = on ? fb::palette::TextDark : fb::palette::TextLight;
+    }
+}
+
+std::string MainMenu::balanceText(int value) {
+    return services::BalanceLabel::withSeparators(value);
+}
+
 void MainMenu::ShowCoinText() {
-    std::string coins = std::to_string(profile().getInt(keys::Coins, 0));
-    std::string gems = std::to_string(profile().getInt(keys::Currency, 0));
+    std::string coins = balanceText(profile().getInt(keys::Coins, 0));
+    std::string gems = balanceText(profile().getInt(keys::Currency, 0));
     for (size_t i = 0; i < TextCoins.size(); ++i) {
         if (auto* t = TextCoins[i].get()) t->setText(coins);
         if (i < TextGems.size())
@@ -161,6 +182,7 @@ void MainMenu::Restart() {
 void MainMenu::PlayAsGuest() {
     show(LoginPanel, false);
     profile().setString(keys::OnlinePlayer1Name, "Guest_0" + std::to_string(random().range(100, 500)));
+    if (auto* t = PlayerNameText.get()) t->setText(profile().getString(keys::OnlinePlayer1Name));
 }
 
 void MainMenu::SetMatchTime(int time) {
@@ -229,6 +251,8 @@ void MainMenu::reflect(fb::Reflection& r) {
     r.field("LocalPlayer2NAme", LocalPlayer2NAme);
     r.field("OfflineOffButtons", OfflineOffButtons);
     r.field("Isoffline", Isoffline);
+    r.field("GroupTabs", GroupTabs);
+    r.field("PlayerNameText", PlayerNameText);
     r.field("LocationPrize", LocationPrize);
     r.field("LocationFees", LocationFees);
     r.field("locationindex", locationindex);

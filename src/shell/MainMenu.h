@@ -45,6 +45,10 @@ public:
     std::vector<fb::Ref<fb::ui::Button>> OfflineOffButtons;
     /// The player chose to go on without the network.
     bool Isoffline = false;
+    /// The bottom bar's tab of each panel group, by group index: the tab of the shown group is marked.
+    std::vector<fb::Ref<fb::ui::Button>> GroupTabs;
+    /// Shows the player's name ("OnlinePlayer1Name"); a guest name given here shows at once.
+    fb::Ref<fb::ui::Text> PlayerNameText;
 
 private:
     int locationindex = 0;
@@ -78,6 +82,8 @@ public:
     void CallSplashAd();
 
     int currentLocation() const { return locationindex; }
+    /// How every balance of the menu is written: with thousands separators ("12,000").
+    static std::string balanceText(int value);
     /// Entry `index` of a location list; 0, with a log line, when the list has no such entry.
     static int locationValue(const std::vector<int>& list, int index, const char* what);
 
@@ -86,6 +92,7 @@ protected:
 
 private:
     void buttonSound();
+    void markTab(int PanelIndex);
 };
 
 } // namespace shell

@@ -124,9 +124,16 @@ TEST(ComputerOpponent, AStrikerOnADiscAtTheStartOfItsTurnSlidesToItsSpotUntilCle
 
 TEST(ComputerOpponent, ATurnThatRunsOutDropsItsPendingPressAndReleaseSoTheNextTurnStartsAfresh) {
     Match m = Match::open(scenes::buildMatchAI, 0);
-    // Its spot is the strike position itself, where a disc lies: the overlap never clears.
+    // Its spot is the strike position itself, where a disc lies, and discs all along its line leave no
+    // free spot to slide to: the overlap never clears.
     aiPlay().newposition = {0, kit::layout::BaseLineY, 0};
     m.obj("Discs/Black1").transform().setPosition({0, kit::layout::BaseLineY, 0});
+    const char* blockers[] = {"Discs/Black2", "Discs/Black3", "Discs/Black4", "Discs/Black5",
+                              "Discs/Black6", "Discs/White1", "Discs/White2", "Discs/White3"};
+    for (int i = 0; i < 8; ++i) {
+        float x = 0.3f * static_cast<float>(i / 2 + 1) * (i % 2 ? -1.0f : 1.0f);
+        m.obj(blockers[i]).transform().setPosition({x, kit::layout::BaseLineY, 0});
+    }
     handOverToTheComputer(m);
     ASSERT_TRUE(m.runUntil([&] { return ai().AIHitUp; }, 6.5)) << "press, hold and release are all asked for";
     EXPECT_TRUE(ai().AIHitDown);

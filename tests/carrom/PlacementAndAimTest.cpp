@@ -1,11 +1,11 @@
 #include "CarromFixture.h"
 
-#include "carrom/AimDrawing.h"
 #include "carrom/_AI_Controls.h"
 #include "carrom/_Anim_Line_Rendrr.h"
 #include "engine/physics2d/CircleCollider2D.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/ui/Slider.h"
+#include "kit/AimDrawing.h"
 #include "kit/BoardLayout.h"
 
 #include <cmath>
@@ -363,7 +363,7 @@ struct Lines {
     fb::Engine* e;
     fb::LineRenderer *back, *shaft, *head, *dotted;
     fb::GameObject* circle;
-    carrom::AimLines view() const { return {back, shaft, head, dotted, circle}; }
+    kit::AimLines view() const { return {back, shaft, head, dotted, circle}; }
 };
 
 Lines makeLines(fb::Engine& e) {
@@ -388,10 +388,10 @@ TEST(AimDrawing, TheLinesGrowWithTheReachUpTo08) {
     auto e = fbtest::openScene([](fb::Engine&) {});
     Lines l = makeLines(*e);
     fb::Vec2 s{0.2f, -1.26f};
-    fb::Vec2 u = carrom::aimUnit({3, 4});
+    fb::Vec2 u = kit::aimUnit({3, 4});
     EXPECT_NEAR(u.x, 0.6f, 1e-6);
     EXPECT_NEAR(u.y, 0.8f, 1e-6);
-    carrom::AimEnds ends = carrom::drawAim(l.view(), s, u, 0.5f, 0.17f);
+    kit::AimEnds ends = kit::drawAim(l.view(), s, u, 0.5f, 0.17f);
     expectSegment(*l.back, s - u * 0.15f, s - u * 0.5f, 0.1f, "back line");
     expectSegment(*l.shaft, s + u * 0.17f, s + u * 0.5f, 0.1f, "shaft");
     expectSegment(*l.head, s + u * 0.5f, s + u * 0.75f, 0.2f, "head");
@@ -407,7 +407,7 @@ TEST(AimDrawing, BeyondAReachOf08TheDrawingIsClamped) {
     Lines l = makeLines(*e);
     fb::Vec2 s{0, 1.26f};
     fb::Vec2 u{0, -1};
-    carrom::drawAim(l.view(), s, u, 2.5f, 0.15f);
+    kit::drawAim(l.view(), s, u, 2.5f, 0.15f);
     expectSegment(*l.back, s - u * 0.15f, s - u * 0.8f, 0.1f, "back line");
     expectSegment(*l.shaft, s + u * 0.15f, s + u * 0.8f, 0.1f, "shaft");
     expectSegment(*l.head, s + u * 0.8f, s + u * 1.05f, 0.2f, "head");
@@ -417,7 +417,7 @@ TEST(AimDrawing, BeyondAReachOf08TheDrawingIsClamped) {
 }
 
 TEST(AimDrawing, AZeroDirectionPointsAlongX) {
-    fb::Vec2 u = carrom::aimUnit({0, 0});
+    fb::Vec2 u = kit::aimUnit({0, 0});
     EXPECT_FLOAT_EQ(u.x, 1);
     EXPECT_FLOAT_EQ(u.y, 0);
 }
@@ -429,7 +429,7 @@ TEST(AimDrawing, ThePlayersAimDrawsFromThePointerWhileThePowerFollowsTheDrag) {
     m.pull(press, press + fb::Vec2{0, -0.3f});
     float reach = fb::Vec2::distance(press + fb::Vec2{0, -0.3f}, WhiteSpot);
     EXPECT_NEAR(m.input().hitPower, 29 * 0.3f, 0.02f);
-    fb::Vec2 u = carrom::aimUnit(m.input().hitDirection);
+    fb::Vec2 u = kit::aimUnit(m.input().hitDirection);
     EXPECT_NEAR(m.input().LineForward.x, (WhiteSpot + u * reach).x, 1e-3);
     EXPECT_NEAR(m.input().LineForward.y, (WhiteSpot + u * reach).y, 1e-3);
     EXPECT_NEAR(m.input().PlyerBallCirleEffects->transform().localScale().x, 0.3f * (reach + 0.25f), 1e-3);

@@ -92,16 +92,16 @@ TEST(CarromScenario, AWholeMatchAgainstTheComputerEndsOnTheResultPanelWithThePay
     auto prize = r.gets("Canvas/ResultPanel/Prize.text");
     ASSERT_EQ(prize.size(), 2u);
     EXPECT_EQ(prize[0], "800") << "500 coins and the 300 prize";
-    EXPECT_EQ(prize[1], "1600") << "the double-reward button doubles the figure";
+    EXPECT_EQ(prize[1], "1100") << "the double-reward button pays the prize once more";
     EXPECT_EQ(r.gets("Canvas/ResultPanel/MyCard/Name.text")[0], "Guest_0417");
     EXPECT_EQ(r.gets("Canvas/ResultPanel/OtherCard/Name.text")[0], "Meera");
     auto p = r.profiles();
     ASSERT_EQ(p.size(), 2u);
     EXPECT_EQ(p[0]["Coins"], 800);
     EXPECT_EQ(p[0]["TotalWins"], 1);
-    EXPECT_EQ(p[1]["Coins"], 800) << "the doubled figure is not paid";
+    EXPECT_EQ(p[1]["Coins"], 1100) << "the panel shows the stored balance";
     EXPECT_TRUE(r.object("Canvas/ResultPanel")["active"].get<bool>());
-    EXPECT_TRUE(r.object("Canvas/ResultPanel/DoubleReward")["active"].get<bool>());
+    EXPECT_FALSE(r.object("Canvas/ResultPanel/DoubleReward")["active"].get<bool>()) << "pressable once";
 }
 
 TEST(CarromScenario, ATwoPlayerMatchWithAFoulPassesTheTurnAndPaysTheResult) {
@@ -184,3 +184,23 @@ TEST(CarromScenario, ALostNetworkStopsTheMatchAndCountsDownToTheLostPanel) {
 }
 
 } // namespace
+
+TEST(CarromScenario, TheTutorialBringsTheStrikerBackAfterEveryShotAndEndsOnTheWayToTheMenu) {
+    // Five real drags on the striker; each shot ends with the striker back on the base line, the slider
+    // on, and the fifth with the "well played" card, whose button leads to the main menu.
+    ScenarioRun r = runScenario("tutorial_to_menu.json", 2);
+    ASSERT_EQ(r.status, 0) << r.err;
+    auto shots = r.gets("Striker.canHit");
+    ASSERT_EQ(shots.size(), 5u);
+    for (const auto& s : shots)
+        EXPECT_EQ(s, false) << "every drag fired a shot";
+    auto placing = r.gets("WhiteBreakPoint.IsBreakPoint");
+    ASSERT_EQ(placing.size(), 5u);
+    for (const auto& p : placing)
+        EXPECT_EQ(p, true) << "the slider is white's again after the shot";
+    auto done = r.gets("TutorialCoach.Finished");
+    ASSERT_EQ(done.size(), 5u);
+    EXPECT_EQ(done[3], false);
+    EXPECT_EQ(done[4], true) << "the card after the fifth shot";
+    EXPECT_EQ(r.scene()["index"], 1) << "the card's button leads to the main menu";
+}

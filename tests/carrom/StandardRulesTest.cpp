@@ -48,6 +48,14 @@ TEST_P(StandardShot, CountsAndTheNextShooterFollowTheRules) {
     EXPECT_EQ(m.ui().OtherScoreText->text, std::to_string(c.blackOff));
     EXPECT_EQ(m.pc().PlayerQueen, c.playerQueen);
 
+    if (!m.pc().once) {
+        // A sixth disc declares the result as it falls, and nothing after that changes the match.
+        m.pc().ChangeTurn();
+        EXPECT_EQ(m.pc().WhiteTurn, c.whiteShoots);
+        EXPECT_FALSE(m.pc().isResettingStriker);
+        EXPECT_EQ(m.popup(), "Finished");
+        return;
+    }
     m.pc().ChangeTurn();
     bool whiteNext = c.sameSideAgain ? c.whiteShoots : !c.whiteShoots;
     EXPECT_EQ(m.pc().WhiteTurn, whiteNext);
@@ -160,7 +168,10 @@ TEST(StandardRules, TheStrikerWithOwnDiscInOneShotPassesTheTurnAndReturnsTheDisc
     m.pot("Striker", 2);
     EXPECT_EQ(m.pc().NoOfWhiteDiscPocked, 0);
     EXPECT_TRUE(m.obj("Discs/White1").activeSelf());
-    EXPECT_TRUE(fb::Vec3::approxEqual(m.obj("Discs/White1").transform().position(), {0, 0, 0}));
+    // The queen holds the centre: the disc lies beside it, not on it.
+    float fromCentre = m.obj("Discs/White1").transform().position().xy().length();
+    EXPECT_GE(fromCentre, 2 * kit::layout::DiscRadius);
+    EXPECT_LE(fromCentre, 0.35f);
     EXPECT_EQ(m.popup(), "FAUL");
     EXPECT_TRUE(m.pc().IsFaul);
     EXPECT_TRUE(fb::Log::contains("FaulPlayerBallEnter"));
@@ -235,10 +246,12 @@ TEST(StandardRules, ReturnedDiscsComeBackInArrayOrderAtTheOffsetAndCountsNeverGo
     Match m = Match::open(scenes::buildMatchLocal, 0);
     m.pot("Discs/White3");
     m.pot("Discs/White1");
+    // Far from the pack, so that the spot asked for is free.
+    m.obj("Board/CenterPoint").transform().setPosition({0, -0.8f, 0});
     m.pc().FaultWhiteCoin(0.3f);
     EXPECT_TRUE(m.obj("Discs/White1").activeSelf());
     EXPECT_FALSE(m.obj("Discs/White3").activeSelf());
-    EXPECT_TRUE(fb::Vec3::approxEqual(m.obj("Discs/White1").transform().position(), {0.3f, 0, 0}));
+    EXPECT_TRUE(fb::Vec3::approxEqual(m.obj("Discs/White1").transform().position(), {0.3f, -0.8f, 0}));
     EXPECT_EQ(m.pc().NoOfWhiteDiscPocked, 1);
     m.pc().FaultWhiteCoin(0);
     m.pc().FaultWhiteCoin(0);
@@ -380,7 +393,8 @@ TEST(TutorialRules, EverythingThatFallsIsTakenWithTheSuccessSoundAndTheTurnNever
     EXPECT_FALSE(m.pc().IsFaul);
     m.pc().ChangeTurn();
     EXPECT_TRUE(m.pc().WhiteTurn);
-    EXPECT_FALSE(m.pc().isResettingStriker);
+    EXPECT_TRUE(m.pc().isResettingStriker) << "the striker glides back to white's base line";
+    EXPECT_TRUE(fb::Vec3::approxEqual(m.pc().PlayerBallStrikePosition, {0, -kit::layout::BaseLineY, 0}));
 }
 
 TEST(TutorialRules, APocketedStrikerLiesOnWhitesBaseLineAgainASecondLater) {

@@ -1,5 +1,6 @@
 #include "carrom/CarromFixture.h"
 
+#include "MenuStandIn.h"
 #include "carrom/CarromArt.h"
 #include "carrom_flow/ResultBadge.h"
 #include "carrom_flow/_Matching.h"
@@ -8,7 +9,6 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "kit/MenuArt.h"
-#include "MenuStandIn.h"
 
 #include <optional>
 
@@ -64,7 +64,7 @@ TEST(Results, ThePayoutFollowsTheWinnerAndTheKindOfMatch) {
         const char* theirs;
     } rows[] = {
         {"White", true, 500, 800, "800", true, 1, "Win", "Loss"},
-        {"Black", true, 500, 500, "800", false, 0, "Loss", "Win"},
+        {"Black", true, 500, 500, "500", false, 0, "Loss", "Win"}, // the stored balance, not balance + prize
         {"White", true, std::nullopt, 400, "400", true, 1, "Win", "Loss"},
         {"White", false, 500, 600, "+100", false, 0, "Win", "Loss"},
         {"Black", false, 500, 600, "+100", false, 0, "Loss", "Win"},
@@ -84,17 +84,75 @@ TEST(Results, ThePayoutFollowsTheWinnerAndTheKindOfMatch) {
         EXPECT_EQ(m.ui().MyPlayer_ResultAnimator->currentState().rfind(r.mine, 0), 0u)
             << row << ": " << m.ui().MyPlayer_ResultAnimator->currentState();
         EXPECT_EQ(m.ui().OtherPlayer_ResultAnimator->currentState().rfind(r.theirs, 0), 0u) << row;
-        EXPECT_EQ(m.plays(fb::SoundBank::WinFanfare), 1) << row;
+        // The device's player losing to the computer hears the loss clip; any other result the fanfare.
+        const bool lost = r.ai && std::string(r.winner) != "White";
+        EXPECT_EQ(m.plays(fb::SoundBank::WinFanfare), lost ? 0 : 1) << row;
+        EXPECT_EQ(m.plays(fb::SoundBank::LoseTone), lost ? 1 : 0) << row;
     }
 }
 
-TEST(Results, TheDoubleRewardButtonDoublesTheFigureShownAndLeavesTheBalance) {
+TEST(Results, PayoutsAndCountsNearTheTopSaturateInsteadOfWrapping) {
+    struct Row {
+        bool ai;
+        const char* winner;
+        std::map<std::string, int> keys;
+        int coins, wins;
+    } rows[] = {
+        {true,
+         "White",
+         {{"Coins", INT32_MAX - 100}, {"Prize_ModeSelected", 300}, {"TotalWins", INT32_MAX}},
+         INT32_MAX,
+         INT32_MAX},
+        {false, "Black", {{"Coins", INT32_MAX - 50}}, INT32_MAX, 0},
+        {true, "White", {{"Coins", 500}, {"Prize_ModeSelected", -300}}, 500, 1}, // a negative prize pays 0
+    };
+    for (const auto& r : rows) {
+        Match m = Match::open(r.ai ? scenes::buildMatchAI : scenes::buildMatchLocal, 0, r.keys);
+        finish(m, r.winner);
+        EXPECT_EQ(m.e().profile().getInt("Coins"), r.coins);
+        EXPECT_EQ(m.e().profile().getInt("TotalWins"), r.wins);
+        if (r.ai) {
+            EXPECT_EQ(text(m.ui().R_PrizeText), std::to_string(r.coins));
+        }
+    }
+}
+
+TEST(Results, TheDoubleRewardPaysThePrizeOnceMoreAndShowsTheStoredBalance) {
     Match m = Match::open(scenes::buildMatchAI, 0, {{"Coins", 500}, {"Prize_ModeSelected", 300}});
     finish(m, "White");
+    EXPECT_EQ(m.e().profile().getInt("Coins"), 800);
+    m.e().profile().addInt("Coins", 50); // a gift claimed meanwhile in another process
     click(m, "Canvas/ResultPanel/DoubleReward");
-    EXPECT_EQ(text(m.ui().R_PrizeText), "1600");
-    EXPECT_EQ(m.ui().whitePrizeCoins, 1600);
-    EXPECT_EQ(m.e().profile().getInt("Coins", -1), 800);
+    EXPECT_EQ(m.e().profile().getInt("Coins"), 1150);
+    EXPECT_EQ(text(m.ui().R_PrizeText), "1150");
+    EXPECT_EQ(m.ui().whitePrizeCoins, 1150);
+    EXPECT_FALSE(active(m, "Canvas/ResultPanel/DoubleReward")) << "pressable once";
+    for (int i = 0; i < 30; ++i)
+        m.ui().Reward2xCoins();
+    EXPECT_EQ(m.e().profile().getInt("Coins"), 1150);
+    EXPECT_EQ(text(m.ui().R_PrizeText), "1150");
+
+    // Nothing to double after a loss, on one device, or before the result.
+    const std::pair<fb::SceneBuilder, const char*> others[] = {{scenes::buildMatchAI, "Black"},
+                                                               {scenes::buildMatchLocal, "White"}};
+    for (const auto& [builder, winner] : others) {
+        Match other = Match::open(builder, 0, {{"Coins", 500}, {"Prize_ModeSelected", 300}});
+        other.ui().Reward2xCoins();
+        finish(other, winner);
+        const int stored = other.e().profile().getInt("Coins");
+        other.ui().Reward2xCoins();
+        EXPECT_EQ(other.e().profile().getInt("Coins"), stored) << winner;
+    }
+}
+
+TEST(Results, TheComputerOpponentHasANameWhenTheSearchLeftNone) {
+    Match m = Match::open(scenes::buildMatchAI, 0);
+    EXPECT_EQ(text(m.ui().OtherPlayerNameText), "Computer");
+    finish(m, "Black");
+    EXPECT_EQ(text(m.ui().R_otherName), "Computer");
+    EXPECT_FALSE(m.e().profile().hasKey("OnlinePlayer2Name")) << "shown, not stored";
+    Match local = Match::open(scenes::buildMatchLocal, 0);
+    EXPECT_EQ(text(local.ui().OtherPlayerNameText), "Player2");
 }
 
 TEST(Results, TheCardsShowTheNamesAndTheWinnersRibbon) {
@@ -206,6 +264,26 @@ TEST(Rematch, TheOpponentAsksSixSecondsAfterTheResultInThreeMatchesOfTen) {
     }
 }
 
+TEST(Rematch, ASecondPressIsNotASecondRequest) {
+    // Two draws would be one acceptance and one refusal: both panels, and a reload under the refusal.
+    const uint32_t seed = [] {
+        for (uint32_t s = 1;; ++s) {
+            fb::Random r(s);
+            const int first = r.range(0, 100), second = r.range(0, 100);
+            if (first >= 30 && second < 30) return s;
+        }
+    }();
+    Match m = Match::open(scenes::buildMatchAI, 0);
+    finish(m, "White");
+    m.e().device().random().seed(seed);
+    click(m, "Canvas/ResultPanel/RematchButton");
+    click(m, "Canvas/ResultPanel/RematchButton");
+    m.e().runSeconds(3.5);
+    EXPECT_TRUE(active(m, "Canvas/ResultPanel/AgainMatchingPanel"));
+    EXPECT_FALSE(active(m, "Canvas/ResultPanel/QuitRequestPanel"));
+    EXPECT_TRUE(active(m, "Canvas/ResultPanel/RematchButton"));
+}
+
 TEST(Rematch, OnOneDeviceThereIsNoRematchExchange) {
     Match m = Match::open(scenes::buildMatchLocal, 0);
     m.e().device().random().seed(seedForDraw([](int d) { return d < 30; }));
@@ -284,6 +362,31 @@ TEST(NetworkWatch, AMatchOnOneDeviceIgnoresTheNetwork) {
     EXPECT_FALSE(m.ui().IsStopGame);
     EXPECT_FALSE(active(m, "Canvas/InternetAlertPanel"));
     EXPECT_FLOAT_EQ(m.ui().WaitForReconnection, 15);
+}
+
+TEST(NetworkWatch, TheWatchStopsWithTheMatchAndNoAlertCoversTheResult) {
+    {
+        Match m = Match::open(scenes::buildMatchAI, 0);
+        finish(m, "White");
+        m.e().device().overrideNetwork(false);
+        m.e().runSeconds(20);
+        EXPECT_FALSE(m.ui().isDisconnected);
+        EXPECT_FALSE(active(m, "Canvas/InternetAlertPanel"));
+        EXPECT_FALSE(active(m, "Canvas/InternetLostPanel"));
+        EXPECT_FLOAT_EQ(m.ui().WaitForReconnection, 15);
+    }
+    // Lost during the last shot: the alert is up when the match ends, and the result takes its place.
+    Match m = Match::open(scenes::buildMatchAI, 0);
+    m.e().device().overrideNetwork(false);
+    m.e().runSeconds(14.5);
+    ASSERT_TRUE(active(m, "Canvas/InternetLostPanel"));
+    finish(m, "Black");
+    EXPECT_FALSE(active(m, "Canvas/InternetAlertPanel"));
+    EXPECT_FALSE(active(m, "Canvas/InternetLostPanel"));
+    const float left = m.ui().WaitForReconnection;
+    m.e().runSeconds(2);
+    EXPECT_FLOAT_EQ(m.ui().WaitForReconnection, left) << "the countdown stopped";
+    EXPECT_FALSE(active(m, "Canvas/InternetAlertPanel"));
 }
 
 TEST(NetworkWatch, AfterTheEndOfTheMatchRetryLeavesItStopped) {

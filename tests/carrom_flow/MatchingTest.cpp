@@ -192,7 +192,8 @@ TEST_F(Search, FeeIsTakenWhateverTheBalanceAndPenaltyOpensIndexThree) {
         int coins, fee, penalty, left, scene;
     };
     for (Case c : {Case{200, 300, 0, -100, 2}, Case{200, 300, 1, -100, 3}, Case{50, 0, 7, 50, 3},
-                   Case{-2147483000, 2000, 0, -2147483647 - 1, 2}}) {
+                   Case{-2147483000, 2000, 0, -2147483647 - 1, 2}, Case{0, -2147483647 - 1, 0, 2147483647, 2},
+                   Case{2147483000, -2000, 0, 2147483647, 2}}) {
         e = fbtest::makeEngine();
         SetUp();
         e->profile().setInt("Coins", c.coins);

@@ -1,3 +1,4 @@
+#include "MenuStandIn.h"
 #include "carrom_flow/_Player_Search.h"
 #include "carrom_flow/_mode_Info.h"
 #include "engine/log/Log.h"
@@ -6,10 +7,11 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Widgets.h"
-#include "MenuStandIn.h"
 #include "support/TestEngine.h"
 
 #include <gtest/gtest.h>
+
+#include <climits>
 
 using carrom_flow::_Player_Search;
 namespace w = fb::ui::widgets;
@@ -221,6 +223,21 @@ TEST(CarouselButtons, StepTheFocusAndShowTheArrowsAtTheEnds) {
     k.ps->ButtScroll(-1);
     EXPECT_EQ(k.ps->focused(), 0) << "clamped";
     EXPECT_EQ(k.ps->dragStart(), -1) << "the start card is recorded before the clamp";
+}
+
+TEST(CarouselButtons, HugeStepsSaturateInsteadOfWrapping) {
+    Carousel k(3);
+    for (int i = 0; i < 2; ++i) {
+        k.ps->ButtScroll(INT_MAX);
+        EXPECT_EQ(k.ps->focused(), 2) << "press " << i;
+    }
+    EXPECT_EQ(k.ps->dragStart(), INT_MAX);
+    k.ps->ButtScroll(INT_MIN);
+    EXPECT_EQ(k.ps->focused(), 0);
+    k.ps->ButtScroll(INT_MIN);
+    EXPECT_EQ(k.ps->focused(), 0);
+    EXPECT_EQ(k.ps->dragStart(), INT_MIN);
+    EXPECT_TRUE(k.next->activeSelf());
 }
 
 TEST(CarouselPlay, BalanceBelowTheFeeShowsTheNotEnoughCoinsPanel) {

@@ -8,9 +8,11 @@
 #include "engine/rewards/DailyRewards.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Widgets.h"
+#include "kit/EconomyArt.h"
 #include "support/TestEngine.h"
 
 #include <gtest/gtest.h>
@@ -156,6 +158,32 @@ TEST_F(EconomyPanelsTest, ASkinIsBoughtAndPutInPlayFromItsCard) {
     EXPECT_EQ(profile().getInt("ActiveSkinIndex"), 0);
 }
 
+TEST_F(EconomyPanelsTest, TheNotEnoughPanelNamesTheCurrencyOfTheSkinBeingBought) {
+    open(buildSkinsPanel, [](fb::Profile& p) {
+        p.setInt("Coins", 0);
+        p.setInt("Currency", 0);
+    });
+    struct Case {
+        int skin;
+        bool coins;
+    };
+    // Odd skins cost coins, even ones gems.
+    for (Case c : {Case{2, false}, Case{5, true}, Case{4, false}}) {
+        const std::string card = "Skins/Skin" + std::to_string(c.skin);
+        click(card);
+        click(card + "/BuyButton");
+        ASSERT_TRUE(shown("Skins/DontHaveCoinPanel")) << c.skin;
+        auto* icon = at("Skins/DontHaveCoinPanel/Box/Icon").getComponent<fb::ui::Image>();
+        ASSERT_NE(icon, nullptr);
+        EXPECT_EQ(icon->sprite, c.coins ? kit::EconomyArt::coinPile(2) : kit::EconomyArt::gemPile(2))
+            << c.skin;
+        EXPECT_NE(textOf("Skins/DontHaveCoinPanel/Box/Message").find(c.coins ? "more coins" : "more gems"),
+                  std::string::npos)
+            << c.skin;
+        click("Skins/DontHaveCoinPanel/Box/OkButton");
+    }
+}
+
 TEST_F(EconomyPanelsTest, TheGiftRowIsClaimedInOrderUpToTheWait) {
     open(buildGiftPanel);
     ASSERT_NE(CoinGift::instance.get(), nullptr);
@@ -165,7 +193,7 @@ TEST_F(EconomyPanelsTest, TheGiftRowIsClaimedInOrderUpToTheWait) {
         click("Gifts/GiftRow/Gift" + std::to_string(i) + "/Claim");
     EXPECT_EQ(profile().getInt("Coins"), 500 + 1000 + 5000);
     EXPECT_EQ(profile().getInt("Currency"), 70);
-    EXPECT_EQ(textOf("Gifts/CoinBalance/Amount"), "6500");
+    EXPECT_EQ(textOf("Gifts/CoinBalance/Amount"), "6,500") << "the menu's one balance format";
     EXPECT_TRUE(shown("Gifts/GiftRow/Gift4/Collected"));
     EXPECT_TRUE(shown("Gifts/WaitTime"));
     EXPECT_EQ(textOf("Gifts/WaitTime"), "Come back in 04:59:59 for your next reward");

@@ -400,3 +400,24 @@ TEST(Ads, OperationsAreBoundByNameWithPositionsAsNumbers) {
         EXPECT_TRUE(r.findField(f)) << f;
     EXPECT_EQ(r.findField("removeAds_InAPPKey")->get(), "Removeads");
 }
+
+TEST(Ads, TheRemoveAdsKeySetWhileAdsShowTakesThemDownAtOnce) {
+    AdsRig rig;
+    rig.settle();
+    Ads& a = rig.ads();
+    a.ShowBannerAd(AdPosition::TopRight);
+    a.ShowRectBannerAd(AdPosition::BottomRight);
+    a.ShowInterstitialAd();
+    rig.e->runFrames(1);
+    ASSERT_EQ(rig.sdk->adsOnScreen().size(), 3u);
+    rig.e->profile().setInt(a.removeAds_InAPPKey, 1);
+    rig.e->runFrames(15); // a quarter of a second
+    EXPECT_TRUE(rig.sdk->adsOnScreen().empty());
+    EXPECT_FALSE(a.myBannerView);
+    EXPECT_FALSE(a.rectBannerView());
+    EXPECT_FALSE(a.interstitialAd());
+    EXPECT_FALSE(a.isBannerVisible);
+    a.ShowBannerAd(AdPosition::Top);
+    rig.e->runFrames(1);
+    EXPECT_TRUE(rig.sdk->adsOnScreen().empty()) << "and they stay down";
+}

@@ -43,7 +43,16 @@ TEST_F(Menu, FirstStartGrantsCoinsAndGoesStraightIntoTheSearchForLocationZero) {
     EXPECT_EQ(p().getInt("Fee_ModeSelected"), m.LocationFees.at(0));
     EXPECT_EQ(p().getInt("Prize_ModeSelected"), m.LocationPrize.at(0));
     EXPECT_TRUE(m.GroupPanel.at(0)->activeSelf());
-    EXPECT_EQ(m.TextCoins.at(0)->text, "1000");
+    EXPECT_EQ(m.TextCoins.at(0)->text, "1,000") << "balances are written with thousands separators";
+}
+
+TEST_F(Menu, TheFirstStartGrantAddsToCoinsAnotherProcessStoredAndComesOnce) {
+    p().setInt("Coins", 100000); // a coin pack bought in another process sharing the profile
+    open();
+    EXPECT_EQ(p().getInt("Coins"), 101000);
+    EXPECT_EQ(p().getInt("FirstTime"), 1);
+    open();
+    EXPECT_EQ(p().getInt("Coins"), 101000);
 }
 
 TEST_F(Menu, LaterStartsGrantNothingAndOpenNoSearch) {

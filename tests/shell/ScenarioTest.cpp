@@ -110,7 +110,8 @@ TEST(ShellScenario, OneEmptyNameFieldStoresNeitherNameAndStillOpensTheLocalMatch
     const json& p = r.lines[1]["profile"];
     EXPECT_FALSE(p.contains("OfflinePlayer1Name"));
     EXPECT_FALSE(p.contains("OfflinePlayer2Name"));
-    EXPECT_EQ(p["CounterType"], 100);
+    EXPECT_EQ(p["CounterType"], 0)
+        << "START MATCH writes the game-type choice (Classic) over the panel's 100";
     EXPECT_EQ(r.lines[2]["scene"]["index"], 3);
 }
 
@@ -138,4 +139,103 @@ TEST(ShellScenario, CarouselSnapsFlingsAndPlaysTheFocusedTable) {
     EXPECT_EQ(p["Prize_ModeSelected"], 1000);
     EXPECT_EQ(p["Coins"], 1000) << "the fee is taken when the search ends";
     EXPECT_TRUE(active(r.lines[5], "Canvas/GlobalMatchPanel"));
+}
+
+TEST(ShellScenario, WithTheRewardsAdsUpEveryBackButtonAndThePlayTabTakeTheTap) {
+    // The driver's click taps the control's centre and fails the step when an ad lies on top.
+    ScenarioRun r = runScenario("ads_back_and_play");
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(r.lines.size(), 3u);
+    EXPECT_EQ(countClass(r.lines[0], "HouseAdView"), 1);
+    int banners = 0;
+    for (const auto& o : r.lines[0]["scene"]["objects"])
+        if (o["path"] == "AdsManager/HouseAds/Banner" && o["active"].get<bool>()) ++banners;
+    EXPECT_EQ(banners, 2) << "the top banner and the rectangle were up while the buttons were tapped";
+    for (const char* panel : {"Canvas/StorePanel", "Canvas/SkinsPanel", "Canvas/GiftPanel"})
+        EXPECT_FALSE(active(r.lines[1], panel)) << "BACK closed " << panel;
+    EXPECT_TRUE(ScenarioRun::objectIn(r.lines[1]["scene"], "AdsManager/HouseAds/Page").is_null())
+        << "no tap opened an ad page";
+    EXPECT_TRUE(active(r.lines[1], "Canvas/Groups/RewardsGroup"));
+    EXPECT_TRUE(active(r.lines[2], "Canvas/Groups/HomeGroup")) << "PLAY took the tap";
+    EXPECT_TRUE(ScenarioRun::objectIn(r.lines[2]["scene"], "AdsManager/HouseAds/Banner").is_null());
+}
+
+TEST(ShellScenario, ThePointsChoiceReachesTheMatchAgainstTheComputerAndOnOneDevice) {
+    ScenarioRun ai = runScenario("points_vs_computer");
+    ASSERT_EQ(ai.status, 0) << ai.err;
+    ASSERT_EQ(ai.lines.size(), 2u);
+    EXPECT_EQ(ai.lines[0]["profile"]["CounterType"], 1);
+    EXPECT_EQ(ai.lines[1]["scene"]["index"], 2);
+
+    ScenarioRun local = runScenario("points_with_friend");
+    ASSERT_EQ(local.status, 0) << local.err;
+    ASSERT_EQ(local.lines.size(), 3u);
+    EXPECT_EQ(local.lines[0]["value"], false) << "the friend panel shows the same choice: Points";
+    EXPECT_EQ(local.lines[1]["profile"]["CounterType"], 1) << "written over the panel's 100";
+    EXPECT_EQ(local.lines[2]["scene"]["index"], 3);
+}
+
+TEST(ShellScenario, TheFirstSearchHasAGuestNameAndCancelEndsItWithoutTheFee) {
+    ScenarioRun r = runScenario("first_visit_cancel");
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(r.lines.size(), 8u);
+    const std::string name = r.lines[0]["value"];
+    EXPECT_TRUE(name.rfind("Guest_0", 0) == 0) << "the search shows a guest name, not a blank: " << name;
+    EXPECT_EQ(r.lines[1]["profile"]["Coins"], 1000) << "cancelled before the fee";
+    EXPECT_EQ(r.lines[1]["profile"]["OnlinePlayer1Name"], name);
+    EXPECT_EQ(r.lines[2]["scene"]["index"], 1) << "the menu stays";
+    EXPECT_FALSE(active(r.lines[2], "Canvas/GlobalMatchPanel"));
+    // A new search at the second table shows that table's stakes, the prize on its shadow too.
+    EXPECT_EQ(r.lines[3]["value"], "250");
+    EXPECT_EQ(r.lines[4]["value"], "500");
+    EXPECT_EQ(r.lines[5]["value"], true);
+    EXPECT_EQ(r.lines[6]["profile"]["Coins"], 750) << "the second search ran to the end and took its fee";
+    EXPECT_EQ(r.lines[7]["scene"]["index"], 2);
+}
+
+namespace {
+
+json imageColor(const json& sceneLine, const std::string& path) {
+    const json o = ScenarioRun::objectIn(sceneLine["scene"], path);
+    for (const auto& c : o["components"])
+        if (c["class"] == "Image") return c["fields"]["color"];
+    return {};
+}
+
+std::string textAt(const json& sceneLine, const std::string& path) {
+    return ScenarioRun::objectIn(sceneLine["scene"], path).value("text", "");
+}
+
+} // namespace
+
+TEST(ShellScenario, BalancesShareOneFormatAndTheMenuTextsSayWhatHappens) {
+    ScenarioRun r = runScenario("menu_texts");
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(r.lines.size(), 7u);
+    // The top bar, the gift panel and the store write the same balance the same way.
+    for (size_t i : {0u, 2u, 4u})
+        EXPECT_EQ(r.lines[i]["value"], "12,500") << r.lines[i]["get"];
+    for (size_t i : {1u, 3u})
+        EXPECT_EQ(r.lines[i]["value"], "1,500") << r.lines[i]["get"];
+
+    const json& rewards = r.lines[5];
+    EXPECT_EQ(textAt(rewards, "Canvas/Groups/RewardsGroup/SkinsButton/Line"), "Strikers to play with")
+        << "the skins screen sells strikers only";
+    // The bottom bar marks the shown group's tab, and the mark follows the group.
+    const json& home = r.lines[6];
+    EXPECT_NE(imageColor(rewards, "Canvas/NavBar/RewardsTab"), imageColor(rewards, "Canvas/NavBar/HomeTab"));
+    EXPECT_EQ(imageColor(rewards, "Canvas/NavBar/RewardsTab"), imageColor(home, "Canvas/NavBar/HomeTab"));
+    EXPECT_EQ(imageColor(rewards, "Canvas/NavBar/HomeTab"), imageColor(home, "Canvas/NavBar/RewardsTab"));
+
+    // The special offer shows what the store's bundle pays: coin pack 2, gem pack 2 and no ads.
+    EXPECT_TRUE(active(home, "Canvas/MegaBundlePanel"));
+    EXPECT_EQ(textAt(home, "Canvas/MegaBundlePanel/Card/Coins"), "12,000");
+    EXPECT_EQ(textAt(home, "Canvas/MegaBundlePanel/Card/Gems"), "600");
+    EXPECT_EQ(textAt(home, "Canvas/MegaBundlePanel/Card/NoAds"), "and no more ads");
+    // Offline, only the match on this device is promised (the match against the computer needs the
+    // network watch's connection).
+    EXPECT_TRUE(active(home, "Canvas/IC_FailedPanel"));
+    const std::string line = textAt(home, "Canvas/IC_FailedPanel/Card/Line");
+    EXPECT_NE(line.find("with a friend on this device"), std::string::npos) << line;
+    EXPECT_EQ(line.find("computer"), std::string::npos) << line;
 }

@@ -18,17 +18,16 @@ public:
     /// Hazard: hooks may add or remove components; the list of each object is taken before its hooks run,
     /// and a component taken away by an earlier hook is passed over.
     template <class Collider, class Body, class Fn> static void forEach(Collider& c, Body* rb, Fn&& fn) {
-        GameObject* own = &c.gameObject();
-        GameObject* bodyObj = rb && &rb->gameObject() != own ? &rb->gameObject() : nullptr;
-        for (GameObject* o : {own, bodyObj}) {
-            if (!o || !o->alive() || !o->activeInHierarchy()) continue;
-            std::vector<Component*> comps;
-            comps.reserve(o->components().size());
-            for (auto& sp : o->components())
-                comps.push_back(sp.get());
-            for (Component* comp : comps)
-                if (comp->alive() && comp->isActiveAndEnabled()) fn(*comp);
-        }
+        visit(c, rb, false, fn);
+    }
+
+    /// Like forEach, for the exit that ends a contact: an object deactivated since the enter (a disc taken
+    /// by a pocket, a striker taken off the board together with the trigger areas on its children) still
+    /// hears it, so that whatever a component set up on an enter is undone by its exit. Components that
+    /// were never awoken or are disabled themselves (`enabled()` false) are passed over, as are dead ones.
+    template <class Collider, class Body, class Fn>
+    static void forEachEnding(Collider& c, Body* rb, Fn&& fn) {
+        visit(c, rb, true, fn);
     }
 
     /// The report `self` gets about touching `other` (whose body is `otherBody`, or nullptr when fixed):
@@ -49,6 +48,25 @@ public:
         col.point = point;
         col.normal = normal;
         return col;
+    }
+
+private:
+    template <class Collider, class Body, class Fn>
+    static void visit(Collider& c, Body* rb, bool ending, Fn& fn) {
+        GameObject* own = &c.gameObject();
+        GameObject* bodyObj = rb && &rb->gameObject() != own ? &rb->gameObject() : nullptr;
+        for (GameObject* o : {own, bodyObj}) {
+            if (!o || !o->alive() || (!ending && !o->activeInHierarchy())) continue;
+            std::vector<Component*> comps;
+            comps.reserve(o->components().size());
+            for (auto& sp : o->components())
+                comps.push_back(sp.get());
+            for (Component* comp : comps) {
+                if (!comp->alive()) continue;
+                bool hears = ending ? comp->awoken() && comp->enabled() : comp->isActiveAndEnabled();
+                if (hears) fn(*comp);
+            }
+        }
     }
 };
 

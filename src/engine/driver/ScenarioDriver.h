@@ -1,6 +1,7 @@
 #pragma once
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <ostream>
 #include <stdexcept>
 #include <string>
@@ -10,25 +11,34 @@ namespace fb {
 class Engine;
 class Component;
 class GameObject;
+struct Vec2;
 
 /// Runs a scenario script against an engine in simulated time (60 frames a second, as fast as the machine
-/// allows). A script is a JSON array of steps, each an object with one command:
+/// allows). A script is a JSON array of steps, each an object with one command (and that command's own
+/// fields, nothing else):
 ///
 ///   {"load": 2} / {"load": "Menu-qz"}            open a scene by build index or name (at once)
 ///   {"wait": 1.5} / {"frames": 10}               run simulated seconds / frames
-///   {"click": "Canvas/Panel/Button"}             press a UI button by object path, as a tap would
+///   {"click": "Canvas/Panel/Button"}             tap a UI control's centre as a finger would; the step
+///                                                fails when something else (another control, an ad)
+///                                                lies on top there
+///   {"tap": [x, y]}                              press and release at a screen point (pixels, origin
+///                                                bottom-left), through the normal input path
 ///   {"call": "TARGET", "op": "Name", "args": []} run a bound operation; TARGET is an object path or the
 ///                                                class name of the one live component of that class
 ///   {"pointer": "down"|"move"|"up", "world": [x, y]} or "screen": [x, y]   the primary pointer
 ///   {"drag": {"from": [x, y], "to": [x, y], "seconds": 0.5, "space": "world"|"screen"}}
 ///   {"key": "P", "action": "down"|"up"|"tap"}    {"text": "Ann"}
 ///   {"network": false}  {"clock": "2026-12-22T10:00:00Z"}  {"advance_clock": 3600}
-///   {"set_profile": {"Coins": 500, "OnlinePlayer2Name": "Ann"}}
+///   {"set_profile": {"Coins": 500, "OnlinePlayer2Name": "Ann"}}   (null deletes a key)
 ///   {"dump": "profile"|"log"|"scene"}  {"get": "ClassOrPath.field"}  {"screenshot": "out.png"}
 ///
-/// Each dump or get prints one JSON object on its own line to `out`. A malformed script, an unknown command,
-/// object, operation or field stops the run: run() returns 2 after writing "step N: ..." to `err` (N counted
-/// from 1). Otherwise run() returns 0.
+/// Every step is checked before it runs: seconds and frames lie from 0 to a day of play (script::MaxSeconds,
+/// MaxFrames), coordinates within script::MaxCoordinate, profile values within 32 bits; containers nest at
+/// most script::MaxDepth deep. Each dump or get prints one JSON object on its own line to `out` (invalid
+/// UTF-8 in stored strings is printed as U+FFFD and the log names the key). A malformed script or step, an
+/// unknown command, object, operation or field, or a covered control stops the run: run() returns 2 after
+/// writing "step N: ..." to `err` (N counted from 1). Otherwise run() returns 0.
 class ScenarioDriver {
 public:
     ScenarioDriver(Engine& engine, std::ostream& out, std::ostream& err)
@@ -38,30 +48,36 @@ public:
     int run(const std::string& scriptText);
     /// Runs parsed steps. Returns the exit status (0 or 2).
     int runSteps(const nlohmann::json& steps);
-    /// Runs one step; throws StepError on failure.
+    /// Checks and runs one step; throws StepError on failure.
     void step(const nlohmann::json& s);
 
     struct StepError : std::runtime_error {
         using std::runtime_error::runtime_error;
     };
 
+    /// Checks a step without running it (what step() checks before it runs anything that needs no
+    /// engine state). Returns the frames the step itself runs. Throws StepError.
+    static int64_t check(const nlohmann::json& s);
+
     /// The scene dump, as {"dump": "scene"} prints it.
     nlohmann::json sceneJson() const;
-    /// The profile dump, as {"dump": "profile"} prints it.
+    /// The profile dump, as {"dump": "profile"} prints it. A stored string (or key) that is not valid
+    /// UTF-8 is logged with its key; the dump itself replaces the bad bytes when printed.
     nlohmann::json profileJson() const;
 
 private:
-    void frames(int n);
+    void execute(const nlohmann::json& s, const std::string& command);
+    void frames(int64_t n);
     void pointer(const std::string& action, const nlohmann::json& s);
     void drag(const nlohmann::json& d);
     void call(const nlohmann::json& s);
     void get(const std::string& what);
     void click(const std::string& path);
+    void tap(Vec2 screen);
+    void setProfile(const nlohmann::json& p);
     Component* resolveComponent(const std::string& target, const std::string& opOrField, bool isOp) const;
-    struct Point {
-        float x, y;
-    };
-    Point screenPoint(const nlohmann::json& xy, bool world) const;
+    Vec2 screenPoint(const nlohmann::json& xy, bool world) const;
+    void print(const nlohmann::json& line);
 
     Engine& engine_;
     std::ostream& out_;

@@ -49,6 +49,13 @@ struct Vec3 {
     }
     static constexpr Vec3 scale(const Vec3& a, const Vec3& b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
     static float distance(const Vec3& a, const Vec3& b) { return (a - b).length(); }
+    /// The unsigned angle between two directions, in degrees (0 to 180); 0 when either is zero.
+    static float angle(const Vec3& a, const Vec3& b) {
+        float la = a.length(), lb = b.length();
+        if (la <= 0 || lb <= 0) return 0;
+        float c = dot(a, b) / (la * lb);
+        return std::acos(c < -1 ? -1 : (c > 1 ? 1 : c)) * 57.29577951f;
+    }
     /// Unclamped linear interpolation.
     static constexpr Vec3 lerp(const Vec3& a, const Vec3& b, float t) { return a + (b - a) * t; }
     /// Positions count as equal when closer than 0.00001 (the game's "vector equality").

@@ -117,36 +117,28 @@ void ContactRecorder2D::deliverOne(size_t index, const Physics2DWorld* world) {
                                                                 e.point, -e.normal);
         auto forB = ContactReceivers::collisionFor<Collision2D>(*b, *a, a->rb_, e.velocityB, e.velocityA,
                                                                 e.point, e.normal);
-        ContactReceivers::forEach(*a, a->rb_, [&](Component& c) {
-            if (enter)
-                c.onCollisionEnter2D(forA);
-            else
-                c.onCollisionExit2D(forA);
-        });
+        if (enter)
+            ContactReceivers::forEach(*a, a->rb_, [&](Component& c) { c.onCollisionEnter2D(forA); });
+        else
+            ContactReceivers::forEachEnding(*a, a->rb_, [&](Component& c) { c.onCollisionExit2D(forA); });
         if (!refresh()) return;
-        ContactReceivers::forEach(*b, b->rb_, [&](Component& c) {
-            if (enter)
-                c.onCollisionEnter2D(forB);
-            else
-                c.onCollisionExit2D(forB);
-        });
+        if (enter)
+            ContactReceivers::forEach(*b, b->rb_, [&](Component& c) { c.onCollisionEnter2D(forB); });
+        else
+            ContactReceivers::forEachEnding(*b, b->rb_, [&](Component& c) { c.onCollisionExit2D(forB); });
         break;
     }
     case Kind::TriggerEnter:
     case Kind::TriggerExit:
-        ContactReceivers::forEach(*a, a->rb_, [&](Component& c) {
-            if (enter)
-                c.onTriggerEnter2D(*b);
-            else
-                c.onTriggerExit2D(*b);
-        });
+        if (enter)
+            ContactReceivers::forEach(*a, a->rb_, [&](Component& c) { c.onTriggerEnter2D(*b); });
+        else
+            ContactReceivers::forEachEnding(*a, a->rb_, [&](Component& c) { c.onTriggerExit2D(*b); });
         if (!refresh()) return;
-        ContactReceivers::forEach(*b, b->rb_, [&](Component& c) {
-            if (enter)
-                c.onTriggerEnter2D(*a);
-            else
-                c.onTriggerExit2D(*a);
-        });
+        if (enter)
+            ContactReceivers::forEach(*b, b->rb_, [&](Component& c) { c.onTriggerEnter2D(*a); });
+        else
+            ContactReceivers::forEachEnding(*b, b->rb_, [&](Component& c) { c.onTriggerExit2D(*a); });
         break;
     }
 }

@@ -37,8 +37,10 @@ class ContactRecorder2D;
 /// body's object, when the collider sits on a child), in the order Box2D found them. A hook may move,
 /// deactivate, destroy, enable or disable anything. An enter is dropped when either collider has left the
 /// world since (a disc that one pocket took is not reported by another), and so is the exit that ends
-/// that pair; other exits are delivered to the side that is still there. Disabling or deactivating a
-/// touching collider produces its exits (at the next delivery); a destroyed collider's partners get none.
+/// that pair; other exits are delivered to both sides, the components of an object deactivated since the
+/// enter included (see ContactReceivers::forEachEnding), so an exit always closes what its enter opened.
+/// Disabling or deactivating a touching collider produces its exits (at the next delivery), heard by its
+/// own object's components as well as by its partners'; a destroyed collider's partners get none.
 ///
 /// Bodies live in the world XY plane. Gravity is zero by default: the board and the course are seen from
 /// above.

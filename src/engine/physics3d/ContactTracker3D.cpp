@@ -150,19 +150,15 @@ void ContactTracker3D::deliverOne(size_t index, const Physics3DWorld* world) {
         ContactReceivers::forEach(*b, b->rb_, [&](Component& c) { c.onCollisionEnter(forB); });
         return;
     }
-    ContactReceivers::forEach(*a, a->rb_, [&](Component& c) {
-        if (enter)
-            c.onTriggerEnter(*b);
-        else
-            c.onTriggerExit(*b);
-    });
+    if (enter)
+        ContactReceivers::forEach(*a, a->rb_, [&](Component& c) { c.onTriggerEnter(*b); });
+    else
+        ContactReceivers::forEachEnding(*a, a->rb_, [&](Component& c) { c.onTriggerExit(*b); });
     if (!refresh()) return;
-    ContactReceivers::forEach(*b, b->rb_, [&](Component& c) {
-        if (enter)
-            c.onTriggerEnter(*a);
-        else
-            c.onTriggerExit(*a);
-    });
+    if (enter)
+        ContactReceivers::forEach(*b, b->rb_, [&](Component& c) { c.onTriggerEnter(*a); });
+    else
+        ContactReceivers::forEachEnding(*b, b->rb_, [&](Component& c) { c.onTriggerExit(*a); });
 }
 
 } // namespace fb

@@ -37,7 +37,8 @@ class ContactTracker3D;
 /// child), pairs in order of their colliders' creation. A hook may move, deactivate, destroy, enable or
 /// disable anything; an enter whose collider has left the world since is dropped, and so is the exit that
 /// ends that pair. A collider that is disabled or deactivated while overlapping a trigger produces the
-/// trigger's exit at the next step.
+/// trigger's exit at the next step, and both sides hear it: the components of an object deactivated since
+/// the enter too (see ContactReceivers::forEachEnding), so an exit always closes what its enter opened.
 ///
 /// Which pairs meet: dynamic bodies meet everything; kinematic bodies meet dynamic bodies and triggers;
 /// fixed solid colliders meet dynamic bodies; triggers meet dynamic and kinematic bodies (and are met by

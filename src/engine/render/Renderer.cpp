@@ -1,5 +1,9 @@
 #include "engine/render/Renderer.h"
 
+#include "engine/core/GameObject.h"
+
+#include <vector>
+
 namespace fb {
 
 Material& Renderer::material() {
@@ -13,6 +17,14 @@ Material& Renderer::material() {
 
 void Renderer::reflect(Reflection& r) {
     r.field("sortingOrder", sortingOrder);
+}
+
+void setRenderersEnabled(GameObject* object, bool on) {
+    if (!object) return;
+    std::vector<Renderer*> renderers;
+    object->getComponentsInChildren(renderers, true);
+    for (Renderer* r : renderers)
+        r->setEnabled(on);
 }
 
 } // namespace fb

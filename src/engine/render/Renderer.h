@@ -32,4 +32,10 @@ private:
     bool ownsMaterial_ = false; ///< not copied: a copy shares until it asks for its own
 };
 
+class GameObject;
+
+/// Shows or hides every renderer on `object` and below it, inactive children included; a null object is
+/// skipped.
+void setRenderersEnabled(GameObject* object, bool on);
+
 } // namespace fb

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -8,6 +9,7 @@
 #include <variant>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace fb {
 
@@ -19,18 +21,23 @@ namespace fb {
 /// step; save() exists for callers that ask for it and is a no-op beyond a checkpoint.
 ///
 /// Values and names are always bound as SQL parameters. Several processes, and several instances in one
-/// process, may open one file at once (SQLite's locking with a busy timeout of 5 s keeps it consistent;
-/// addInt is one transaction, so concurrent increments are never lost). One instance is used by one
-/// thread at a time. An open instance must not be carried across fork(): the child opens its own.
+/// process, may open one file at once (SQLite's locking with a busy timeout of 5 s keeps it consistent).
+/// A read, a computation and a write that depends on it must be one transaction(), or another process
+/// can write in between and have its change overwritten: addInt is one, and so is everything the
+/// balance service (services::Balances) does. One instance is used by one thread at a time. An open
+/// instance must not be carried across fork(): the child opens its own.
 /// A read of an int key that holds a string (or the other way round) gives the reader's default.
-/// A failing device (disk full, a lock held past the time-out) is logged; reads then give the default
-/// and the write is lost, with the log line saying so.
+/// A failing device (disk full, a lock held past the time-out) is logged, naming the key and the cause
+/// ("the disk is full"); reads then give the default and the write is lost, with the log line saying so.
 ///
-/// Opening: a damaged or unreadable file is moved aside ("<path>.damaged-<unix seconds>") with a log line
-/// and a fresh profile is made in its place; nothing is silently wiped. Damaged means: not a database,
-/// a failed integrity check, or a database whose tables are not a profile's. A file that cannot be
-/// created (read-only folder) makes open() return nothing and sets `error` to a message naming the path;
-/// so does a damaged file that cannot be moved aside.
+/// Opening refuses, with `error` naming the path and what is wrong with it: a folder, FIFO, socket or
+/// device in place of the file (or of its "-wal", "-shm" or "-journal"), a symbolic link that leads
+/// nowhere or loops, a folder the profile cannot write its journal in (read-only), a full disk.
+/// A damaged or unreadable file is moved aside ("<path>.damaged-<unix seconds>") with a log line and a
+/// fresh profile is made in its place; nothing is silently wiped. Damaged means: not a database, a failed
+/// integrity check, or a schema that is not exactly the game's (other tables, views, triggers or
+/// indexes, or a profile table of another shape, whose writes could be refused or rewritten). A damaged
+/// file that cannot be moved aside, or whose fresh replacement cannot be made, makes open() fail too.
 class Profile {
 public:
     using Value = std::variant<int32_t, std::string>;
@@ -47,9 +54,18 @@ public:
     void setInt(std::string_view key, int32_t value);
     void setString(std::string_view key, std::string_view value);
     /// Read with `def`, add `amount`, write back, as one transaction. The sum saturates at the 32-bit
-    /// limits instead of wrapping to the other sign. Returns the stored sum (the unchanged value when
-    /// the write fails).
-    int32_t addInt(std::string_view key, int32_t amount, int32_t def = 0);
+    /// limits instead of wrapping to the other sign (any amount may be given, INT32_MIN negated
+    /// included). Returns the stored sum (the unchanged value when the write fails).
+    int32_t addInt(std::string_view key, int64_t amount, int32_t def = 0);
+    /// Runs `body` as one write transaction (BEGIN IMMEDIATE ... COMMIT): the write lock is taken before
+    /// the first read, waiting up to the busy timeout, so no other process or instance writes between
+    /// what `body` reads and what it writes, and its writes last together or not at all. `body` returns
+    /// false to abandon its writes. A read or write inside that fails (logged) rolls the whole
+    /// transaction back. Returns whether it committed. A transaction() inside `body` joins the outer
+    /// one (its false, or a failure, rolls the outer back); so does addInt.
+    /// Hazard: `body` must not open another Profile on the same file and write through it (that waits
+    /// for this transaction's own lock until the time-out).
+    bool transaction(const std::function<bool()>& body);
     bool hasKey(std::string_view key) const;
     void deleteKey(std::string_view key);
     void save();
@@ -69,7 +85,13 @@ private:
     Profile() = default;
     bool init(std::string* error);
     OpenResult attempt(std::string& reason);
-    bool moveAside(const std::string& reason, std::string& failure);
+    /// Moves the damaged file and its journals aside; `aside` is where it went, `failure` why it could not.
+    bool moveAside(const std::string& reason, std::string& aside, std::string& failure);
+    /// Runs a cached statement that returns no rows; false (the caller logs) when it fails.
+    bool run(sqlite3_stmt* s);
+    /// SQLite's last message for this connection, with the system's cause when it tells more ("the disk
+    /// is full" for a full device).
+    std::string lastError() const;
     void close();
     /// The value under `key`, if any; `failed` is set when the read itself failed (logged).
     std::optional<Value> read(std::string_view key, bool& failed) const;
@@ -78,6 +100,10 @@ private:
     sqlite3* db_ = nullptr;
     std::unique_ptr<Statements> st_;
     std::string path_;
+    /// Nesting of transaction() calls; 0 outside one.
+    int depth_ = 0;
+    /// A read or write inside the running transaction failed: it must roll back.
+    mutable bool failedInTransaction_ = false;
 };
 
 } // namespace fb

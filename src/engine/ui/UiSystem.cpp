@@ -95,6 +95,13 @@ Graphic* UiSystem::raycast(Vec2 screen) const {
     return nullptr;
 }
 
+UiSystem::Hit UiSystem::hitTest(Vec2 screen) const {
+    Hit hit;
+    hit.graphic = raycast(screen);
+    if (hit.graphic) findHandler(&hit.graphic->gameObject(), false, &hit.control);
+    return hit;
+}
+
 void UiSystem::buildDrawList(DrawList2D& out) const {
     std::vector<Visit> visits;
     collect(visits);

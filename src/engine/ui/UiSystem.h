@@ -39,6 +39,15 @@ public:
 
     /// The topmost graphic that catches the pointer at a screen point, or nullptr.
     Graphic* raycast(Vec2 screen) const;
+    /// What a press at a screen point reaches, as the pointer routing finds it: the topmost graphic that
+    /// catches the pointer there and the control that takes the press (the nearest active press handler
+    /// at or above that graphic within its canvas). Either is nullptr when there is none. It changes
+    /// nothing (the scenario driver asks it before a tap).
+    struct Hit {
+        Graphic* graphic = nullptr;
+        Component* control = nullptr;
+    };
+    Hit hitTest(Vec2 screen) const;
     /// Fills the draw list with every active canvas, in order.
     void buildDrawList(DrawList2D& out) const;
 

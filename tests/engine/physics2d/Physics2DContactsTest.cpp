@@ -221,3 +221,62 @@ TEST(Physics2DContacts, DestroyingAToucherDuringDeliveryIsSafe) {
     EXPECT_EQ(e->find("B")->getComponent<ContactLog>()->count("enter", "A"), 1);
     EXPECT_EQ(e->system<Physics2DWorld>().bodyCount(), 1u);
 }
+
+TEST(Physics2DContacts, ADeactivatedObjectHearsTheExitsThatEndItsContacts) {
+    // The striker's overlap guard sits on a child of the striker: when a pocket takes the striker while
+    // the guard overlaps a disc, the guard must still hear the exit that ends the overlap, or whatever it
+    // set on the enter stays set. The same holds for solid contacts and for a trigger on its own object.
+    struct Case {
+        const char* name;
+        const char* listener;    ///< object whose log must hear the exit
+        const char* deactivated; ///< object switched off while touching
+        const char* what;        ///< the exit it hears
+        const char* other;
+    };
+    const Case cases[] = {
+        {"guard on a child of the body", "Striker/Guard", "Striker", "trigger-exit", "Disc"},
+        {"the body itself, solid contact", "Striker", "Striker", "exit", "Disc"},
+        {"a trigger on its own object", "Area", "Area", "trigger-exit", "Disc"},
+        {"the partner taken away", "Striker/Guard", "Disc", "trigger-exit", "Disc"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto e = openScene([](Engine& e) {
+            auto& s = makeDisc(e, "Striker", {0, 0}, 0.5f, "PlayerDisc");
+            s.addComponent<ContactLog>();
+            auto& guard = e.create("Guard", &s);
+            auto& g = guard.addComponent<CircleCollider2D>();
+            g.setRadius(0.6f);
+            g.setTrigger(true);
+            guard.addComponent<ContactLog>();
+            // Touching the striker's rim, inside the guard.
+            makeDisc(e, "Disc", {0.94f, 0}, 0.45f, "WhiteDisc");
+            makeTrigger(e, "Area", {0.94f, 0}, 0.2f).addComponent<ContactLog>();
+        });
+        e->runFrames(2);
+        auto& log = *e->findPath(c.listener)->getComponent<ContactLog>();
+        const std::string enter = std::string(c.what) == "exit" ? "enter" : "trigger-enter";
+        ASSERT_EQ(log.count(enter, c.other), 1);
+        ASSERT_EQ(log.count(c.what, c.other), 0);
+        e->findPath(c.deactivated)->setActive(false);
+        e->runFrames(1);
+        EXPECT_EQ(log.count(c.what, c.other), 1);
+        EXPECT_FALSE(log.entries.back().worldLocked) << "delivered after the step like the others";
+        e->runFrames(5);
+        EXPECT_EQ(log.count(c.what, c.other), 1) << "one exit for one enter";
+    }
+}
+
+TEST(Physics2DContacts, AComponentDisabledOnItsOwnHearsNoExit) {
+    auto e = openScene([](Engine& e) {
+        makeDisc(e, "Resting", {0, 0});
+        makeTrigger(e, "Area", {0, 0}, 1).addComponent<ContactLog>();
+    });
+    e->runFrames(2);
+    auto& area = *e->find("Area")->getComponent<ContactLog>();
+    ASSERT_EQ(area.count("trigger-enter", "Resting"), 1);
+    area.setEnabled(false);
+    e->find("Area")->setActive(false);
+    e->runFrames(2);
+    EXPECT_EQ(area.count("trigger-exit"), 0);
+}

@@ -1,5 +1,6 @@
 #include "engine/storage/Profile.h"
 
+#include "FullDiskVfs.h"
 #include "engine/log/Log.h"
 #include "support/TempFolder.h"
 
@@ -7,14 +8,18 @@
 #include <sqlite3.h>
 
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <grp.h>
 #include <iterator>
 #include <map>
 #include <optional>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -229,6 +234,33 @@ const DamageCase damageCases[] = {
      [](const fs::path& p) { rawSql(p, "CREATE TABLE scores (who TEXT, points INT)"); }},
     {"profile table with other columns",
      [](const fs::path& p) { rawSql(p, "CREATE TABLE profile (name TEXT PRIMARY KEY, value BLOB)"); }},
+    // Schemas that open and read like a profile while every write is refused, dropped or rewritten.
+    {"profile table whose CHECK refuses every write",
+     [](const fs::path& p) {
+         rawSql(p, "CREATE TABLE profile (name TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL,"
+                   " int_value INTEGER, text_value TEXT, CHECK (kind = 'none')) WITHOUT ROWID");
+     }},
+    {"a trigger that drops every write",
+     [](const fs::path& p) {
+         ASSERT_NE(Profile::open(p.string()), nullptr);
+         rawSql(p, "CREATE TRIGGER keep BEFORE INSERT ON profile BEGIN SELECT RAISE(IGNORE); END");
+     }},
+    {"a trigger that rewrites balances",
+     [](const fs::path& p) {
+         Profile::open(p.string())->setInt("Coins", 5);
+         rawSql(p, "CREATE TRIGGER zero AFTER UPDATE ON profile BEGIN"
+                   " UPDATE profile SET int_value = 0 WHERE name = 'Coins'; END");
+     }},
+    {"a view beside the profile table",
+     [](const fs::path& p) {
+         ASSERT_NE(Profile::open(p.string()), nullptr);
+         rawSql(p, "CREATE VIEW coins AS SELECT int_value FROM profile WHERE name = 'Coins'");
+     }},
+    {"an index of someone else's",
+     [](const fs::path& p) {
+         ASSERT_NE(Profile::open(p.string()), nullptr);
+         rawSql(p, "CREATE UNIQUE INDEX one_value ON profile (int_value)");
+     }},
     {"broken page",
      [](const fs::path& p) {
          {
@@ -351,7 +383,8 @@ TEST_F(ProfileTest, AddIntSaturatesAtTheLimits) {
     ASSERT_NE(p, nullptr);
     struct Case {
         std::optional<int32_t> stored;
-        int32_t amount, def, expected;
+        int64_t amount;
+        int32_t def, expected;
     };
     const Case cases[] = {
         {INT32_MAX - 1, 5, 0, INT32_MAX},
@@ -366,6 +399,13 @@ TEST_F(ProfileTest, AddIntSaturatesAtTheLimits) {
         {std::nullopt, 1, 1, 2}, // "TotalPlayed": the first write stores 2
         {std::nullopt, -5, 0, -5},
         {std::nullopt, 10, INT32_MAX, INT32_MAX},
+        // Amounts beyond 32 bits: a fee of INT32_MIN taken, and the 64-bit extremes.
+        {0, -static_cast<int64_t>(INT32_MIN), 0, INT32_MAX},
+        {-5, -static_cast<int64_t>(INT32_MIN), 0, INT32_MAX - 4},
+        {INT32_MIN, int64_t{1} << 32, 0, INT32_MAX},
+        {INT32_MAX, -(int64_t{1} << 32), 0, INT32_MIN},
+        {10, INT64_MAX, 0, INT32_MAX},
+        {10, INT64_MIN, 0, INT32_MIN},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message()
@@ -469,6 +509,276 @@ TEST_F(ProfileTest, TwoProcessesIncrementingLoseNothing) {
     EXPECT_EQ(p->getString("Writer1"), std::to_string(PerProcess - 1));
     EXPECT_TRUE(asideFiles(dir_, path_).empty()); // the open's integrity check found nothing
     EXPECT_TRUE(Log::lines().empty());
+}
+
+TEST_F(ProfileTest, ATransactionLastsWhollyOrNotAtAll) {
+    auto p = openOk(path_);
+    auto other = openOk(path_);
+    ASSERT_TRUE(p && other);
+    p->setInt("Coins", 100);
+    EXPECT_TRUE(p->transaction([&] {
+        p->setInt("Coins", p->getInt("Coins") - 30);
+        p->setInt("UnlockSkins3", 1);
+        EXPECT_EQ(other->getInt("Coins"), 100) << "nothing is seen before the commit";
+        return true;
+    }));
+    EXPECT_EQ(other->getInt("Coins"), 70);
+    EXPECT_EQ(other->getInt("UnlockSkins3"), 1);
+
+    // Abandoned by the body, by a joined inner transaction, or by an exception: nothing of it stays.
+    EXPECT_FALSE(p->transaction([&] {
+        p->setInt("Coins", 0);
+        p->deleteKey("UnlockSkins3");
+        return false;
+    }));
+    EXPECT_FALSE(p->transaction([&] {
+        EXPECT_EQ(p->addInt("Coins", 500), 570);
+        EXPECT_FALSE(p->transaction([] { return false; }));
+        return true;
+    }));
+    EXPECT_THROW(p->transaction([&]() -> bool {
+        p->setInt("Coins", 1);
+        throw std::runtime_error("mid-way");
+    }),
+                 std::runtime_error);
+    EXPECT_EQ(other->getInt("Coins"), 70);
+    EXPECT_EQ(other->getInt("UnlockSkins3"), 1);
+
+    // A joined transaction that succeeds commits with the outer one, and the profile writes on after.
+    EXPECT_TRUE(p->transaction([&] {
+        p->addInt("Coins", 5);
+        return p->transaction([&] {
+            p->setString("OnlinePlayer2Name", "Meera");
+            return true;
+        });
+    }));
+    p->setInt("TotalWins", 2);
+    EXPECT_EQ(other->getInt("Coins"), 75);
+    EXPECT_EQ(other->getString("OnlinePlayer2Name"), "Meera");
+    EXPECT_EQ(other->getInt("TotalWins"), 2);
+    EXPECT_TRUE(Log::lines().empty());
+}
+
+TEST_F(ProfileTest, ProcessesStartingTogetherOnANewProfileAllOpenIt) {
+    constexpr int Trials = 30, Processes = 4;
+    int refused = 0;
+    for (int t = 0; t < Trials; ++t) {
+        const fs::path file = dir_ / ("new-" + std::to_string(t) + ".db");
+        int gate[2];
+        ASSERT_EQ(pipe(gate), 0);
+        std::vector<pid_t> children;
+        for (int c = 0; c < Processes; ++c) {
+            const pid_t pid = fork();
+            ASSERT_GE(pid, 0);
+            if (pid == 0) {
+                close(gate[1]);
+                char b = 0;
+                // The read returns when the parent closes its end: every child starts at once.
+                if (read(gate[0], &b, 1) < 0) _exit(4);
+                auto p = Profile::open(file.string());
+                if (!p) _exit(3);
+                p->addInt("Coins", 1);
+                _exit(0);
+            }
+            children.push_back(pid);
+        }
+        close(gate[0]);
+        close(gate[1]);
+        int opened = 0;
+        for (pid_t pid : children) {
+            int status = 0;
+            ASSERT_EQ(waitpid(pid, &status, 0), pid);
+            if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
+                ++opened;
+            else
+                ++refused;
+        }
+        auto p = openOk(file);
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p->getInt("Coins"), opened) << "trial " << t;
+    }
+    EXPECT_EQ(refused, 0) << "processes that could not open a new profile another was creating";
+}
+
+TEST_F(ProfileTest, WhatStandsInPlaceOfTheProfileIsNamed) {
+    struct Case {
+        const char* label;
+        std::function<void(const fs::path&)> make;
+        const char* suffix; ///< the entry the message names: the profile, or one of its journals
+        const char* says;
+    };
+    const Case cases[] = {
+        {"folder", [](const fs::path& p) { fs::create_directory(p); }, "", "is a folder"},
+        {"fifo", [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }, "", "is a FIFO"},
+        {"dangling link", [](const fs::path& p) { fs::create_symlink(p.parent_path() / "gone" / "x.db", p); },
+         "", "which does not exist"},
+        {"link loop", [](const fs::path& p) { fs::create_symlink(p, p); }, "", "loops"},
+        {"link to a folder",
+         [](const fs::path& p) {
+             fs::create_directory(p.parent_path() / "elsewhere");
+             fs::create_symlink(p.parent_path() / "elsewhere", p);
+         },
+         "", "which is a folder"},
+        {"wal folder", [](const fs::path& p) { fs::create_directory(p.string() + "-wal"); }, "-wal",
+         "is a folder"},
+        {"shm fifo", [](const fs::path& p) { ASSERT_EQ(mkfifo((p.string() + "-shm").c_str(), 0600), 0); },
+         "-shm", "is a FIFO"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const fs::path folder = dir_ / c.label;
+        fs::create_directory(folder);
+        const fs::path file = folder / "profile.db";
+        c.make(file);
+        if (HasFatalFailure()) return;
+        std::string error;
+        EXPECT_EQ(Profile::open(file.string(), &error), nullptr);
+        EXPECT_NE(error.find("cannot keep the profile at " + file.string()), std::string::npos) << error;
+        const std::string named = *c.suffix ? file.string() + c.suffix + " " + c.says : c.says;
+        EXPECT_NE(error.find(named), std::string::npos) << error;
+        EXPECT_TRUE(asideFiles(folder, file).empty());
+        EXPECT_FALSE(fs::exists(folder / "gone")) << "nothing is made where a link leads";
+    }
+
+    // A link to a profile file is followed.
+    const fs::path real = dir_ / "real.db";
+    ASSERT_NE(openOk(real), nullptr);
+    fs::create_symlink(real, dir_ / "link.db");
+    openOk(dir_ / "link.db")->setInt("Coins", 42);
+    EXPECT_EQ(openOk(real)->getInt("Coins"), 42);
+}
+
+TEST_F(ProfileTest, AFullDiskIsNamedAndChangesNothingStored) {
+    fbtest::FullDiskVfs disk;
+    auto p = openOk(path_);
+    ASSERT_NE(p, nullptr);
+    p->setInt("Coins", 500);
+    disk.full(true);
+    Log::clear();
+    p->setInt("Coins", 900);
+    EXPECT_TRUE(loggedWith("cannot write key \"Coins\"", "the disk is full"))
+        << testing::PrintToString(Log::lines());
+    EXPECT_EQ(p->getInt("Coins"), 500);
+    EXPECT_EQ(p->addInt("Coins", 100), 500);
+    EXPECT_FALSE(p->transaction([&] {
+        p->setInt("Currency", 5);
+        p->setInt("Coins", 1);
+        return true;
+    }));
+    EXPECT_EQ(p->getInt("Coins"), 500);
+    EXPECT_FALSE(p->hasKey("Currency"));
+    disk.full(false);
+    p->setInt("Coins", 900);
+    EXPECT_EQ(p->getInt("Coins"), 900);
+    p.reset();
+
+    // Opening on a full disk: a new profile and a damaged one are refused saying why; the damaged copy
+    // is kept, and no fresh profile is announced.
+    disk.full(true);
+    std::string error;
+    const fs::path fresh = dir_ / "new.db";
+    EXPECT_EQ(Profile::open(fresh.string(), &error), nullptr);
+    EXPECT_NE(error.find(fresh.string()), std::string::npos) << error;
+    EXPECT_NE(error.find("the disk is full"), std::string::npos) << error;
+
+    const fs::path damaged = dir_ / "damaged.db";
+    writeBytes(damaged, "not a database at all");
+    Log::clear();
+    error.clear();
+    EXPECT_EQ(Profile::open(damaged.string(), &error), nullptr);
+    EXPECT_NE(error.find(damaged.string() + " is damaged"), std::string::npos) << error;
+    EXPECT_NE(error.find("no fresh profile can be made"), std::string::npos) << error;
+    EXPECT_NE(error.find("the disk is full"), std::string::npos) << error;
+    for (const auto& line : Log::lines())
+        EXPECT_EQ(line.find("started a fresh profile"), std::string::npos) << line;
+    const auto aside = asideFiles(dir_, damaged);
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(readBytes(aside.front()), "not a database at all");
+}
+
+/// Runs `body` in a child process that cannot write where its user may not (as "nobody" when the tests
+/// run as root, whom no folder's permissions stop), and gives back its exit status and what it put
+/// in `out`.
+std::pair<int, std::string> unprivileged(const std::function<int(std::string& out)>& body) {
+    int fds[2];
+    if (pipe(fds) != 0) return {-1, "no pipe"};
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
+            _exit(90);
+        std::string out;
+        const int status = body(out);
+        if (write(fds[1], out.data(), out.size()) < 0) _exit(91);
+        _exit(status);
+    }
+    close(fds[1]);
+    std::string out;
+    char buf[512];
+    for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;)
+        out.append(buf, static_cast<size_t>(n));
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+TEST_F(ProfileTest, AReadOnlyFolderIsRefusedAlikeWithOrWithoutTheJournalsARunLeaves) {
+    const fs::path ro = dir_ / "readonly";
+    const fs::path file = ro / "profile.db";
+    const std::string wal = file.string() + "-wal", shm = file.string() + "-shm";
+    fs::create_directory(ro);
+    {
+        auto p = openOk(file);
+        ASSERT_NE(p, nullptr);
+        p->setInt("Coins", 7);
+        // The journals a running (or killed) game has beside the file; closing the profile removes them.
+        fs::copy_file(wal, dir_ / "wal");
+        fs::copy_file(shm, dir_ / "shm");
+    }
+    ASSERT_FALSE(fs::exists(shm));
+    fs::permissions(dir_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                              fs::perms::others_read | fs::perms::others_exec);
+
+    std::vector<std::string> errors;
+    for (bool journals : {false, true}) {
+        SCOPED_TRACE(journals ? "with -wal and -shm" : "without journals");
+        ASSERT_EQ(chmod(ro.c_str(), 0755), 0);
+        if (journals) {
+            fs::copy_file(dir_ / "wal", wal);
+            fs::copy_file(dir_ / "shm", shm);
+        }
+        for (const auto& f : {file.string(), wal, shm}) {
+            if (geteuid() == 0 && fs::exists(f)) {
+                ASSERT_EQ(chown(f.c_str(), 65534, 65534), 0);
+            }
+        }
+        ASSERT_EQ(chmod(ro.c_str(), 0555), 0);
+
+        const auto [status, error] = unprivileged([&](std::string& out) {
+            Log::setConsoleLevel(Log::Level::Off);
+            auto p = Profile::open(file.string(), &out);
+            return p ? 1 : 0;
+        });
+        EXPECT_EQ(status, 0) << "the profile opened in a read-only folder";
+        EXPECT_NE(error.find(file.string()), std::string::npos) << error;
+        EXPECT_NE(error.find("is read-only"), std::string::npos) << error;
+        errors.push_back(error);
+    }
+    EXPECT_EQ(errors.front(), errors.back()) << "one refusal, whatever lies beside the file";
+    ASSERT_EQ(chmod(ro.c_str(), 0755), 0);
+
+    // A read-only file in a folder that can be written is refused too, instead of losing every write.
+    if (geteuid() == 0) {
+        ASSERT_EQ(chown(ro.c_str(), 65534, 65534), 0);
+    }
+    ASSERT_EQ(chmod(file.c_str(), 0444), 0);
+    const auto [status, error] =
+        unprivileged([&](std::string& out) { return Profile::open(file.string(), &out) ? 1 : 0; });
+    EXPECT_EQ(status, 0);
+    EXPECT_NE(error.find(file.string() + ": it is read-only"), std::string::npos) << error;
+    ASSERT_EQ(chmod(file.c_str(), 0644), 0);
+    EXPECT_EQ(openOk(file)->getInt("Coins"), 7);
 }
 
 // Sets or clears environment variables for one test and puts the old values back.

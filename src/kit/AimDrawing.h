@@ -4,11 +4,11 @@
 #include "engine/math/Vec3.h"
 #include "engine/render/LineRenderer.h"
 
-namespace carrom {
+namespace kit {
 
-/// The aim visuals around the striker, shared by the device player's aim and the computer's: the back
-/// line behind the striker (its "Line" child), the arrow shaft in front, the arrow head, the dotted guide
-/// beyond it and, for the player, the power circle. Any of them may be missing.
+/// The aim visuals around a disc being shot (the carrom striker, the course ball), shared by every aim: the
+/// back line behind the disc, the arrow shaft in front, the arrow head, the dotted guide beyond it and the
+/// power circle. Any of them may be missing.
 struct AimLines {
     fb::LineRenderer* back = nullptr;
     fb::LineRenderer* shaft = nullptr;
@@ -36,4 +36,4 @@ fb::Vec2 aimUnit(fb::Vec2 direction);
 /// when clamped). First points at z = -1, second points at z = 0. Allocates nothing.
 AimEnds drawAim(const AimLines& lines, fb::Vec2 s, fb::Vec2 u, float reach, float shaftStart);
 
-} // namespace carrom
+} // namespace kit

@@ -1,8 +1,8 @@
-#include "carrom/AimDrawing.h"
+#include "kit/AimDrawing.h"
 
 #include <cmath>
 
-namespace carrom {
+namespace kit {
 
 namespace {
 void setActive(fb::Component* c, bool on) {
@@ -51,4 +51,4 @@ AimEnds drawAim(const AimLines& lines, fb::Vec2 s, fb::Vec2 u, float reach, floa
     return {{forward.x, forward.y, 0}, {backward.x, backward.y, 0}};
 }
 
-} // namespace carrom
+} // namespace kit

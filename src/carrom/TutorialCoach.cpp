@@ -1,0 +1,51 @@
+#include "carrom/TutorialCoach.h"
+
+#include "carrom/_Play_Controls.h"
+#include "carrom/_ball_disc.h"
+#include "carrom_flow/_Gameplay_UI.h"
+#include "engine/log/Log.h"
+
+namespace carrom {
+
+void TutorialCoach::start() {
+    if (!Card)
+        fb::Log::warn("TutorialCoach on " + gameObject().path() +
+                      ": Card is not set; the tutorial never comes to its end");
+}
+
+void TutorialCoach::update() {
+    auto* pc = _Play_Controls::instance.get();
+    fb::GameObject* s = pc ? pc->Striker.get() : nullptr;
+    auto* disc = s ? s->getComponent<_ball_disc>() : nullptr;
+    if (!disc) return;
+    bool inShot = !disc->canHit;
+    if (inShot && !wasInShot_) ++Shots;
+    wasInShot_ = inShot;
+}
+
+void TutorialCoach::Pocketed(const fb::GameObject& piece) {
+    if (!piece.compareTag("PlayerDisc")) PiecePocketed = true;
+}
+
+void TutorialCoach::ShotEnded() {
+    if (Finished || !(PiecePocketed || Shots >= ShotsToFinish)) return;
+    auto* card = Card.get();
+    if (!card) return;
+    Finished = true;
+    if (auto* ui = carrom_flow::_Gameplay_UI::Instance1.get()) {
+        ui->IsStopGame = true;
+        if (auto* panel = ui->ToturialPanel.get()) panel->setActive(false);
+    }
+    card->setActive(true);
+}
+
+void TutorialCoach::reflect(fb::Reflection& r) {
+    r.op("ShotEnded", this, &TutorialCoach::ShotEnded);
+    r.field("Card", Card);
+    r.field("ShotsToFinish", ShotsToFinish);
+    r.field("Shots", Shots);
+    r.field("PiecePocketed", PiecePocketed);
+    r.field("Finished", Finished);
+}
+
+} // namespace carrom

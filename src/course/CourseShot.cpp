@@ -1,0 +1,221 @@
+#include "course/CourseShot.h"
+
+#include "course/HoleLayout.h"
+#include "course/_Game_Manager.h"
+#include "course/_Game_UI.h"
+#include "engine/core/Camera.h"
+#include "engine/core/Engine.h"
+#include "engine/log/Log.h"
+#include "engine/physics2d/Rigidbody2D.h"
+#include "kit/AimDrawing.h"
+#include "kit/DragShot.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace course {
+
+namespace {
+fb::GameObject* ownerOf(const fb::Ref<fb::Component>& c) {
+    fb::Component* p = c.get();
+    return p ? &p->gameObject() : nullptr;
+}
+} // namespace
+
+void CourseShot::trackHole() {
+    _Game_Manager* gm = gameManager.get();
+    if (!gm) return;
+    if (gm->curHole != hole_ || shots_.size() != gm->players.size()) {
+        hole_ = gm->curHole;
+        shots_.assign(gm->players.size(), 0);
+    }
+}
+
+bool CourseShot::allAtRest() const {
+    _Game_Manager* gm = gameManager.get();
+    if (!gm) return true;
+    for (int i = 0; i < static_cast<int>(gm->players.size()); ++i) {
+        fb::GameObject* ball = gm->ballObject(i);
+        if (!ball || !ball->activeInHierarchy()) continue;
+        if (auto* b = gm->players[static_cast<size_t>(i)].ball.get(); b && !gm->ballBody.resting(*b))
+            return false;
+        if (auto* rb = ball->getComponent<fb::Rigidbody2D>(); rb && rb->speed() > 0) return false;
+    }
+    return true;
+}
+
+bool CourseShot::canStart() const {
+    _Game_Manager* gm = gameManager.get();
+    if (!gm || gm->courseFinished || shotRunning) return false;
+    fb::GameObject* ball = ownerOf(gm->curBall);
+    if (!ball || !ball->activeInHierarchy()) return false;
+    // The parent still slides towards the new hole: wait for it to arrive.
+    if (fb::GameObject* parent = gm->courseParent.get()) {
+        float target =
+            _Game_Manager::HoleSpacing - _Game_Manager::HoleSpacing * static_cast<float>(gm->curHole);
+        if (std::fabs(parent->transform().position().x - target) > 0.01f) return false;
+    }
+    return allAtRest();
+}
+
+void CourseShot::showAim(bool on) {
+    kit::AimLines lines{backLine.get(), arrow.get(), arrowHead.get(), dotted.get(), powerCircle.get()};
+    lines.show(on);
+}
+
+void CourseShot::update() {
+    _Game_Manager* gm = gameManager.get();
+    if (!gm) return;
+    trackHole();
+    fb::GameObject* ball = ownerOf(gm->curBall);
+    if (auto* m = turnMarker.get()) {
+        bool shown = ball && ball->activeInHierarchy() && !preparingHit && canStart();
+        m->setActive(shown);
+        if (shown) m->transform().setPosition(ball->transform().position());
+    }
+    if (shotRunning) {
+        // Over when the shooter's ball dropped (the sink took care of the turn) or everything stopped.
+        bool sunk = shooter_ < 0 || shooter_ >= static_cast<int>(gm->players.size()) ||
+                    gm->players[static_cast<size_t>(shooter_)].sunkBall || gm->curHole != hole_;
+        if (sunk || allAtRest()) {
+            shotRunning = false;
+            if (!sunk && gm->isMultiplayer && gm->curPlayerTurn == shooter_) gm->NextPlayerTurn();
+        }
+    }
+    fb::Vec3 pointer;
+    if (fb::Camera* cam = fb::Camera::main(engine())) {
+        fb::Vec2 s = input().mousePosition();
+        pointer = cam->screenToWorldPoint({s.x, s.y, 0});
+        pointer.z = 0;
+    }
+    if (input().mouseButtonDown(0) && !engine().pointerOverUi() && canStart() && ball) {
+        fb::Vec3 at = ball->transform().position();
+        if (fb::Vec2::distance(pointer.xy(), at.xy()) <= pressRadius) {
+            preparingHit = true;
+            MouseStartPosition = pointer;
+            hitPower = 0;
+            hitDirection = {};
+            MinDistancetoCancelHit = 0;
+            backEnd_ = at;
+            showAim(true);
+        }
+    }
+    if (preparingHit && (!ball || !ball->activeInHierarchy())) {
+        preparingHit = false;
+        showAim(false);
+        return;
+    }
+    if (preparingHit && input().mouseButton(0)) {
+        hitPower = kit::dragPower(MouseStartPosition.xy(), pointer.xy(), maxPower);
+        hitDirection = (MouseStartPosition - pointer).xy();
+        MinDistancetoCancelHit = fb::Vec2::distance(ball->transform().position().xy(), backEnd_.xy());
+    }
+    if (preparingHit && input().mouseButtonUp(0)) {
+        preparingHit = false;
+        showAim(false);
+        if (!kit::dragCancels(MinDistancetoCancelHit)) fire(hitDirection.normalized(), hitPower);
+        hitPower = 0;
+    }
+    if (preparingHit && ball) {
+        fb::Vec3 s = ball->transform().position();
+        float reach = fb::Vec2::distance(pointer.xy(), s.xy());
+        kit::AimLines lines{backLine.get(), arrow.get(), arrowHead.get(), dotted.get(), powerCircle.get()};
+        if (auto* c = powerCircle.get()) c->transform().setPosition({s.x, s.y, 0});
+        kit::AimEnds ends = kit::drawAim(lines, s.xy(), kit::aimUnit(hitDirection), reach, 0.26f);
+        backEnd_ = ends.backward;
+    }
+    if (auto* u = gm->ui.get())
+        if (auto* bar = u->powerBar.get())
+            bar->fillAmount = preparingHit ? hitPower / std::max(maxPower, 1e-3f) : 0;
+}
+
+void CourseShot::fire(fb::Vec2 direction, float power) {
+    _Game_Manager* gm = gameManager.get();
+    fb::Component* body = gm ? gm->curBall.get() : nullptr;
+    if (!body || !gm->ballBody.shoot) return;
+    trackHole();
+    int id = gm->curPlayerTurn;
+    if (!gm->isMultiplayer) id = 0;
+    if (id >= 0 && id < static_cast<int>(gm->players.size())) {
+        if (shots_[static_cast<size_t>(id)]++ > 0) ++gm->players[static_cast<size_t>(id)].curStroke;
+        if (auto* u = gm->ui.get()) u->UpdatePlayerStrokeUI();
+    }
+    shooter_ = id;
+    shotRunning = true;
+    gm->ballBody.shoot(*body, direction, power);
+}
+
+void CourseShot::Shoot(float x, float y, float power) {
+    fb::Vec2 dir = fb::Vec2{x, y}.normalized();
+    const char* refused = nullptr;
+    if (!canStart())
+        refused = "the ball is not ready to be shot";
+    else if (!std::isfinite(power) || !std::isfinite(dir.x) || !std::isfinite(dir.y) || dir == fb::Vec2{})
+        refused = "the direction or power is unusable";
+    if (refused) {
+        fb::Log::warn(std::string("CourseShot.Shoot: ") + refused + "; nothing is shot");
+        return;
+    }
+    fire(dir, std::clamp(power, 0.0f, maxPower));
+}
+
+void CourseShot::applyLies() {
+    _Game_Manager* gm = gameManager.get();
+    if (!gm) return;
+    fb::GameObject* hole = gm->currentHole();
+    auto* grid = hole ? hole->getComponent<HoleLayout>() : nullptr;
+    if (!grid) return;
+    for (int i = 0; i < static_cast<int>(gm->players.size()); ++i) {
+        fb::GameObject* ball = gm->ballObject(i);
+        if (!ball || !ball->activeInHierarchy()) continue;
+        auto* rb = ball->getComponent<fb::Rigidbody2D>();
+        if (!rb) continue;
+        // The transform, not the body: a ball just put on the tee has not been carried into the world yet.
+        Lie lie = grid->lieAt(ball->transform().position().xy());
+        if (lie == Lie::Water) {
+            // In the drink: back to the tee, one stroke more.
+            auto& p = gm->players[static_cast<size_t>(i)];
+            ++p.curStroke;
+            rb->setVelocity({0, 0});
+            rb->setAngularVelocity(0);
+            ball->transform().setPosition(grid->teeSpot(i, gm->playerCount));
+            if (auto* u = gm->ui.get()) u->UpdatePlayerStrokeUI();
+            continue;
+        }
+        float drag = lie == Lie::Rough   ? roughDrag
+                     : lie == Lie::Sand  ? sandDrag
+                     : lie == Lie::Green ? greenDrag
+                                         : fairwayDrag;
+        if (rb->linearDrag() != drag) rb->setLinearDrag(drag);
+    }
+}
+
+void CourseShot::fixedUpdate() {
+    applyLies();
+}
+
+void CourseShot::reflect(fb::Reflection& r) {
+    r.op(
+        "Shoot",
+        [this](const fb::Reflection::Args& a) {
+            if (!a.is_array() || a.size() != 3) throw std::invalid_argument("expects 3 argument(s)");
+            Shoot(fb::Reflection::argAs<float>(a[0]), fb::Reflection::argAs<float>(a[1]),
+                  fb::Reflection::argAs<float>(a[2]));
+        },
+        3);
+    r.field("gameManager", gameManager);
+    r.field("maxPower", maxPower);
+    r.field("pressRadius", pressRadius);
+    r.field("fairwayDrag", fairwayDrag);
+    r.field("roughDrag", roughDrag);
+    r.field("sandDrag", sandDrag);
+    r.field("greenDrag", greenDrag);
+    r.field("preparingHit", preparingHit);
+    r.field("hitPower", hitPower);
+    r.field("hitDirection", hitDirection);
+    r.field("MouseStartPosition", MouseStartPosition);
+    r.field("MinDistancetoCancelHit", MinDistancetoCancelHit);
+    r.field("shotRunning", shotRunning);
+}
+
+} // namespace course

@@ -1,0 +1,386 @@
+#include "course/_Game_Manager.h"
+
+#include "course/CourseBook.h"
+#include "course/HoleCup.h"
+#include "course/HoleLayout.h"
+#include "course/_Game_UI.h"
+#include "engine/core/Engine.h"
+#include "engine/log/Log.h"
+#include "engine/physics2d/Rigidbody2D.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/resources/Resources.h"
+#include "services/StoredKeys.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace course {
+
+namespace keys = services::keys;
+
+void _Game_Manager::awake() {
+    if (IsOnline) startSequence(TakeOnlineBall());
+    isMultiplayer = profile().getInt(keys::IsMultiplayer, 0) == 1;
+    players.clear();
+    if (isMultiplayer) {
+        playerCount = std::max(0, profile().getInt(keys::PlayerCount, 0));
+        for (int i = 0; i < playerCount; ++i) {
+            _Striker s;
+            s.name = profile().getString(keys::coursePlayerName(i), "");
+            players.push_back(std::move(s));
+        }
+    } else {
+        playerCount = 1;
+        players.emplace_back();
+    }
+    LoadCourse(profile().getString(keys::Course, ""));
+}
+
+fb::Sequence _Game_Manager::TakeOnlineBall() {
+    co_await fb::Wait(3);
+    if (fb::GameObject* s = engine().findWithTag("Striker")) curBall = ballBody.on(*s);
+}
+
+void _Game_Manager::LoadCourse(const std::string& courseName) {
+    std::string name = courseName;
+    if (name.empty()) {
+        // Nothing chosen yet: the first course rather than an empty parent.
+        auto names = fb::Resources::names("Courses");
+        if (!names.empty()) name = names.front();
+    }
+    std::optional<std::string> resource;
+    if (!name.empty()) resource = fb::Resources::loadText("Courses/" + name);
+    const CoursePlan* plan = resource ? findCoursePlan(name) : nullptr;
+    if (!resource)
+        fb::Log::warn("_Game_Manager: no course resource \"" + name +
+                      "\"; playing the holes laid out in the scene");
+    else if (!plan)
+        fb::Log::warn("_Game_Manager: course \"" + name +
+                      "\" has no plan of holes; playing the holes laid out in the scene");
+    if (plan) layOut(plan->layouts);
+    holeCount = 0;
+    if (auto* parent = courseParent.get())
+        for (const auto& child : parent->children())
+            if (child->getComponent<HoleLayout>() && !child->destroyRequested()) ++holeCount;
+    for (auto& p : players)
+        p.scores.assign(static_cast<size_t>(std::max(holeCount, 1)), 0);
+    BuildCourse();
+}
+
+void _Game_Manager::layOut(const std::vector<int>& layouts) {
+    fb::GameObject* parent = courseParent.get();
+    if (!parent) return;
+    // The designer's holes give way to the course's own.
+    for (const auto& child : parent->children())
+        if (child->getComponent<HoleLayout>()) engine().destroy(*child);
+    int n = 0;
+    for (int layout : layouts) {
+        fb::GameObject* source = GetTilePrefab(layoutName(layout));
+        if (!source) {
+            fb::Log::warn("_Game_Manager: no course object " + layoutName(layout) + "; the hole is left out");
+            continue;
+        }
+        fb::GameObject& hole = engine().instantiate(*source, parent);
+        hole.setName("Hole" + std::to_string(++n));
+        hole.transform().setLocalPosition({HoleSpacing * static_cast<float>(n - 1), 0, 0});
+        hole.setActive(true);
+        if (auto* cup = hole.getComponentInChildren<HoleCup>(true)) cup->gameManager = this;
+    }
+}
+
+void _Game_Manager::BuildCourse() {
+    fb::GameObject* parent = courseParent.get();
+    if (isMultiplayer) {
+        for (int i = 0; i < playerCount; ++i) {
+            fb::GameObject* prefab = golfBallPrefab.get();
+            if (!prefab) {
+                fb::Log::warn("_Game_Manager: golfBallPrefab is not set; player " + std::to_string(i) +
+                              " has no ball");
+                continue;
+            }
+            fb::GameObject& ball = engine().instantiate(*prefab);
+            ball.transform().setPosition({0, 0, 0});
+            ball.transform().setRotation(fb::Quat{});
+            fb::GameObject& copy = engine().instantiate(*prefab);
+            copy.transform().setPosition(ObjectBall);
+            copy.transform().setRotation(fb::Quat{});
+            std::string name = "_Striker" + std::to_string(i);
+            ball.setName(name);
+            copy.setName(name);
+            ball.setActive(true);
+            copy.setActive(true);
+            if (parent) {
+                ball.setParent(parent, true);
+                copy.setParent(parent, true);
+            }
+            if (auto* r = ball.getComponent<fb::SpriteRenderer>())
+                r->color = {random().range(0.0f, 1.0f), random().range(0.0f, 1.0f),
+                            random().range(0.0f, 1.0f), 1};
+            if (auto* r = copy.getComponent<fb::SpriteRenderer>())
+                r->color = {random().range(0.0f, 3.0f), random().range(0.0f, 2.0f),
+                            random().range(0.0f, 5.0f), 1};
+            fb::Component* body = ballBody.on(ball);
+            if (body && ballBody.setManager) ballBody.setManager(*body, this);
+            players[static_cast<size_t>(i)].ball = body;
+        }
+        // The scene's own ball belongs to single player.
+        if (auto* own = ballObj.get()) own->setActive(false);
+        curBall = players.empty() ? fb::Ref<fb::Component>() : players[0].ball;
+        curPlayerTurn = 0;
+        ballsLeft = playerCount;
+        showTurn();
+        if (auto* u = ui.get()) {
+            u->UpdatePlayerStrokeUI();
+            u->SetPlayerNameTags();
+        }
+    } else if (fb::GameObject* ball = ballObj.get()) {
+        if (parent) ball->setParent(parent, true);
+        fb::Component* body = ballBody.on(*ball);
+        if (body && ballBody.setManager) ballBody.setManager(*body, this);
+        players[0].ball = body;
+        curBall = body;
+    } else {
+        fb::Log::warn("_Game_Manager: ballObj is not set; single player has no ball");
+    }
+    curHole = 1;
+    if (auto* u = ui.get()) {
+        u->SetScoreBoardPlayers();
+        u->UpdateHoleInfo();
+    }
+    TeeUp();
+}
+
+fb::GameObject* _Game_Manager::GetTilePrefab(const std::string& name) const {
+    const std::string prefix = "Course_";
+    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) return nullptr;
+    std::string digits = name.substr(prefix.size());
+    if (digits.size() > 2 || digits[0] == '0' ||
+        !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return nullptr;
+    int n = std::stoi(digits);
+    if (n < 1 || n > 24) return nullptr;
+    return course_[static_cast<size_t>(n - 1)].get();
+}
+
+fb::GameObject* _Game_Manager::currentHole() const {
+    fb::GameObject* parent = courseParent.get();
+    if (!parent) return nullptr;
+    int n = 0;
+    for (const auto& child : parent->children())
+        if (child->getComponent<HoleLayout>() && !child->destroyRequested())
+            if (++n == curHole) return child.get();
+    return nullptr;
+}
+
+int _Game_Manager::playerOf(const fb::GameObject& ball) const {
+    for (size_t i = 0; i < players.size(); ++i)
+        if (auto* b = players[i].ball.get(); b && &b->gameObject() == &ball) return static_cast<int>(i);
+    return -1;
+}
+
+fb::GameObject* _Game_Manager::ballObject(int id) const {
+    if (id < 0 || id >= static_cast<int>(players.size())) return nullptr;
+    auto* b = players[static_cast<size_t>(id)].ball.get();
+    return b ? &b->gameObject() : nullptr;
+}
+
+void _Game_Manager::TeeUp() {
+    fb::GameObject* hole = currentHole();
+    auto* grid = hole ? hole->getComponent<HoleLayout>() : nullptr;
+    for (int i = 0; i < static_cast<int>(players.size()); ++i) {
+        fb::GameObject* ball = ballObject(i);
+        if (!ball) continue;
+        ball->setActive(true);
+        if (grid) ball->transform().setPosition(grid->teeSpot(i, playerCount));
+        if (auto* body = ball->getComponent<fb::Rigidbody2D>()) {
+            body->setVelocity({0, 0});
+            body->setAngularVelocity(0);
+        }
+    }
+}
+
+void _Game_Manager::showTurn() {
+    if (curPlayerTurn < 0 || curPlayerTurn >= static_cast<int>(players.size())) return;
+    if (auto* u = ui.get()) u->SetTurnText(players[static_cast<size_t>(curPlayerTurn)].name + "'s Turn");
+}
+
+void _Game_Manager::SinkBall(int id) {
+    if (id < 0 || id >= static_cast<int>(players.size())) {
+        fb::Log::warn("_Game_Manager.SinkBall: no player " + std::to_string(id) + "; nothing sinks");
+        return;
+    }
+    _Striker& p = players[static_cast<size_t>(id)];
+    if (courseFinished || p.sunkBall) {
+        fb::Log::warn("_Game_Manager.SinkBall: player " + std::to_string(id) +
+                      "'s ball is already in; ignored");
+        return;
+    }
+    if (fb::GameObject* ball = ballObject(id)) ball->setActive(false);
+    if (auto* u = ui.get()) u->SetHoleScoreText(GetHoleScore(id));
+    if (curHole - 1 >= static_cast<int>(p.scores.size())) p.scores.resize(static_cast<size_t>(curHole), 0);
+    if (curHole >= 1) p.scores[static_cast<size_t>(curHole - 1)] = p.curStroke;
+    if (auto* u = ui.get()) u->BeginHoleScorePopUp();
+    if (isMultiplayer) {
+        --ballsLeft;
+        p.sunkBall = true;
+        if (ballsLeft > 0) {
+            NextPlayerTurn();
+            return;
+        }
+    } else {
+        p.sunkBall = true;
+    }
+    if (curHole >= holeCount)
+        CourseComplete();
+    else
+        NextHole();
+}
+
+void _Game_Manager::SetPlayerStroke() {
+    if (curPlayerTurn < 0 || curPlayerTurn >= static_cast<int>(players.size())) return;
+    players[static_cast<size_t>(curPlayerTurn)].curStroke = 2;
+    if (auto* u = ui.get()) u->UpdatePlayerStrokeUI();
+}
+
+void _Game_Manager::NextPlayerTurn() {
+    if (ballsLeft <= 0 || players.empty()) return;
+    int n = static_cast<int>(players.size());
+    // At least one ball is left, so the search ends within one round.
+    for (int step = 0; step < n; ++step) {
+        curPlayerTurn = (curPlayerTurn + 1) % n;
+        if (!players[static_cast<size_t>(curPlayerTurn)].sunkBall) break;
+    }
+    curBall = players[static_cast<size_t>(curPlayerTurn)].ball;
+    showTurn();
+}
+
+std::string _Game_Manager::holeScoreName(int stroke) {
+    static const char* const names[] = {"Condor", "Albatross", "Eagle",        "Birdie",
+                                        "Par",    "Bogey",     "Double-Bogey", "Triple-Bogey"};
+    if (stroke <= -4) return "";
+    if (stroke >= 5) return std::to_string(stroke) + " Strokes";
+    return names[stroke + 3];
+}
+
+std::string _Game_Manager::GetHoleScore(int id) const {
+    if (id < 0 || id >= static_cast<int>(players.size())) return "";
+    return holeScoreName(players[static_cast<size_t>(id)].curStroke);
+}
+
+void _Game_Manager::NextHole() {
+    for (auto& p : players) {
+        p.sunkBall = false;
+        p.curStroke = 0;
+    }
+    ++curHole;
+    TeeUp();
+    if (isMultiplayer) {
+        curPlayerTurn = 0;
+        ballsLeft = playerCount;
+        curBall = players.empty() ? fb::Ref<fb::Component>() : players[0].ball;
+        showTurn();
+    }
+    if (auto* u = ui.get()) {
+        u->UpdatePlayerStrokeUI();
+        u->UpdateHoleInfo();
+    }
+    startSequence(LerpToNextHole());
+}
+
+fb::Sequence _Game_Manager::LerpToNextHole() {
+    co_await fb::Wait(1.5);
+    const int hole = curHole;
+    const fb::Vec3 target{HoleSpacing - HoleSpacing * static_cast<float>(hole), 0, 0};
+    for (;;) {
+        fb::GameObject* parent = courseParent.get();
+        if (!parent) co_return;
+        fb::Vec3 at = parent->transform().position();
+        if ((at - target).length() < 0.00001f) co_return;
+        float f = std::min(1.0f, time().deltaTime() * 5);
+        parent->transform().setPosition(at + (target - at) * f);
+        if (curHole != hole) co_return;
+        co_await fb::NextFrame();
+    }
+}
+
+void _Game_Manager::CourseComplete() {
+    courseFinished = true;
+    if (auto* u = ui.get()) u->SetScoreBoard();
+    startSequence(CourseCompleteTimer());
+}
+
+fb::Sequence _Game_Manager::CourseCompleteTimer() {
+    co_await fb::Wait(10);
+    engine().loadScene("Menu");
+}
+
+void _Game_Manager::mirror() {
+    playerNames_.clear();
+    curStrokes_.clear();
+    scores_.clear();
+    sunkBalls_.clear();
+    for (const auto& p : players) {
+        playerNames_.push_back(p.name);
+        curStrokes_.push_back(p.curStroke);
+        scores_.push_back(p.scores);
+        sunkBalls_.push_back(p.sunkBall ? 1 : 0);
+    }
+}
+
+void _Game_Manager::lateUpdate() {
+    mirror();
+}
+
+void _Game_Manager::update() {
+    if (courseFinished) return;
+    auto* u = ui.get();
+    if (!u) return;
+    if (input().keyDown(fb::Key::Tab)) u->SetScoreBoard();
+    if (input().keyUp(fb::Key::Tab)) u->HideScoreBoard();
+}
+
+void _Game_Manager::reflect(fb::Reflection& r) {
+    // Scripts read the players' mirrors right after a call, before the frame refreshes them.
+    r.op(
+        "SinkBall",
+        [this](const fb::Reflection::Args& a) {
+            if (!a.is_array() || a.size() != 1) throw std::invalid_argument("expects 1 argument(s)");
+            SinkBall(fb::Reflection::argAs<int>(a[0]));
+            mirror();
+        },
+        1);
+    r.op("SetPlayerStroke", [this](const fb::Reflection::Args&) {
+        SetPlayerStroke();
+        mirror();
+    });
+    r.op("NextPlayerTurn", [this](const fb::Reflection::Args&) {
+        NextPlayerTurn();
+        mirror();
+    });
+    r.op("LoadCourse", this, &_Game_Manager::LoadCourse);
+    r.op("BuildCourse", this, &_Game_Manager::BuildCourse);
+    r.op("TeeUp", this, &_Game_Manager::TeeUp);
+    r.field("curBall", curBall);
+    r.field("isMultiplayer", isMultiplayer);
+    r.field("playerCount", playerCount);
+    r.field("curPlayerTurn", curPlayerTurn);
+    r.field("ballsLeft", ballsLeft);
+    r.field("courseParent", courseParent);
+    r.field("courseFinished", courseFinished);
+    r.field("curHole", curHole);
+    r.field("ui", ui);
+    for (size_t i = 0; i < course_.size(); ++i)
+        r.field("course_" + std::to_string(i + 1), course_[i]);
+    r.field("golfBallPrefab", golfBallPrefab);
+    r.field("IsOnline", IsOnline);
+    r.field("ObjectBall", ObjectBall);
+    r.field("ballObj", ballObj);
+    r.field("holeCount", holeCount);
+    // The players' records, for scripts: names, stroke values, scores and sunk flags side by side.
+    r.field("playerNames", playerNames_);
+    r.field("curStrokes", curStrokes_);
+    r.field("scores", scores_);
+    r.field("sunkBalls", sunkBalls_);
+}
+
+} // namespace course

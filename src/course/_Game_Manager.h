@@ -1,0 +1,124 @@
+#pragma once
+#include "course/BallBody.h"
+#include "course/_Striker.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/math/Vec3.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace course {
+
+class _Game_UI;
+
+/// The course scene's manager: sets the course up from the stored choices of the course menu, and runs
+/// the play: whose turn it is, sinking a ball, the hole score names, the slide from hole to hole, and
+/// the end of the course.
+///
+/// Set-up, when created: "IsMultiplayer" (1: multiplayer) picks the players: in multiplayer
+/// "PlayerCount" records named by "_Striker" + i + "Name", each with a copy of `golfBallPrefab` (and a
+/// second copy at `ObjectBall`); in single player one record without a name on `ballObj`. Then
+/// `LoadCourse` with the stored "Course": the course's holes (copies of the course objects "Course_1" to
+/// "Course_24", as its plan in CourseBook.h says) are laid under `courseParent` 15 units apart along x,
+/// hole 1 at the parent's origin, every `scores` list is sized to the hole count and every ball waits on
+/// hole 1's tee. A course named by no resource keeps what the designer laid under the parent; with no
+/// course stored, the first course resource is played.
+///
+/// Play: `SinkBall` records the player's `curStroke` for the hole, pops up its name (`GetHoleScore`),
+/// and passes the turn while balls are left, else goes to the next hole (the balls back on the next
+/// tee, the parent sliding over 1.5 s later) or, after the last hole, ends the course: the score board
+/// shows, and "Menu" opens 10 s later. Tab shows the score board while held, until the course is over.
+///
+/// Strokes: each hole is a par 2; the shot (CourseShot) raises `curStroke` by one for every shot after
+/// the first, and by one for a ball that lands in water. So a hole in one is "Birdie", two shots "Par".
+class _Game_Manager : public fb::Component {
+    FB_COMPONENT(_Game_Manager)
+public:
+    /// The ball of the player whose turn it is (its disc body).
+    fb::Ref<fb::Component> curBall;
+    bool isMultiplayer = false;
+    std::vector<_Striker> players;
+    int playerCount = 0;
+    int curPlayerTurn = 0;
+    /// Balls not yet sunk on the current hole (multiplayer).
+    int ballsLeft = 0;
+    /// All holes and balls hang under it.
+    fb::Ref<fb::GameObject> courseParent;
+    bool courseFinished = false;
+    /// The current hole, from 1.
+    int curHole = 0;
+    fb::Ref<_Game_UI> ui;
+    /// The 24 course objects "Course_1" to "Course_24" (templates, kept out of play).
+    std::array<fb::Ref<fb::GameObject>, 24> course_;
+    /// The ball template of multiplayer.
+    fb::Ref<fb::GameObject> golfBallPrefab;
+    /// The current ball is taken from the scene object tagged "Striker", 3 s after the set-up.
+    bool IsOnline = false;
+    /// World position of each player's second ball copy (multiplayer).
+    fb::Vec3 ObjectBall;
+    /// The scene's own ball, used in single player.
+    fb::Ref<fb::GameObject> ballObj;
+
+    /// How the balls' disc bodies are reached (set by the scene).
+    BallBody ballBody;
+    /// Holes of the course being played (the plan's count, or the holes the designer laid out).
+    int holeCount = 0;
+    static constexpr float HoleSpacing = 15;
+
+    void awake() override;
+    /// Tab shows the score board while held.
+    void update() override;
+    void lateUpdate() override;
+
+    // --- Set-up ---
+    void LoadCourse(const std::string& courseName);
+    void BuildCourse();
+    /// "Course_1" to "Course_24" (exact case) give those course objects; any other name gives null.
+    fb::GameObject* GetTilePrefab(const std::string& name) const;
+
+    // --- Play ---
+    /// The ball of player `id` dropped into the current hole. An index out of range, or a ball already
+    /// sunk, is logged and ignored; so is a sink after the course end.
+    void SinkBall(int id);
+    /// Sets the current player's stroke value to 2.
+    void SetPlayerStroke();
+    /// Passes the turn to the next player who has not sunk (nothing while no ball is left).
+    void NextPlayerTurn();
+    /// The hole score name of player `id`'s stroke value ("" for an index out of range).
+    std::string GetHoleScore(int id) const;
+    /// The hole score name of a stroke value: -4 or less "", -3 "Condor" ... 4 "Triple-Bogey", 5 or more
+    /// the value + " Strokes".
+    static std::string holeScoreName(int stroke);
+
+    /// The object of the current hole under the course parent, or null.
+    fb::GameObject* currentHole() const;
+    /// The index of the player whose ball is `ball`, or -1.
+    int playerOf(const fb::GameObject& ball) const;
+    /// The ball object of player `id`, or null.
+    fb::GameObject* ballObject(int id) const;
+    /// Puts every ball, shown, at rest on the current hole's tee.
+    void TeeUp();
+
+protected:
+    void reflect(fb::Reflection& r) override;
+
+private:
+    void NextHole();
+    fb::Sequence LerpToNextHole();
+    void CourseComplete();
+    fb::Sequence CourseCompleteTimer();
+    fb::Sequence TakeOnlineBall();
+    void showTurn();
+    void layOut(const std::vector<int>& layouts);
+    /// Copies the players' records into the inspectable fields below.
+    void mirror();
+
+    std::vector<std::string> playerNames_;
+    std::vector<int> curStrokes_;
+    std::vector<std::vector<int>> scores_;
+    std::vector<int> sunkBalls_;
+};
+
+} // namespace course

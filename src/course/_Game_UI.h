@@ -1,0 +1,68 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/TextMesh.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+
+#include <string>
+#include <vector>
+
+namespace course {
+
+class _Game_Manager;
+
+/// The course display: the turn line, the list of the players' stroke values, a name tag over every
+/// ball, the hole score pop-up and the score board with each player's total.
+///
+/// `strokeText` is the text of the scene object tagged "StrokeText", looked up when the display is
+/// created. Every frame in multiplayer the name tags follow the balls (0.5 units above each) and hide
+/// for a sunk ball. The totals on the board are the sums of each player's recorded stroke values,
+/// holes not yet played counting 0. Every reference is optional.
+class _Game_UI : public fb::Component {
+    FB_COMPONENT(_Game_UI)
+public:
+    /// Course title and information (designer; not written here).
+    fb::Ref<fb::ui::Text> courseName;
+    fb::Ref<fb::ui::Text> courseInfo;
+    fb::Ref<fb::ui::Text> strokeText;
+    /// Shot power, filled by the shot while aiming.
+    fb::Ref<fb::ui::Image> powerBar;
+    fb::Ref<fb::ui::Text> holeScoreText;
+    fb::Ref<fb::ui::Text> playerTurnText;
+    std::vector<fb::Ref<fb::TextMesh>> playerNameTags;
+    fb::Ref<fb::GameObject> scoreBoard;
+    /// Score board rows, each with a child text "Name" and a child text "TotalScore".
+    std::vector<fb::Ref<fb::GameObject>> playerScores;
+    fb::Ref<_Game_Manager> gameManager;
+    /// "Hole 2 of 9" (optional).
+    fb::Ref<fb::ui::Text> holeText;
+
+    void awake() override;
+    /// The name tags follow the balls, after the frame's slide step has moved them.
+    void lateUpdate() override;
+
+    void SetPlayerNameTags();
+    void UpdatePlayerStrokeUI();
+    void SetScoreBoard();
+    void UpdateScoreBoardPlayers();
+    void SetScoreBoardPlayers();
+    void HideScoreBoard();
+    /// The turn line's text.
+    void SetTurnText(const std::string& text);
+    /// The pop-up's text (shown by BeginHoleScorePopUp).
+    void SetHoleScoreText(const std::string& text);
+    /// Starts the pop-up, ending one still running.
+    void BeginHoleScorePopUp();
+    /// "Hole n of N" from the manager.
+    void UpdateHoleInfo();
+
+protected:
+    void reflect(fb::Reflection& r) override;
+
+private:
+    fb::Sequence HoleScoreTextPopUp();
+    fb::SequenceId popUp_ = 0;
+};
+
+} // namespace course

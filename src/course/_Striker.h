@@ -1,0 +1,25 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+#include <string>
+#include <vector>
+
+namespace course {
+
+/// One player of the course game: a plain record made by `_Game_Manager`, not a scene object.
+struct _Striker {
+    /// The player's name; empty in single player.
+    std::string name;
+    /// The player's ball: the disc body component on the ball object (see BallBody.h).
+    fb::Ref<fb::Component> ball;
+    /// The stroke value on the current hole: 0 at the start of every hole, one more for every shot after
+    /// the first, one more for a ball that lands in water.
+    int curStroke = 0;
+    /// One entry per hole: the stroke value recorded when the ball was sunk (0 for a hole not played).
+    std::vector<int> scores;
+    /// The ball is in the current hole.
+    bool sunkBall = false;
+};
+
+} // namespace course

@@ -1,0 +1,145 @@
+#include "course/_menu.h"
+
+#include "engine/core/Engine.h"
+#include "engine/log/Log.h"
+#include "engine/resources/Resources.h"
+#include "services/StoredKeys.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace course {
+
+namespace keys = services::keys;
+
+namespace {
+void show(const fb::Ref<fb::GameObject>& o, bool on) {
+    if (auto* g = o.get()) g->setActive(on);
+}
+
+void eraseAll(std::string& s, const std::string& what) {
+    if (what.empty()) return;
+    for (size_t at = s.find(what); at != std::string::npos; at = s.find(what, at))
+        s.erase(at, what.size());
+}
+} // namespace
+
+void _menu::awake() {
+    SetCourseButtons();
+}
+
+void _menu::SetCourseButtons() {
+    courseNames = fb::Resources::names("Courses");
+    for (size_t i = 0; i < courseButtons.size(); ++i) {
+        fb::ui::Button* b = courseButtons[i].get();
+        if (!b) continue;
+        bool used = i < courseNames.size();
+        b->gameObject().setActive(used);
+        // Read once and let go: the menu only checks that the course is there.
+        if (used) (void)fb::Resources::loadText("Courses/" + courseNames[i]);
+    }
+}
+
+void _menu::SetPlayerNameInputs() {
+    for (size_t i = 0; i < playerNameInputs.size(); ++i)
+        if (auto* in = playerNameInputs[i].get())
+            in->gameObject().setActive(static_cast<int>(i) < playerCount);
+}
+
+void _menu::SetPage(const std::string& page) {
+    if (page == "menu") {
+        show(menuPage, true);
+        show(playPage, false);
+    } else if (page == "play" || page == "playmultiplayer") {
+        show(menuPage, false);
+        show(playPage, true);
+        isMultiplayer = page == "playmultiplayer";
+        show(multiplayerOptions, isMultiplayer);
+    }
+}
+
+void _menu::SelectCourse(int buttonId) {
+    if (buttonId < 0 || buttonId >= static_cast<int>(courseNames.size())) {
+        fb::Log::warn("_menu.SelectCourse: no course " + std::to_string(buttonId) + "; nothing is chosen");
+        return;
+    }
+    const std::string& name = courseNames[static_cast<size_t>(buttonId)];
+    selectedCourse = name;
+    fb::GameObject* label = nullptr;
+    if (buttonId < static_cast<int>(courseButtons.size()))
+        if (auto* b = courseButtons[static_cast<size_t>(buttonId)].get())
+            label = b->gameObject().findChild("Text");
+    auto* text = label ? label->getComponent<fb::ui::Text>() : nullptr;
+    std::string rest = text ? text->text : "";
+    eraseAll(rest, "<b>" + name + "</b>\n");
+    eraseAll(rest, " Holes");
+    int holes = 0;
+    auto [end, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), holes);
+    if (rest.empty() || ec != std::errc() || end != rest.data() + rest.size()) {
+        fb::Log::warn("_menu.SelectCourse: the label of course \"" + name + "\" gives no hole count (\"" +
+                      rest + "\"); the chosen-course line stays");
+        return;
+    }
+    if (auto* t = selectedCourseText.get()) t->text = name + " - " + std::to_string(holes) + " Holes";
+}
+
+void _menu::setPlayerCount(float value) {
+    playerCount = std::isfinite(value) ? static_cast<int>(std::trunc(value)) : 0;
+    if (auto* t = playerCountText.get()) t->text = std::to_string(playerCount);
+    SetPlayerNameInputs();
+}
+
+void _menu::UpdatePlayerCount(const fb::ui::Slider& slider) {
+    setPlayerCount(slider.value());
+}
+
+void _menu::PlayCourse() {
+    if (selectedCourse.size() >= 2) {
+        profile().setString(keys::Course, selectedCourse);
+        profile().setInt(keys::IsMultiplayer, 0);
+        if (isMultiplayer) {
+            profile().setInt(keys::IsMultiplayer, 1);
+            profile().setInt(keys::PlayerCount, playerCount);
+            for (int i = 0; i < playerCount; ++i) {
+                auto* in = i < static_cast<int>(playerNameInputs.size())
+                               ? playerNameInputs[static_cast<size_t>(i)].get()
+                               : nullptr;
+                profile().setString(keys::coursePlayerName(i), in ? in->text() : "");
+            }
+        }
+    }
+    engine().loadScene("Game");
+}
+
+void _menu::QuitGame() {
+    device().quit();
+}
+
+void _menu::BackToMainMenu() {
+    engine().loadScene(1);
+}
+
+void _menu::reflect(fb::Reflection& r) {
+    r.op("SetCourseButtons", this, &_menu::SetCourseButtons);
+    r.op("SetPlayerNameInputs", this, &_menu::SetPlayerNameInputs);
+    r.op("SetPage", this, &_menu::SetPage);
+    r.op("SelectCourse", this, &_menu::SelectCourse);
+    // The slider hands its value to the binding.
+    r.op("UpdatePlayerCount", this, &_menu::setPlayerCount);
+    r.op("PlayCourse", this, &_menu::PlayCourse);
+    r.op("QuitGame", this, &_menu::QuitGame);
+    r.op("BackToMainMenu", this, &_menu::BackToMainMenu);
+    r.field("courseNames", courseNames);
+    r.field("selectedCourse", selectedCourse);
+    r.field("menuPage", menuPage);
+    r.field("playPage", playPage);
+    r.field("isMultiplayer", isMultiplayer);
+    r.field("playerCount", playerCount);
+    r.field("courseButtons", courseButtons);
+    r.field("selectedCourseText", selectedCourseText);
+    r.field("multiplayerOptions", multiplayerOptions);
+    r.field("playerCountText", playerCountText);
+    r.field("playerNameInputs", playerNameInputs);
+}
+
+} // namespace course

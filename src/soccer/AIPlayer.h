@@ -1,0 +1,40 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/math/Vec3.h"
+#include "engine/render/Texture.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace soccer {
+
+/// Sets up the human sides' units (on the object tagged "playerAI") and moves them into formation or a
+/// single unit to a spot. The unit lists are process-wide and rebuilt when a match opens.
+class AIPlayer : public fb::Component {
+    FB_COMPONENT(AIPlayer)
+public:
+    /// Disc tops by team number.
+    std::vector<std::shared_ptr<fb::Texture>> availableFlags;
+    static std::vector<fb::Ref<fb::GameObject>> playerTeam;
+    static int32_t playerFormation;
+    static std::vector<fb::Ref<fb::GameObject>> player2Team;
+    static int32_t player2Formation;
+    static int32_t player2Flag;
+
+    /// Names and collects the units, then lines them up (after every component's creation).
+    void start() override;
+    void init();
+
+    /// Moves every unit of `units` into `formation` at `speed` (1: one second); `direction` -1 mirrors X.
+    fb::Sequence changeFormation(std::vector<fb::Ref<fb::GameObject>> units, int formation, float speed,
+                                 int direction);
+    /// Moves the first unit of `units` to `position` (its Z kept) at `speed`.
+    fb::Sequence goToPosition(std::vector<fb::Ref<fb::GameObject>> units, fb::Vec3 position, float speed);
+
+protected:
+    void reflect(fb::Reflection& r) override;
+};
+
+} // namespace soccer

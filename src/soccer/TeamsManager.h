@@ -1,0 +1,39 @@
+#pragma once
+#include "engine/core/Component.h"
+
+#include <cstdint>
+
+namespace fb {
+class Profile;
+}
+
+namespace soccer {
+
+/// One team's attributes as `getTeamSettings` returns them, in the order power, turn time, aim,
+/// available (the components of a four-float vector).
+struct TeamSettings {
+    float x = 0; ///< power: scales a shot's force
+    float y = 0; ///< turn time: seconds added to every turn of the side
+    float z = 0; ///< aim: sizes the aim arrow
+    float w = 0; ///< available: 1 when the team may be picked
+};
+
+/// The team attribute table: 32 team numbers, each with its power, extra turn time, aim and
+/// availability. A class-level lookup; the component carries no state and may sit on any object (the
+/// scenario driver reaches the table through it).
+class TeamsManager : public fb::Component {
+    FB_COMPONENT(TeamsManager)
+public:
+    /// Declared team count; no lookup uses it.
+    static int32_t teams;
+
+    /// The row of `teamID`; a number outside 0 to 31 gets the default row (3, 3, 0, 1). A team bought
+    /// in the shop (stored "shopItem-" + (teamID + 101) equal to 1) is available whatever the table says.
+    /// Reads the profile, changes nothing.
+    static TeamSettings getTeamSettings(const fb::Profile& profile, int teamID);
+
+protected:
+    void reflect(fb::Reflection& r) override;
+};
+
+} // namespace soccer

@@ -1,0 +1,67 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/math/Vec3.h"
+#include "engine/physics3d/Rigidbody.h"
+
+namespace soccer {
+
+class GameController;
+
+/// A human unit (tag "Player" for the first side, "Player_2" for the second): a finger that went down
+/// on its collider drags an aim display out of it, and lifting the finger shoots the unit away from the
+/// finger with one impulse. Strong shots and passes are counted, and the controller's after-shot
+/// sequence is started.
+///
+/// The aim objects (finger marker, its mirror, power plate and ring, aim arrow) are single scene objects
+/// shared by every unit, found by tag at creation; the unit being dragged moves them under itself. The
+/// unit's object must be turned so that its forward is world +Y and its right world -X (the scene's
+/// units are): the plate's angle is measured against those two directions.
+///
+/// `canShoot` is shared by every human unit and set by the controller at each turn change.
+class player : public fb::Component {
+    FB_COMPONENT(player)
+public:
+    static bool canShoot;
+    /// Drags shorter than this are a cancel.
+    static constexpr float MinDrag = 0.75f;
+
+    fb::Ref<fb::GameObject> selectionCircle;
+    fb::Ref<fb::GameObject> helperBegin;
+    fb::Ref<fb::GameObject> helperEnd;
+    fb::Ref<fb::GameObject> arrowPlane;
+    fb::Ref<fb::GameObject> shootCircle;
+    fb::Ref<fb::GameObject> aimPivot;
+    fb::Ref<fb::GameObject> aimArrow;
+    fb::Ref<fb::GameObject> aimArrowBody;
+    fb::Ref<fb::GameObject> gameController;
+    float currentDistance = 0;
+    float safeDistance = 0;
+    float pwr = 0.1f;
+    fb::Vec3 shootDirectionVector{};
+    fb::Ref<fb::Rigidbody> rig;
+    fb::Ref<GameController> gamecontroller;
+
+    void awake() override;
+    void start() override;
+    /// The selection ring.
+    void update() override;
+    void onPointerDrag() override;
+    void onPointerUp() override;
+
+    /// The aim display for the current drag.
+    void aimDisplay();
+    void hideAimDisplay();
+    /// The force a release would apply now (before it is applied); for tests and the log.
+    fb::Vec3 releaseForce() const;
+
+protected:
+    void reflect(fb::Reflection& r) override;
+
+private:
+    bool sideToMove() const;
+    /// The team attribute vector index ("PlayerFlag" or "Player2Flag") of the side to move, or -1.
+    int movingTeam() const;
+};
+
+} // namespace soccer

@@ -1,0 +1,227 @@
+#include "course/CourseFixture.h"
+#include "course/HoleLayout.h"
+#include "engine/core/Camera.h"
+#include "engine/physics2d/Rigidbody2D.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace coursetest {
+namespace {
+
+using course::_Game_Manager;
+
+TEST(HoleScore, NamesFollowTheStrokeValue) {
+    const std::pair<int, const char*> table[] = {
+        {-9, ""},         {-4, ""},         {-3, "Condor"}, {-2, "Albatross"},   {-1, "Eagle"},
+        {0, "Birdie"},    {1, "Par"},       {2, "Bogey"},   {3, "Double-Bogey"}, {4, "Triple-Bogey"},
+        {5, "5 Strokes"}, {7, "7 Strokes"},
+    };
+    for (auto [stroke, name] : table)
+        EXPECT_EQ(_Game_Manager::holeScoreName(stroke), name) << stroke;
+}
+
+TEST(CoursePlay, ThreePlayersTakeTurnsAndSkipTheSunkOne) {
+    auto e = openGame("Acorn Park", {"Ann", "Bo", "Cy"});
+    auto& gm = manager(*e);
+    ASSERT_EQ(gm.playerCount, 3);
+    std::vector<int> turns{gm.curPlayerTurn};
+    gm.NextPlayerTurn();
+    turns.push_back(gm.curPlayerTurn);
+    gm.SinkBall(1);
+    turns.push_back(gm.curPlayerTurn);
+    for (int i = 0; i < 3; ++i) {
+        gm.NextPlayerTurn();
+        turns.push_back(gm.curPlayerTurn);
+    }
+    EXPECT_EQ(turns, (std::vector<int>{0, 1, 2, 0, 2, 0}));
+    EXPECT_EQ(text(*e, "Canvas/TurnText"), "Ann's Turn");
+    EXPECT_EQ(gm.curBall.get(), gm.players[0].ball.get());
+    gm.NextPlayerTurn(); // to Cy
+    gm.SinkBall(2);
+    EXPECT_EQ(gm.curHole, 1);
+    gm.SinkBall(0);
+    EXPECT_EQ(gm.curHole, 2);
+    EXPECT_EQ(gm.curPlayerTurn, 0);
+    EXPECT_EQ(gm.ballsLeft, 3);
+    for (const auto& p : gm.players) {
+        EXPECT_FALSE(p.sunkBall);
+        EXPECT_EQ(p.curStroke, 0);
+        EXPECT_TRUE(p.ball->gameObject().activeInHierarchy()) << "every ball is back for the next hole";
+    }
+    EXPECT_EQ(text(*e, "Canvas/TurnText"), "Ann's Turn");
+}
+
+TEST(CoursePlay, ASinglePlayerSinkGoesStraightToTheNextHole) {
+    auto e = openGame("Acorn Park", {}, false);
+    auto& gm = manager(*e);
+    ASSERT_EQ(gm.playerCount, 1);
+    EXPECT_EQ(gm.players[0].name, "");
+    gm.SinkBall(0);
+    EXPECT_EQ(gm.curHole, 2);
+    EXPECT_EQ(text(*e, "Canvas/TurnText"), "");
+    EXPECT_EQ(text(*e, "Canvas/StrokeText"), "");
+}
+
+TEST(CoursePlay, TheParentSlidesHoleByHoleAndANewerSlideTakesOver) {
+    auto e = openGame("Bay Links", {"Ann"}, false);
+    auto& gm = manager(*e);
+    fb::GameObject& parent = *gm.courseParent;
+    gm.SinkBall(0);
+    e->runSeconds(1.4);
+    EXPECT_FLOAT_EQ(parent.transform().position().x, 0) << "the slide waits 1.5 s";
+    e->runSeconds(3);
+    EXPECT_NEAR(parent.transform().position().x, -15, 1e-3);
+    gm.SinkBall(0);
+    e->runSeconds(4.5);
+    EXPECT_NEAR(parent.transform().position().x, -30, 1e-3);
+
+    // Overtaken: hole 4 comes while the slide to hole 3's... position is still on its way.
+    gm.SinkBall(0);
+    e->runSeconds(1.6);
+    float during = parent.transform().position().x;
+    EXPECT_LT(during, -30);
+    EXPECT_GT(during, -45);
+    gm.SinkBall(0);
+    e->runFrames(1);
+    float stopped = parent.transform().position().x;
+    e->runSeconds(1.2);
+    EXPECT_FLOAT_EQ(parent.transform().position().x, stopped) << "the older slide stopped; the new one waits";
+    e->runSeconds(4);
+    EXPECT_NEAR(parent.transform().position().x, -60, 1e-3);
+}
+
+TEST(CoursePlay, TotalsSumTheRecordedValuesWithHolesNotPlayedAsZero) {
+    auto e = openGame("Acorn Park", {"Ann", "Bo"});
+    auto& gm = manager(*e);
+    ASSERT_EQ(gm.players[0].scores.size(), 6u);
+    gm.SetPlayerStroke(); // Ann: 2
+    gm.SinkBall(0);
+    gm.players[1].curStroke = 1;
+    gm.SinkBall(1);
+    gm.players[0].curStroke = 3;
+    gm.SinkBall(0);
+    gm.players[1].curStroke = -1;
+    gm.SinkBall(1);
+    gm.ui->SetScoreBoard();
+    EXPECT_EQ(gm.players[0].scores, (std::vector<int>{2, 3, 0, 0, 0, 0}));
+    EXPECT_EQ(text(*e, "Canvas/ScoreBoard/Card/Row0/TotalScore"), "5");
+    EXPECT_EQ(text(*e, "Canvas/ScoreBoard/Card/Row1/TotalScore"), "0");
+    EXPECT_EQ(text(*e, "Canvas/ScoreBoard/Card/Row0/Name"), "Ann");
+    EXPECT_FALSE(e->findPath("Canvas/ScoreBoard/Card/Row2")->activeSelf());
+}
+
+TEST(CoursePlay, ThePopUpNamesTheSinkersScoreWhenTheTurnPassesAtOnce) {
+    auto e = openGame("Acorn Park", {"Ann", "Bo"});
+    auto& gm = manager(*e);
+    gm.SetPlayerStroke(); // Ann: 2, Bogey; Bo stays at 0, Birdie
+    gm.SinkBall(0);
+    EXPECT_EQ(gm.curPlayerTurn, 1);
+    e->runSeconds(0.3);
+    fb::GameObject* pop = e->findPath("Canvas/HoleScoreText");
+    ASSERT_NE(pop, nullptr);
+    EXPECT_TRUE(pop->activeSelf());
+    EXPECT_EQ(text(*e, "Canvas/HoleScoreText"), "Bogey");
+    EXPECT_GT(pop->transform().localScale().x, 0.9f);
+    e->runSeconds(2);
+    EXPECT_FALSE(pop->activeSelf());
+}
+
+TEST(CoursePlay, TheStrokeListAndNameTagsFollowThePlayers) {
+    auto e = openGame("Acorn Park", {"Ann", "Bo"});
+    auto& gm = manager(*e);
+    gm.SetPlayerStroke();
+    gm.ui->UpdatePlayerStrokeUI();
+    EXPECT_EQ(text(*e, "Canvas/StrokeText"),
+              "\nAnn's Stroke: <size=30>2</size>\nBo's Stroke: <size=30>0</size>");
+    e->runFrames(1);
+    auto* tag = gm.ui->playerNameTags[1].get();
+    ASSERT_NE(tag, nullptr);
+    EXPECT_EQ(tag->text, "Bo");
+    fb::Vec3 ball = gm.players[1].ball->transform().position();
+    EXPECT_NEAR(tag->transform().position().y, ball.y + 0.5f, 1e-4);
+    gm.NextPlayerTurn();
+    gm.SinkBall(1);
+    e->runFrames(1);
+    EXPECT_FALSE(tag->gameObject().activeSelf());
+}
+
+TEST(CoursePlay, TheLastHoleShowsTheBoardAndOpensTheMenuTenSecondsLater) {
+    auto e = openGame("Acorn Park", {"Ann"}, false);
+    auto& gm = manager(*e);
+    for (int h = 0; h < 6; ++h)
+        gm.SinkBall(0);
+    EXPECT_TRUE(gm.courseFinished);
+    EXPECT_TRUE(e->findPath("Canvas/ScoreBoard")->activeSelf());
+    EXPECT_EQ(text(*e, "Canvas/ScoreBoard/Card/Row0/Name"), "Score");
+    e->runSeconds(9.8);
+    EXPECT_EQ(e->activeScene()->name(), "Game");
+    e->runSeconds(0.4);
+    EXPECT_EQ(e->activeScene()->name(), "Menu");
+}
+
+TEST(CoursePlay, TabShowsTheBoardWhileHeld) {
+    auto e = openGame("Acorn Park", {"Ann", "Bo"});
+    fb::GameObject* board = e->findPath("Canvas/ScoreBoard");
+    e->input().keyEvent(fb::Key::Tab, true);
+    e->runFrames(2);
+    EXPECT_TRUE(board->activeSelf());
+    e->input().keyEvent(fb::Key::Tab, false);
+    e->runFrames(2);
+    EXPECT_FALSE(board->activeSelf());
+}
+
+TEST(CoursePlay, ABallInTheWaterGoesBackToTheTeeWithAStrokeMore) {
+    auto e = openGame("Bay Links", {"Ann"}, false); // hole 1 is Course_4, water across the middle
+    auto& gm = manager(*e);
+    fb::GameObject& ball = gm.players[0].ball->gameObject();
+    fb::Vec3 tee = ball.transform().position();
+    ball.transform().setPosition({-1.5f, 0, 0});
+    e->runFrames(3);
+    EXPECT_EQ(gm.players[0].curStroke, 1);
+    EXPECT_NEAR(fb::Vec3::distance(ball.transform().position(), tee), 0, 1e-3);
+}
+
+TEST(CoursePlay, OnlyTheCurrentBallCanBeShotAndStrokesCountAfterTheFirst) {
+    auto e = openGame("Acorn Park", {"Ann", "Bo"});
+    auto& gm = manager(*e);
+    auto* shot = e->findObjectOfType<course::CourseShot>();
+    ASSERT_NE(shot, nullptr);
+    auto body = [&](int i) {
+        return gm.players[static_cast<size_t>(i)].ball->gameObject().getComponent<fb::Rigidbody2D>();
+    };
+    // A press on Bo's ball while it is Ann's turn starts nothing.
+    fb::Camera* cam = fb::Camera::main(*e);
+    auto screen = [&](fb::Vec3 w) {
+        fb::Vec3 s = cam->worldToScreenPoint(w);
+        return fb::Vec2{s.x, s.y};
+    };
+    fb::Vec3 bo = gm.players[1].ball->transform().position();
+    e->input().pointerDown(screen(bo));
+    e->runFrames(1);
+    e->input().pointerMove(screen(bo + fb::Vec3{0, -0.6f, 0}));
+    e->runFrames(1);
+    e->input().pointerUp(screen(bo + fb::Vec3{0, -0.6f, 0}));
+    e->runFrames(2);
+    EXPECT_EQ(body(1)->speed(), 0);
+    EXPECT_EQ(gm.curPlayerTurn, 0);
+    // Ann's own drag shoots, free; the turn passes once everything rests.
+    fb::Vec3 ann = gm.players[0].ball->transform().position();
+    e->input().pointerDown(screen(ann));
+    e->runFrames(1);
+    // Two frames: the cancel distance is measured on the drawing of the frame before.
+    e->input().pointerMove(screen(ann + fb::Vec3{0, -0.3f, 0}));
+    e->runFrames(2);
+    EXPECT_NEAR(shot->hitPower, 29 * 0.3f, 0.3f);
+    e->input().pointerUp(screen(ann + fb::Vec3{0, -0.3f, 0}));
+    e->runFrames(2);
+    EXPECT_GT(body(0)->speed(), 0);
+    EXPECT_EQ(gm.players[0].curStroke, 0);
+    e->runSeconds(8);
+    EXPECT_FALSE(shot->shotRunning);
+    EXPECT_EQ(gm.curPlayerTurn, 1);
+}
+
+} // namespace
+} // namespace coursetest

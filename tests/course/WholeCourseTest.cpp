@@ -1,0 +1,163 @@
+#include "course/CourseFixture.h"
+#include "course/HoleLayout.h"
+#include "engine/driver/ScenarioDriver.h"
+#include "engine/physics2d/Collider2D.h"
+#include "engine/physics2d/Physics2D.h"
+#include "engine/physics2d/Rigidbody2D.h"
+#include "support/ScenarioRun.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <queue>
+#include <sstream>
+
+namespace coursetest {
+namespace {
+
+using nlohmann::json;
+
+/// Plays a course as two players would, by drags only, and writes down every step so that the real
+/// binary can play the same round: aim at the cup when the way is clear, else at the cell nearest the
+/// cup (by the dry path) that the ball can see, with the power that rolls the ball about that far.
+class Golfer {
+public:
+    Golfer() : driver_(*e_, out_, err_) {}
+
+    void step(const json& s) {
+        script_.push_back(s);
+        driver_.step(s);
+    }
+    const json& script() const { return script_; }
+    fb::Engine& engine() { return *e_; }
+
+    bool playShot() {
+        auto& gm = manager(*e_);
+        if (gm.courseFinished) return false;
+        fb::GameObject& ball = gm.curBall->gameObject();
+        auto* grid = gm.currentHole()->getComponent<course::HoleLayout>();
+        fb::Vec2 from = ball.transform().position().xy();
+        fb::Vec2 cup = grid->cellPosition('H').xy();
+        fb::Vec2 target = cup;
+        float extra = 0.8f;
+        if (!clear(from, cup, ball)) {
+            target = waypoint(*grid, from, ball);
+            extra = 0;
+        }
+        fb::Vec2 d = target - from;
+        float dist = d.length() + extra;
+        float power = std::clamp(dist * 1.15f * scenes::BallTuning::Mass / 0.425f, 5.0f, 29.0f);
+        fb::Vec2 pull = from - d.normalized() * (power / 29);
+        step({{"drag", {{"from", {from.x, from.y}}, {"to", {pull.x, pull.y}}, {"seconds", 0.3}}}});
+        for (int i = 0; i < 200 && !ready(); ++i)
+            step({{"frames", 15}});
+        return true;
+    }
+
+private:
+    bool ready() {
+        auto& gm = manager(*e_);
+        auto* shot = e_->findObjectOfType<course::CourseShot>();
+        if (gm.courseFinished) return true;
+        float x = gm.courseParent->transform().position().x;
+        float target = course::_Game_Manager::HoleSpacing * static_cast<float>(1 - gm.curHole);
+        return !shot->shotRunning && std::fabs(x - target) < 0.01f && gm.curBall &&
+               gm.curBall->gameObject().activeInHierarchy();
+    }
+
+    bool clear(fb::Vec2 a, fb::Vec2 b, fb::GameObject& self) {
+        fb::Vec2 d = b - a;
+        float len = d.length();
+        if (len < 1e-3f) return true;
+        fb::Vec2 u = d / len, n{-u.y, u.x};
+        for (float side : {-0.17f, 0.0f, 0.17f}) {
+            fb::Vec2 o = a + n * side;
+            auto hit = fb::Physics2D::raycast(*e_, o, u, len, false);
+            if (hit && hit->collider && &hit->collider->gameObject() != &self) return false;
+        }
+        return true;
+    }
+
+    fb::Vec2 waypoint(const course::HoleLayout& grid, fb::Vec2 from, fb::GameObject& self) {
+        const auto& rows = grid.rows;
+        std::map<std::pair<int, int>, int> dist;
+        std::queue<std::pair<int, int>> q;
+        for (int r = 0; r < course::HoleRows; ++r)
+            for (int c = 0; c < course::HoleColumns; ++c)
+                if (rows[r][c] == 'H') {
+                    dist[{c, r}] = 0;
+                    q.push({c, r});
+                }
+        while (!q.empty()) {
+            auto [c, r] = q.front();
+            q.pop();
+            for (auto [dc, dr] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+                int nc = c + dc, nr = r + dr;
+                if (nc < 0 || nr < 0 || nc >= course::HoleColumns || nr >= course::HoleRows) continue;
+                char k = rows[nr][nc];
+                if (k == ' ' || k == 'w' || dist.count({nc, nr})) continue;
+                dist[{nc, nr}] = dist[{c, r}] + 1;
+                q.push({nc, nr});
+            }
+        }
+        fb::Vec2 origin = grid.transform().position().xy();
+        fb::Vec2 best = from;
+        int bestDist = 1 << 20;
+        for (auto [cell, d] : dist) {
+            fb::Vec2 at = origin + course::HoleLayout::cellCentre(cell.first, cell.second);
+            if (d < bestDist && rows[cell.second][cell.first] != 'o' && clear(from, at, self)) {
+                bestDist = d;
+                best = at;
+            }
+        }
+        return best;
+    }
+
+    std::unique_ptr<fb::Engine> e_ = courseEngine();
+    std::ostringstream out_, err_;
+    fb::ScenarioDriver driver_;
+    json script_ = json::array();
+};
+
+TEST(WholeCourse, TwoPlayersPlayEveryHoleByDragsInTheRealGame) {
+    Golfer g;
+    g.step({{"load", "Menu"}});
+    g.step({{"click", "Canvas/MenuPage/Multiplayer"}});
+    g.step({{"click", "Canvas/PlayPage/Course0"}});
+    g.step({{"click", "Canvas/PlayPage/Play"}});
+    g.step({{"wait", 1}});
+    int shots = 0;
+    while (shots < 300 && g.playShot())
+        ++shots;
+    auto& gm = manager(g.engine());
+    ASSERT_TRUE(gm.courseFinished) << "the round took more than " << shots << " shots";
+    std::vector<std::vector<int>> scores;
+    for (const auto& p : gm.players)
+        scores.push_back(p.scores);
+    g.step({{"get", "_Game_Manager.courseFinished"}});
+    g.step({{"get", "_Game_Manager.scores"}});
+    g.step({{"get", "Canvas/ScoreBoard/Card/Row0/TotalScore.text"}});
+    g.step({{"wait", 10.5}});
+    g.step({{"get", "_menu.courseNames"}});
+
+    fbtest::TempFolder dir("course");
+    std::ofstream(dir.file("round.json")) << g.script().dump(1);
+    std::string rel = std::filesystem::relative(dir / "round.json", FB_SOURCE_DIR).string();
+    fbtest::ScenarioRun run = fbtest::runScenario(rel, 1);
+    ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_EQ(run.gets("_Game_Manager.courseFinished"), std::vector<json>{true});
+    EXPECT_EQ(run.gets("_Game_Manager.scores").at(0), json(scores)) << "the binary played the same round";
+    int total = 0;
+    for (int s : scores[0])
+        total += s;
+    EXPECT_EQ(run.gets("Canvas/ScoreBoard/Card/Row0/TotalScore.text").at(0), std::to_string(total));
+    EXPECT_EQ(run.gets("_menu.courseNames").size(), 1u) << "back in the course menu";
+}
+
+} // namespace
+} // namespace coursetest

@@ -1,0 +1,159 @@
+#include "SoccerFixture.h"
+
+#include "engine/log/Log.h"
+
+#include <cmath>
+
+namespace soccertest {
+namespace {
+
+// Team 0 (the default "PlayerFlag") has power 7: a release multiplies the drag's power by 1.2.
+constexpr float Team0Factor = 1 + 7.0f / 35;
+
+TEST(UnitShot, ADragOf075ShootsAnd074Cancels) {
+    for (float d : {0.75f, 0.74f}) {
+        Match m = Match::open();
+        m.settle();
+        fb::Vec3 before = m.pos("PlayerUnit-4");
+        m.shoot("PlayerUnit-4", {-d, 0, 0});
+        m.seconds(0.5);
+        bool shot = d >= 0.75f;
+        EXPECT_EQ(m.pos("PlayerUnit-4").x > before.x + 0.1f, shot) << d;
+        EXPECT_EQ(GC::shootHappened, shot) << d;
+        EXPECT_EQ(soccer::player::canShoot, !shot) << d;
+        EXPECT_EQ(GC::playerPasses, shot ? 1 : 0) << d;
+    }
+}
+
+TEST(UnitShot, PowerStopsGrowingAtADragOf3) {
+    for (float d : {3.0f, 6.0f}) {
+        Match m = Match::open();
+        m.settle();
+        soccer::player& p = m.human("PlayerUnit-4");
+        m.e()
+            .findWithTag("mouseHelperBegin")
+            ->transform()
+            .setPosition(m.pos("PlayerUnit-4") + fb::Vec3{0, -d, 0});
+        p.onPointerDrag();
+        EXPECT_FLOAT_EQ(p.pwr, 27);
+        EXPECT_NEAR(p.releaseForce().length(), 27 * Team0Factor, 1e-3f);
+        // The plate reaches its largest size, about 9.72.
+        EXPECT_NEAR(p.arrowPlane->transform().localScale().x, 9.72f, 0.01f);
+        uint64_t steps = m.e().time().fixedStepCount();
+        p.onPointerUp();
+        m.seconds(0.1);
+        steps = m.e().time().fixedStepCount() - steps;
+        // Pushed away from the finger (+Y) at impulse / mass, less the drag of each step since.
+        float expected = 27 * Team0Factor / scenes::SoccerTuning::UnitMass /
+                         std::pow(1 + scenes::SoccerTuning::UnitDrag * 0.02f, static_cast<float>(steps));
+        EXPECT_NEAR(p.rig->velocity().y, expected, 0.05f);
+    }
+}
+
+TEST(UnitShot, StrongestShippedTeamStaysUnderTheCut) {
+    // Power 9 is the largest shipped value: 27 × (1 + 9/35) ≈ 33.9, below the 0.85 cut at 40.
+    Match m = Match::open({{"PlayerFlag", 4}});
+    m.settle();
+    soccer::player& p = m.human("PlayerUnit-4");
+    m.e()
+        .findWithTag("mouseHelperBegin")
+        ->transform()
+        .setPosition(m.pos("PlayerUnit-4") + fb::Vec3{-5, 0, 0});
+    p.onPointerDrag();
+    EXPECT_NEAR(p.releaseForce().length(), 27 * (1 + 9.0f / 35), 1e-3f);
+}
+
+TEST(UnitShot, PassesAndShotsSplitAt15) {
+    // 15.01 / 10.8 of drag gives a force of 15.01; a hair under 15 is a pass.
+    struct Case {
+        float force;
+        bool strong;
+    } cases[] = {{14.99f, false}, {15.01f, true}};
+    for (const Case& c : cases) {
+        Match m = Match::open();
+        m.settle();
+        m.shoot("PlayerUnit-4", {-c.force / (9 * Team0Factor), 0, 0});
+        EXPECT_EQ(GC::playerShoots, c.strong ? 1 : 0) << c.force;
+        EXPECT_EQ(GC::playerPasses, c.strong ? 0 : 1) << c.force;
+    }
+}
+
+TEST(UnitShot, AFullDragSendsTheBallMostOfThePitchAndEverythingSettles) {
+    Match m = Match::open();
+    m.settle();
+    // Unit 4 of formation 0 stands at (-4.5, 1.25); line it up behind the ball on the kick-off spot.
+    fb::Vec3 b = m.ball().transform().position();
+    m.unit("PlayerUnit-4").transform().setPosition({b.x - 2, b.y, -0.5f});
+    m.seconds(0.1);
+    m.shoot("PlayerUnit-4", {-3, 0, 0});
+    float farthest = b.x;
+    for (int i = 0; i < 60 * 6; ++i) {
+        m.e().runFrames(1);
+        farthest = std::max(farthest, m.ball().transform().position().x);
+        if (GC::goalHappened) break;
+    }
+    // From the centre spot to the goal line is 15.3: the ball gets there or close to it.
+    EXPECT_TRUE(GC::goalHappened || farthest > 12) << farthest;
+    m.seconds(6);
+    EXPECT_LT(m.ballBody().speed(), 0.05f);
+    EXPECT_LT(m.unit("PlayerUnit-4").getComponent<fb::Rigidbody>()->speed(), 0.05f);
+}
+
+TEST(UnitShot, ThroughThePointer) {
+    Match m = Match::open();
+    m.settle();
+    fb::Vec3 at = m.pos("PlayerUnit-4");
+    m.drag("PlayerUnit-4", at + fb::Vec3{-2, 0, 0});
+    EXPECT_TRUE(GC::shootHappened);
+    EXPECT_NEAR(m.human("PlayerUnit-4").currentDistance, 2, 0.05f);
+    m.seconds(0.3);
+    EXPECT_GT(m.pos("PlayerUnit-4").x, at.x + 1);
+}
+
+TEST(Turns, TheTurnPassesHalfASecondAfterTheShotHasPlayedOut) {
+    Match m = Match::open();
+    m.settle();
+    m.shoot("PlayerUnit-2", {-1, 0, 0});
+    double shotAt = m.now();
+    while (m.now() - shotAt < GC::timeStepToAdvanceRound + 0.45)
+        m.e().runFrames(1);
+    EXPECT_TRUE(GC::playersTurn);
+    EXPECT_FALSE(GC::opponentsTurn);
+    m.seconds(0.1);
+    EXPECT_FALSE(GC::playersTurn);
+    EXPECT_TRUE(GC::opponentsTurn);
+    EXPECT_EQ(GC::round, 2);
+}
+
+TEST(Turns, ABarThatRunsOutPassesTheTurn) {
+    Match m = Match::open();
+    // Team 0 adds 5 seconds to the base 15.
+    EXPECT_FLOAT_EQ(m.gc().p1ShootTime, 20);
+    m.seconds(19.5);
+    EXPECT_TRUE(GC::playersTurn);
+    EXPECT_LT(m.gc().p1TimeBarCurrentScale, 0.05f);
+    m.seconds(0.6);
+    EXPECT_TRUE(GC::opponentsTurn);
+    EXPECT_FLOAT_EQ(m.gc().p1TimeBarCurrentScale, 1);
+    EXPECT_GT(m.gc().p2TimeBarCurrentScale, 0.9f);
+}
+
+TEST(Turns, ANormalMatchAfterACrazyOneGivesShotsThreeSeconds) {
+    {
+        Match crazy = Match::open({{"CounterType", 0}});
+        EXPECT_FLOAT_EQ(GC::timeStepToAdvanceRound, 1);
+        EXPECT_TRUE(GC::playersTurn && GC::opponentsTurn);
+    }
+    Match normal = Match::open();
+    EXPECT_FLOAT_EQ(GC::timeStepToAdvanceRound, 3);
+}
+
+TEST(Turns, CrazyModeDrainsOnlyThePlayerBar) {
+    Match m = Match::open({{"CounterType", 0}});
+    m.seconds(0.9);
+    EXPECT_LT(m.gc().p1TimeBarCurrentScale, 1);
+    EXPECT_FLOAT_EQ(m.gc().p2TimeBarCurrentScale, 1);
+}
+
+} // namespace
+} // namespace soccertest
