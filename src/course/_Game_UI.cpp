@@ -31,7 +31,10 @@ void _Game_UI::lateUpdate() {
             tag->gameObject().setActive(false);
             continue;
         }
-        tag->transform().setPosition(ball->transform().position() + fb::Vec3{0, 0.5f, 0});
+        // Balls wait on the tee side by side in pairs: the second of a pair wears its tag below the ball,
+        // so two names never run into each other.
+        float above = i % 2 == 0 ? 0.5f : -0.5f;
+        tag->transform().setPosition(ball->transform().position() + fb::Vec3{0, above, 0});
         tag->gameObject().setActive(true);
     }
 }

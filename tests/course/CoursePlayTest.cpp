@@ -139,8 +139,11 @@ TEST(CoursePlay, TheStrokeListAndNameTagsFollowThePlayers) {
     auto* tag = gm.ui->playerNameTags[1].get();
     ASSERT_NE(tag, nullptr);
     EXPECT_EQ(tag->text, "Bo");
+    // The pair's second tag sits below its ball, clear of the first one's above.
     fb::Vec3 ball = gm.players[1].ball->transform().position();
-    EXPECT_NEAR(tag->transform().position().y, ball.y + 0.5f, 1e-4);
+    EXPECT_NEAR(tag->transform().position().y, ball.y - 0.5f, 1e-4);
+    fb::Vec3 first = gm.players[0].ball->transform().position();
+    EXPECT_NEAR(gm.ui->playerNameTags[0]->transform().position().y, first.y + 0.5f, 1e-4);
     gm.NextPlayerTurn();
     gm.SinkBall(1);
     e->runFrames(1);

@@ -143,21 +143,25 @@ TEST(ShellScenario, CarouselSnapsFlingsAndPlaysTheFocusedTable) {
 
 TEST(ShellScenario, WithTheRewardsAdsUpEveryBackButtonAndThePlayTabTakeTheTap) {
     // The driver's click taps the control's centre and fails the step when an ad lies on top.
-    ScenarioRun r = runScenario("ads_back_and_play");
-    ASSERT_EQ(r.status, 0) << r.err;
-    ASSERT_EQ(r.lines.size(), 3u);
-    EXPECT_EQ(countClass(r.lines[0], "HouseAdView"), 1);
-    int banners = 0;
-    for (const auto& o : r.lines[0]["scene"]["objects"])
-        if (o["path"] == "AdsManager/HouseAds/Banner" && o["active"].get<bool>()) ++banners;
-    EXPECT_EQ(banners, 2) << "the top banner and the rectangle were up while the buttons were tapped";
-    for (const char* panel : {"Canvas/StorePanel", "Canvas/SkinsPanel", "Canvas/GiftPanel"})
-        EXPECT_FALSE(active(r.lines[1], panel)) << "BACK closed " << panel;
-    EXPECT_TRUE(ScenarioRun::objectIn(r.lines[1]["scene"], "AdsManager/HouseAds/Page").is_null())
-        << "no tap opened an ad page";
-    EXPECT_TRUE(active(r.lines[1], "Canvas/Groups/RewardsGroup"));
-    EXPECT_TRUE(active(r.lines[2], "Canvas/Groups/HomeGroup")) << "PLAY took the tap";
-    EXPECT_TRUE(ScenarioRun::objectIn(r.lines[2]["scene"], "AdsManager/HouseAds/Banner").is_null());
+    // The phone's 1080 x 1920 and the desktop window's 540 x 960.
+    for (const char* script : {"ads_back_and_play", "ads_back_and_play_540x960"}) {
+        SCOPED_TRACE(script);
+        ScenarioRun r = runScenario(script);
+        ASSERT_EQ(r.status, 0) << r.err;
+        ASSERT_EQ(r.lines.size(), 3u);
+        EXPECT_EQ(countClass(r.lines[0], "HouseAdView"), 1);
+        int banners = 0;
+        for (const auto& o : r.lines[0]["scene"]["objects"])
+            if (o["path"] == "AdsManager/HouseAds/Banner" && o["active"].get<bool>()) ++banners;
+        EXPECT_EQ(banners, 2) << "the top banner and the rectangle were up while the buttons were tapped";
+        for (const char* panel : {"Canvas/StorePanel", "Canvas/SkinsPanel", "Canvas/GiftPanel"})
+            EXPECT_FALSE(active(r.lines[1], panel)) << "BACK closed " << panel;
+        EXPECT_TRUE(ScenarioRun::objectIn(r.lines[1]["scene"], "AdsManager/HouseAds/Page").is_null())
+            << "no tap opened an ad page";
+        EXPECT_TRUE(active(r.lines[1], "Canvas/Groups/RewardsGroup"));
+        EXPECT_TRUE(active(r.lines[2], "Canvas/Groups/HomeGroup")) << "PLAY took the tap";
+        EXPECT_TRUE(ScenarioRun::objectIn(r.lines[2]["scene"], "AdsManager/HouseAds/Banner").is_null());
+    }
 }
 
 TEST(ShellScenario, ThePointsChoiceReachesTheMatchAgainstTheComputerAndOnOneDevice) {

@@ -53,6 +53,7 @@ const std::map<std::string, std::set<std::string>>& commands() {
                                                                    {"key", {"action"}},
                                                                    {"text", {}},
                                                                    {"network", {}},
+                                                                   {"screen_size", {}},
                                                                    {"clock", {}},
                                                                    {"advance_clock", {}},
                                                                    {"set_profile", {}},
@@ -73,7 +74,7 @@ int64_t integer(const json& v, int64_t lo, int64_t hi, const std::string& what) 
     int64_t n = 0;
     if (v.is_number_unsigned()) {
         const uint64_t u = v.get<uint64_t>();
-        ok = hi >= 0 && u <= static_cast<uint64_t>(hi);
+        ok = hi >= 0 && u <= static_cast<uint64_t>(hi) && (lo <= 0 || u >= static_cast<uint64_t>(lo));
         n = static_cast<int64_t>(u);
     } else if (v.is_number_integer()) {
         n = v.get<int64_t>();
@@ -239,6 +240,11 @@ int64_t ScenarioDriver::check(const json& s) {
         return action.is_null() || action == "tap" ? 2 : 0;
     } else if (command == "network") {
         if (!v.is_boolean()) throw StepError("network takes true or false, not " + brief(v));
+    } else if (command == "screen_size") {
+        if (!v.is_array() || v.size() != 2)
+            throw StepError("screen_size is [width, height] in pixels, not " + brief(v));
+        for (const auto& d : v)
+            integer(d, 1, 16384, "screen_size sides are whole pixels from 1 to 16384");
     } else if (command == "clock") {
         if (!v.is_string() || !DateTime::parse(v.get<std::string>()))
             throw StepError("clock takes an ISO 8601 date and time, e.g. \"2026-12-22T10:00:00Z\", not " +
@@ -317,6 +323,8 @@ void ScenarioDriver::execute(const json& s, const std::string& command) {
         frames(1);
     } else if (command == "network") {
         engine_.device().overrideNetwork(v.get<bool>());
+    } else if (command == "screen_size") {
+        engine_.device().setScreenSize(v[0].get<int>(), v[1].get<int>());
     } else if (command == "clock") {
         engine_.device().setClock(*DateTime::parse(v.get<std::string>()));
     } else if (command == "advance_clock") {

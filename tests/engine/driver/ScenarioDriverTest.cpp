@@ -143,6 +143,7 @@ TEST_F(Driven, HostileStepsAreRefusedBeforeTheyRun) {
         {R"([{"tap": [5]}])", "step 1: tap is [x, y]"},
         {R"([{"load": 4294967296}])", "step 1: load takes a build index or a scene name"},
         {R"([{"advance_clock": 1e300}])", "step 1: advance_clock takes seconds"},
+        {R"([{"screen_size": [0, 960]}])", "step 1: screen_size sides are whole pixels"},
         {R"([{"key": "P", "action": 5}])", "step 1: key action is"},
         {R"([{"wait": 1, "frames": 2}])",
          "step 1: a step has one command; this one has \"frames\" and \"wait\""},
