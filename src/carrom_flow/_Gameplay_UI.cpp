@@ -10,6 +10,7 @@
 #include "engine/log/Log.h"
 #include "engine/render/RenderFields.h"
 #include "engine/storage/Profile.h"
+#include "services/BalanceLabel.h"
 #include "services/Balances.h"
 #include "services/MenuLink.h"
 #include "services/StoredKeys.h"
@@ -226,10 +227,10 @@ void _Gameplay_UI::payOut() {
             return true;
         });
         whitePrizeCoins = profile().getInt(keys::Coins, 100);
-        setText(R_PrizeText, std::to_string(whitePrizeCoins));
+        setText(R_PrizeText, services::BalanceLabel::withSeparators(whitePrizeCoins));
     } else {
         BlackPrizeCoins = profile().getInt(keys::Coins, 100);
-        setText(R_PrizeText, std::to_string(BlackPrizeCoins));
+        setText(R_PrizeText, services::BalanceLabel::withSeparators(BlackPrizeCoins));
     }
 }
 
@@ -292,7 +293,7 @@ void _Gameplay_UI::Reward2xCoins() {
     rewardDoubled = true;
     setActive(DoubleRewardVideoButton, false);
     whitePrizeCoins = services::Balances(profile()).add(keys::Coins, paidPrize, 100);
-    setText(R_PrizeText, std::to_string(whitePrizeCoins));
+    setText(R_PrizeText, services::BalanceLabel::withSeparators(whitePrizeCoins));
 }
 
 void _Gameplay_UI::GetReplayRequest() {

@@ -15,6 +15,8 @@
 #include "shell/MainMenu.h"
 #include "shell/SceneTile.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <utility>
 
@@ -185,7 +187,8 @@ void rewardsGroup(Context& c, fb::GameObject& groups) {
     gifts.getComponent<fb::ui::Button>()->onClick.addOp(c.menu, "OpenGiftPanel");
 
     auto& p = c.engine.profile();
-    int played = p.getInt(keys::TotalPlayed, 1) - 1;
+    // Counted from 1; a hostile stored INT_MIN must not wrap.
+    int played = static_cast<int>(std::max<int64_t>(0, int64_t{p.getInt(keys::TotalPlayed, 1)} - 1));
     int wins = p.getInt(keys::TotalWins, 0);
     auto& stats = w::panel(g, "Stats", {0.5f, 1}, {-60, -1060}, {880, 170}, pal::withAlpha(pal::Navy, 0.85f));
     kit::boldText(stats.gameObject(), "Played", std::to_string(played), {0.25f, 0.5f}, {0, 22}, {400, 80}, 64,

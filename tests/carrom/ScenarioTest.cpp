@@ -92,7 +92,7 @@ TEST(CarromScenario, AWholeMatchAgainstTheComputerEndsOnTheResultPanelWithThePay
     auto prize = r.gets("Canvas/ResultPanel/Prize.text");
     ASSERT_EQ(prize.size(), 2u);
     EXPECT_EQ(prize[0], "800") << "500 coins and the 300 prize";
-    EXPECT_EQ(prize[1], "1100") << "the double-reward button pays the prize once more";
+    EXPECT_EQ(prize[1], "1,100") << "the double-reward button pays the prize once more";
     EXPECT_EQ(r.gets("Canvas/ResultPanel/MyCard/Name.text")[0], "Guest_0417");
     EXPECT_EQ(r.gets("Canvas/ResultPanel/OtherCard/Name.text")[0], "Meera");
     auto p = r.profiles();

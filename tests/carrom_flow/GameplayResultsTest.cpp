@@ -1,6 +1,7 @@
 #include "carrom/CarromFixture.h"
 
 #include "MenuStandIn.h"
+#include "services/BalanceLabel.h"
 #include "carrom/CarromArt.h"
 #include "carrom_flow/ResultBadge.h"
 #include "carrom_flow/_Matching.h"
@@ -112,7 +113,7 @@ TEST(Results, PayoutsAndCountsNearTheTopSaturateInsteadOfWrapping) {
         EXPECT_EQ(m.e().profile().getInt("Coins"), r.coins);
         EXPECT_EQ(m.e().profile().getInt("TotalWins"), r.wins);
         if (r.ai) {
-            EXPECT_EQ(text(m.ui().R_PrizeText), std::to_string(r.coins));
+            EXPECT_EQ(text(m.ui().R_PrizeText), services::BalanceLabel::withSeparators(r.coins));
         }
     }
 }
@@ -124,13 +125,13 @@ TEST(Results, TheDoubleRewardPaysThePrizeOnceMoreAndShowsTheStoredBalance) {
     m.e().profile().addInt("Coins", 50); // a gift claimed meanwhile in another process
     click(m, "Canvas/ResultPanel/DoubleReward");
     EXPECT_EQ(m.e().profile().getInt("Coins"), 1150);
-    EXPECT_EQ(text(m.ui().R_PrizeText), "1150");
+    EXPECT_EQ(text(m.ui().R_PrizeText), "1,150");
     EXPECT_EQ(m.ui().whitePrizeCoins, 1150);
     EXPECT_FALSE(active(m, "Canvas/ResultPanel/DoubleReward")) << "pressable once";
     for (int i = 0; i < 30; ++i)
         m.ui().Reward2xCoins();
     EXPECT_EQ(m.e().profile().getInt("Coins"), 1150);
-    EXPECT_EQ(text(m.ui().R_PrizeText), "1150");
+    EXPECT_EQ(text(m.ui().R_PrizeText), "1,150");
 
     // Nothing to double after a loss, on one device, or before the result.
     const std::pair<fb::SceneBuilder, const char*> others[] = {{scenes::buildMatchAI, "Black"},
