@@ -7,8 +7,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -137,12 +141,30 @@ template <class T> T Reflection::argAs(const nlohmann::json& j) {
         if (j.is_boolean()) return j.get<bool>();
         if (j.is_number()) return j.get<double>() != 0;
     } else if constexpr (std::is_integral_v<T>) {
-        if (j.is_number_integer()) return j.get<T>();
-        if (j.is_number_float() && j.get<double>() == static_cast<double>(static_cast<T>(j.get<double>())))
-            return static_cast<T>(j.get<double>());
+        // Whole numbers must fit the parameter: a wider one would wrap into another value.
+        using L = std::numeric_limits<T>;
+        if (j.is_number_unsigned()) {
+            if (j.get<uint64_t>() <= static_cast<uint64_t>(L::max()))
+                return static_cast<T>(j.get<uint64_t>());
+            throw std::invalid_argument("argument " + j.dump() + " is out of range");
+        }
+        if (j.is_number_integer()) {
+            const int64_t n = j.get<int64_t>();
+            if (n >= static_cast<int64_t>(L::min()) && (n < 0 || static_cast<uint64_t>(n) <= L::max()))
+                return static_cast<T>(n);
+            throw std::invalid_argument("argument " + j.dump() + " is out of range");
+        }
+        if (j.is_number_float()) {
+            const double d = j.get<double>();
+            if (std::isfinite(d) && d == std::floor(d) && d >= static_cast<double>(L::min()) &&
+                d < static_cast<double>(L::max()) + 1.0)
+                return static_cast<T>(d);
+        }
         if (j.is_boolean()) return j.get<bool>() ? 1 : 0;
     } else if constexpr (std::is_floating_point_v<T>) {
-        if (j.is_number()) return j.get<T>();
+        if (j.is_number() && std::isfinite(j.get<double>()) &&
+            std::fabs(j.get<double>()) <= static_cast<double>(std::numeric_limits<T>::max()))
+            return static_cast<T>(j.get<double>());
     } else if constexpr (std::is_same_v<T, std::string>) {
         if (j.is_string()) return j.get<std::string>();
     } else {
