@@ -4,6 +4,7 @@
 #include "scenes/CarromScenes.h"
 #include "scenes/CourseScenes.h"
 #include "scenes/ShellScenes.h"
+#include "scenes/SoccerMenuScenes.h"
 #include "scenes/SoccerScenes.h"
 
 void registerScenes(fb::Engine& engine) {
@@ -15,4 +16,8 @@ void registerScenes(fb::Engine& engine) {
     engine.addScene("Menu", scenes::buildCourseMenu);
     engine.addScene("Game", scenes::buildCourseGame);
     engine.addScene("Game-qz", scenes::buildSoccerMatch);
+    engine.addScene("Menu-qz", scenes::buildSoccerMenu);
+    engine.addScene("Config-qz", scenes::buildSoccerSetup);
+    engine.addScene("Leagues", scenes::buildSoccerLeagues);
+    engine.addScene("Penalty-qz", scenes::buildPenaltyMatch);
 }

@@ -1,5 +1,7 @@
 #include "scenes/SoccerScenes.h"
 
+#include "scenes/SoccerMatchParts.h"
+
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/SoundBank.h"
 #include "engine/core/Camera.h"
@@ -31,7 +33,9 @@
 #include "soccer/FormationManager.h"
 #include "soccer/GameController.h"
 #include "soccer/HitBallSoundPlayer.h"
+#include "soccer/Keeper.h"
 #include "soccer/MatchExit.h"
+#include "soccer/PauseManager.h"
 #include "soccer/SoccerArt.h"
 #include "soccer/TeamArt.h"
 #include "soccer/TeamsManager.h"
@@ -43,6 +47,7 @@ namespace scenes {
 
 // Scene builders are where the games meet: they name the games' components directly.
 using namespace soccer;
+using namespace soccerparts;
 
 namespace {
 
@@ -57,7 +62,6 @@ using T = SoccerTuning;
 
 constexpr float PlayZ = -0.5f;
 constexpr float GoalLineX = 15.3f;
-constexpr float TouchTop = 7.8f, TouchBottom = -9.8f;
 constexpr float MouthTop = 2.7f, MouthBottom = -4.7f;
 constexpr float WallThickness = 1;
 constexpr float WallHeight = 1.2f;
@@ -66,22 +70,6 @@ constexpr float WallTopFace = 8.35f, WallBottomFace = -10.35f, WallEndFace = 15.
 constexpr float PostRadius = 0.2f;
 constexpr float GoalBackFace = 17.0f;
 constexpr float CrossbarZ = -1.4f;
-
-std::shared_ptr<fb::Material> flat(fb::Color c, std::shared_ptr<fb::Texture> tex = nullptr,
-                                   bool lit = false) {
-    auto m = fb::Material::create(c, std::move(tex));
-    m->lit = lit;
-    return m;
-}
-
-fb::MeshRenderer& meshObject(GameObject& o, std::shared_ptr<fb::Mesh> mesh, std::shared_ptr<fb::Material> m,
-                             int order = 0) {
-    auto& r = o.addComponent<fb::MeshRenderer>();
-    r.mesh = std::move(mesh);
-    r.sharedMaterial = std::move(m);
-    r.sortingOrder = order;
-    return r;
-}
 
 /// A fixed solid box, drawn.
 GameObject& wall(Engine& e, GameObject* parent, const std::string& name, Vec3 centre, Vec3 size,
@@ -271,6 +259,8 @@ GameObject& addUnit(Engine& e, GameObject& parent, const std::string& tag, int i
         u.addComponent<player>().selectionCircle = &ring;
         u.addComponent<HitBallSoundPlayer>().unitsBallHit = bank.clip(fb::SoundBank::DiscClick);
     }
+    // Keeps goal in a penalty match; switches itself off in any other.
+    u.addComponent<Keeper>();
     return u;
 }
 
@@ -393,11 +383,13 @@ Hud addHud(Engine& e, GameController& gc, MatchExit& exit) {
     h.banner = &banner.gameObject();
 
     // The card keeps its buttons above the rectangle banner that the end of a match shows at the bottom.
-    kit::Modal m = kit::modal(c, "ResultPanel", "Full Time", {900, 1000}, false);
+    kit::Modal m = kit::modal(c, "ResultPanel", "Full Time", {900, 1200}, false);
     h.result = m.root;
+    // Raised so that its buttons stay where the shorter card had them, clear of the bottom banner.
+    m.card->getComponent<fb::ui::RectTransform>()->anchoredPosition.y += 100;
     GameObject& status = e.create("StatusTexture", m.card);
-    status.addComponent<fb::ui::RectTransform>().setAnchor({0.5f, 0.5f}, {0, 150}, {380, 380});
-    auto& img = w::image(status, "StatusImage", nullptr, {0.5f, 0.5f}, {0, 0}, {340, 340});
+    status.addComponent<fb::ui::RectTransform>().setAnchor({0.5f, 0.5f}, {0, 350}, {240, 240});
+    auto& img = w::image(status, "StatusImage", nullptr, {0.5f, 0.5f}, {0, 0}, {220, 220});
     img.preserveAspect = true;
     img.raycastTarget = false;
     img.gameObject().setActive(false);
@@ -411,6 +403,9 @@ Hud addHud(Engine& e, GameController& gc, MatchExit& exit) {
                              w::ButtonStyle::Secondary);
     cont.onClick.addOp(exit, "continueTournament");
     h.continueButton = &cont.gameObject();
+    addSummary(e, *m.card);
+    // Shown first when the match has ended, so the summary reads the final counts.
+    m.root->setActive(false);
     (void)gc;
     return h;
 }
@@ -419,9 +414,7 @@ std::shared_ptr<fb::Sprite> emblem(int team) {
     return TeamArt::flag(team);
 }
 
-} // namespace
-
-void buildSoccerMatch(Engine& e) {
+void buildMatch(Engine& e, bool penalty) {
     fb::Profile& p = e.profile();
     const int field = p.getInt(keys::GameField, 0);
     const int team1 = p.getInt(keys::PlayerFlag, 0);
@@ -437,6 +430,7 @@ void buildSoccerMatch(Engine& e) {
     ref.addComponent<TeamsManager>();
     ref.addComponent<FormationManager>();
     auto& exit = ref.addComponent<MatchExit>();
+    auto& pause = ref.addComponent<PauseManager>();
 
     addCamera(e, field);
     addPitch(e, field);
@@ -456,7 +450,8 @@ void buildSoccerMatch(Engine& e) {
     for (int t = 0; t < TeamArt::TeamCount; ++t)
         tops.push_back(AimArt::roundFace(TeamArt::unitTop(t)));
     ap.availableFlags = tops;
-    for (int i = 0; i < 5; ++i) {
+    // A shoot-out has one unit a side: it kicks, and keeps goal while the other side kicks.
+    for (int i = 0; i < (penalty ? 1 : 5); ++i) {
         addUnit(e, teams, "Player", i, team1, 1, ball);
         addUnit(e, teams, "Player_2", i, team2, -1, ball);
         addUnit(e, teams, "Opponent", i, cpuTeam, -1, ball);
@@ -464,6 +459,7 @@ void buildSoccerMatch(Engine& e) {
     auto& ao = opponentAI.addComponent<AIOpponent>();
     ao.availableFlags = tops;
 
+    addPauseControls(e, pause, p.getInt(keys::IsTournament, 0) != 0);
     Hud h = addHud(e, gc, exit);
     const fb::SoundBank& bank = fb::SoundBank::shared();
     gc.p1TimeBar = h.p1Bar;
@@ -484,6 +480,17 @@ void buildSoccerMatch(Engine& e) {
     gc.goalSfx = {bank.clip(fb::SoundBank::GoalHorn)};
     gc.goalHappenedSfx = {bank.clip(fb::SoundBank::CrowdCheer)};
     gc.crowdChants = {bank.clip(fb::SoundBank::CrowdCheer)};
+    if (penalty) addPenaltyParts(e, ref);
+}
+
+} // namespace
+
+void buildSoccerMatch(Engine& e) {
+    buildMatch(e, false);
+}
+
+void buildPenaltyMatch(Engine& e) {
+    buildMatch(e, true);
 }
 
 } // namespace scenes

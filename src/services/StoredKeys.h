@@ -173,6 +173,9 @@ inline constexpr std::string_view LeaguePrize = "LeaguePrize";
 /// Length of a league match in seconds (int). Written by the league screens; the soccer match reads it
 /// with default 0 in a league match.
 inline constexpr std::string_view LeagueDuration = "LeagueDuration";
+/// Number of the league being played (int). Written by the league list; the soccer match reads nothing
+/// of it.
+inline constexpr std::string_view LeagueID = "LeagueID";
 /// The pitch chosen (int). Written by the soccer set-up; the soccer match reads it with default 0.
 inline constexpr std::string_view GameField = "GameField";
 /// Team of the first soccer side (int). Written by the soccer set-up and the tournament; readers default
@@ -205,5 +208,12 @@ inline constexpr std::string_view TorunamentMatchResult = "TorunamentMatchResult
 /// Shop item n is bought when 1 (int): formation f is item f, team t is item t + 101. Written by the shop;
 /// the team table and the formation table read it with default 0.
 inline constexpr Prefix ShopItem{"shopItem-"};
+
+/// Team n counts as bought in the set-up's lock when 1 (int). Nothing writes it (the shop keeps
+/// "shopItem-"); the set-up reads it with default 0.
+inline constexpr Prefix ShopTeam{"shopTeam-"};
+/// Formation n counts as bought in the set-up's lock when 1 (int). Nothing writes it; the set-up reads it
+/// with default 0.
+inline constexpr Prefix ShopFormation{"shopFormation-"};
 
 } // namespace services::keys

@@ -1,0 +1,281 @@
+#include "scenes/SoccerMenuScenes.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/SoundBank.h"
+#include "engine/core/Camera.h"
+#include "engine/core/Engine.h"
+#include "engine/render/Palette.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Widgets.h"
+#include "kit/EconomyArt.h"
+#include "kit/MenuArt.h"
+#include "kit/MenuKit.h"
+#include "kit/PanelKit.h"
+#include "soccer/ConfigController.h"
+#include "soccer/FormationManager.h"
+#include "soccer/LeagueController.h"
+#include "soccer/LeagueProperties.h"
+#include "soccer/MenuController.h"
+#include "soccer/SoccerArt.h"
+#include "soccer/TeamArt.h"
+
+namespace scenes {
+
+using namespace soccer;
+
+namespace {
+
+namespace pal = fb::palette;
+namespace w = fb::ui::widgets;
+using fb::Engine;
+using fb::GameObject;
+using fb::Vec2;
+using Style = fb::ui::widgets::ButtonStyle;
+
+void addMenuCamera(Engine& e) {
+    GameObject& cam = e.create("Main Camera");
+    cam.setTag("MainCamera");
+    cam.transform().setPosition({0, 0, -10});
+    auto& c = cam.addComponent<fb::Camera>();
+    c.orthographic = true;
+    c.orthographicSize = 4.444f;
+    c.backgroundColor = pal::Navy;
+}
+
+/// The screen's sound source; the controllers play their clips through it.
+void addAudio(GameObject& o) {
+    o.addComponent<fb::AudioSource>();
+}
+
+GameObject& statPill(GameObject& parent, const std::string& name, std::shared_ptr<fb::Sprite> icon,
+                     const std::string& caption, float x) {
+    auto& number = kit::balancePill(parent, name, std::move(icon), {0.5f, 1}, {x, -360}, {380, 100});
+    kit::text(parent, name + "Caption", caption, {0.5f, 1}, {x, -440}, {380, 50}, 32, pal::Cream);
+    return number.gameObject();
+}
+
+fb::ui::Button& modeButton(GameObject& parent, MenuController& menu, const std::string& name,
+                           const std::string& label, const std::string& op, float y, Style style) {
+    auto& b = kit::button(parent, name, label, {0.5f, 0.5f}, {0, y}, {760, 140}, style, 50);
+    b.onClick.addOp(menu, op);
+    return b;
+}
+
+// --- Set-up ---
+
+fb::ui::Button& arrow(GameObject& parent, ConfigController& config, const std::string& name,
+                      const std::string& label, const std::string& op, float x) {
+    auto& b = kit::button(parent, name, label, {0.5f, 0.5f}, {x, 0}, {100, 100}, Style::Secondary, 52);
+    b.onClick.addOp(config, op);
+    return b;
+}
+
+/// A filled attribute bar with its caption; returns the fill.
+GameObject& attributeBar(GameObject& parent, const std::string& name, const std::string& caption, float y,
+                         fb::Color color) {
+    kit::text(parent, name + "Caption", caption, {0.5f, 0.5f}, {-150, y}, {140, 40}, 28, pal::Cream, true,
+              fb::TextAnchor::MiddleLeft);
+    w::panel(parent, name + "Back", {0.5f, 0.5f}, {60, y}, {280, 26}, fb::Color::hex(0x0A1628));
+    auto& fill = w::image(parent, name, w::whiteSprite(), {0.5f, 0.5f}, {60, y}, {272, 18}, color);
+    fill.type = fb::ui::Image::Type::Filled;
+    fill.fillMethod = fb::ui::Image::FillMethod::Horizontal;
+    fill.raycastTarget = false;
+    return fill.gameObject();
+}
+
+struct SideRefs {
+    GameObject* teamSel;
+    GameObject* formationSel;
+};
+
+/// One side's team selector (emblem, arrows, lock, bars) and formation row.
+SideRefs sideSelectors(GameObject& canvas, ConfigController& c, int side, Vec2 teamAt, float formationY) {
+    std::string n = "P" + std::to_string(side);
+    auto& team = kit::node(canvas, n + "TeamSel", {0.5f, 0.5f}, teamAt, {520, 420});
+    auto& flag = w::image(team, "Flag", TeamArt::flag(0), {0.5f, 0.5f}, {0, 80}, {220, 220});
+    flag.preserveAspect = true;
+    auto& lock = w::image(team, "Lock", kit::EconomyArt::lock(), {0.5f, 0.5f}, {0, 80}, {110, 110});
+    lock.raycastTarget = false;
+    arrow(team, c, "Previous", "<", "ButtonP" + std::to_string(side) + "TeamPrevious", -185).gameObject();
+    arrow(team, c, "Next", ">", "ButtonP" + std::to_string(side) + "TeamNext", 185);
+    GameObject& power = attributeBar(team, "PowerBar", "POWER", -70, pal::GoldLight);
+    GameObject& time = attributeBar(team, "TimeBar", "TIME", -120, pal::TealLight);
+    GameObject& aim = attributeBar(team, "AimBar", "AIM", -170, fb::Color::hex(0xF08A5D));
+
+    auto& formation = kit::node(canvas, n + "FormationSel", {0.5f, 0.5f}, {0, formationY}, {900, 120});
+    kit::text(formation, "Caption", "P" + std::to_string(side) + " FORMATION", {0.5f, 0.5f}, {-300, 0},
+              {260, 60}, 30, pal::Cream, true);
+    auto& label =
+        kit::text(formation, "Label", "", {0.5f, 0.5f}, {90, 0}, {260, 80}, 40, pal::TextLight, true);
+    arrow(formation, c, "Previous", "<", "ButtonP" + std::to_string(side) + "FormationPrevious", -90);
+    arrow(formation, c, "Next", ">", "ButtonP" + std::to_string(side) + "FormationNext", 270);
+    auto& flock = w::image(formation, "Lock", kit::EconomyArt::lock(), {0.5f, 0.5f}, {390, 0}, {80, 80});
+    flock.raycastTarget = false;
+
+    if (side == 1) {
+        c.p1Team = &flag.gameObject();
+        c.p1TeamLock = &lock.gameObject();
+        c.p1PowerBar = &power;
+        c.p1TimeBar = &time;
+        c.p1AimBar = &aim;
+        c.p1FormationLabel = &label.gameObject();
+        c.p1FormationLock = &flock.gameObject();
+    } else {
+        c.p2Team = &flag.gameObject();
+        c.p2TeamLock = &lock.gameObject();
+        c.p2PowerBar = &power;
+        c.p2TimeBar = &time;
+        c.p2AimBar = &aim;
+        c.p2FormationLabel = &label.gameObject();
+        c.p2FormationLock = &flock.gameObject();
+    }
+    return {&team, &formation};
+}
+
+// --- Leagues ---
+
+struct LeagueRow {
+    int id;
+    const char* title;
+    int fee, prize, seconds;
+};
+/// The league ladder: the first is free so that a new player can start at once.
+constexpr LeagueRow LeagueTable[] = {{1, "ROOKIE LEAGUE", 0, 50, 60},
+                                     {2, "CITY LEAGUE", 50, 150, 90},
+                                     {3, "NATIONAL LEAGUE", 150, 400, 120},
+                                     {4, "CHAMPIONS LEAGUE", 400, 1000, 180}};
+
+} // namespace
+
+void buildSoccerMenu(Engine& e) {
+    addMenuCamera(e);
+    auto& canvas = w::canvas(e, "Canvas").gameObject();
+    kit::backdrop(canvas);
+    kit::header(canvas, "DISC SOCCER", "Flick your discs, beat the keeper");
+
+    GameObject& root = e.create("SoccerMenu");
+    addAudio(root);
+    auto& menu = root.addComponent<MenuController>();
+    menu.tapSfx = fb::SoundBank::shared().clip(fb::SoundBank::DiscClick);
+
+    menu.playerMoney = &statPill(canvas, "PlayerMoney", kit::art::coinIcon(), "Soccer coins", -210);
+    menu.playerWins = &statPill(canvas, "PlayerWins", kit::art::soccerEmblem(), "Wins", 210);
+
+    auto& modes = kit::stretched(canvas, "Modes");
+    modeButton(modes, menu, "SinglePlayer", "SINGLE PLAYER", "LoadSinglePlayerMode", 380, Style::Primary);
+    modeButton(modes, menu, "TwoPlayers", "TWO PLAYERS", "LoadTwoPlayersMode", 220, Style::Secondary);
+    modeButton(modes, menu, "Tournament", "TOURNAMENT", "LoadTournamentMode", 60, Style::Secondary);
+    modeButton(modes, menu, "PenaltyKicks", "PENALTY KICKS", "LoadPenaltyKicksMode", -100, Style::Secondary);
+    modeButton(modes, menu, "CrazyMode", "CRAZY MODE", "LoadCrazyMode", -260, Style::Secondary);
+
+    auto& coins =
+        kit::button(modes, "CoinShop", "COINS", {0.5f, 0.5f}, {-200, -440}, {360, 120}, Style::Secondary, 44);
+    coins.onClick.addOp(menu, "OpenCoinShop");
+    auto& back = kit::button(modes, "MainMenu", "MAIN MENU", {0.5f, 0.5f}, {200, -440}, {360, 120},
+                             Style::Secondary, 44);
+    back.onClick.addOp(menu, "BackToMainMenu");
+    auto& quit = kit::button(modes, "Quit", "QUIT", {0.5f, 0.5f}, {0, -600}, {320, 110}, Style::Danger, 42);
+    quit.onClick.addOp(menu, "QuiteGame");
+}
+
+void buildSoccerSetup(Engine& e) {
+    addMenuCamera(e);
+    auto& canvas = w::canvas(e, "Canvas").gameObject();
+    kit::backdrop(canvas);
+    kit::header(canvas, "MATCH SET-UP", "Pick your team and formation");
+
+    GameObject& root = e.create("SoccerSetup");
+    addAudio(root);
+    auto& c = root.addComponent<ConfigController>();
+    c.tapSfx = fb::SoundBank::shared().clip(fb::SoundBank::DiscClick);
+    for (int t = 0; t < TeamArt::TeamCount; ++t)
+        c.availableTeams.push_back(TeamArt::flag(t));
+    for (int f = 0; f < FormationManager::formations; ++f)
+        c.availableFormations.push_back(FormationManager::getFormationString(f));
+    c.availableTimes = {"Full match", "2 min", "3 min", "8 min"};
+    for (int f = 0; f < SoccerArt::FieldCount; ++f)
+        c.availableFields.push_back(SoccerArt::fieldIcon(f));
+
+    auto& heading = kit::text(canvas, "P1Label", "Left: Player 1    Right: Player 2", {0.5f, 0.5f}, {0, 520},
+                              {1000, 70}, 44, pal::GoldLight, true);
+    c.p1LabelText = &heading.gameObject();
+    SideRefs p1 = sideSelectors(canvas, c, 1, {-270, 250}, -250);
+    SideRefs p2 = sideSelectors(canvas, c, 2, {270, 250}, -390);
+    c.p1TeamSel = p1.teamSel;
+    c.p1FormationSel = p1.formationSel;
+    c.p2TeamSel = p2.teamSel;
+    c.p2FormationSel = p2.formationSel;
+
+    auto& time = kit::node(canvas, "TimeSel", {0.5f, 0.5f}, {0, -530}, {900, 120});
+    kit::text(time, "Caption", "LENGTH", {0.5f, 0.5f}, {-300, 0}, {260, 60}, 30, pal::Cream, true);
+    c.gameTimeLabel =
+        &kit::text(time, "Label", "", {0.5f, 0.5f}, {90, 0}, {260, 80}, 40, pal::TextLight, true)
+             .gameObject();
+    arrow(time, c, "Previous", "<", "ButtonDurationPrevious", -90);
+    arrow(time, c, "Next", ">", "ButtonDurationNext", 270);
+    c.timeSel = &time;
+
+    auto& field = kit::node(canvas, "FieldSel", {0.5f, 0.5f}, {0, -690}, {900, 150});
+    kit::text(field, "Caption", "FIELD", {0.5f, 0.5f}, {-300, 0}, {260, 60}, 30, pal::Cream, true);
+    auto& icon = w::image(field, "Icon", SoccerArt::fieldIcon(0), {0.5f, 0.5f}, {90, 0}, {224, 140});
+    icon.preserveAspect = true;
+    c.fieldIcon = &icon.gameObject();
+    arrow(field, c, "Previous", "<", "ButtonFieldPrevious", -90);
+    arrow(field, c, "Next", ">", "ButtonFieldNext", 270);
+    c.fieldSel = &field;
+
+    auto& back =
+        kit::button(canvas, "Back", "BACK", {0.5f, 0.5f}, {-250, -850}, {360, 120}, Style::Secondary, 44);
+    back.onClick.addOp(c, "ButtonBack");
+    auto& start =
+        kit::button(canvas, "Start", "START", {0.5f, 0.5f}, {200, -850}, {460, 130}, Style::Primary, 54);
+    start.onClick.addOp(c, "ButtonStartGame");
+    c.startButton = &start.gameObject();
+}
+
+void buildSoccerLeagues(Engine& e) {
+    addMenuCamera(e);
+    auto& canvas = w::canvas(e, "Canvas").gameObject();
+    kit::backdrop(canvas);
+    kit::header(canvas, "LEAGUES", "Pay the entry fee, win the prize");
+
+    GameObject& root = e.create("Leagues");
+    addAudio(root);
+    auto& c = root.addComponent<LeagueController>();
+    const fb::SoundBank& bank = fb::SoundBank::shared();
+    c.tapSfx = bank.clip(fb::SoundBank::DiscClick);
+    c.coinsCheckout = bank.clip(fb::SoundBank::CoinJingle);
+    c.playerMoney =
+        &kit::balancePill(canvas, "PlayerMoney", kit::art::coinIcon(), {0.5f, 1}, {0, -360}, {420, 100});
+
+    fb::Ref<LeagueController> controller(&c);
+    for (size_t i = 0; i < std::size(LeagueTable); ++i) {
+        const LeagueRow& row = LeagueTable[i];
+        std::string name = "League" + std::to_string(row.id);
+        float y = 350 - 260.0f * static_cast<float>(i);
+        auto& b = kit::button(canvas, name, "", {0.5f, 0.5f}, {0, y}, {880, 230}, Style::Secondary);
+        GameObject& o = b.gameObject();
+        kit::text(o, "Title", row.title, {0.5f, 0.5f}, {0, 60}, {820, 70}, 50, pal::TextLight, true);
+        auto& lp = o.addComponent<LeagueProperties>();
+        lp.leagueID = row.id;
+        lp.leagueEntryfee = row.fee;
+        lp.leaguePrize = row.prize;
+        lp.leagueDuration = row.seconds;
+        lp.leagueEntreFeeUI =
+            &kit::text(o, "EntryFee", "", {0.5f, 0.5f}, {-270, -35}, {300, 56}, 34, pal::Cream, true);
+        lp.leaguePrizeUI =
+            &kit::text(o, "Prize", "", {0.5f, 0.5f}, {10, -35}, {260, 56}, 34, pal::GoldLight, true);
+        lp.leagueDurationUI =
+            &kit::text(o, "Duration", "", {0.5f, 0.5f}, {290, -35}, {300, 56}, 34, pal::Cream, true);
+        fb::Ref<LeagueProperties> props(&lp);
+        b.onClick.addListener([controller, props] {
+            if (controller && props) controller->LoadLeague(*props);
+        });
+    }
+
+    auto& back =
+        kit::button(canvas, "Back", "BACK", {0.5f, 0.5f}, {0, -760}, {360, 120}, Style::Secondary, 44);
+    back.onClick.addOp(c, "GoBack");
+}
+
+} // namespace scenes

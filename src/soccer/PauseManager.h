@@ -1,0 +1,39 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "soccer/PausePage.h"
+
+namespace soccer {
+
+/// Pause for a soccer match driven by touches on named 3D button objects ("PauseBtn", "ResumeBtn",
+/// "RestartBtn", "MenuBtn", "ContinueTournamentBtn", "P1-newFormationButton", "P2-newFormationButton",
+/// "BtnDone") and by the keys (P on press and Escape on release toggle the pause; R reloads the scene).
+/// Pausing stops scaled time completely (time scale 0) and mutes the listener; leaving the scene through
+/// a button resumes first, so the next scene opens unpaused and with sound.
+///
+/// The formation buttons set `formationChangeRequestID` of the scene's `IngameFormation`, when there is
+/// one, and show `formationPlane`. Use one of `PauseManager` and `UIManager` in a scene, not both.
+class PauseManager : public fb::Component {
+    FB_COMPONENT(PauseManager)
+public:
+    bool isPaused = false;
+    float savedTimeScale = 1;
+    fb::Ref<fb::GameObject> pausePlane;
+    fb::Ref<fb::GameObject> formationPlane;
+    Page currentPage = Page::PLAY;
+
+    void awake() override;
+    void update() override;
+    void PauseGame();
+    void UnPauseGame();
+
+protected:
+    void reflect(fb::Reflection& r) override;
+
+private:
+    void toggle();
+    void pressed(const std::string& name);
+    void requestFormation(int side);
+};
+
+} // namespace soccer

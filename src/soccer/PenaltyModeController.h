@@ -1,0 +1,44 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Sequence.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace soccer {
+
+/// The penalty shoot-out's tally, on the match controller's object of a penalty scene: counts the kicks,
+/// paints each side's lights green (scored) or red (missed), keeps only the goal trigger that the
+/// kicking side attacks live, and ends the shoot-out 0.2 s after the tenth kick.
+///
+/// `penaltyRound` and the result lists are process-wide; the controller's creation resets them. Lights
+/// are objects carrying a UI image; a missing light is skipped.
+class PenaltyModeController : public fb::Component {
+    FB_COMPONENT(PenaltyModeController)
+public:
+    static constexpr int KickCount = 10;
+    /// Number of the next kick, 1 to 10 (11 once the shoot-out is over). Odd: "Player" kicks.
+    static int32_t penaltyRound;
+    static std::vector<int32_t> p1ResultArray;
+    static std::vector<int32_t> p2ResultArray;
+
+    std::vector<fb::Ref<fb::GameObject>> player1Lights;
+    std::vector<fb::Ref<fb::GameObject>> player2Lights;
+    fb::Ref<fb::GameObject> playerGoalTrigger;
+    fb::Ref<fb::GameObject> opponentGoalTrigger;
+
+    void awake() override;
+    void update() override;
+    /// Records a kick by "Player", "Player_2" or "Opponent"; `result` 1 scored, 0 missed.
+    fb::Sequence updateResultArray(std::string side, int result);
+
+protected:
+    void reflect(fb::Reflection& r) override;
+
+private:
+    void paint(const std::vector<fb::Ref<fb::GameObject>>& lights, const std::vector<int32_t>& results);
+};
+
+} // namespace soccer

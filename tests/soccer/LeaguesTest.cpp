@@ -1,0 +1,116 @@
+#include "MenuFixture.h"
+
+#include "engine/input/Input.h"
+#include "soccer/LeagueController.h"
+#include "soccer/LeagueProperties.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace soccertest {
+namespace {
+
+/// The leagues screen with a test league at the fee given, the shipped buttons left as they are.
+std::unique_ptr<fb::Engine> leagues(int balance, int fee, std::map<std::string, int> keys = {}) {
+    keys["PlayerMoney"] = balance;
+    auto e = menuEngine(keys);
+    open(*e, "Leagues");
+    auto* lp = e->findPath("Canvas/League2")->getComponent<soccer::LeagueProperties>();
+    lp->leagueEntryfee = fee;
+    lp->leaguePrize = 140;
+    lp->leagueDuration = 95;
+    return e;
+}
+
+TEST(Leagues, TheShippedLadderStartsFreeAndRises) {
+    auto e = menuEngine({{"PlayerMoney", 30}});
+    open(*e, "Leagues");
+    int lastFee = -1, lastPrize = -1, lastLength = -1;
+    for (int id = 1; id <= 4; ++id) {
+        std::string path = "Canvas/League" + std::to_string(id);
+        auto* lp = e->findPath(path)->getComponent<soccer::LeagueProperties>();
+        ASSERT_NE(lp, nullptr) << id;
+        if (id == 1) {
+            EXPECT_EQ(lp->leagueEntryfee, 0) << "the first league is free";
+        }
+        EXPECT_GT(lp->leagueEntryfee, lastFee) << id;
+        EXPECT_GT(lp->leaguePrize, lastPrize) << id;
+        EXPECT_GT(lp->leagueDuration, lastLength) << id;
+        lastFee = lp->leagueEntryfee, lastPrize = lp->leaguePrize, lastLength = lp->leagueDuration;
+        EXPECT_EQ(textAt(*e, path + "/EntryFee"), "Entry fee: " + std::to_string(lp->leagueEntryfee));
+        EXPECT_EQ(textAt(*e, path + "/Prize"), "Prize: " + std::to_string(lp->leaguePrize));
+        EXPECT_EQ(textAt(*e, path + "/Duration"), "Duration: " + std::to_string(lp->leagueDuration) + " Sec");
+    }
+    EXPECT_EQ(textAt(*e, "Canvas/PlayerMoney/Amount"), "30");
+}
+
+TEST(Leagues, AnAffordableLeagueCountsTheFeeDownAndOpensTheMatch) {
+    auto e = leagues(50, 50, {{"IsLeague", 0}});
+    ASSERT_TRUE(tap(*e, "Canvas/League2"));
+    e->runSeconds(0.2);
+    EXPECT_EQ(e->profile().getInt("PlayerMoney", -1), 50);
+    e->runSeconds(0.1);
+    EXPECT_EQ(e->profile().getInt("PlayerMoney", -1), 0);
+    EXPECT_EQ(e->profile().getInt("IsLeague", -1), 1);
+    EXPECT_EQ(e->profile().getInt("LeaguePrize", -1), 140);
+    EXPECT_EQ(e->profile().getInt("LeagueID", -1), 2);
+    EXPECT_EQ(e->profile().getInt("LeagueDuration", -1), 95);
+    std::set<std::string> shown;
+    bool whole = true;
+    for (int f = 0; f < 70; ++f) {
+        e->runFrames(1);
+        std::string t = textAt(*e, "Canvas/PlayerMoney/Amount");
+        shown.insert(t);
+        whole = whole && !t.empty() && t.find_first_not_of("0123456789") == std::string::npos;
+    }
+    EXPECT_TRUE(whole);
+    EXPECT_GT(shown.size(), 10u);
+    EXPECT_EQ(textAt(*e, "Canvas/PlayerMoney/Amount"), "0");
+    EXPECT_EQ(sceneName(*e), "Leagues");
+    e->runSeconds(0.2);
+    EXPECT_EQ(sceneName(*e), "Game-qz");
+}
+
+TEST(Leagues, AFeeAboveTheBalanceDoesNothingAndAFreeLeagueIsAlwaysTaken) {
+    auto e = leagues(49, 50);
+    ASSERT_TRUE(tap(*e, "Canvas/League2"));
+    e->runSeconds(2);
+    EXPECT_EQ(sceneName(*e), "Leagues");
+    EXPECT_FALSE(e->profile().hasKey("IsLeague"));
+    EXPECT_EQ(e->profile().getInt("PlayerMoney", -1), 49);
+
+    auto free = leagues(0, 0);
+    ASSERT_TRUE(tap(*free, "Canvas/League2"));
+    free->runSeconds(1.6);
+    EXPECT_EQ(sceneName(*free), "Game-qz");
+    EXPECT_EQ(free->profile().getInt("PlayerMoney", -1), 0);
+}
+
+TEST(Leagues, ASecondPressIsIgnored) {
+    auto e = leagues(120, 50);
+    ASSERT_TRUE(tap(*e, "Canvas/League2"));
+    e->runSeconds(0.2);
+    ASSERT_TRUE(tap(*e, "Canvas/League2"));
+    ASSERT_TRUE(tap(*e, "Canvas/League1"));
+    e->runSeconds(1.5);
+    EXPECT_EQ(e->profile().getInt("PlayerMoney", -1), 70);
+    EXPECT_EQ(e->profile().getInt("LeagueID", -1), 2);
+}
+
+TEST(Leagues, BackAndEscapeReturnToTheSetUp) {
+    auto e = leagues(10, 50);
+    ASSERT_TRUE(tap(*e, "Canvas/Back"));
+    e->runSeconds(0.9);
+    EXPECT_EQ(sceneName(*e), "Leagues");
+    e->runSeconds(0.2);
+    EXPECT_EQ(sceneName(*e), "Config-qz");
+
+    auto esc = leagues(10, 50);
+    esc->input().keyEvent(fb::Key::Escape, true);
+    esc->runFrames(2);
+    EXPECT_EQ(sceneName(*esc), "Config-qz");
+}
+
+} // namespace
+} // namespace soccertest

@@ -1,0 +1,123 @@
+#include "PenaltyFixture.h"
+
+#include "engine/audio/AudioSystem.h"
+#include "soccer/PauseManager.h"
+#include "soccer/UIManager.h"
+
+namespace soccertest {
+namespace {
+
+using soccer::PauseManager;
+using soccer::UIManager;
+
+float listener(const Match& m) {
+    return m.e().system<fb::AudioSystem>().listenerVolume();
+}
+
+void key(const Match& m, fb::Key k, bool pressed) {
+    m.e().input().keyEvent(k, pressed);
+    m.e().runFrames(1);
+}
+
+/// Taps a 3D object where the finger would: on its screen point.
+void tap(const Match& m, const std::string& name) {
+    fb::Vec3 s = fb::Camera::main(m.e())->worldToScreenPoint(m.unit(name).transform().position());
+    m.e().input().pointerDown({s.x, s.y});
+    m.e().runFrames(1);
+    m.e().input().pointerUp({s.x, s.y});
+    m.e().runFrames(1);
+}
+
+PauseManager& pauser(const Match& m) {
+    return *m.e().findObjectOfType<PauseManager>();
+}
+
+TEST(Pause, PPausesOnPressAndResumesOnTheNextEscapeActsOnRelease) {
+    Match m = Match::open();
+    m.settle();
+    key(m, fb::Key::P, true);
+    EXPECT_TRUE(pauser(m).isPaused);
+    EXPECT_EQ(m.e().time().timeScale(), 0);
+    EXPECT_EQ(listener(m), 0);
+    EXPECT_TRUE(pauser(m).pausePlane->activeSelf());
+    key(m, fb::Key::P, false);
+    EXPECT_TRUE(pauser(m).isPaused);
+    key(m, fb::Key::P, true);
+    EXPECT_FALSE(pauser(m).isPaused);
+    EXPECT_EQ(m.e().time().timeScale(), 1);
+    EXPECT_EQ(listener(m), 1);
+    key(m, fb::Key::P, false);
+
+    key(m, fb::Key::Escape, true);
+    EXPECT_FALSE(pauser(m).isPaused);
+    key(m, fb::Key::Escape, false);
+    EXPECT_TRUE(pauser(m).isPaused);
+}
+
+TEST(Pause, TheClockTheTimeBarsAndTheUnitsStandStillWhilePaused) {
+    Match m = Match::open();
+    m.settle();
+    m.shoot("PlayerUnit-2", {-1.5f, 0, 0});
+    m.seconds(0.2);
+    tap(m, "PauseBtn");
+    ASSERT_TRUE(pauser(m).isPaused);
+    const std::string clock = m.gc().remainingTime;
+    const float bar = m.gc().p1TimeBarCurrentScale;
+    const fb::Vec3 unit = m.pos("PlayerUnit-2");
+    m.seconds(5);
+    EXPECT_EQ(m.gc().remainingTime, clock);
+    EXPECT_EQ(m.gc().p1TimeBarCurrentScale, bar);
+    EXPECT_EQ(m.pos("PlayerUnit-2").x, unit.x);
+    tap(m, "ResumeBtn");
+    EXPECT_FALSE(pauser(m).isPaused);
+    m.seconds(0.3);
+    EXPECT_NE(m.pos("PlayerUnit-2").x, unit.x);
+}
+
+TEST(Pause, LeavingThroughMenuWhilePausedOpensTheMenuUnpausedAndWithSound) {
+    Match m = openPenalty();
+    m.settle();
+    tap(m, "PauseBtn");
+    ASSERT_EQ(m.e().time().timeScale(), 0);
+    tap(m, "MenuBtn");
+    m.e().runFrames(1);
+    ASSERT_EQ(m.e().activeScene()->name(), "Menu-qz");
+    EXPECT_EQ(m.e().time().timeScale(), 1);
+    EXPECT_EQ(listener(m), 1);
+}
+
+TEST(Pause, RestartReloadsTheMatchUnpaused) {
+    Match m = Match::open();
+    m.seconds(3);
+    tap(m, "PauseBtn");
+    tap(m, "RestartBtn");
+    m.e().runFrames(1);
+    EXPECT_EQ(m.e().activeScene()->name(), "Game-qz");
+    EXPECT_LT(m.now(), 0.1);
+    EXPECT_EQ(m.e().time().timeScale(), 1);
+    EXPECT_FALSE(pauser(m).isPaused);
+}
+
+TEST(Pause, TheUiManagerPausesWithATinyTimeScaleAndGoesHomeToBuildIndexOne) {
+    Match m = Match::open({}, [](fb::Engine& e) {
+        fb::GameObject* ref = e.findWithTag("GameController");
+        e.destroy(*ref->getComponent<PauseManager>());
+        ref->addComponent<UIManager>();
+    });
+    m.e().addScene("MainMenuStandIn", [](fb::Engine& e) { e.create("Stand-in"); });
+    m.settle();
+    UIManager& ui = *m.e().findObjectOfType<UIManager>();
+    key(m, fb::Key::P, true);
+    EXPECT_TRUE(ui.isPaused);
+    EXPECT_FLOAT_EQ(m.e().time().timeScale(), 0.00001f);
+    EXPECT_EQ(listener(m), 0);
+    ui.UnPauseGame();
+    EXPECT_EQ(m.e().time().timeScale(), 1);
+    EXPECT_EQ(listener(m), 1);
+    ui.Home();
+    m.e().runFrames(1);
+    EXPECT_EQ(m.e().activeScene()->name(), "MainMenuStandIn");
+}
+
+} // namespace
+} // namespace soccertest
