@@ -9,19 +9,7 @@ namespace soccertest {
 /// say otherwise); its units are "PlayerUnit-1" and "Opponent-Player-1".
 inline Match openPenalty(std::map<std::string, int> keys = {},
                          const std::function<void(fb::Engine&)>& tweak = {}, uint32_t seed = 7) {
-    Match m;
-    m.engine = fbtest::makeEngine();
-    keys.emplace("CounterType", 1);
-    for (const auto& [k, v] : keys)
-        m.engine->profile().setInt(k, v);
-    m.engine->device().random().seed(seed);
-    m.engine->addScene("Penalty-qz", [tweak](fb::Engine& e) {
-        scenes::buildPenaltyMatch(e);
-        if (tweak) tweak(e);
-    });
-    m.engine->addScene("Menu-qz", [](fb::Engine& e) { e.create("MenuStandIn"); });
-    m.engine->openScene(0);
-    return m;
+    return Match::openScene("Penalty-qz", scenes::buildPenaltyMatch, std::move(keys), tweak, seed, true);
 }
 
 } // namespace soccertest

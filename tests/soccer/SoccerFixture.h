@@ -29,16 +29,24 @@ struct Match {
     /// given. `tweak` runs right after the builder, before any component wakes.
     static Match open(std::map<std::string, int> keys = {},
                       const std::function<void(fb::Engine&)>& tweak = {}, uint32_t seed = 7) {
+        return openScene("Game-qz", scenes::buildSoccerMatch, std::move(keys), tweak, seed, false);
+    }
+
+    /// The scene `build` under `name` at build index 0, opened as open() does; with `menuStandIn` an empty
+    /// "Menu-qz" stands at index 1 for the ways out.
+    static Match openScene(const char* name, void (*build)(fb::Engine&), std::map<std::string, int> keys,
+                           const std::function<void(fb::Engine&)>& tweak, uint32_t seed, bool menuStandIn) {
         Match m;
         m.engine = fbtest::makeEngine();
         keys.emplace("CounterType", 1);
         for (const auto& [k, v] : keys)
             m.engine->profile().setInt(k, v);
         m.engine->device().random().seed(seed);
-        m.engine->addScene("Game-qz", [tweak](fb::Engine& e) {
-            scenes::buildSoccerMatch(e);
+        m.engine->addScene(name, [build, tweak](fb::Engine& e) {
+            build(e);
             if (tweak) tweak(e);
         });
+        if (menuStandIn) m.engine->addScene("Menu-qz", [](fb::Engine& e) { e.create("MenuStandIn"); });
         m.engine->openScene(0);
         return m;
     }
