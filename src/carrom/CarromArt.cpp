@@ -3,6 +3,7 @@
 #include "kit/BoardArt.h"
 #include "kit/EconomyCatalog.h"
 
+#include "engine/image/PictureCache.h"
 #include "engine/render/Palette.h"
 #include "kit/BoardLayout.h"
 
@@ -24,6 +25,8 @@ constexpr int BoardPixels = 880;
 constexpr int DiscPixels = 64;
 constexpr float DiscDrawRadius = 30;
 constexpr int StrikerPixels = 96;
+/// The version of the pictures drawn here (the boards are kit::BoardArt's, cached there).
+constexpr uint32_t ArtVersion = 1;
 
 std::shared_ptr<fb::Sprite> discSprite(Color base, Color accent, const std::string& name) {
     Image img(DiscPixels, DiscPixels);
@@ -124,27 +127,31 @@ std::shared_ptr<fb::Texture> CarromArt::aimBackLine() {
 }
 
 std::shared_ptr<fb::Texture> CarromArt::aimDottedSheet() {
-    static const auto t = [] {
-        // A frame is drawn at the guide's own proportions (0.8 units long, 0.06 wide) so that its dots
-        // come out round on the board, then squeezed into the sheet's cell.
-        constexpr int cw = 128, ch = 32, dots = 8;
-        constexpr int wide = 427;
-        constexpr float period = static_cast<float>(wide) / dots;
-        Image sheet(cw * DottedColumns, ch * DottedRows);
-        const int frames = DottedColumns * DottedRows;
-        for (int i = 0; i < frames; ++i) {
-            Image cell(wide, ch);
-            // The dots travel outwards one spacing every sixteen frames.
-            float shift = std::fmod(static_cast<float>(i) * period / 16.0f, period);
-            for (int k = -1; k <= dots; ++k) {
-                Vec2 c{static_cast<float>(k) * period + period / 2 + shift, ch / 2.0f};
-                cell.fillCircle(c, ch * 0.36f, pal::withAlpha(Color::hex(0x2A1A0E), 0.7f));
-                cell.fillCircle(c, ch * 0.24f, Color::white());
-            }
-            sheet.blit(cell.resized(cw, ch), (i % DottedColumns) * cw, (i / DottedColumns) * ch);
-        }
-        return fb::Texture::create(std::move(sheet), "AimDottedSheet");
-    }();
+    static const auto t = fb::Texture::create(
+        fb::PictureCache::get(
+            "AimDottedSheet", ArtVersion,
+            [] {
+                // A frame is drawn at the guide's own proportions (0.8 units long, 0.06 wide) so that its
+                // dots come out round on the board, then squeezed into the sheet's cell.
+                constexpr int cw = 128, ch = 32, dots = 8;
+                constexpr int wide = 427;
+                constexpr float period = static_cast<float>(wide) / dots;
+                Image sheet(cw * DottedColumns, ch * DottedRows);
+                const int frames = DottedColumns * DottedRows;
+                for (int i = 0; i < frames; ++i) {
+                    Image cell(wide, ch);
+                    // The dots travel outwards one spacing every sixteen frames.
+                    float shift = std::fmod(static_cast<float>(i) * period / 16.0f, period);
+                    for (int k = -1; k <= dots; ++k) {
+                        Vec2 c{static_cast<float>(k) * period + period / 2 + shift, ch / 2.0f};
+                        cell.fillCircle(c, ch * 0.36f, pal::withAlpha(Color::hex(0x2A1A0E), 0.7f));
+                        cell.fillCircle(c, ch * 0.24f, Color::white());
+                    }
+                    sheet.blit(cell.resized(cw, ch), (i % DottedColumns) * cw, (i / DottedColumns) * ch);
+                }
+                return sheet;
+            }),
+        "AimDottedSheet");
     return t;
 }
 
@@ -161,19 +168,25 @@ std::shared_ptr<fb::Sprite> CarromArt::powerCircle() {
 }
 
 std::shared_ptr<fb::Sprite> CarromArt::background() {
-    static const auto s = [] {
-        constexpr int w = 300, h = 500;
-        Image img(w, h);
-        img.radialGradient({w / 2.0f, h / 2.0f}, h * 0.62f, Color::hex(0xE9ECEF), Color::hex(0x9AA1A8));
-        // A faint diamond weave.
-        for (int k = -h; k < w + h; k += 26) {
-            float fk = static_cast<float>(k);
-            img.line({fk, 0}, {fk + h, static_cast<float>(h)}, 1.2f, pal::withAlpha(Color::white(), 0.10f));
-            img.line({fk, 0}, {fk - h, static_cast<float>(h)}, 1.2f, pal::withAlpha(Color::black(), 0.05f));
-        }
-        img.vignette(0.35f);
-        return fb::Sprite::fromImage(std::move(img), 50, {0.5f, 0.5f}, "MatchBackground");
-    }();
+    static const auto s = fb::Sprite::fromImage(
+        fb::PictureCache::get("MatchBackground", ArtVersion,
+                              [] {
+                                  constexpr int w = 300, h = 500;
+                                  Image img(w, h);
+                                  img.radialGradient({w / 2.0f, h / 2.0f}, h * 0.62f, Color::hex(0xE9ECEF),
+                                                     Color::hex(0x9AA1A8));
+                                  // A faint diamond weave.
+                                  for (int k = -h; k < w + h; k += 26) {
+                                      float fk = static_cast<float>(k);
+                                      img.line({fk, 0}, {fk + h, static_cast<float>(h)}, 1.2f,
+                                               pal::withAlpha(Color::white(), 0.10f));
+                                      img.line({fk, 0}, {fk - h, static_cast<float>(h)}, 1.2f,
+                                               pal::withAlpha(Color::black(), 0.05f));
+                                  }
+                                  img.vignette(0.35f);
+                                  return img;
+                              }),
+        50, {0.5f, 0.5f}, "MatchBackground");
     return s;
 }
 

@@ -15,9 +15,10 @@ namespace carrom {
 /// highlight ring. Each sprite is sized for the board's world units (CarromLayout.h), so a SpriteRenderer
 /// at scale 1 shows it at its true size.
 ///
-/// Every picture is drawn once per process on first use and then shared (sprites and textures are plain
-/// data; headless runs never upload them). The first board costs a few tens of milliseconds, the pieces
-/// far less. Safe to call from several threads.
+/// Every picture is made once per process on first use and then shared (sprites and textures are plain
+/// data; headless runs never upload them). The boards, the backdrop and the dotted guide are kept in the
+/// PictureCache between runs (a board drawn afresh costs a few tens of milliseconds, read back about a
+/// millisecond); the pieces are drawn each run. Safe to call from several threads.
 class CarromArt {
 public:
     /// Board pictures for the stored "BoardSkinIndex", in the store's order: 0 classic maple, 1 walnut

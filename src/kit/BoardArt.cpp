@@ -1,11 +1,13 @@
 #include "kit/BoardArt.h"
 
+#include "engine/image/PictureCache.h"
 #include "engine/render/Palette.h"
 #include "kit/BoardLayout.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <string>
 
 namespace kit {
 
@@ -139,6 +141,13 @@ void drawPockets(Image& img, const BoardSpace& s, const BoardStyle& st) {
 } // namespace
 
 Image kit::BoardArt::drawBoard(int variant, int pixels) {
+    if (variant < 0 || variant >= BoardCount) variant = 0;
+    pixels = std::max(0, pixels);
+    return fb::PictureCache::get("Board" + std::to_string(variant) + "-" + std::to_string(pixels), Version,
+                                 [variant, pixels] { return draw(variant, pixels); });
+}
+
+Image kit::BoardArt::draw(int variant, int pixels) {
     using namespace layout;
     const BoardStyle st = boardStyle(variant);
     Image img(pixels, pixels);

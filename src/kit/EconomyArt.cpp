@@ -1,6 +1,7 @@
 #include "kit/EconomyArt.h"
 
 #include "engine/image/Image.h"
+#include "engine/image/PictureCache.h"
 #include "engine/render/Palette.h"
 
 #include <algorithm>
@@ -20,14 +21,17 @@ using fb::Vec2;
 namespace {
 
 constexpr float Pi = 3.14159265358979f;
+/// The version of these drawings (bump it when a picture changes: cached copies are then redrawn).
+constexpr uint32_t Version = 1;
 
 std::shared_ptr<fb::Sprite> cached(const std::string& name, const std::function<Image()>& draw,
                                    float border = 0) {
     static std::map<std::string, std::shared_ptr<fb::Sprite>> cache;
     auto it = cache.find(name);
     if (it != cache.end()) return it->second;
-    auto s = border > 0 ? fb::Sprite::sliced(draw(), border, "economy-" + name)
-                        : fb::Sprite::fromImage(draw(), 100, {0.5f, 0.5f}, "economy-" + name);
+    Image img = fb::PictureCache::get("economy-" + name, Version, draw);
+    auto s = border > 0 ? fb::Sprite::sliced(std::move(img), border, "economy-" + name)
+                        : fb::Sprite::fromImage(std::move(img), 100, {0.5f, 0.5f}, "economy-" + name);
     cache.emplace(name, s);
     return s;
 }

@@ -5,8 +5,8 @@
 
 namespace kit {
 
-/// The icons and card pictures of the economy screens, drawn procedurally in the game's palette and
-/// cached for the process. Main thread only.
+/// The icons and card pictures of the economy screens, drawn procedurally in the game's palette on first
+/// request, kept for the process and in the PictureCache between runs. Main thread only.
 class EconomyArt {
 public:
     /// A gold coin.

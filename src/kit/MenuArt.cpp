@@ -1,11 +1,14 @@
 #include "kit/MenuArt.h"
 
 #include "engine/image/Image.h"
+#include "engine/image/PictureCache.h"
 #include "engine/render/Palette.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -20,8 +23,28 @@ namespace {
 
 constexpr float Pi = 3.14159265f;
 
+/// The version of these drawings (bump it when a picture changes: cached copies are then redrawn).
+constexpr uint32_t Version = 1;
+
 std::shared_ptr<fb::Sprite> sprite(Image img, const std::string& name) {
     return fb::Sprite::fromImage(std::move(img), 100, {0.5f, 0.5f}, name);
+}
+
+/// A picture kept in the PictureCache between runs (the ones that take milliseconds to draw).
+std::shared_ptr<fb::Sprite> cachedSprite(const std::string& name, const std::function<Image()>& draw) {
+    return sprite(fb::PictureCache::get("Menu" + name, Version, draw), name);
+}
+
+/// Picture `index` (wrapping around) of a set of N, each made on its first request (a scene that shows one
+/// portrait draws one), then kept for the process.
+template <size_t N>
+std::shared_ptr<fb::Sprite> oneOf(std::array<std::shared_ptr<fb::Sprite>, N>& made, std::mutex& lock,
+                                  int index, const std::function<std::shared_ptr<fb::Sprite>(size_t)>& make) {
+    int n = static_cast<int>(N);
+    auto i = static_cast<size_t>(((index % n) + n) % n);
+    std::lock_guard<std::mutex> hold(lock);
+    if (!made[i]) made[i] = make(i);
+    return made[i];
 }
 
 /// Keeps only the disc of the picture (a soft edge of one pixel), for round portraits.
@@ -86,12 +109,14 @@ Image background(uint32_t seed, Color top, Color bottom) {
 } // namespace
 
 std::shared_ptr<fb::Sprite> splashBackground() {
-    static auto s = sprite(background(7u, pal::shade(pal::Navy, 0.7f), pal::Teal), "SplashBackground");
+    static auto s = cachedSprite("SplashBackground",
+                                 [] { return background(7u, pal::shade(pal::Navy, 0.7f), pal::Teal); });
     return s;
 }
 
 std::shared_ptr<fb::Sprite> menuBackground() {
-    static auto s = sprite(background(31u, pal::Navy, pal::shade(pal::Teal, 0.75f)), "MenuBackground");
+    static auto s = cachedSprite("MenuBackground",
+                                 [] { return background(31u, pal::Navy, pal::shade(pal::Teal, 0.75f)); });
     return s;
 }
 
@@ -208,17 +233,17 @@ Image course(int size) {
 } // namespace
 
 std::shared_ptr<fb::Sprite> carromEmblem() {
-    static auto s = sprite(carrom(256), "CarromEmblem");
+    static auto s = cachedSprite("CarromEmblem", [] { return carrom(256); });
     return s;
 }
 
 std::shared_ptr<fb::Sprite> soccerEmblem() {
-    static auto s = sprite(soccer(256), "SoccerEmblem");
+    static auto s = cachedSprite("SoccerEmblem", [] { return soccer(256); });
     return s;
 }
 
 std::shared_ptr<fb::Sprite> courseEmblem() {
-    static auto s = sprite(course(256), "CourseEmblem");
+    static auto s = cachedSprite("CourseEmblem", [] { return course(256); });
     return s;
 }
 
@@ -340,25 +365,24 @@ const std::array<Look, 12>& looks() {
 } // namespace
 
 std::shared_ptr<fb::Sprite> avatar(int index) {
-    static const auto all = [] {
-        std::vector<std::shared_ptr<fb::Sprite>> v;
-        for (int i = 0; i < avatarCount(); ++i)
-            v.push_back(sprite(portrait(looks()[static_cast<size_t>(i)]), "Avatar" + std::to_string(i)));
-        return v;
-    }();
-    int n = avatarCount();
-    return all[static_cast<size_t>(((index % n) + n) % n)];
+    static std::array<std::shared_ptr<fb::Sprite>, avatarCount()> all;
+    static std::mutex lock;
+    return oneOf(all, lock, index, [](size_t i) {
+        return cachedSprite("Avatar" + std::to_string(i), [i] { return portrait(looks()[i]); });
+    });
 }
 
 std::shared_ptr<fb::Sprite> playerAvatar() {
-    static auto s =
-        sprite(portrait({pal::Gold, pal::TealLight, Color::hex(0xEDC19A), Color::hex(0x2A1A10), 2, false}),
-               "PlayerAvatar");
+    static auto s = cachedSprite("PlayerAvatar", [] {
+        return portrait({pal::Gold, pal::TealLight, Color::hex(0xEDC19A), Color::hex(0x2A1A10), 2, false});
+    });
     return s;
 }
 
 std::shared_ptr<fb::Sprite> locationArt(int index) {
-    static const auto all = [] {
+    static std::array<std::shared_ptr<fb::Sprite>, 5> all;
+    static std::mutex lock;
+    return oneOf(all, lock, index, [](size_t i) {
         const std::array<std::array<Color, 2>, 5> sky{{
             {Color::hex(0x7FD3E8), Color::hex(0xF7E3A1)}, // beach
             {Color::hex(0xF0A45A), Color::hex(0x8A4E8C)}, // city dusk
@@ -366,8 +390,7 @@ std::shared_ptr<fb::Sprite> locationArt(int index) {
             {Color::hex(0x1B2A4A), Color::hex(0x2C7C8C)}, // arena lights
             {Color::hex(0x241036), Color::hex(0xC8902E)}, // masters' hall
         }};
-        std::vector<std::shared_ptr<fb::Sprite>> v;
-        for (size_t i = 0; i < sky.size(); ++i) {
+        return cachedSprite("Location" + std::to_string(i), [&sky, i] {
             Image img(320, 220);
             img.linearGradient({0, 0}, {0, 220}, sky[i][0], sky[i][1]);
             // A skyline of rounded blocks that grows with the stake.
@@ -382,12 +405,9 @@ std::shared_ptr<fb::Sprite> locationArt(int index) {
             img.blit(board, 85, 40);
             for (int st = 0; st < static_cast<int>(i) + 1; ++st)
                 star(img, {24.0f + static_cast<float>(st) * 26, 24}, 11, 5, pal::GoldLight);
-            v.push_back(sprite(std::move(img), "Location" + std::to_string(i)));
-        }
-        return v;
-    }();
-    int n = static_cast<int>(all.size());
-    return all[static_cast<size_t>(((index % n) + n) % n)];
+            return img;
+        });
+    });
 }
 
 } // namespace kit::art

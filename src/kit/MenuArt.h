@@ -3,8 +3,10 @@
 
 #include <memory>
 
-/// The pictures of the splash and the main menu, drawn procedurally once per process and shared. Each
-/// texture carries a name ("Avatar3", "CarromEmblem") that dumps and tests can read.
+/// The pictures of the splash and the main menu, drawn procedurally on first request, once per process,
+/// and shared (a portrait or a location card is drawn when it is first asked for, not with its set). The
+/// larger ones are kept in the PictureCache between runs. Each texture carries a name ("Avatar3",
+/// "CarromEmblem") that dumps and tests can read. Safe from any thread.
 namespace kit::art {
 
 /// Full-screen backgrounds (portrait, stretched over the canvas).

@@ -1,10 +1,13 @@
 #include "services/HouseAdArt.h"
 
+#include "engine/image/PictureCache.h"
 #include "engine/render/Fonts.h"
 #include "engine/render/Palette.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <functional>
 #include <string>
 
 namespace services {
@@ -18,6 +21,29 @@ using Game = fb::ads::HouseAd::Game;
 namespace {
 
 constexpr float kPi = 3.14159265f;
+/// The version of these drawings (bump it when a picture changes: cached copies are then redrawn).
+constexpr uint32_t kVersion = 1;
+
+/// An ad picture through the PictureCache, named by a digest of everything that shapes it (the texts,
+/// the seed, the size, and whether the fonts are there to draw the texts).
+Image cachedAd(const char* layout, const fb::ads::HouseAd& ad, int w, int h,
+               const std::function<Image()>& draw) {
+    uint64_t d = 0xCBF29CE484222325ull;
+    auto mix = [&d](const std::string& s) {
+        for (unsigned char c : s)
+            d = (d ^ c) * 0x100000001B3ull;
+        d = (d ^ 0xFF) * 0x100000001B3ull;
+    };
+    mix(ad.headline);
+    mix(ad.tagline);
+    mix(ad.callToAction);
+    mix(std::to_string(static_cast<int>(ad.game)) + "/" + std::to_string(ad.test) + "/" +
+        std::to_string(ad.artSeed) + "/" + std::to_string(w) + "x" + std::to_string(h) + "/" +
+        std::to_string(fb::Fonts::available()));
+    char name[64];
+    std::snprintf(name, sizeof name, "HouseAd-%s-%016llx", layout, static_cast<unsigned long long>(d));
+    return fb::PictureCache::get(name, kVersion, draw);
+}
 
 /// A small deterministic sequence for scattering pieces.
 struct Jitter {
@@ -229,6 +255,10 @@ Image HouseAdArt::picture(const fb::ads::HouseAd& ad, int w, int h) {
 Image HouseAdArt::banner(const fb::ads::HouseAd& ad, int w, int h) {
     w = std::max(1, w);
     h = std::max(1, h);
+    return cachedAd("banner", ad, w, h, [&] { return drawBanner(ad, w, h); });
+}
+
+Image HouseAdArt::drawBanner(const fb::ads::HouseAd& ad, int w, int h) {
     float W = static_cast<float>(w), H = static_cast<float>(h);
     Image img(w, h);
     img.linearGradient({0, 0}, {W, 0}, pal::Navy, pal::NavyLight);
@@ -254,6 +284,10 @@ Image HouseAdArt::banner(const fb::ads::HouseAd& ad, int w, int h) {
 Image HouseAdArt::rectangle(const fb::ads::HouseAd& ad, int w, int h) {
     w = std::max(1, w);
     h = std::max(1, h);
+    return cachedAd("rectangle", ad, w, h, [&] { return drawRectangle(ad, w, h); });
+}
+
+Image HouseAdArt::drawRectangle(const fb::ads::HouseAd& ad, int w, int h) {
     float W = static_cast<float>(w), H = static_cast<float>(h);
     Image img(w, h);
     img.linearGradient({0, 0}, {0, H}, pal::NavyLight, pal::Navy);
@@ -277,6 +311,10 @@ Image HouseAdArt::rectangle(const fb::ads::HouseAd& ad, int w, int h) {
 Image HouseAdArt::fullScreen(const fb::ads::HouseAd& ad, int w, int h) {
     w = std::max(1, w);
     h = std::max(1, h);
+    return cachedAd("full", ad, w, h, [&] { return drawFullScreen(ad, w, h); });
+}
+
+Image HouseAdArt::drawFullScreen(const fb::ads::HouseAd& ad, int w, int h) {
     float W = static_cast<float>(w), H = static_cast<float>(h);
     Image img(w, h);
     img.linearGradient({0, 0}, {0, H}, pal::Navy, pal::Teal);

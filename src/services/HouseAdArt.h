@@ -9,7 +9,8 @@ namespace services {
 /// The pictures of the house ads, drawn procedurally: a scene of the promoted game (a carrom board,
 /// a disc-soccer pitch, a course hole), its name, a tag line, a "Play now" button and an "Ad" mark
 /// ("Test ad" for test units). Text is rasterised with the UI fonts; where they are missing the
-/// pictures are drawn without it. Main thread only (the font cache).
+/// pictures are drawn without it. The ad pictures are kept in the PictureCache between runs (a full-screen
+/// picture takes tens of milliseconds to draw, a few to read back). Main thread only (the font cache).
 class HouseAdArt {
 public:
     /// The picture for an ad shown w x h pixels: the full-screen layout for interstitials, the banner
@@ -23,6 +24,12 @@ public:
     static fb::Image scene(fb::ads::HouseAd::Game game, int w, int h, uint32_t seed);
     /// The round close button of full-screen ads.
     static fb::Image closeButton(int size);
+
+private:
+    /// The layouts themselves, drawn afresh (sizes at least 1).
+    static fb::Image drawBanner(const fb::ads::HouseAd& ad, int w, int h);
+    static fb::Image drawRectangle(const fb::ads::HouseAd& ad, int w, int h);
+    static fb::Image drawFullScreen(const fb::ads::HouseAd& ad, int w, int h);
 };
 
 } // namespace services

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <mutex>
 
 namespace fb {
 
@@ -18,6 +19,12 @@ void checkShape(int channels, size_t count) {
               "a stereo AudioClip needs an even number of interleaved samples (left, right, ...)");
 }
 } // namespace
+
+struct AudioClip::Pending {
+    std::once_flag once;
+    std::function<AudioClipPtr()> make;
+    AudioClipPtr real;
+};
 
 AudioClip::AudioClip(std::string name, int channels, Format format, std::vector<float> f,
                      std::vector<int16_t> i)
@@ -50,23 +57,57 @@ AudioClipPtr AudioClip::fromInt16(std::string name, int channels, std::vector<in
                                        std::move(samples));
 }
 
+AudioClipPtr AudioClip::deferred(std::string name, int channels, size_t frames,
+                                 std::function<AudioClipPtr()> make) {
+    checkShape(channels, frames * static_cast<size_t>(channels));
+    FB_ASSERT(make != nullptr, "AudioClip::deferred needs a function that makes the samples");
+    auto clip = std::make_shared<AudioClip>(std::move(name), channels, Format::Float32, std::vector<float>{},
+                                            std::vector<int16_t>{});
+    clip->frames_ = frames;
+    clip->pending_ = std::make_shared<Pending>();
+    clip->pending_->make = std::move(make);
+    return clip;
+}
+
+bool AudioClip::samplesMade() const {
+    return !pending_ || pending_->real;
+}
+
+const AudioClip& AudioClip::made() const {
+    if (!pending_) return *this;
+    Pending& p = *pending_;
+    std::call_once(p.once, [&] {
+        AudioClipPtr real = p.make();
+        FB_ASSERT(real && real->channels() == channels_ && real->frames() == frames_ &&
+                      real->format() == format_ && !real->pending_,
+                  "a deferred AudioClip's maker gave another shape than declared; fix the declared "
+                  "channels and frames");
+        p.real = std::move(real);
+        p.make = nullptr;
+    });
+    return *p.real;
+}
+
 float AudioClip::sample(size_t frame, int channel) const {
     FB_ASSERT(frame < frames_ && channel >= 0 && channel < channels_,
               "AudioClip::sample index out of range; check frames() and channels()");
+    const AudioClip& m = made();
     size_t at = frame * static_cast<size_t>(channels_) + static_cast<size_t>(channel);
-    if (format_ == Format::Float32) return float_[at];
-    return static_cast<float>(int16_[at]) / 32768.0f;
+    if (m.format_ == Format::Float32) return m.float_[at];
+    return static_cast<float>(m.int16_[at]) / 32768.0f;
 }
 
 std::vector<int16_t> AudioClip::toInt16() const {
-    if (format_ == Format::Int16) return int16_;
-    std::vector<int16_t> out(float_.size());
-    for (size_t k = 0; k < float_.size(); ++k)
-        out[k] = static_cast<int16_t>(std::lround(std::clamp(float_[k], -1.0f, 1.0f) * 32767.0f));
+    const AudioClip& m = made();
+    if (m.format_ == Format::Int16) return m.int16_;
+    std::vector<int16_t> out(m.float_.size());
+    for (size_t k = 0; k < m.float_.size(); ++k)
+        out[k] = static_cast<int16_t>(std::lround(std::clamp(m.float_[k], -1.0f, 1.0f) * 32767.0f));
     return out;
 }
 
 float AudioClip::peak() const {
+    if (pending_) return made().peak();
     float p = 0;
     if (format_ == Format::Float32)
         for (float s : float_)
@@ -78,6 +119,7 @@ float AudioClip::peak() const {
 }
 
 float AudioClip::rms() const {
+    if (pending_) return made().rms();
     size_t n = format_ == Format::Float32 ? float_.size() : int16_.size();
     if (n == 0) return 0;
     double sum = 0;

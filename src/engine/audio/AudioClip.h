@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +25,12 @@ public:
     /// `samples` interleaved; `channels` is 1 or 2 and must divide the sample count (asserted).
     static AudioClipPtr fromFloat(std::string name, int channels, std::vector<float> samples);
     static AudioClipPtr fromInt16(std::string name, int channels, std::vector<int16_t> samples);
+    /// A clip whose samples are made by `make` the first time anything reads them (once, thread-safe),
+    /// so a clip that is set up but never heard costs nothing: on the null device a voice only needs the
+    /// length. Its name, channels, frames and id are known from the start. `make` must give a clip of
+    /// exactly this shape (asserted when it runs: fix the declared length).
+    static AudioClipPtr deferred(std::string name, int channels, size_t frames,
+                                 std::function<AudioClipPtr()> make);
 
     const std::string& name() const { return name_; }
     int channels() const { return channels_; }
@@ -38,8 +45,10 @@ public:
     /// The sample of `channel` at `frame` in [-1, 1], whatever the storage. Both indices must be in range.
     float sample(size_t frame, int channel = 0) const;
     /// The stored values; only the one that matches format() is filled.
-    const std::vector<float>& floatSamples() const { return float_; }
-    const std::vector<int16_t>& int16Samples() const { return int16_; }
+    const std::vector<float>& floatSamples() const { return made().float_; }
+    const std::vector<int16_t>& int16Samples() const { return made().int16_; }
+    /// Whether the samples exist yet (false only for a deferred clip that nothing has read).
+    bool samplesMade() const;
     /// Every sample as interleaved 16-bit integers (the mixer's upload format).
     std::vector<int16_t> toInt16() const;
     /// Largest absolute sample value.
@@ -53,6 +62,10 @@ public:
     AudioClip(std::string name, int channels, Format format, std::vector<float> f, std::vector<int16_t> i);
 
 private:
+    struct Pending;
+    /// The clip that holds the samples: this one, or for a deferred clip the one its maker gave.
+    const AudioClip& made() const;
+
     std::string name_;
     int channels_;
     Format format_;
@@ -60,6 +73,7 @@ private:
     std::vector<float> float_;
     std::vector<int16_t> int16_;
     uint64_t id_;
+    std::shared_ptr<Pending> pending_; ///< set for deferred clips
 };
 
 } // namespace fb

@@ -9,7 +9,9 @@
 
 namespace fb {
 
-/// Every synthesised sound of the game, made once (by Synth) and looked up by name.
+/// Every synthesised sound of the game, looked up by name. The clips are deferred: each is synthesised
+/// (by Synth, once) the first time its samples are read, which is when a real audio device first plays
+/// it; a scene that only sets its sounds up, or a headless run, synthesises nothing.
 ///
 /// The bank is immutable after construction, so one bank may serve every engine in the process:
 /// shared() builds it on first use (thread-safe) and keeps it to the end of the process.
@@ -30,7 +32,7 @@ public:
     /// The looping menu music bed (play it with loop on).
     static constexpr const char* MenuMusic = "MenuMusic";
 
-    /// Makes every sound with a Synth of this seed.
+    /// Every sound of a Synth of this seed (made when first read).
     explicit SoundBank(uint32_t seed = 0x0F11C4B0u);
     /// The process's bank of the default seed.
     static const SoundBank& shared();

@@ -7,11 +7,12 @@ namespace fb {
 
 namespace {
 
-uint8_t toByte(float v) {
-    return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
-}
+// min/max rather than std::clamp: the same values (NaN and -0 included), without branches.
 float clamp01(float v) {
-    return std::clamp(v, 0.0f, 1.0f);
+    return std::min(std::max(v, 0.0f), 1.0f);
+}
+uint8_t toByte(float v) {
+    return static_cast<uint8_t>(clamp01(v) * 255.0f + 0.5f);
 }
 float smooth(float e0, float e1, float x) {
     float t = clamp01((x - e0) / (e1 - e0));
@@ -23,7 +24,9 @@ constexpr float Pi = 3.14159265358979f;
 float roundedBoxDistance(Vec2 p, Vec2 c, Vec2 h, float r) {
     float qx = std::fabs(p.x - c.x) - (h.x - r), qy = std::fabs(p.y - c.y) - (h.y - r);
     float ox = std::max(qx, 0.0f), oy = std::max(qy, 0.0f);
-    return std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f) - r;
+    // Inside the straight edges the root is of 0: skip it (same value).
+    float outside = ox > 0 || oy > 0 ? std::sqrt(ox * ox + oy * oy) : 0.0f;
+    return outside + std::min(std::max(qx, qy), 0.0f) - r;
 }
 
 float segmentDistance(Vec2 p, Vec2 a, Vec2 b) {
@@ -31,6 +34,55 @@ float segmentDistance(Vec2 p, Vec2 a, Vec2 b) {
     float l2 = ab.sqrLength();
     float t = l2 > 0 ? clamp01(Vec2::dot(ap, ab) / l2) : 0;
     return (ap - ab * t).length();
+}
+
+/// static_cast<int>(std::floor(x)) for x in int range, without the library call (baseline x86-64 has
+/// no rounding instruction, so std::floor is a call per pixel).
+inline int floorToInt(float x) {
+    int i = static_cast<int>(x);
+    return x < static_cast<float>(i) ? i - 1 : i;
+}
+
+/// "Source over" of colour `c` with opacity `sa` (0 < sa <= 1) onto the pixel at `p`. An opaque source
+/// replaces the pixel outright: the general formula gives exactly the source there, so the shortcut
+/// changes no bit.
+[[gnu::always_inline]] inline void blendOver(uint8_t* p, const Color& c, float sa) {
+    if (sa >= 1) {
+        p[0] = toByte(c.r);
+        p[1] = toByte(c.g);
+        p[2] = toByte(c.b);
+        p[3] = 255;
+        return;
+    }
+    float da = p[3] / 255.0f;
+    float oa = sa + da * (1 - sa);
+    if (oa <= 0) return;
+    auto mix = [&](uint8_t d, float s) { return (s * sa + d / 255.0f * da * (1 - sa)) / oa; };
+    p[0] = toByte(mix(p[0], c.r));
+    p[1] = toByte(mix(p[1], c.g));
+    p[2] = toByte(mix(p[2], c.b));
+    p[3] = toByte(oa);
+}
+
+/// sin(pi * x) for |x| below 2^31, to within about 2e-7: the wood grain's
+/// bands without a libm call per pixel. Reduces x to [-0.5, 0.5] (with the sign of the half period) and
+/// evaluates an odd polynomial there.
+inline float sinPi(float x) {
+    int n = floorToInt(x + 0.5f);
+    float r = x - static_cast<float>(n); // [-0.5, 0.5]
+    // Odd half periods flip the sign.
+    float sign = (n & 1) ? -1.0f : 1.0f;
+    float r2 = r * r;
+    // The Taylor series of sin(pi r) up to r^15: its error at |r| = 0.5 is far below a float's step.
+    float p = -2.1915353448e-05f;
+    p = p * r2 + 4.6630280577e-04f;
+    p = p * r2 - 7.3704309457e-03f;
+    p = p * r2 + 8.2145886611e-02f;
+    p = p * r2 - 5.9926452932e-01f;
+    p = p * r2 + 2.5501640399e+00f;
+    p = p * r2 - 5.1677127800e+00f;
+    p = p * r2 + 3.1415926536e+00f;
+    return sign * r * p;
 }
 
 uint32_t hash(int x, int y, uint32_t seed) {
@@ -44,7 +96,7 @@ uint32_t hash(int x, int y, uint32_t seed) {
 
 Image::Image(int w, int h, Color fill) : w_(std::max(0, w)), h_(std::max(0, h)) {
     px_.resize(static_cast<size_t>(w_) * static_cast<size_t>(h_) * 4);
-    this->fill(fill);
+    if (fill != Color::clear()) this->fill(fill);
 }
 
 Color Image::pixel(int x, int y) const {
@@ -66,15 +118,7 @@ void Image::blendPixel(int x, int y, Color c, float coverage) {
     if (x < 0 || y < 0 || x >= w_ || y >= h_) return;
     float sa = clamp01(c.a * coverage);
     if (sa <= 0) return;
-    uint8_t* p = &px_[(static_cast<size_t>(y) * w_ + x) * 4];
-    float da = p[3] / 255.0f;
-    float oa = sa + da * (1 - sa);
-    if (oa <= 0) return;
-    auto mix = [&](uint8_t d, float s) { return (s * sa + d / 255.0f * da * (1 - sa)) / oa; };
-    p[0] = toByte(mix(p[0], c.r));
-    p[1] = toByte(mix(p[1], c.g));
-    p[2] = toByte(mix(p[2], c.b));
-    p[3] = toByte(oa);
+    blendOver(&px_[(static_cast<size_t>(y) * w_ + x) * 4], c, sa);
 }
 
 template <class F> void Image::shade(float x0, float y0, float x1, float y1, Color c, F cover) {
@@ -82,17 +126,21 @@ template <class F> void Image::shade(float x0, float y0, float x1, float y1, Col
         iy0 = std::max(0, static_cast<int>(std::floor(y0)));
     int ix1 = std::min(w_, static_cast<int>(std::ceil(x1))),
         iy1 = std::min(h_, static_cast<int>(std::ceil(y1)));
-    for (int y = iy0; y < iy1; ++y)
+    for (int y = iy0; y < iy1; ++y) {
+        uint8_t* row = &px_[static_cast<size_t>(y) * w_ * 4];
         for (int x = ix0; x < ix1; ++x) {
             float k = cover(x + 0.5f, y + 0.5f);
-            if (k > 0) blendPixel(x, y, c, k);
+            if (k <= 0) continue;
+            float sa = clamp01(c.a * k);
+            if (sa > 0) blendOver(row + static_cast<size_t>(x) * 4, c, sa);
         }
+    }
 }
 
 void Image::fill(Color c) {
-    for (int y = 0; y < h_; ++y)
-        for (int x = 0; x < w_; ++x)
-            setPixel(x, y, c);
+    const uint8_t v[4] = {toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a)};
+    for (size_t i = 0; i < px_.size(); i += 4)
+        std::copy_n(v, 4, &px_[i]);
 }
 
 void Image::fillRect(float x, float y, float w, float h, Color c) {
@@ -106,19 +154,25 @@ void Image::fillRect(float x, float y, float w, float h, Color c) {
 void Image::linearGradient(Vec2 a, Vec2 b, Color ca, Color cb) {
     Vec2 d = b - a;
     float l2 = std::max(1e-6f, d.sqrLength());
-    for (int y = 0; y < h_; ++y)
+    for (int y = 0; y < h_; ++y) {
+        uint8_t* row = &px_[static_cast<size_t>(y) * w_ * 4];
         for (int x = 0; x < w_; ++x) {
             float t = clamp01(Vec2::dot(Vec2{x + 0.5f, y + 0.5f} - a, d) / l2);
-            blendPixel(x, y, Color::lerp(ca, cb, t));
+            Color c = Color::lerp(ca, cb, t);
+            if (float sa = clamp01(c.a); sa > 0) blendOver(row + static_cast<size_t>(x) * 4, c, sa);
         }
+    }
 }
 
 void Image::radialGradient(Vec2 centre, float radius, Color inner, Color outer) {
-    for (int y = 0; y < h_; ++y)
+    for (int y = 0; y < h_; ++y) {
+        uint8_t* row = &px_[static_cast<size_t>(y) * w_ * 4];
         for (int x = 0; x < w_; ++x) {
             float t = clamp01(Vec2::distance({x + 0.5f, y + 0.5f}, centre) / std::max(radius, 1e-3f));
-            blendPixel(x, y, Color::lerp(inner, outer, t));
+            Color c = Color::lerp(inner, outer, t);
+            if (float sa = clamp01(c.a); sa > 0) blendOver(row + static_cast<size_t>(x) * 4, c, sa);
         }
+    }
 }
 
 void Image::fillCircle(Vec2 c, float r, Color col) {
@@ -215,10 +269,42 @@ void Image::gradientRoundedRect(float x, float y, float w, float h, float radius
 
 void Image::line(Vec2 a, Vec2 b, float thickness, Color c) {
     float hw = thickness * 0.5f;
-    shade(std::min(a.x, b.x) - hw - 1, std::min(a.y, b.y) - hw - 1, std::max(a.x, b.x) + hw + 1,
-          std::max(a.y, b.y) + hw + 1, c, [&](float px, float py) {
-              return clamp01(hw - segmentDistance({px, py}, a, b) + 0.5f);
-          });
+    auto cover = [&](float px, float py) { return clamp01(hw - segmentDistance({px, py}, a, b) + 0.5f); };
+    int ix0 = std::max(0, static_cast<int>(std::floor(std::min(a.x, b.x) - hw - 1))),
+        iy0 = std::max(0, static_cast<int>(std::floor(std::min(a.y, b.y) - hw - 1)));
+    int ix1 = std::min(w_, static_cast<int>(std::ceil(std::max(a.x, b.x) + hw + 1))),
+        iy1 = std::min(h_, static_cast<int>(std::ceil(std::max(a.y, b.y) + hw + 1)));
+    if (ix1 <= ix0) return;
+    // Along a row the distance to the segment is convex, so the covered pixels form one run around the
+    // row's nearest point: walk out from there instead of testing the whole box (long diagonals).
+    for (int y = iy0; y < iy1; ++y) {
+        float py = y + 0.5f;
+        float nx;
+        if ((a.y - py) * (b.y - py) <= 0 && a.y != b.y)
+            nx = a.x + (py - a.y) / (b.y - a.y) * (b.x - a.x);
+        else if (a.y == b.y)
+            nx = (a.x + b.x) * 0.5f;
+        else
+            nx = std::fabs(a.y - py) < std::fabs(b.y - py) ? a.x : b.x;
+        int start = std::clamp(static_cast<int>(std::floor(nx - 0.5f)), ix0, ix1 - 1);
+        int lo = start, hi = start;
+        // The row's smallest sampled distance is at one of the two pixels beside the nearest point.
+        if (cover(start + 0.5f, py) <= 0) {
+            if (start + 1 >= ix1 || cover(start + 1.5f, py) <= 0) continue;
+            lo = hi = start + 1;
+        }
+        while (lo > ix0 && cover(lo - 0.5f, py) > 0)
+            --lo;
+        while (hi + 1 < ix1 && cover(hi + 1.5f, py) > 0)
+            ++hi;
+        uint8_t* row = &px_[static_cast<size_t>(y) * w_ * 4];
+        for (int x = lo; x <= hi; ++x) {
+            float k = cover(x + 0.5f, py);
+            if (k <= 0) continue;
+            float sa = clamp01(c.a * k);
+            if (sa > 0) blendOver(row + static_cast<size_t>(x) * 4, c, sa);
+        }
+    }
 }
 
 void Image::dashedLine(Vec2 a, Vec2 b, float thickness, float dash, float gap, Color c) {
@@ -288,36 +374,100 @@ void Image::addNoise(float amount, uint32_t seed) {
         }
 }
 
+namespace {
+
+/// One row of valueNoise(x, y, seed) for the x of a row of pixels: the lattice values above and below
+/// the row are hashed once per lattice column instead of four times a pixel, and each pixel then runs
+/// valueNoise's own arithmetic, so the values are the same to the bit.
+class NoiseRow {
+public:
+    /// Prepares lattice columns for x in [xMin, xMax] at height y.
+    void prepare(float xMin, float xMax, float y, uint32_t seed) {
+        iy_ = static_cast<int>(std::floor(y));
+        float fy = y - iy_;
+        sy_ = fy * fy * (3 - 2 * fy);
+        first_ = static_cast<int>(std::floor(xMin));
+        int last = static_cast<int>(std::floor(xMax)) + 1;
+        size_t n = static_cast<size_t>(last - first_ + 1);
+        top_.resize(n);
+        bottom_.resize(n);
+        for (size_t i = 0; i < n; ++i) {
+            int ix = first_ + static_cast<int>(i);
+            top_[i] = (hash(ix, iy_, seed) & 0xffff) / 65535.0f;
+            bottom_[i] = (hash(ix, iy_ + 1, seed) & 0xffff) / 65535.0f;
+        }
+    }
+    float at(float x) const {
+        int ix = floorToInt(x);
+        float fx = x - ix;
+        size_t i = static_cast<size_t>(ix - first_);
+        float sx = fx * fx * (3 - 2 * fx);
+        float top = top_[i] + (top_[i + 1] - top_[i]) * sx;
+        float bot = bottom_[i] + (bottom_[i + 1] - bottom_[i]) * sx;
+        return top + (bot - top) * sy_;
+    }
+
+private:
+    int iy_ = 0, first_ = 0;
+    float sy_ = 0;
+    std::vector<float> top_, bottom_;
+};
+
+} // namespace
+
 void Image::woodGrain(float x, float y, float w, float h, Color light, Color dark, float bandScale,
                       uint32_t seed) {
     int ix0 = std::max(0, static_cast<int>(x)), iy0 = std::max(0, static_cast<int>(y));
     int ix1 = std::min(w_, static_cast<int>(x + w)), iy1 = std::min(h_, static_cast<int>(y + h));
+    if (ix1 <= ix0) return;
     float s = std::max(bandScale, 1.0f);
-    for (int py = iy0; py < iy1; ++py)
+    NoiseRow warpRow, fineRow;
+    std::vector<float> t(static_cast<size_t>(ix1 - ix0));
+    for (int py = iy0; py < iy1; ++py) {
+        warpRow.prepare(ix0 / (s * 6), (ix1 - 1) / (s * 6), py / (s * 0.8f), seed);
+        fineRow.prepare(ix0 / 3.0f, (ix1 - 1) / 3.0f, py / 0.7f, seed + 7);
+        float band = py / s;
         for (int px = ix0; px < ix1; ++px) {
-            float warp = valueNoise(px / (s * 6), py / (s * 0.8f), seed) * 3.0f;
-            float bands = std::sin((py / s + warp) * Pi);
-            float fine = valueNoise(px / 3.0f, py / 0.7f, seed + 7) * 0.25f;
-            float t = clamp01(0.5f + 0.35f * bands + fine - 0.12f);
-            Color c = Color::lerp(light, dark, t * t);
-            blendPixel(px, py, c);
+            float warp = warpRow.at(px / (s * 6)) * 3.0f;
+            float bands = sinPi(band + warp);
+            float fine = fineRow.at(px / 3.0f) * 0.25f;
+            float k = clamp01(0.5f + 0.35f * bands + fine - 0.12f);
+            t[static_cast<size_t>(px - ix0)] = k * k;
         }
+        uint8_t* row = &px_[static_cast<size_t>(py) * w_ * 4];
+        for (int px = ix0; px < ix1; ++px) {
+            Color c = Color::lerp(light, dark, t[static_cast<size_t>(px - ix0)]);
+            if (float sa = clamp01(c.a); sa > 0) blendOver(row + static_cast<size_t>(px) * 4, c, sa);
+        }
+    }
 }
 
 void Image::vignette(float strength) {
     Vec2 c{w_ * 0.5f, h_ * 0.5f};
     float maxD = c.length();
-    for (int y = 0; y < h_; ++y)
+    const Color black(0, 0, 0, 1);
+    for (int y = 0; y < h_; ++y) {
+        uint8_t* row = &px_[static_cast<size_t>(y) * w_ * 4];
         for (int x = 0; x < w_; ++x) {
             float d = Vec2::distance({x + 0.5f, y + 0.5f}, c) / std::max(maxD, 1.0f);
-            blendPixel(x, y, Color(0, 0, 0, 1), smooth(0.55f, 1.05f, d) * strength);
+            float sa = clamp01(smooth(0.55f, 1.05f, d) * strength);
+            if (sa > 0) blendOver(row + static_cast<size_t>(x) * 4, black, sa);
         }
+    }
 }
 
 void Image::blit(const Image& src, int x, int y, Color t) {
-    for (int sy = 0; sy < src.h_; ++sy)
-        for (int sx = 0; sx < src.w_; ++sx)
-            blendPixel(x + sx, y + sy, src.pixel(sx, sy) * t);
+    int sx0 = std::max(0, -x), sy0 = std::max(0, -y);
+    int sx1 = std::min(src.w_, w_ - x), sy1 = std::min(src.h_, h_ - y);
+    for (int sy = sy0; sy < sy1; ++sy) {
+        const uint8_t* from = &src.px_[static_cast<size_t>(sy) * src.w_ * 4];
+        uint8_t* row = &px_[static_cast<size_t>(y + sy) * w_ * 4];
+        for (int sx = sx0; sx < sx1; ++sx) {
+            const uint8_t* q = from + static_cast<size_t>(sx) * 4;
+            Color c = Color::rgb8(q[0], q[1], q[2], q[3]) * t;
+            if (float sa = clamp01(c.a); sa > 0) blendOver(row + static_cast<size_t>(x + sx) * 4, c, sa);
+        }
+    }
 }
 
 void Image::tint(Color t) {

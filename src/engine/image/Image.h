@@ -15,6 +15,10 @@ namespace fb {
 /// everything outside the picture is clipped, so any coordinates are safe.
 class Image {
 public:
+    /// The version of the drawing primitives' output: bump it whenever a change here alters any pixel
+    /// they draw (pictures kept by PictureCache from older code are then drawn anew).
+    static constexpr uint32_t DrawingVersion = 1;
+
     Image() = default;
     /// A w x h picture filled with `fill`. Sizes below 0 count as 0.
     Image(int w, int h, Color fill = Color::clear());

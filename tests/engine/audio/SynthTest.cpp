@@ -166,6 +166,20 @@ TEST(SoundBank, HoldsEverySoundOnceByName) {
     EXPECT_EQ(&bank, &SoundBank::shared());
 }
 
+TEST(SoundBank, MakesASoundOnlyWhenItsSamplesAreFirstRead) {
+    // A bank of its own: the shared one may have been heard by other tests.
+    const SoundBank bank(Synth::DefaultSeed);
+    AudioClipPtr music = bank.clip(SoundBank::MenuMusic);
+    AudioClipPtr horn = bank.clip(SoundBank::GoalHorn);
+    EXPECT_FALSE(music->samplesMade());
+    EXPECT_NEAR(music->length(), 9.6, 1e-9) << "the length is known before the samples";
+    EXPECT_EQ(music->channels(), 2);
+    EXPECT_GT(music->peak(), 0.0f);
+    EXPECT_TRUE(music->samplesMade());
+    EXPECT_FALSE(horn->samplesMade()) << "reading one sound makes no other";
+    EXPECT_EQ(horn->toInt16(), Synth().goalHorn()->toInt16());
+}
+
 TEST(SoundBank, UnknownNameIsLoggedAndGivesNothing) {
     fb::Log::setConsoleLevel(fb::Log::Level::Off);
     fb::Log::clear();

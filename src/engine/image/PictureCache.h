@@ -1,0 +1,41 @@
+#pragma once
+#include "engine/image/Image.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace fb {
+
+/// Pictures that are slow to draw, kept between runs in the cache folder ($XDG_CACHE_HOME/flickboard,
+/// by default ~/.cache/flickboard), one file a picture.
+///
+/// A file holds a header (format, the drawing versions, the size and a checksum of the pixels) and the
+/// raw RGBA rows. It is used only when its versions are those asked for and its size and checksum
+/// hold: a stale file (drawn by other drawing code) or a damaged one is drawn anew and replaced. So a
+/// cached picture is always the very picture `draw` makes; bump the version passed in whenever the
+/// drawing changes, and Image::DrawingVersion whenever a drawing primitive's pixels do.
+///
+/// The cache never fails the game: a folder that cannot be made or written is logged once per process
+/// (one line) and the pictures are drawn every time. Files are written under a temporary name and
+/// renamed, so processes that run side by side never read half a file. Safe from any thread.
+class PictureCache {
+public:
+    /// The picture `name` drawn by code of `version`: read from the cache folder, or drawn by `draw` and
+    /// written there for the next run. `name` is a file name of letters, digits, '-' and '_' (asserted);
+    /// it must tell apart everything that changes the picture other than the version (its size, its
+    /// variant).
+    static Image get(const std::string& name, uint32_t version, const std::function<Image()>& draw);
+
+    /// The folder now in use: $XDG_CACHE_HOME/flickboard, else $HOME/.cache/flickboard; "" (no cache)
+    /// when neither variable is set. Read at each call, so tests can point it elsewhere.
+    static std::string folder();
+    /// The file that holds the picture `name`.
+    static std::string fileFor(const std::string& name);
+
+    /// What the last get() on this thread did, for tests.
+    enum class Outcome { Read, Drawn, Stale, Damaged, NoCache };
+    static Outcome lastOutcome();
+};
+
+} // namespace fb
