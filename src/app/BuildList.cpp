@@ -6,6 +6,8 @@
 #include "scenes/ShellScenes.h"
 #include "scenes/SoccerMenuScenes.h"
 #include "scenes/SoccerScenes.h"
+#include "scenes/SoccerShopScenes.h"
+#include "scenes/SoccerTournamentScene.h"
 
 void registerScenes(fb::Engine& engine) {
     engine.addScene("Splash", scenes::buildSplash);
@@ -19,5 +21,11 @@ void registerScenes(fb::Engine& engine) {
     engine.addScene("Menu-qz", scenes::buildSoccerMenu);
     engine.addScene("Config-qz", scenes::buildSoccerSetup);
     engine.addScene("Leagues", scenes::buildSoccerLeagues);
+    engine.addScene("BuyCoinPack-qz", scenes::buildSoccerCoinPacks);
     engine.addScene("Penalty-qz", scenes::buildPenaltyMatch);
+    engine.addScene("Tutorial-qz", scenes::buildSoccerTutorial);
+    engine.addScene("Tournament-qz", scenes::buildSoccerTournament);
+    engine.addScene("Shop-qz", scenes::buildSoccerShop);
+    engine.addScene("ShopTeam-qz", scenes::buildSoccerShopTeams);
+    engine.addScene("ShopFormation-qz", scenes::buildSoccerShopFormations);
 }

@@ -12,8 +12,10 @@ namespace fb {
 class Engine;
 }
 namespace soccer {
+class GameController;
+class MatchExit;
 class PauseManager;
-}
+} // namespace soccer
 
 /// Pieces of the soccer match scenes that stand beside the pitch: the result panel's statistics, the
 /// pause controls and the shoot-out's extras, with the drawing helpers the match builder shares.
@@ -25,10 +27,16 @@ fb::MeshRenderer& meshObject(fb::GameObject& o, std::shared_ptr<fb::Mesh> mesh,
                              std::shared_ptr<fb::Material> m, int order = 0);
 /// The statistics table and its `GameSummaryManager` on the result panel's card.
 void addSummary(fb::Engine& e, fb::GameObject& card);
-/// The pause button and the pause panel as 3D objects in front of the camera, for `PauseManager`.
+/// The pause button, the pause panel and the formation picker as 3D objects in front of the camera,
+/// for `PauseManager` and `IngameFormation`; the second side's picker button becomes `p2FormationButton`
+/// of `gc`. `twoPickers`: that button stays shown (else the first side's stands alone in the middle).
 /// Hazard: the camera tagged "MainCamera" must be built first.
-void addPauseControls(fb::Engine& e, soccer::PauseManager& pm, bool tournament);
+void addPauseControls(fb::Engine& e, soccer::PauseManager& pm, soccer::GameController& gc, bool tournament,
+                      bool twoPickers);
 /// The shoot-out's extras on the referee's object `ref`; the match display must be built first.
 void addPenaltyParts(fb::Engine& e, fb::GameObject& ref);
+/// The tutorial's hint panel and finished panel, set on `gc`; its button leaves through `exit`. The match
+/// display must be built first.
+void addTutorialParts(fb::Engine& e, soccer::GameController& gc, soccer::MatchExit& exit);
 
 } // namespace scenes::soccerparts

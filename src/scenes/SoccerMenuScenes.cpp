@@ -4,7 +4,9 @@
 #include "engine/audio/SoundBank.h"
 #include "engine/core/Camera.h"
 #include "engine/core/Engine.h"
+#include "engine/image/Image.h"
 #include "engine/render/Palette.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Widgets.h"
 #include "kit/EconomyArt.h"
@@ -13,11 +15,18 @@
 #include "kit/PanelKit.h"
 #include "soccer/ConfigController.h"
 #include "soccer/FormationManager.h"
+#include "soccer/FreeCoinController.h"
+#include "soccer/HeartBeatAnimationEffect.h"
 #include "soccer/LeagueController.h"
 #include "soccer/LeagueProperties.h"
 #include "soccer/MenuController.h"
+#include "soccer/MoneyController.h"
+#include "soccer/Rotator.h"
+#include "soccer/ScaleAnimator.h"
 #include "soccer/SoccerArt.h"
 #include "soccer/TeamArt.h"
+
+#include <nlohmann/json.hpp>
 
 namespace scenes {
 
@@ -32,19 +41,62 @@ using fb::GameObject;
 using fb::Vec2;
 using Style = fb::ui::widgets::ButtonStyle;
 
+/// World units from the middle of the menu camera's view to its top (its orthographic size).
+constexpr float ViewHalfHeight = 4.444f;
+
 void addMenuCamera(Engine& e) {
     GameObject& cam = e.create("Main Camera");
     cam.setTag("MainCamera");
     cam.transform().setPosition({0, 0, -10});
     auto& c = cam.addComponent<fb::Camera>();
     c.orthographic = true;
-    c.orthographicSize = 4.444f;
+    c.orthographicSize = ViewHalfHeight;
     c.backgroundColor = pal::Navy;
 }
 
-/// The screen's sound source; the controllers play their clips through it.
-void addAudio(GameObject& o) {
-    o.addComponent<fb::AudioSource>();
+/// The backdrop drawn in the world instead of on the canvas, so that a spinning glow (a Rotator: the
+/// canvas draws no rotation) can turn between it and the menu: the house gradient over every screen
+/// shape, and the gold rays behind the title where the house backdrop has them.
+void worldBackdrop(Engine& e) {
+    constexpr float raysDown = 170; // canvas units below the top
+    static std::shared_ptr<fb::Sprite> gradient;
+    if (!gradient) {
+        fb::Image img(8, 256);
+        img.linearGradient({4, 0}, {4, 256}, pal::NavyLight, fb::Color::hex(0x0B1626));
+        gradient = fb::Sprite::fromImage(std::move(img), 100, {0.5f, 0.5f}, "soccer-menu-backdrop");
+    }
+    const float unit = 2 * ViewHalfHeight / 1920; // world units per canvas unit
+    GameObject& back = e.create("Backdrop");
+    auto& bg = back.addComponent<fb::SpriteRenderer>();
+    bg.sprite = gradient;
+    bg.size = {40, 2 * ViewHalfHeight};
+    bg.sortingOrder = -2;
+
+    GameObject& glow = e.create("Glow");
+    glow.transform().setPosition({0, ViewHalfHeight - raysDown * unit, 0});
+    auto& rays = glow.addComponent<fb::SpriteRenderer>();
+    rays.sprite = kit::EconomyArt::rays();
+    rays.size = {1500 * unit, 1500 * unit};
+    rays.color = pal::withAlpha(pal::GoldLight, 0.09f);
+    rays.sortingOrder = -1;
+    auto& spin = glow.addComponent<Rotator>();
+    spin.speed = 12;
+}
+
+/// The frame of a soccer menu screen: the camera, the backdrop with its spinning glow, the canvas with
+/// the title, and the object of the screen's controller with the sound source it plays its clips through.
+struct Screen {
+    GameObject& canvas;
+    GameObject& root;
+};
+Screen screen(Engine& e, const std::string& rootName, const std::string& title, const std::string& subtitle) {
+    addMenuCamera(e);
+    worldBackdrop(e);
+    auto& canvas = w::canvas(e, "Canvas").gameObject();
+    kit::header(canvas, title, subtitle);
+    GameObject& root = e.create(rootName);
+    root.addComponent<fb::AudioSource>();
+    return {canvas, root};
 }
 
 GameObject& statPill(GameObject& parent, const std::string& name, std::shared_ptr<fb::Sprite> icon,
@@ -145,16 +197,43 @@ constexpr LeagueRow LeagueTable[] = {{1, "ROOKIE LEAGUE", 0, 50, 60},
                                      {3, "NATIONAL LEAGUE", 150, 400, 120},
                                      {4, "CHAMPIONS LEAGUE", 400, 1000, 180}};
 
+// --- Coin packs ---
+
+struct CoinPack {
+    const char* name;
+    int amount;
+};
+/// The soccer coin packs, smallest first; each card shows the coin heap of its rank.
+constexpr CoinPack CoinPacks[] = {{"Pocket", 200}, {"Bag", 500}, {"Chest", 1500}, {"Vault", 5000}};
+
+/// Shows `burst` again from its start (it hides itself when done).
+void replay(const fb::Ref<GameObject>& burst) {
+    if (GameObject* b = burst.get()) {
+        b->setActive(false);
+        b->setActive(true);
+    }
+}
+
+void coinPackCard(GameObject& parent, MoneyController& money, int index) {
+    const CoinPack& pack = CoinPacks[index];
+    const Vec2 pos{index % 2 ? 250.0f : -250.0f, index / 2 ? -90.0f : 220.0f};
+    auto& card = kit::card(parent, "CoinPack" + std::to_string(index), {0.5f, 0.5f}, pos, {490, 270});
+    GameObject& c = card.gameObject();
+    kit::picture(c, "Icon", kit::EconomyArt::coinPile(index + 1), {0, 0.5f}, {120, 10}, {210, 210});
+    kit::text(c, "Amount", kit::thousands(pack.amount), {0, 0.5f}, {345, 70}, {270, 74}, 58, pal::GoldLight,
+              true);
+    kit::text(c, "Name", pack.name, {0, 0.5f}, {345, 14}, {270, 44}, 30, pal::TextMuted);
+    auto& add = kit::rewardButton(c, "Add", "FREE", {0, 0.5f}, {345, -64}, {230, 84});
+    fb::Ref<GameObject> burst(&kit::claimBurst(c, "Burst", kit::EconomyArt::coin(),
+                                               "+" + kit::thousands(pack.amount), {0, 0.5f}, {120, 20}, 200));
+    add.onClick.addOp(money, "BuyCoinpack", nlohmann::json::array({pack.amount}));
+    add.onClick.addListener([burst] { replay(burst); });
+}
+
 } // namespace
 
 void buildSoccerMenu(Engine& e) {
-    addMenuCamera(e);
-    auto& canvas = w::canvas(e, "Canvas").gameObject();
-    kit::backdrop(canvas);
-    kit::header(canvas, "DISC SOCCER", "Flick your discs, beat the keeper");
-
-    GameObject& root = e.create("SoccerMenu");
-    addAudio(root);
+    auto [canvas, root] = screen(e, "SoccerMenu", "DISC SOCCER", "Flick your discs, beat the keeper");
     auto& menu = root.addComponent<MenuController>();
     menu.tapSfx = fb::SoundBank::shared().clip(fb::SoundBank::DiscClick);
 
@@ -162,30 +241,43 @@ void buildSoccerMenu(Engine& e) {
     menu.playerWins = &statPill(canvas, "PlayerWins", kit::art::soccerEmblem(), "Wins", 210);
 
     auto& modes = kit::stretched(canvas, "Modes");
-    modeButton(modes, menu, "SinglePlayer", "SINGLE PLAYER", "LoadSinglePlayerMode", 380, Style::Primary);
-    modeButton(modes, menu, "TwoPlayers", "TWO PLAYERS", "LoadTwoPlayersMode", 220, Style::Secondary);
-    modeButton(modes, menu, "Tournament", "TOURNAMENT", "LoadTournamentMode", 60, Style::Secondary);
-    modeButton(modes, menu, "PenaltyKicks", "PENALTY KICKS", "LoadPenaltyKicksMode", -100, Style::Secondary);
-    modeButton(modes, menu, "CrazyMode", "CRAZY MODE", "LoadCrazyMode", -260, Style::Secondary);
+    auto& single =
+        modeButton(modes, menu, "SinglePlayer", "SINGLE PLAYER", "LoadSinglePlayerMode", 380, Style::Primary);
+    // A gentle beat: at the default intensity the button would touch its neighbours.
+    single.gameObject().addComponent<HeartBeatAnimationEffect>().intensity = 1.06f;
+    modeButton(modes, menu, "TwoPlayers", "TWO PLAYERS", "LoadTwoPlayersMode", 230, Style::Secondary);
+    modeButton(modes, menu, "Tournament", "TOURNAMENT", "LoadTournamentMode", 80, Style::Secondary);
+    modeButton(modes, menu, "PenaltyKicks", "PENALTY KICKS", "LoadPenaltyKicksMode", -70, Style::Secondary);
+    modeButton(modes, menu, "CrazyMode", "CRAZY MODE", "LoadCrazyMode", -220, Style::Secondary);
 
     auto& coins =
-        kit::button(modes, "CoinShop", "COINS", {0.5f, 0.5f}, {-200, -440}, {360, 120}, Style::Secondary, 44);
+        kit::button(modes, "CoinShop", "COINS", {0.5f, 0.5f}, {-200, -390}, {360, 120}, Style::Secondary, 44);
     coins.onClick.addOp(menu, "OpenCoinShop");
-    auto& back = kit::button(modes, "MainMenu", "MAIN MENU", {0.5f, 0.5f}, {200, -440}, {360, 120},
-                             Style::Secondary, 44);
+    auto& shop =
+        kit::button(modes, "Shop", "SHOP", {0.5f, 0.5f}, {200, -390}, {360, 120}, Style::Secondary, 44);
+    shop.onClick.addOp(menu, "OpenBuyItemsScene");
+    auto& back = kit::button(modes, "MainMenu", "MAIN MENU", {0.5f, 0.5f}, {-200, -530}, {360, 110},
+                             Style::Secondary, 40);
     back.onClick.addOp(menu, "BackToMainMenu");
-    auto& quit = kit::button(modes, "Quit", "QUIT", {0.5f, 0.5f}, {0, -600}, {320, 110}, Style::Danger, 42);
+    auto& quit = kit::button(modes, "Quit", "QUIT", {0.5f, 0.5f}, {200, -530}, {360, 110}, Style::Danger, 40);
     quit.onClick.addOp(menu, "QuiteGame");
+
+    // The free-coin button hides itself while its timer runs; this line, under it, shows then.
+    kit::text(modes, "FreeCoinsLater", "Free coins come back every few hours", {0.5f, 0.5f}, {0, -700},
+              {700, 60}, 32, pal::TextMuted);
+    auto& free = kit::rewardButton(modes, "FreeCoins", "", {0.5f, 0.5f}, {0, -700}, {720, 120});
+    // Opaque while it waits to be pressable, so the line under it never shows through.
+    free.disabledColor = fb::Color(0.7f, 0.7f, 0.7f, 1);
+    free.onClick.addOp(menu, "GetFreeCoins");
+    auto& freeCoins = free.gameObject().addComponent<FreeCoinController>();
+    freeCoins.buttonLabel = kit::labelOf(free);
+    if (auto* label = kit::labelOf(free)) label->fontSize = 40;
+    free.onClick.addOp(freeCoins, "GetFreeCoins");
+    free.gameObject().addComponent<ScaleAnimator>();
 }
 
 void buildSoccerSetup(Engine& e) {
-    addMenuCamera(e);
-    auto& canvas = w::canvas(e, "Canvas").gameObject();
-    kit::backdrop(canvas);
-    kit::header(canvas, "MATCH SET-UP", "Pick your team and formation");
-
-    GameObject& root = e.create("SoccerSetup");
-    addAudio(root);
+    auto [canvas, root] = screen(e, "SoccerSetup", "MATCH SET-UP", "Pick your team and formation");
     auto& c = root.addComponent<ConfigController>();
     c.tapSfx = fb::SoundBank::shared().clip(fb::SoundBank::DiscClick);
     for (int t = 0; t < TeamArt::TeamCount; ++t)
@@ -234,13 +326,7 @@ void buildSoccerSetup(Engine& e) {
 }
 
 void buildSoccerLeagues(Engine& e) {
-    addMenuCamera(e);
-    auto& canvas = w::canvas(e, "Canvas").gameObject();
-    kit::backdrop(canvas);
-    kit::header(canvas, "LEAGUES", "Pay the entry fee, win the prize");
-
-    GameObject& root = e.create("Leagues");
-    addAudio(root);
+    auto [canvas, root] = screen(e, "Leagues", "LEAGUES", "Pay the entry fee, win the prize");
     auto& c = root.addComponent<LeagueController>();
     const fb::SoundBank& bank = fb::SoundBank::shared();
     c.tapSfx = bank.clip(fb::SoundBank::DiscClick);
@@ -262,11 +348,11 @@ void buildSoccerLeagues(Engine& e) {
         lp.leaguePrize = row.prize;
         lp.leagueDuration = row.seconds;
         lp.leagueEntreFeeUI =
-            &kit::text(o, "EntryFee", "", {0.5f, 0.5f}, {-270, -35}, {300, 56}, 34, pal::Cream, true);
+            &kit::text(o, "EntryFee", "", {0.5f, 0.5f}, {-285, -35}, {270, 56}, 30, pal::Cream, true);
         lp.leaguePrizeUI =
-            &kit::text(o, "Prize", "", {0.5f, 0.5f}, {10, -35}, {260, 56}, 34, pal::GoldLight, true);
+            &kit::text(o, "Prize", "", {0.5f, 0.5f}, {-10, -35}, {260, 56}, 30, pal::GoldLight, true);
         lp.leagueDurationUI =
-            &kit::text(o, "Duration", "", {0.5f, 0.5f}, {290, -35}, {300, 56}, 34, pal::Cream, true);
+            &kit::text(o, "Duration", "", {0.5f, 0.5f}, {275, -35}, {300, 56}, 30, pal::Cream, true);
         fb::Ref<LeagueProperties> props(&lp);
         b.onClick.addListener([controller, props] {
             if (controller && props) controller->LoadLeague(*props);
@@ -276,6 +362,25 @@ void buildSoccerLeagues(Engine& e) {
     auto& back =
         kit::button(canvas, "Back", "BACK", {0.5f, 0.5f}, {0, -760}, {360, 120}, Style::Secondary, 44);
     back.onClick.addOp(c, "GoBack");
+}
+
+void buildSoccerCoinPacks(Engine& e) {
+    auto [canvas, root] = screen(e, "CoinPacks", "COIN PACKS", "Soccer coins for leagues and the shop");
+    auto& money = root.addComponent<MoneyController>();
+    const fb::SoundBank& bank = fb::SoundBank::shared();
+    money.tapSfx = bank.clip(fb::SoundBank::DiscClick);
+    money.coinsCheckout = bank.clip(fb::SoundBank::CoinJingle);
+    money.playerMoney =
+        &kit::balancePill(canvas, "PlayerMoney", kit::art::coinIcon(), {0.5f, 1}, {0, -360}, {420, 100})
+             .gameObject();
+
+    auto& packs = kit::stretched(canvas, "Packs");
+    for (int i = 0; i < static_cast<int>(std::size(CoinPacks)); ++i)
+        coinPackCard(packs, money, i);
+
+    auto& back =
+        kit::button(canvas, "Back", "BACK", {0.5f, 0.5f}, {0, -560}, {360, 120}, Style::Secondary, 44);
+    back.onClick.addOp(money, "GoBack");
 }
 
 } // namespace scenes

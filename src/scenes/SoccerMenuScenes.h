@@ -5,7 +5,8 @@ class Engine;
 }
 
 /// Scene builders of the disc soccer menus: the mode menu "Menu-qz" (balance, wins, the five mode
-/// buttons, the coin packs and the ways out) and the match set-up "Config-qz".
+/// buttons, the coin packs, the shop, the free-coin button and the ways out), the match set-up
+/// "Config-qz", the league list "Leagues" and the coin packs "BuyCoinPack-qz".
 namespace scenes {
 
 void buildSoccerMenu(fb::Engine& engine);
@@ -14,5 +15,7 @@ void buildSoccerMenu(fb::Engine& engine);
 void buildSoccerSetup(fb::Engine& engine);
 /// The league list "Leagues": four leagues with rising fees, prizes and lengths, the first one free.
 void buildSoccerLeagues(fb::Engine& engine);
+/// The coin packs "BuyCoinPack-qz": four packs of soccer coins, added at once, and the way back.
+void buildSoccerCoinPacks(fb::Engine& engine);
 
 } // namespace scenes

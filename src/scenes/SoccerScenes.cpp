@@ -37,6 +37,7 @@
 #include "soccer/MatchExit.h"
 #include "soccer/PauseManager.h"
 #include "soccer/SoccerArt.h"
+#include "soccer/SoccerFieldBgController.h"
 #include "soccer/TeamArt.h"
 #include "soccer/TeamsManager.h"
 #include "soccer/inputmouse1.h"
@@ -91,7 +92,8 @@ void addCamera(Engine& e, int field) {
     auto& c = cam.addComponent<fb::Camera>();
     c.orthographic = false;
     c.fieldOfView = 30;
-    c.nearClipPlane = 30;
+    // Near enough for the formation picker's tick, which stands a unit nearer than the buttons at 30.5.
+    c.nearClipPlane = 20;
     c.farClipPlane = 120;
     c.backgroundColor = SoccerArt::backdrop(field);
     // Rolled a quarter turn so that the pitch runs up the portrait screen, the "Player" side's goal at
@@ -105,6 +107,10 @@ void addPitch(Engine& e, int field) {
     pitch.transform().setPosition({0, SoccerArt::PitchCentreY, 0});
     meshObject(pitch, fb::Mesh::plane(SoccerArt::PlaneLength, SoccerArt::PlaneWidth),
                flat(fb::Color::white(), SoccerArt::pitch(field)), -10);
+    // The surface itself is the field controller's choice (a tournament draws one).
+    auto& surfaces = pitch.addComponent<SoccerFieldBgController>();
+    for (int f = 0; f < SoccerArt::FieldCount; ++f)
+        surfaces.availableFields.push_back(flat(fb::Color::white(), SoccerArt::pitch(f)));
     // A floor under the play plane for the finger marker's ray; it touches nothing on the pitch.
     GameObject& floor = e.create("PitchFloor", &pitch);
     floor.transform().setLocalPosition({0, 0, 0.15f});
@@ -414,7 +420,11 @@ std::shared_ptr<fb::Sprite> emblem(int team) {
     return TeamArt::flag(team);
 }
 
-void buildMatch(Engine& e, bool penalty) {
+enum class MatchKind { Normal, Penalty, Tutorial };
+
+void buildMatch(Engine& e, MatchKind kind) {
+    const bool penalty = kind != MatchKind::Normal;
+    const bool tutorial = kind == MatchKind::Tutorial;
     fb::Profile& p = e.profile();
     const int field = p.getInt(keys::GameField, 0);
     const int team1 = p.getInt(keys::PlayerFlag, 0);
@@ -426,6 +436,7 @@ void buildMatch(Engine& e, bool penalty) {
     GameObject& ref = e.create("GameController");
     ref.setTag("GameController");
     auto& gc = ref.addComponent<GameController>();
+    gc.IsToturial = tutorial;
     ref.addComponent<fb::AudioSource>();
     ref.addComponent<TeamsManager>();
     ref.addComponent<FormationManager>();
@@ -451,15 +462,17 @@ void buildMatch(Engine& e, bool penalty) {
         tops.push_back(AimArt::roundFace(TeamArt::unitTop(t)));
     ap.availableFlags = tops;
     // A shoot-out has one unit a side: it kicks, and keeps goal while the other side kicks.
-    for (int i = 0; i < (penalty ? 1 : 5); ++i) {
-        addUnit(e, teams, "Player", i, team1, 1, ball);
-        addUnit(e, teams, "Player_2", i, team2, -1, ball);
-        addUnit(e, teams, "Opponent", i, cpuTeam, -1, ball);
-    }
+    for (int i = 0; i < (penalty ? 1 : 5); ++i)
+        for (GameObject* u : {&addUnit(e, teams, "Player", i, team1, 1, ball),
+                              &addUnit(e, teams, "Player_2", i, team2, -1, ball),
+                              &addUnit(e, teams, "Opponent", i, cpuTeam, -1, ball)})
+            u->getComponent<Keeper>()->isToturial = tutorial;
     auto& ao = opponentAI.addComponent<AIOpponent>();
     ao.availableFlags = tops;
 
-    addPauseControls(e, pause, p.getInt(keys::IsTournament, 0) != 0);
+    // The match hides the second side's picker button against the computer outside a shoot-out.
+    const bool twoPickers = p.getInt(keys::GameMode, 0) != 0 || penalty;
+    addPauseControls(e, pause, gc, p.getInt(keys::IsTournament, 0) != 0, twoPickers);
     Hud h = addHud(e, gc, exit);
     const fb::SoundBank& bank = fb::SoundBank::shared();
     gc.p1TimeBar = h.p1Bar;
@@ -480,17 +493,24 @@ void buildMatch(Engine& e, bool penalty) {
     gc.goalSfx = {bank.clip(fb::SoundBank::GoalHorn)};
     gc.goalHappenedSfx = {bank.clip(fb::SoundBank::CrowdCheer)};
     gc.crowdChants = {bank.clip(fb::SoundBank::CrowdCheer)};
-    if (penalty) addPenaltyParts(e, ref);
+    if (tutorial)
+        addTutorialParts(e, gc, exit);
+    else if (penalty)
+        addPenaltyParts(e, ref);
 }
 
 } // namespace
 
 void buildSoccerMatch(Engine& e) {
-    buildMatch(e, false);
+    buildMatch(e, MatchKind::Normal);
 }
 
 void buildPenaltyMatch(Engine& e) {
-    buildMatch(e, true);
+    buildMatch(e, MatchKind::Penalty);
+}
+
+void buildSoccerTutorial(Engine& e) {
+    buildMatch(e, MatchKind::Tutorial);
 }
 
 } // namespace scenes

@@ -14,6 +14,10 @@ void buildSoccerMatch(fb::Engine& engine);
 /// The penalty shoot-out, "Penalty-qz": the same pitch with one unit a side, both goal triggers on the
 /// positive-X goal, ten kick lights and the keeper's hint arrow.
 void buildPenaltyMatch(fb::Engine& engine);
+/// The guided first kick, "Tutorial-qz": the shoot-out's pitch with the match controller's `IsToturial`
+/// set, no lights and no clock, the hint panel over the pitch and the finished panel whose button opens
+/// the soccer menu "Menu-qz".
+void buildSoccerTutorial(fb::Engine& engine);
 
 /// The designer values of the pitch's bodies: the game's feel. A full drag (an impulse of about 32 with the
 /// usual teams) sends a unit off at about 19 units a second; the ball it strikes square leaves at about 20

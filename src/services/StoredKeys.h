@@ -74,21 +74,35 @@ inline constexpr std::string_view PrizeModeSelected = "Prize_ModeSelected";
 /// The entry fee of the location picked (int). Written by the main menu and the location carousel.
 /// Readers default to 0.
 inline constexpr std::string_view FeeModeSelected = "Fee_ModeSelected";
-/// The kind of carrom game (int): 1 the points game, 100 a match on one device. Written by the main menu;
-/// the match reads it with default 0.
+/// The kind of game (int). Carrom: 1 the points game, 100 a match on one device, anything else the
+/// standard game; written by the main menu, the carrom match reads it with default 0. Soccer: 0 the crazy
+/// game, anything else the standard one; written by the soccer menu's mode buttons (0 for crazy mode, 100
+/// for the others) and the tournament (100), and the soccer match reads it with default 0.
 inline constexpr std::string_view CounterType = "CounterType";
-/// Which scene a found match opens (int): nonzero build scene 3, else 2. Written by the main menu (1 when
-/// CounterType is 1); the opponent search reads it with default 0.
+/// Which scene a found match opens (int): nonzero build scene 3, else 2; and 1 for the soccer penalty
+/// game. Written by the main menu (1 when CounterType is 1), the soccer menu's mode buttons and the
+/// tournament (0); the opponent search, the soccer set-up and the soccer match read it with default 0.
 inline constexpr std::string_view IsPenalty = "IsPenalty";
-/// Written 0 by the main menu when a location is picked; nothing reads it.
+/// The soccer mode's sides (int): 0 one player against the computer, 1 two players on one device.
+/// Written by the soccer menu's mode buttons, the tournament (0) and the main menu (0, when a location is
+/// picked). The soccer set-up reads it with default 0 (which selectors show, which scene follows), the
+/// match only when present (else 0), and the match scene for its formation pickers (default 0).
 inline constexpr std::string_view GameMode = "GameMode";
-/// Written 0 by the main menu when a location is picked; nothing reads it.
+/// 1 when the next soccer match is a league match (int). Written by the soccer menu's mode buttons (1 for
+/// single player), the league list (1 when a league is taken), the tournament (0) and the main menu (0).
+/// The match reads it with default 0: 1 plays the league's length and pays the league's prize.
 inline constexpr std::string_view IsLeague = "IsLeague";
-/// Written by the main menu when a location is picked (1 unless CounterType is 1); nothing reads it.
+/// 1 when the crazy soccer game is chosen (int). Written by the soccer menu's mode buttons, the
+/// tournament (0) and the main menu (1 unless CounterType is 1). The soccer set-up reads it with default
+/// 0 to send crazy mode to the match; the match itself plays crazy on CounterType 0.
 inline constexpr std::string_view IsCrazyMode = "IsCrazyMode";
-/// Written 0 by the main menu when a location is picked; nothing reads it.
+/// 1 when the soccer match belongs to the tournament (int). Written by the soccer menu's mode buttons,
+/// the tournament (1) and the main menu (0). Read with default 0 by the soccer set-up, the match (the
+/// tournament's result keys), its summary and pause controls, and the pitch (a random field on 1).
 inline constexpr std::string_view IsTournament = "IsTournament";
-/// The match time chosen (int). Written by the main menu; nothing reads it.
+/// The soccer match length in seconds (int). Written by the soccer set-up (the chosen length label's
+/// seconds) and by the main menu's match-length control. The match reads it with default 300 and plays
+/// 300 for a value of 0 or less; a league match plays LeagueDuration instead.
 inline constexpr std::string_view GameTime = "GameTime";
 /// Who breaks (int): 0 the first player, nonzero the second. Written by the carrom match at its start;
 /// the turn timer reads it with default 0.
@@ -199,6 +213,14 @@ inline constexpr std::string_view OpponentFormation = "OpponentFormation";
 inline constexpr std::string_view PlayerMoney = "PlayerMoney";
 /// Single-player soccer matches won (int). Written by the match result (addInt 1, default 0).
 inline constexpr std::string_view PlayerWins = "PlayerWins";
+/// The last restart of the soccer free-coin timer (int): whole seconds since 1970-01-01 08:00:00 UTC.
+/// Written by the free-coin button on the first visit and whenever it shows with a prize; it tests the
+/// key's presence first, then reads it with default 0.
+inline constexpr std::string_view LastPlayTime = "lastPlayTime";
+/// 1 once the soccer tutorial has been opened for a first visit to the soccer menu (int). Written by the
+/// soccer menu when it opens the tutorial, and only then (so a build without the tutorial leaves it
+/// absent); the menu tests its presence.
+inline constexpr std::string_view SoccerTutorialSeen = "SoccerTutorialSeen";
 /// Tournament stage reached, 0 to 3 (int); the stored name is spelled "TorunamentLevel". Written by the
 /// match result of a tournament match (read with default 0, plus 1) and the tournament screens.
 inline constexpr std::string_view TorunamentLevel = "TorunamentLevel";
@@ -212,8 +234,26 @@ inline constexpr Prefix ShopItem{"shopItem-"};
 /// Team n counts as bought in the set-up's lock when 1 (int). Nothing writes it (the shop keeps
 /// "shopItem-"); the set-up reads it with default 0.
 inline constexpr Prefix ShopTeam{"shopTeam-"};
-/// Formation n counts as bought in the set-up's lock when 1 (int). Nothing writes it; the set-up reads it
-/// with default 0.
+/// Formation n counts as bought in the set-up's lock and in the in-match picker when 1 (int). Nothing
+/// writes it; both read it with default 0.
 inline constexpr Prefix ShopFormation{"shopFormation-"};
+
+// The tournament ladder, all int and all read with default 0; the ladder deletes every one of them (and
+// TorunamentLevel, TorunamentMatchResult) when it starts anew or ends.
+
+/// Team number in first-round slot n, n 0 to 7; slot 0 is the player's team. Written by the ladder when
+/// it draws the first round.
+inline constexpr Prefix TournamentTeams{"TournamentTeams"};
+/// First-round pairing n, n 0 to 3 (slots 2n and 2n + 1): 1 when slot 2n won, 0 when slot 2n + 1 won.
+/// Written by the ladder once the player's first match is over.
+inline constexpr Prefix MatchResultsLevelA{"MatchResultsLevelA"};
+/// Team number of the winner of first-round pairing n, n 0 to 3. Written by the ladder; the presence of
+/// index 0 marks the first round as decided.
+inline constexpr Prefix WinnersLevelA{"WinnersLevelA"};
+/// Second-round pairing n, n 0 or 1 (first-round winners 2n and 2n + 1), coded as MatchResultsLevelA.
+inline constexpr Prefix MatchResultsLevelB{"MatchResultsLevelB"};
+/// Team number of the winner of second-round pairing n, n 0 or 1: the two finalists. The presence of
+/// index 0 marks the second round as decided.
+inline constexpr Prefix WinnersLevelB{"WinnersLevelB"};
 
 } // namespace services::keys

@@ -59,7 +59,7 @@ void AIOpponent::start() {
 }
 
 void AIOpponent::update() {
-    if (GC::opponentsTurn && opponentCanShoot) {
+    if (GC::opponentsTurn && opponentCanShoot && !GC::gameIsFinished) {
         opponentCanShoot = false;
         startSequence(shoot());
     }
@@ -133,6 +133,9 @@ fb::Sequence AIOpponent::shoot() {
     }
     co_await fb::Wait(1);
     if (GC::isPenaltyKick) co_await fb::Wait(random().range(2.5f, 5.0f));
+    // The whistle or a goal may have come while the computer made up its mind; the next turn change
+    // lets it try again.
+    if (GC::gameIsFinished || GC::goalHappened) co_return;
     fb::GameObject* shooter = pickShooter();
     if (!shooter || !target) co_return;
     fb::Vec3 force;

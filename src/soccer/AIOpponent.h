@@ -16,7 +16,8 @@ namespace soccer {
 ///
 /// `opponentCanShoot` is opened by the controller at every turn change and closed when a shot sequence
 /// starts, so there is one shot per turn change; in crazy mode `canPerformCrazyMove` also keeps
-/// `forcedCrazyMoveDelay` seconds between shots.
+/// `forcedCrazyMoveDelay` seconds between shots. No shot starts once the match is over, and a shot whose
+/// waits end after the final whistle or during a goal celebration is dropped.
 class AIOpponent : public fb::Component {
     FB_COMPONENT(AIOpponent)
 public:

@@ -124,7 +124,7 @@ void GameController::awake() {
     ball = engine().findWithTag("ball");
     ballStartingPosition = {0, -0.81f, -0.7f};
 
-    if (crazy(p)) {
+    if (crazy(p) && !isPenaltyKick) {
         fb::Log::info("This is a CrazyMode game!");
         timeStepToAdvanceRound = CrazyShotTime;
     } else {
@@ -132,6 +132,8 @@ void GameController::awake() {
     }
     checkReferences();
     manageGameModes();
+    // The kick-off spot is where the penalty kicker stands: a shoot-out's ball waits on its own spot.
+    if (isPenaltyKick) resetBall(true);
 }
 
 void GameController::checkReferences() {
@@ -207,7 +209,9 @@ void GameController::roundTurnManager() {
         setTurnFlags(odd, !odd);
     }
     if (gameMode == 1) player::canShoot = true;
-    if (crazy(profile())) setTurnFlags(true, true);
+    // Kicks alternate in a shoot-out and the tutorial whatever the stored mode: were both sides free
+    // to shoot, the keeper would be flung at the ball during the other side's kick.
+    if (crazy(profile()) && !isPenaltyKick) setTurnFlags(true, true);
 }
 
 void GameController::setNewRound(int side) {
@@ -281,11 +285,15 @@ fb::Sequence GameController::managePostShoot(std::string shooter) {
     if (isPenaltyKick) {
         callPenaltyResult(shooter, 0);
         setDestinationForPenaltyMode();
-        if (auto* ap = playerAIController ? playerAIController->getComponent<AIPlayer>() : nullptr)
-            ap->startSequence(ap->goToPosition(AIPlayer::playerTeam, playerDestination, 1));
-        if (gameMode != 1 && !IsToturial)
+        auto* ap = playerAIController ? playerAIController->getComponent<AIPlayer>() : nullptr;
+        if (ap) ap->startSequence(ap->goToPosition(AIPlayer::playerTeam, playerDestination, 1));
+        if (gameMode == 1) {
+            // The second human side swaps roles too: it kicks after keeping goal, and the reverse.
+            if (ap) ap->startSequence(ap->goToPosition(AIPlayer::player2Team, AIDestination, 1));
+        } else if (!IsToturial) {
             if (auto* ao = opponentAIController ? opponentAIController->getComponent<AIOpponent>() : nullptr)
                 ao->startSequence(ao->goToPosition(AIOpponent::myTeam, AIDestination, 1));
+        }
         resetBall(true);
     }
     co_await fb::Wait(0.5);
@@ -326,7 +334,11 @@ void GameController::lineUpAfterGoal() {
                 ap->changeFormation(AIPlayer::playerTeam, p.getInt(keys::PlayerFormation, 0), 0.6f, 1));
     }
     if (gameMode == 1) {
-        if (ap)
+        // In a shoot-out the second side's one unit takes its kick or keeper spot, as the computer's
+        // would; a formation would send it behind its own goal line.
+        if (ap && isPenaltyKick)
+            ap->startSequence(ap->goToPosition(AIPlayer::player2Team, AIDestination, 1));
+        else if (ap)
             ap->startSequence(
                 ap->changeFormation(AIPlayer::player2Team, p.getInt(keys::Player2Formation, 0), 0.6f, -1));
     } else if (!isPenaltyKick) {
@@ -401,8 +413,13 @@ void GameController::manageGameStatus() {
     setText(playerGoalsText.get(), std::to_string(playerGoals));
     setText(opponentGoalsText.get(), std::to_string(opponentGoals));
     setText(playerOneName.get(), player1Name);
-    setText(playerTwoName.get(),
-            gameMode == 0 ? profile().getString(keys::OnlinePlayer2Name, "") : player2Name);
+    setText(playerTwoName.get(), gameMode == 0 ? computerName() : player2Name);
+}
+
+std::string GameController::computerName() const {
+    std::string name = profile().getString(keys::OnlinePlayer2Name, "");
+    // No opponent search ran before this match: the side still needs a name on the score card.
+    return name.empty() ? ComputerName : name;
 }
 
 void GameController::setStatusText(const std::string& text) {

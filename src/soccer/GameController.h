@@ -20,7 +20,10 @@ namespace soccer {
 /// Match state that units, ball and computer read is process-wide (the static fields below): it keeps
 /// its last values between scenes until the next controller's awake resets what a match resets.
 /// Hazard: `timeStepToAdvanceRound` is set to 1 by a crazy match ("CounterType" 0) and back to 3 by any
-/// other, so every match opens with its own shot length.
+/// other, so every match opens with its own shot length. A shoot-out and the tutorial ignore the crazy
+/// mode: their kicks alternate and play out for 3 s. Their ball starts on `penaltyKickBallPosition`.
+///
+/// Against the computer side 2 is named by stored "OnlinePlayer2Name", or `ComputerName` without one.
 ///
 /// Designer references are set on the scene; the result panel, the tournament button and the clock,
 /// score and name texts may be missing. A missing required reference is logged once at awake and the
@@ -28,6 +31,9 @@ namespace soccer {
 class GameController : public fb::Component {
     FB_COMPONENT(GameController)
 public:
+    /// Side 2's name against the computer when no opponent search stored one.
+    static constexpr const char* ComputerName = "CPU";
+
     // --- Process-wide match state ---
     static std::string player1Name;
     static std::string player2Name;
@@ -149,6 +155,7 @@ private:
     void resetBall(bool toPenaltySpot);
     void lineUpAfterGoal();
     void recordTournament(int result);
+    std::string computerName() const;
     void checkReferences();
     void callPenaltyResult(const std::string& shooter, int scored);
 };

@@ -14,9 +14,14 @@ void MatchExit::continueTournament() {
     engine().loadScene("Tournament-qz");
 }
 
+void MatchExit::goToSoccerMenu() {
+    engine().loadScene("Menu-qz");
+}
+
 void MatchExit::reflect(fb::Reflection& r) {
     r.op("goToMainMenu", this, &MatchExit::goToMainMenu);
     r.op("continueTournament", this, &MatchExit::continueTournament);
+    r.op("goToSoccerMenu", this, &MatchExit::goToSoccerMenu);
 }
 
 } // namespace soccer

@@ -28,6 +28,20 @@ void MenuController::awake() {
 void MenuController::start() {
     showNumber(playerWins, profile().getInt(keys::PlayerWins, 0));
     showNumber(playerMoney, profile().getInt(keys::PlayerMoney, 0));
+    if (profile().hasKey(keys::SoccerTutorialSeen)) return;
+    if (engine().sceneIndex(TutorialScene) < 0) {
+        fb::Log::info(std::string("MenuController: no \"") + TutorialScene +
+                      "\" in this build; the first visit opens no tutorial");
+        return;
+    }
+    profile().setInt(keys::SoccerTutorialSeen, 1);
+    startSequence(OpenTutorial());
+}
+
+// A frame later: a scene must not open from inside the start of the scene that is opening.
+fb::Sequence MenuController::OpenTutorial() {
+    co_await fb::NextFrame();
+    engine().loadScene(TutorialScene);
 }
 
 void MenuController::playSfx(const fb::AudioClipPtr& clip) {

@@ -14,6 +14,10 @@ namespace soccer {
 /// "IsPenalty", in that order) and then "CounterType" (0 for crazy mode, 100 for the others: the match
 /// plays crazy on 0, and a value left by carrom must not make a soccer match crazy), and opens "Config-qz"
 /// half a second later. The balance and wins are read when the menu starts; absent keys show 0.
+///
+/// The first visit to the soccer menu (stored "SoccerTutorialSeen" absent) writes that key and opens the
+/// tutorial "Tutorial-qz" at the end of the first frame. A build without the tutorial logs a line and
+/// leaves the key absent, so the tutorial still comes once it is built.
 class MenuController : public fb::Component {
     FB_COMPONENT(MenuController)
 public:
@@ -21,6 +25,8 @@ public:
     static constexpr int MainMenuIndex = 1;
     /// Seconds between a press and the scene it opens, so the button sound is heard.
     static constexpr double LoadDelay = 0.5;
+    /// The soccer tutorial, opened on the first visit.
+    static constexpr const char* TutorialScene = "Tutorial-qz";
 
     fb::AudioClipPtr tapSfx;
     fb::Ref<fb::GameObject> playerWins;  ///< an object with a text
@@ -36,9 +42,9 @@ public:
     void LoadCrazyMode();
     /// "BuyCoinPack-qz".
     void OpenCoinShop();
-    /// "BuyCoinPack-qz" as well: the shop's coin tab.
+    /// "BuyCoinPack-qz" as well (a coin button of another screen's design).
     void OpenShop();
-    /// "Shop-qz" (logged and ignored while that scene is not built).
+    /// The team and formation shop "Shop-qz" (logged and ignored while that scene is not built).
     void OpenBuyItemsScene();
     /// The button sound only; the free-coin button's own controller pays.
     void GetFreeCoins();
@@ -54,6 +60,7 @@ private:
     void writeMode(int gameMode, int league, int crazy, int tournament, int penalty);
     fb::Sequence LoadScene(std::string name);
     fb::Sequence LoadIndex(int index);
+    fb::Sequence OpenTutorial();
 };
 
 } // namespace soccer

@@ -6,6 +6,7 @@
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
 #include "engine/physics3d/Physics3D.h"
+#include "soccer/IngameFormation.h"
 
 namespace soccer {
 
@@ -51,7 +52,7 @@ void PauseManager::pressed(const std::string& name) {
 }
 
 void PauseManager::requestFormation(int side) {
-    (void)side;
+    IngameFormation::formationChangeRequestID = side;
     if (formationPlane) formationPlane->setActive(true);
 }
 

@@ -11,8 +11,9 @@ namespace soccer {
 /// Pausing stops scaled time completely (time scale 0) and mutes the listener; leaving the scene through
 /// a button resumes first, so the next scene opens unpaused and with sound.
 ///
-/// The formation buttons set `formationChangeRequestID` of the scene's `IngameFormation`, when there is
-/// one, and show `formationPlane`. Use one of `PauseManager` and `UIManager` in a scene, not both.
+/// The formation buttons set `IngameFormation::formationChangeRequestID` (1 or 2) and show
+/// `formationPlane`, the picker panel; "BtnDone" hides it again. Use one of `PauseManager` and `UIManager` in
+/// a scene, not both.
 class PauseManager : public fb::Component {
     FB_COMPONENT(PauseManager)
 public:

@@ -78,6 +78,8 @@ void PenaltyModeController::reflect(fb::Reflection& r) {
         },
         2);
     r.field("penaltyRound", penaltyRound);
+    r.field("p1ResultArray", p1ResultArray);
+    r.field("p2ResultArray", p2ResultArray);
     r.field("player1Lights", player1Lights);
     r.field("player2Lights", player2Lights);
     r.field("playerGoalTrigger", playerGoalTrigger);

@@ -26,9 +26,13 @@ constexpr int ShopTeamOffset = 101;
 
 } // namespace
 
-TeamSettings TeamsManager::getTeamSettings(const fb::Profile& profile, int teamID) {
+TeamSettings TeamsManager::tableSettings(int teamID) {
     bool known = teamID >= 0 && teamID < static_cast<int>(Table.size());
-    TeamSettings s = known ? Table[static_cast<size_t>(teamID)] : DefaultRow;
+    return known ? Table[static_cast<size_t>(teamID)] : DefaultRow;
+}
+
+TeamSettings TeamsManager::getTeamSettings(const fb::Profile& profile, int teamID) {
+    TeamSettings s = tableSettings(teamID);
     // Composed keys carry no sign: a team number below -101 has no purchase key.
     int item = teamID + ShopTeamOffset;
     if (item >= 0 && profile.getInt(keys::indexed(keys::ShopItem, item), 0) == 1) s.w = 1;

@@ -31,6 +31,9 @@ public:
     /// in the shop (stored "shopItem-" + (teamID + 101) equal to 1) is available whatever the table says.
     /// Reads the profile, changes nothing.
     static TeamSettings getTeamSettings(const fb::Profile& profile, int teamID);
+    /// The table's own row of `teamID`, before any purchase: what the team is, whoever owns it (the
+    /// shop prices teams by it). A number outside 0 to 31 gets the default row.
+    static TeamSettings tableSettings(int teamID);
 
 protected:
     void reflect(fb::Reflection& r) override;

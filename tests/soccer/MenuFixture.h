@@ -11,9 +11,15 @@
 
 namespace soccertest {
 
+/// Whether the build list holds a stand-in for the soccer tutorial, which a first visit to the soccer menu
+/// opens.
+enum class Tutorial { Absent, StandIn };
+
 /// An engine with the soccer menus' build list: 0 and 1 stand-ins for the splash and the main menu, the
-/// soccer menu, and stand-ins for every scene the menus open. `keys` are stored before anything opens.
-inline std::unique_ptr<fb::Engine> menuEngine(const std::map<std::string, int>& keys = {}) {
+/// soccer menus and the coin packs, and stand-ins for every other scene the menus open. `keys` are stored
+/// before anything opens.
+inline std::unique_ptr<fb::Engine> menuEngine(const std::map<std::string, int>& keys = {},
+                                              Tutorial tutorial = Tutorial::Absent) {
     auto e = fbtest::makeEngine();
     for (const auto& [k, v] : keys)
         e->profile().setInt(k, v);
@@ -23,8 +29,10 @@ inline std::unique_ptr<fb::Engine> menuEngine(const std::map<std::string, int>& 
     e->addScene("Menu-qz", scenes::buildSoccerMenu);
     e->addScene("Config-qz", scenes::buildSoccerSetup);
     e->addScene("Leagues", scenes::buildSoccerLeagues);
-    for (const char* name : {"Game-qz", "Tournament-qz", "Penalty-qz", "BuyCoinPack-qz", "Shop-qz"})
+    e->addScene("BuyCoinPack-qz", scenes::buildSoccerCoinPacks);
+    for (const char* name : {"Game-qz", "Tournament-qz", "Penalty-qz", "Shop-qz"})
         e->addScene(name, stub);
+    if (tutorial == Tutorial::StandIn) e->addScene("Tutorial-qz", stub);
     return e;
 }
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace soccertest {
 namespace {
 
@@ -59,6 +62,118 @@ TEST(SoccerScenario, ACrazyMatchLetsBothSidesShootAtOnce) {
     EXPECT_TRUE(getBool(r, "GameController.gameIsFinished"));
     EXPECT_EQ(getInt(r, "GameController.playerShoots"), 2);
     EXPECT_GE(getInt(r, "GameController.opponentShoots") + getInt(r, "GameController.opponentPasses"), 3);
+}
+
+/// The UI image colour of the object at `path` in a scene dump.
+nlohmann::json colorIn(const nlohmann::json& scene, const std::string& path) {
+    const nlohmann::json object = ScenarioRun::objectIn(scene, path);
+    for (const auto& c : object["components"])
+        if (c["class"] == "Image") return c["fields"]["color"];
+    return nullptr;
+}
+
+std::vector<bool> bools(const ScenarioRun& r, const std::string& what) {
+    std::vector<bool> out;
+    for (const auto& v : r.gets(what))
+        out.push_back(v.get<bool>());
+    return out;
+}
+
+TEST(SoccerScenario, TenScoredPenaltiesEndInADrawTwoTenthsOfASecondAfterTheTenthKick) {
+    ScenarioRun r = run("penalty_all_scored");
+    ASSERT_EQ(r.status, 0) << r.err;
+    auto rounds = r.gets("PenaltyModeController.penaltyRound");
+    ASSERT_EQ(rounds.size(), 11u);
+    for (int k = 0; k <= 10; ++k)
+        EXPECT_EQ(rounds[k], k + 1) << "after kick " << k;
+    // Every look after kicks 1 to 9 (right after the kick and 3 s later) and 0.05 s after kick 10 sees
+    // play going on; 0.25 s after kick 10 the match is over.
+    std::vector<bool> finished = bools(r, "GameController.gameIsFinished");
+    ASSERT_EQ(finished.size(), 20u);
+    EXPECT_EQ(std::count(finished.begin(), finished.end() - 1, true), 0);
+    EXPECT_TRUE(finished.back());
+    EXPECT_EQ(getInt(r, "GameController.playerGoals"), 5);
+    EXPECT_EQ(getInt(r, "GameController.opponentGoals"), 5);
+    EXPECT_EQ(r.gets("PenaltyModeController.p1ResultArray").at(0), nlohmann::json::array({1, 1, 1, 1, 1}));
+    EXPECT_EQ(r.gets("PenaltyModeController.p2ResultArray").at(0), nlohmann::json::array({1, 1, 1, 1, 1}));
+    for (const char* side : {"P1Light", "P2Light"})
+        for (int i = 1; i <= 5; ++i) {
+            auto c = colorIn(r.scene(), "Canvas/ScoreCard/" + std::string(side) + std::to_string(i));
+            ASSERT_TRUE(c.is_array()) << side << i;
+            EXPECT_GT(c[1].get<double>(), 0.6) << side << i;
+            EXPECT_LT(c[0].get<double>(), 0.4) << side << i;
+        }
+    // A draw shows the draw picture on the result panel.
+    EXPECT_TRUE(r.object("Canvas/ResultPanel")["active"].get<bool>());
+    EXPECT_TRUE(r.object("Canvas/ResultPanel/Card/StatusTexture/StatusImage")["active"].get<bool>());
+}
+
+TEST(SoccerScenario, RealPenaltyKicksCountOnlyForTheKickerAndAMissPutsTheBallBack) {
+    ScenarioRun r = run("penalty_kicks");
+    ASSERT_EQ(r.status, 0) << r.err;
+    auto scenes = r.scenes();
+    ASSERT_EQ(scenes.size(), 3u);
+    auto ballAt = [](const nlohmann::json& scene) {
+        return ScenarioRun::objectIn(scene, "Ball")["position"];
+    };
+    // The ball waits on its spot from the start.
+    EXPECT_NEAR(ballAt(scenes[0])[0].get<double>(), 5, 1e-3);
+    EXPECT_NEAR(ballAt(scenes[0])[1].get<double>(), -1, 1e-3);
+    // Kick 1 by "Player" and kick 2 by "Player_2" both go into the same goal: each counts for its
+    // kicker only, so only the kicking side's trigger was live.
+    EXPECT_EQ(getInt(r, "GameController.playerGoals", 0), 1);
+    EXPECT_EQ(getInt(r, "GameController.opponentGoals", 0), 0);
+    EXPECT_EQ(getInt(r, "PenaltyModeController.penaltyRound", 0), 2);
+    EXPECT_TRUE(getBool(r, "GameController.opponentsTurn"));
+    EXPECT_EQ(getInt(r, "GameController.playerGoals", 1), 1);
+    EXPECT_EQ(getInt(r, "GameController.opponentGoals", 1), 1);
+    EXPECT_EQ(getInt(r, "PenaltyModeController.penaltyRound", 1), 3);
+    // Kick 3 misses: the ball rolls off its spot, and is back on it once the kick is recorded.
+    EXPECT_GT(std::abs(ballAt(scenes[1])[0].get<double>() - 5) +
+                  std::abs(ballAt(scenes[1])[1].get<double>() + 1),
+              1);
+    EXPECT_EQ(getInt(r, "PenaltyModeController.penaltyRound", 2), 4);
+    EXPECT_EQ(r.gets("PenaltyModeController.p1ResultArray").at(0), nlohmann::json::array({1, 0}));
+    EXPECT_EQ(r.gets("PenaltyModeController.p2ResultArray").at(0), nlohmann::json::array({1}));
+    EXPECT_EQ(getInt(r, "GameController.playerGoals", 2), 1);
+    EXPECT_NEAR(ballAt(scenes[2])[0].get<double>(), 5, 1e-3);
+    EXPECT_NEAR(ballAt(scenes[2])[1].get<double>(), -1, 1e-3);
+    auto red = colorIn(scenes[2], "Canvas/ScoreCard/P1Light2");
+    EXPECT_GT(red[0].get<double>(), 0.8);
+    EXPECT_LT(red[1].get<double>(), 0.4);
+}
+
+TEST(SoccerScenario, PauseByKeysAndTheFormationPickerFromThePausePanel) {
+    // The script taps the 3D buttons where a finger would on a 540 x 960 screen (its screen_size): the
+    // screen points of "P1-newFormationButton", "BtnFormation-03", "BtnFormation-05", "BtnDone" and
+    // "ResumeBtn". A moved button breaks the picks below, not this run.
+    ScenarioRun r = run("pause_and_picker");
+    ASSERT_EQ(r.status, 0) << r.err;
+    // P pauses on its press (its release changes nothing) and resumes on the next press; Escape acts
+    // on its release only; the clock stands still meanwhile.
+    EXPECT_EQ(bools(r, "PauseManager.isPaused"), (std::vector<bool>{true, true, false, false, true, false}));
+    auto clock = r.gets("GameController.remainingTime");
+    ASSERT_EQ(clock.size(), 2u);
+    EXPECT_EQ(clock[0], clock[1]);
+    // "Player 1" on the pause panel opens the picker for the first side; formation 2 (bought) is
+    // picked, the locked formation 4 is refused.
+    EXPECT_EQ(getInt(r, "IngameFormation.formationChangeRequestID"), 1);
+    auto profiles = r.profiles();
+    ASSERT_EQ(profiles.size(), 2u);
+    for (const auto& p : profiles) {
+        EXPECT_EQ(p.value("PlayerFormation", -1), 2);
+        EXPECT_FALSE(p.contains("Player2Formation"));
+    }
+    auto scenes = r.scenes();
+    ASSERT_EQ(scenes.size(), 2u);
+    auto tick = ScenarioRun::objectIn(scenes[0], "Main Camera/FormationPlane/Tick")["position"];
+    auto picked = ScenarioRun::objectIn(scenes[0], "Main Camera/FormationPlane/BtnFormation-03")["position"];
+    EXPECT_NEAR(tick[0].get<double>(), picked[0].get<double>(), 1e-3);
+    EXPECT_NEAR(tick[1].get<double>(), picked[1].get<double>(), 1e-3);
+    EXPECT_NEAR(tick[2].get<double>(), picked[2].get<double>() - 1, 1e-3);
+    // "Done" closes the picker and "Resume" the pause panel.
+    EXPECT_FALSE(ScenarioRun::objectIn(scenes[1], "Main Camera/FormationPlane")["active"].get<bool>());
+    EXPECT_FALSE(ScenarioRun::objectIn(scenes[1], "Main Camera/PausePlane")["active"].get<bool>());
 }
 
 } // namespace

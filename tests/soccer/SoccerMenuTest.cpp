@@ -54,7 +54,7 @@ TEST(SoccerMenu, TheOtherButtonsOpenTheirScenes) {
     struct Case {
         const char* button;
         std::string scene;
-    } cases[] = {{"CoinShop", "BuyCoinPack-qz"}, {"MainMenu", "MainMenu"}};
+    } cases[] = {{"CoinShop", "BuyCoinPack-qz"}, {"Shop", "Shop-qz"}, {"MainMenu", "MainMenu"}};
     for (const Case& c : cases) {
         auto e = menuEngine();
         open(*e, "Menu-qz");
@@ -66,6 +66,33 @@ TEST(SoccerMenu, TheOtherButtonsOpenTheirScenes) {
     open(*e, "Menu-qz");
     ASSERT_TRUE(tap(*e, "Canvas/Modes/Quit"));
     EXPECT_TRUE(e->device().quitRequested());
+}
+
+TEST(SoccerMenu, TheFirstVisitOpensTheTutorialOnce) {
+    struct Case {
+        const char* what;
+        Tutorial tutorial;
+        std::map<std::string, int> keys;
+        std::string scene;
+        int seen; ///< "SoccerTutorialSeen" afterwards, -1 absent
+    } cases[] = {
+        {"first visit", Tutorial::StandIn, {}, "Tutorial-qz", 1},
+        {"seen before", Tutorial::StandIn, {{"SoccerTutorialSeen", 1}}, "Menu-qz", 1},
+        // A build without the tutorial keeps the key for the build that has one.
+        {"no tutorial built", Tutorial::Absent, {}, "Menu-qz", -1},
+    };
+    for (const Case& c : cases) {
+        auto e = menuEngine(c.keys, c.tutorial);
+        open(*e, "Menu-qz");
+        e->runFrames(2);
+        EXPECT_EQ(sceneName(*e), c.scene) << c.what;
+        EXPECT_EQ(e->profile().getInt("SoccerTutorialSeen", -1), c.seen) << c.what;
+        if (c.scene == "Tutorial-qz") {
+            open(*e, "Menu-qz");
+            e->runFrames(2);
+            EXPECT_EQ(sceneName(*e), "Menu-qz") << c.what << ": the second visit stays";
+        }
+    }
 }
 
 } // namespace
