@@ -1,12 +1,21 @@
 #!/usr/bin/env bash
-# Builds and runs the physics benchmark: the engine's cost per physics step for a carrom board after a break
-# and a soccer pitch after a few shots, next to the raw Box2D / Bullet step of the same bodies, with the
-# overhead ratio of our layer (target: at most 1.25). Optimised (-O2) build in build-bench/ (or $FB_BUILD_DIR).
-# Not part of ctest. Extra arguments go to the benchmark (for example --benchmark_filter=Carrom).
+# The speed figures, each printed with its goal and whether it is met (goals live here, never in tests):
+#  1. physics: one fixed step of the engine (its per-step dispatch included) with the carrom match scene's
+#     own bodies and with a soccer pitch, next to raw Box2D / Bullet with the same bodies and settings
+#     (goal: engine / raw at most 1.25), cases interleaved in a random order;
+#  2. the headless game: simulated seconds per wall second for the golden full match against the computer
+#     (goal: at least 1000), fresh process to the first match frame (goal: under 100 ms) and resident
+#     memory after the splash, the menu and one match (goal: under 40 MB).
+# Optimised build (RelWithDebInfo) in build-bench/ (or $FB_BUILD_DIR). Not part of ctest.
+# Arguments: [physics rounds] [process runs].
 set -euo pipefail
 bash "$(cd "$(dirname "$0")" && pwd)/setup.sh"
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${FB_BUILD_DIR:-$root/build-bench}"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFB_BUILD_BENCH=ON -DFB_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build" -j "$(nproc)" --target physics_bench
-"$build/bench/physics_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true "$@"
+cmake --build "$build" -j "$(nproc)" --target physics_bench flickboard
+echo "== physics step, engine against raw =="
+"$build/bench/physics_bench" "${1:-40}"
+echo
+echo "== the headless game =="
+python3 "$root/bench/match_figures.py" "$build/src/flickboard" "$root" "${2:-7}"

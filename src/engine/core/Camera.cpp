@@ -5,16 +5,7 @@
 namespace fb {
 
 Camera* Camera::main(Engine& engine) {
-    Camera* first = nullptr;
-    Camera* tagged = nullptr;
-    engine.forEachObject([&](GameObject& o) {
-        if (!o.activeInHierarchy()) return;
-        if (auto* c = o.getComponent<Camera>(); c && c->enabled()) {
-            if (!first) first = c;
-            if (!tagged && o.tag() == "MainCamera") tagged = c;
-        }
-    });
-    return tagged ? tagged : first;
+    return engine.mainCamera();
 }
 
 float Camera::aspect() const {

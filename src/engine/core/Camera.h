@@ -30,7 +30,8 @@ public:
     bool clearColor = true; ///< clear the screen before drawing (the lowest-depth camera does)
     int depth = 0;          ///< cameras draw in increasing depth
 
-    /// The camera tagged "MainCamera" (active), else the first active camera, or nullptr.
+    /// The camera tagged "MainCamera" (active), else the first active camera, or nullptr. Remembered by the
+    /// engine until a camera comes, goes, is enabled or disabled, or an object's activity or tag changes.
     static Camera* main(Engine& engine);
 
     float aspect() const;

@@ -47,8 +47,19 @@ bool Component::isActiveAndEnabled() const {
     return enabled_ && object_ && object_->activeInHierarchy();
 }
 
+void Component::fixedUpdate() {
+    lacksHooks_ |= LacksFixed;
+}
+void Component::update() {
+    lacksHooks_ |= LacksUpdate;
+}
+void Component::lateUpdate() {
+    lacksHooks_ |= LacksLate;
+}
+
 void Component::setEnabled(bool e) {
     if (enabled_ == e) return;
+    if (object_) engine().noteEligibility(*this);
     enabled_ = e;
     if (!object_ || !awoken_ || !object_->activeInHierarchy() || !alive()) return;
     if (e && !enabledCalled_) {

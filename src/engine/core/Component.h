@@ -5,6 +5,7 @@
 #include "engine/core/Reflection.h"
 #include "engine/core/Sequence.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -47,7 +48,7 @@ class Collider3D;
 class Component : public Object {
 public:
     Component() = default;
-    Component(const Component& o) : Object(o), enabled_(o.enabled_) {}
+    Component(const Component& o) : Object(o), enabled_(o.enabled_), lacksHooks_(o.lacksHooks_) {}
     Component& operator=(const Component&) = delete;
     ~Component() override = default;
 
@@ -59,9 +60,10 @@ public:
     virtual void awake() {}
     virtual void onEnable() {}
     virtual void start() {}
-    virtual void fixedUpdate() {}
-    virtual void update() {}
-    virtual void lateUpdate() {}
+    /// The base versions tell the engine that the class has no such hook, so the phase passes it by.
+    virtual void fixedUpdate();
+    virtual void update();
+    virtual void lateUpdate();
     virtual void onDisable() {}
     virtual void onDestroy() {}
     // --- Physics hooks (2D and 3D) ---
@@ -126,6 +128,10 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool enabledCalled_ = false; ///< onEnable ran and onDisable has not
+    enum LacksHook : uint8_t { LacksFixed = 1, LacksUpdate = 2, LacksLate = 4 };
+    uint8_t lacksHooks_ = 0; ///< per-frame hooks this class turned out not to override
+    bool eligibleAtPhase_ = false;
+    uint64_t eligibilityPhase_ = 0; ///< the phase in which eligibleAtPhase_ was noted
     std::unique_ptr<Reflection> reflection_;
 };
 

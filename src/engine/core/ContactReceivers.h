@@ -2,6 +2,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Snapshot.h"
 
 #include <vector>
 
@@ -51,16 +52,32 @@ public:
     }
 
 private:
+    /// The object's components as raw pointers, for Snapshot.
+    struct componentPointers {
+        explicit componentPointers(const GameObject& o) : list(o.components()) {}
+        const std::vector<std::shared_ptr<Component>>& list;
+        struct iterator {
+            std::vector<std::shared_ptr<Component>>::const_iterator it;
+            Component* operator*() const { return it->get(); }
+            iterator& operator++() {
+                ++it;
+                return *this;
+            }
+            bool operator!=(const iterator& o) const { return it != o.it; }
+        };
+        size_t size() const { return list.size(); }
+        iterator begin() const { return {list.begin()}; }
+        iterator end() const { return {list.end()}; }
+    };
+
     template <class Collider, class Body, class Fn>
     static void visit(Collider& c, Body* rb, bool ending, Fn& fn) {
         GameObject* own = &c.gameObject();
         GameObject* bodyObj = rb && &rb->gameObject() != own ? &rb->gameObject() : nullptr;
         for (GameObject* o : {own, bodyObj}) {
             if (!o || !o->alive() || (!ending && !o->activeInHierarchy())) continue;
-            std::vector<Component*> comps;
-            comps.reserve(o->components().size());
-            for (auto& sp : o->components())
-                comps.push_back(sp.get());
+            // The list as it was before the hooks.
+            Snapshot<Component*, 16> comps{componentPointers(*o)};
             for (Component* comp : comps) {
                 if (!comp->alive()) continue;
                 bool hears = ending ? comp->awoken() && comp->enabled() : comp->isActiveAndEnabled();

@@ -1,5 +1,7 @@
 #include "engine/core/Engine.h"
 
+#include "engine/core/Camera.h"
+#include "engine/core/Snapshot.h"
 #include "engine/log/Log.h"
 
 #include <algorithm>
@@ -23,7 +25,7 @@ Engine::~Engine() {
     }
     if (active_) teardownScene(*active_);
     teardownScene(*persistent_);
-    systemOrder_.clear();
+    systemOrder_ = std::make_shared<const SystemList>();
     systems_.clear();
 }
 
@@ -80,13 +82,15 @@ bool Engine::openScene(int buildIndex) {
         return false;
     }
     pendingLoad_.reset();
-    for (auto* s : systemsNow())
+    auto systems = systemsNow();
+    for (auto* s : *systems)
         s->sceneUnloading();
     if (active_) teardownScene(*active_);
     startQueue_.clear();
     pointerTarget_.reset();
     const auto& entry = buildList_[static_cast<size_t>(buildIndex)];
     active_ = std::make_unique<Scene>(entry.name, buildIndex);
+    structureChanged();
     time_.levelStart_ = time_.time_;
 
     building_ = true;
@@ -125,6 +129,7 @@ void Engine::teardownScene(Scene& s) {
 GameObject& Engine::create(const std::string& name, GameObject* parent) {
     auto o = std::make_shared<GameObject>(*this, name);
     GameObject& ref = *o;
+    structureChanged();
     if (parent) {
         ref.scene_ = parent->scene_;
         ref.parent_ = parent;
@@ -167,6 +172,7 @@ GameObject& Engine::instantiate(const GameObject& source, GameObject* parent) {
     building_ = true;
     GameObject& root = copy(source, parent);
     building_ = wasBuilding;
+    structureChanged();
     Reflection::Remap remap = [&](Object* o) -> Object* {
         auto it = map.find(o);
         return it == map.end() ? nullptr : it->second;
@@ -198,6 +204,7 @@ void Engine::dontDestroyOnLoad(GameObject& o) {
     if (!keep) return;
     o.setSceneRecursive(persistent_.get());
     persistent_->addRoot(std::move(keep));
+    structureChanged();
 }
 
 void Engine::processDestroys() {
@@ -216,6 +223,7 @@ void Engine::processDestroys() {
         scheduler_.cancelInvoke(*c, nullptr);
         c->destroyed_ = true;
         std::erase_if(o.components_, [c](auto& p) { return p.get() == c; });
+        structureChanged();
     }
     auto objs = std::move(pendingDestroy_);
     pendingDestroy_.clear();
@@ -236,6 +244,7 @@ void Engine::destroyNow(GameObject& o) {
         c->destroyed_ = true;
     }
     o.destroyed_ = true;
+    structureChanged();
     std::shared_ptr<GameObject> keep;
     if (o.parent_) {
         auto& sib = o.parent_->children_;
@@ -250,19 +259,22 @@ void Engine::destroyNow(GameObject& o) {
     // `keep` releases the object (and its components) here.
 }
 
+namespace {
+void walkCopying(GameObject& o, const std::function<void(GameObject&)>& fn) {
+    if (!o.alive()) return;
+    fn(o);
+    Snapshot<std::shared_ptr<GameObject>, 16> kids(o.children());
+    for (auto& ch : kids)
+        walkCopying(*ch, fn);
+}
+} // namespace
+
 void Engine::forEachObject(const std::function<void(GameObject&)>& fn) const {
-    std::function<void(GameObject&)> walk = [&](GameObject& o) {
-        if (!o.alive()) return;
-        fn(o);
-        auto kids = o.children();
-        for (auto& ch : kids)
-            walk(*ch);
-    };
     for (Scene* s : {active_.get(), persistent_.get()}) {
         if (!s) continue;
-        auto roots = s->roots();
+        Snapshot<std::shared_ptr<GameObject>, 16> roots(s->roots());
         for (auto& r : roots)
-            walk(*r);
+            walkCopying(*r, fn);
     }
 }
 
@@ -308,25 +320,133 @@ std::vector<GameObject*> Engine::findGameObjectsWithTag(const std::string& tag) 
 
 std::vector<Component*> Engine::findComponentsByClass(const std::string& className) const {
     std::vector<Component*> out;
-    forEachObject([&](GameObject& o) {
-        for (auto& c : o.components())
-            if (c->alive() && className == c->className()) out.push_back(c.get());
-    });
+    for (Component* c : componentsOfClass(className))
+        if (c->alive() && c->gameObject().alive()) out.push_back(c);
     return out;
+}
+
+// --- Live components -----------------------------------------------------------------------------------
+
+void Engine::refreshIndex() const {
+    if (indexGen_ == structureGen_) return;
+    indexGen_ = structureGen_;
+    order_.clear();
+    for (auto& [name, list] : byClass_)
+        list.clear();
+    visitObjects([&](GameObject& o) {
+        for (const auto& c : o.components()) {
+            order_.push_back(c.get());
+            byClass_[c->className()].push_back(c.get());
+        }
+        return true;
+    });
+}
+
+const std::vector<Component*>& Engine::componentsOfClass(std::string_view className) const {
+    refreshIndex();
+    static const std::vector<Component*> none;
+    auto it = byClass_.find(className);
+    return it == byClass_.end() ? none : it->second;
+}
+
+Camera* Engine::mainCamera() const {
+    refreshIndex();
+    if (mainCameraIndexGen_ == indexGen_ && mainCameraActivityGen_ == activityGen_) return mainCamera_;
+    Camera* first = nullptr;
+    Camera* tagged = nullptr;
+    for (Component* c : componentsOfClass(Camera::staticClassName())) {
+        GameObject& o = c->gameObject();
+        // As a walk of the tree finds it: the first live camera of an active object, when enabled.
+        if (!c->alive() || !o.alive() || !o.activeInHierarchy() || o.getComponent<Camera>() != c ||
+            !c->enabled())
+            continue;
+        auto* cam = static_cast<Camera*>(c);
+        if (!first) first = cam;
+        if (o.tag() == "MainCamera") {
+            tagged = cam;
+            break;
+        }
+    }
+    mainCamera_ = tagged ? tagged : first;
+    mainCameraIndexGen_ = indexGen_;
+    mainCameraActivityGen_ = activityGen_;
+    return mainCamera_;
+}
+
+void Engine::noteEligibility(Component& c) {
+    ++activityGen_;
+    if (c.eligibilityPhase_ == phase_) return;
+    c.eligibilityPhase_ = phase_;
+    c.eligibleAtPhase_ = c.isActiveAndEnabled();
+}
+
+void Engine::refreshPhaseLists() {
+    refreshIndex();
+    if (phaseListsGen_ == indexGen_ && !phaseListsLoose_) return;
+    phaseListsGen_ = indexGen_;
+    phaseListsLoose_ = false;
+    fixedList_.clear();
+    updateList_.clear();
+    lateList_.clear();
+    for (Component* c : order_) {
+        if (!(c->lacksHooks_ & Component::LacksFixed)) fixedList_.push_back(c);
+        if (!(c->lacksHooks_ & Component::LacksUpdate)) updateList_.push_back(c);
+        if (!(c->lacksHooks_ & Component::LacksLate)) lateList_.push_back(c);
+    }
+}
+
+void Engine::runPhase(Phase phase) {
+    // The lists stay as they are for the whole phase: what comes or goes meanwhile changes the next one.
+    refreshPhaseLists();
+    ++phase_;
+    const std::vector<Component*>& list = phase == Phase::Fixed    ? fixedList_
+                                          : phase == Phase::Update ? updateList_
+                                                                   : lateList_;
+    const uint8_t lacks = phase == Phase::Fixed    ? Component::LacksFixed
+                          : phase == Phase::Update ? Component::LacksUpdate
+                                                   : Component::LacksLate;
+    for (Component* c : list) {
+        // Eligible when the phase began (started, enabled, object active) and still now.
+        if (!c->started_ || !c->alive() || !c->isActiveAndEnabled()) continue;
+        if (c->eligibilityPhase_ == phase_ && !c->eligibleAtPhase_) continue;
+        if (!c->gameObject().alive()) continue;
+        if (phase == Phase::Fixed)
+            c->fixedUpdate();
+        else if (phase == Phase::Update)
+            c->update();
+        else
+            c->lateUpdate();
+        if (c->lacksHooks_ & lacks) phaseListsLoose_ = true;
+    }
 }
 
 // --- Systems and pointer -------------------------------------------------------------------------------
 
 void Engine::addSystem(std::type_index t, std::unique_ptr<EngineSystem> s) {
-    systemOrder_.push_back(s.get());
-    std::stable_sort(systemOrder_.begin(), systemOrder_.end(),
+    auto order = std::make_shared<SystemList>(*systemOrder_);
+    order->push_back(s.get());
+    std::stable_sort(order->begin(), order->end(),
                      [](EngineSystem* a, EngineSystem* b) { return a->order() < b->order(); });
+    systemOrder_ = std::move(order);
     systems_[t] = std::move(s);
 }
 
 void Engine::addPointerPicker(int priority, PointerPicker picker) {
     pickers_.emplace_back(priority, std::move(picker));
     std::stable_sort(pickers_.begin(), pickers_.end(), [](auto& a, auto& b) { return a.first < b.first; });
+}
+
+void Engine::pointerHooks(GameObject& target, void (Component::*hook)()) {
+    // The components as they were when the hooks began (a hook may add or remove some); each is held
+    // until its hook returns. The scratch list is ours alone: pointer hooks do not nest.
+    auto keep = target.shared_from_this();
+    pointerScratch_.clear();
+    for (auto& c : target.components())
+        pointerScratch_.push_back(c.get());
+    for (size_t i = 0; i < pointerScratch_.size(); ++i) {
+        Component* c = pointerScratch_[i];
+        if (c->alive() && c->isActiveAndEnabled()) (c->*hook)();
+    }
 }
 
 void Engine::dispatchPointer() {
@@ -342,18 +462,12 @@ void Engine::dispatchPointer() {
                 break;
             }
         }
-        if (GameObject* g = pointerTarget_.get())
-            for (auto& c : std::vector(g->components()))
-                if (c->isActiveAndEnabled()) c->onPointerDown();
+        if (GameObject* g = pointerTarget_.get()) pointerHooks(*g, &Component::onPointerDown);
     } else if (input_.mouseButton(0)) {
-        if (GameObject* g = pointerTarget_.get())
-            for (auto& c : std::vector(g->components()))
-                if (c->isActiveAndEnabled()) c->onPointerDrag();
+        if (GameObject* g = pointerTarget_.get()) pointerHooks(*g, &Component::onPointerDrag);
     }
     if (input_.mouseButtonUp(0)) {
-        if (GameObject* g = pointerTarget_.get())
-            for (auto& c : std::vector(g->components()))
-                if (c->isActiveAndEnabled()) c->onPointerUp();
+        if (GameObject* g = pointerTarget_.get()) pointerHooks(*g, &Component::onPointerUp);
         pointerTarget_.reset();
     }
 }
@@ -366,8 +480,11 @@ void Engine::queueStart(Component& c) {
 
 void Engine::runPendingStarts() {
     while (!startQueue_.empty()) {
-        auto batch = std::move(startQueue_);
-        startQueue_.clear();
+        // The batch borrows the spare list's room and gives it back, so queueing starts while playing
+        // does not allocate; a nested call (a start() that opens a scene) finds no spare and makes its own.
+        auto batch = std::move(startSpare_);
+        batch.clear();
+        batch.swap(startQueue_);
         for (auto& r : batch) {
             Component* c = r.get();
             if (!c || c->started_ || c->gameObject().destroyRequested()) continue;
@@ -375,16 +492,9 @@ void Engine::runPendingStarts() {
             c->started_ = true;
             c->start();
         }
+        batch.clear();
+        startSpare_ = std::move(batch);
     }
-}
-
-void Engine::collectLive(std::vector<Component*>& out) const {
-    out.clear();
-    forEachObject([&](GameObject& o) {
-        if (!o.activeInHierarchy()) return;
-        for (auto& c : o.components())
-            if (c->alive() && c->started_ && c->enabled_) out.push_back(c.get());
-    });
 }
 
 void Engine::tick(double unscaledSeconds) {
@@ -400,42 +510,59 @@ void Engine::tick(double unscaledSeconds) {
 
     input_.beginFrame();
     dispatchPointer();
-    for (auto* s : systemsNow())
-        s->beginFrame();
+    {
+        auto systems = systemsNow();
+        for (auto* s : *systems)
+            s->beginFrame();
+    }
     runPendingStarts();
 
-    std::vector<Component*> live;
     time_.fixedAccumulator_ += time_.delta_;
     while (time_.fixedAccumulator_ + 1e-9 >= Time::FixedDeltaTime && time_.scale_ > 0) {
         time_.fixedAccumulator_ -= Time::FixedDeltaTime;
-        time_.inFixed_ = true;
-        collectLive(live);
-        for (Component* c : live)
-            if (c->alive() && c->isActiveAndEnabled()) c->fixedUpdate();
-        for (auto* s : systemsNow())
-            s->fixedStep(Time::FixedDeltaTime);
-        for (auto* s : systemsNow())
-            s->deliverContacts();
-        ++time_.fixedSteps_;
-        time_.inFixed_ = false;
+        runFixedStep();
     }
     if (time_.scale_ <= 0) time_.fixedAccumulator_ = 0;
 
     runPendingStarts();
-    collectLive(live);
-    for (Component* c : live)
-        if (c->alive() && c->isActiveAndEnabled()) c->update();
+    runPhase(Phase::Update);
     scheduler_.runDelayedCalls();
     scheduler_.resumeSequences();
-    collectLive(live);
-    for (Component* c : live)
-        if (c->alive() && c->isActiveAndEnabled()) c->lateUpdate();
-    for (auto* s : systemsNow())
-        s->endFrame();
+    runPhase(Phase::Late);
+    {
+        auto systems = systemsNow();
+        for (auto* s : *systems)
+            s->endFrame();
+    }
     scheduler_.resumeEndOfFrame();
     processDestroys();
     inFrame_ = false;
     if (pendingLoad_) openScene(*pendingLoad_);
+}
+
+void Engine::runFixedStep() {
+    FB_ASSERT(!time_.inFixed_, "runFixedStep called from inside a fixed step; let the frame loop run it");
+    // Outside a frame the step counts as one: destroys asked for by its hooks wait for its end.
+    const bool ownFrame = !inFrame_;
+    inFrame_ = true;
+    time_.inFixed_ = true;
+    runPhase(Phase::Fixed);
+    {
+        auto systems = systemsNow();
+        for (auto* s : *systems)
+            s->fixedStep(Time::FixedDeltaTime);
+    }
+    {
+        auto systems = systemsNow();
+        for (auto* s : *systems)
+            s->deliverContacts();
+    }
+    ++time_.fixedSteps_;
+    time_.inFixed_ = false;
+    if (ownFrame) {
+        processDestroys();
+        inFrame_ = false;
+    }
 }
 
 void Engine::runFrames(int frames) {

@@ -15,10 +15,14 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 namespace fb {
+
+class Camera;
 
 /// Builds one scene: creates its objects and sets the designer values. Runs with the lifecycle held back;
 /// awake/start run after it returns.
@@ -84,23 +88,35 @@ public:
     std::vector<GameObject*> findGameObjectsWithTag(const std::string& tag) const;
     template <class T> T* findObjectOfType(bool includeInactive = false) const {
         T* found = nullptr;
-        forEachObject([&](GameObject& o) {
+        visitObjects([&](GameObject& o) {
             if (!found && (includeInactive || o.activeInHierarchy())) found = o.getComponent<T>();
+            return !found;
         });
         return found;
     }
     template <class T> std::vector<T*> findObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
-        forEachObject([&](GameObject& o) {
+        visitObjects([&](GameObject& o) {
             if (includeInactive || o.activeInHierarchy())
                 for (T* c : o.getComponents<T>())
                     out.push_back(c);
+            return true;
         });
         return out;
     }
     /// Live components whose class name is `className` (inactive objects included).
     std::vector<Component*> findComponentsByClass(const std::string& className) const;
-    /// Every object of the active scene and of the persistent scene, parents before children.
+    /// The components of class `className` (as FB_COMPONENT names it) in the open scenes, in the order of
+    /// forEachObject, inactive and not yet started ones included; test alive() before use. Kept between
+    /// frames and brought up to date when objects or components come and go.
+    ///
+    /// Hazard: the list is rebuilt by the next call after the hierarchy changes; do not hold it across
+    /// calls that may create, destroy or reparent objects.
+    const std::vector<Component*>& componentsOfClass(std::string_view className) const;
+    /// The camera Camera::main answers, remembered until cameras, their objects' activity or tags change.
+    Camera* mainCamera() const;
+    /// Every object of the active scene and of the persistent scene, parents before children. `fn` may
+    /// change the hierarchy (each object's children are taken before they are visited).
     void forEachObject(const std::function<void(GameObject&)>& fn) const;
 
     // --- Frame loop ---
@@ -111,6 +127,10 @@ public:
     /// Runs 1/60 s frames until `seconds` of unscaled time have passed.
     void runSeconds(double seconds);
     static constexpr double HeadlessFrame = 1.0 / 60.0;
+    /// One fixed step as tick runs it: fixedUpdate of the live components, every system's fixedStep, then
+    /// the contact and trigger hooks. Benchmarks time it alone; games let tick call it. Outside a frame it
+    /// counts as a frame of its own (destroys wait for its end), without time passing.
+    void runFixedStep();
     bool inFrame() const { return inFrame_; }
 
     // --- Services ---
@@ -155,16 +175,45 @@ public:
 private:
     friend class GameObject;
     friend class Component;
+    using SystemList = std::vector<EngineSystem*>;
     void addSystem(std::type_index t, std::unique_ptr<EngineSystem> s);
-    /// A copy of the system list: a hook may bring up a new system while the engine walks the list.
-    std::vector<EngineSystem*> systemsNow() const { return systemOrder_; }
+    /// The system list as it stands: a hook may bring up a new system while the engine walks the list,
+    /// which then joins from the next pass (adding makes a new list; holders keep the old one).
+    std::shared_ptr<const SystemList> systemsNow() const { return systemOrder_; }
     void runPendingStarts();
     void queueStart(Component& c);
-    void collectLive(std::vector<Component*>& out) const;
+    /// Pre-order walk without copies, for lookups whose `fn` leaves the hierarchy alone; `fn` returns
+    /// false to stop.
+    template <class Fn> void visitObjects(Fn&& fn) const {
+        for (Scene* s : {active_.get(), persistent_.get()})
+            if (s)
+                for (const auto& r : s->roots())
+                    if (!visitTree(*r, fn)) return;
+    }
+    template <class Fn> static bool visitTree(GameObject& o, Fn& fn) {
+        if (!o.alive()) return true;
+        if (!fn(o)) return false;
+        for (const auto& ch : o.children())
+            if (!visitTree(*ch, fn)) return false;
+        return true;
+    }
+
+    // --- Live components ---
+    enum class Phase : uint8_t { Fixed, Update, Late };
+    /// Objects or components came or went, or moved in the tree: lists are rebuilt when next needed.
+    void structureChanged() { ++structureGen_; }
+    /// A component's eligibility for the phases (enabled, object active) is about to change; remembers
+    /// what it was when the running phase began, so the phase calls exactly the components that were
+    /// eligible then and still are.
+    void noteEligibility(Component& c);
+    void refreshIndex() const;
+    void refreshPhaseLists();
+    void runPhase(Phase phase);
     void processDestroys();
     void destroyNow(GameObject& o);
     void teardownScene(Scene& s);
     void dispatchPointer();
+    void pointerHooks(GameObject& target, void (Component::*hook)());
 
     std::unique_ptr<Profile> profile_;
     Time time_;
@@ -182,8 +231,24 @@ private:
     std::vector<Ref<GameObject>> pendingDestroy_;
     std::vector<Ref<Component>> pendingComponentDestroy_;
     std::vector<Ref<Component>> startQueue_;
+    std::vector<Ref<Component>> startSpare_;
     std::map<std::type_index, std::unique_ptr<EngineSystem>> systems_;
-    std::vector<EngineSystem*> systemOrder_;
+    std::shared_ptr<const SystemList> systemOrder_ = std::make_shared<const SystemList>();
+
+    uint64_t structureGen_ = 1;
+    mutable uint64_t indexGen_ = 0;
+    /// Every component of the open scenes in forEachObject order, and the same by class name.
+    mutable std::vector<Component*> order_;
+    mutable std::unordered_map<std::string_view, std::vector<Component*>> byClass_;
+    /// Components whose class has the phase's hook, in order; refreshed only when a phase begins.
+    std::vector<Component*> fixedList_, updateList_, lateList_;
+    uint64_t phaseListsGen_ = 0;
+    bool phaseListsLoose_ = false; ///< a listed component turned out not to have its hook
+    uint64_t phase_ = 0;           ///< serial of the running (or last) phase
+    uint64_t activityGen_ = 0;     ///< bumped by enable, activation and tag changes
+    mutable Camera* mainCamera_ = nullptr;
+    mutable uint64_t mainCameraIndexGen_ = 0, mainCameraActivityGen_ = ~uint64_t{0};
+    std::vector<Component*> pointerScratch_;
     std::vector<std::pair<int, PointerPicker>> pickers_;
     Ref<GameObject> pointerTarget_;
     bool pointerOverUi_ = false;

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Snapshot.h"
 
 #include <algorithm>
 
@@ -19,11 +20,17 @@ GameObject::GameObject(Engine& engine, std::string name)
 
 GameObject::~GameObject() = default;
 
+void GameObject::setTag(std::string t) {
+    tag_ = std::move(t);
+    ++engine_->activityGen_; // "MainCamera" picks the main camera
+}
+
 void GameObject::attach(std::shared_ptr<Component> c) {
     // A creation step may destroy this very object; keep it in memory until the hooks are done.
     auto keep = shared_from_this();
     c->object_ = this;
     components_.push_back(c);
+    engine_->structureChanged();
     if (engine_->building() || !activeInHierarchy_ || !scene_) return;
     c->awoken_ = true;
     c->awake();
@@ -43,6 +50,9 @@ void GameObject::setActive(bool active) {
 void GameObject::refreshActive(bool parentActive) {
     bool now = activeSelf_ && parentActive;
     bool was = activeInHierarchy_;
+    if (was != now)
+        for (auto& c : components_)
+            engine_->noteEligibility(*c);
     activeInHierarchy_ = now;
     if (was != now && !engine_->building() && scene_ && alive()) {
         if (now)
@@ -51,14 +61,14 @@ void GameObject::refreshActive(bool parentActive) {
             runDisable();
     }
     // Copy: hooks may reparent children.
-    auto kids = children_;
+    Snapshot<std::shared_ptr<GameObject>, 16> kids(children_);
     for (auto& ch : kids)
         ch->refreshActive(activeInHierarchy_);
 }
 
 void GameObject::runAwakeAndEnable() {
     auto keep = shared_from_this();
-    auto comps = components_;
+    Snapshot<std::shared_ptr<Component>, 16> comps(components_);
     for (auto& c : comps) {
         if (!c->alive() || !activeInHierarchy_) continue;
         if (!c->awoken_) {
@@ -75,7 +85,7 @@ void GameObject::runAwakeAndEnable() {
 
 void GameObject::runDisable() {
     engine_->scheduler().stopAllOn(*this);
-    auto comps = components_;
+    Snapshot<std::shared_ptr<Component>, 16> comps(components_);
     for (auto& c : comps) {
         if (c->enabledCalled_) {
             c->enabledCalled_ = false;
@@ -104,6 +114,8 @@ void GameObject::setParent(GameObject* newParent, bool worldPositionStays) {
     }
     FB_ASSERT(self, "object is not owned by a scene or parent; create objects with Engine::create");
     parent_ = newParent;
+    transform_.invalidateWorld();
+    engine_->structureChanged();
     if (newParent) {
         newParent->children_.push_back(self);
         if (newParent->scene_ != scene_) setSceneRecursive(newParent->scene_);

@@ -30,7 +30,7 @@ public:
     const std::string& name() const { return name_; }
     void setName(std::string n) { name_ = std::move(n); }
     const std::string& tag() const { return tag_; }
-    void setTag(std::string t) { tag_ = std::move(t); }
+    void setTag(std::string t);
     bool compareTag(const std::string& t) const { return tag_ == t; }
 
     bool activeSelf() const { return activeSelf_; }

@@ -18,6 +18,16 @@ Scheduler::~Scheduler() {
         if (r.handle) r.handle.destroy();
 }
 
+Scheduler::Running& Scheduler::push(Running r) {
+    if (spare_.empty()) {
+        sequences_.push_back(std::move(r));
+    } else {
+        sequences_.splice(sequences_.end(), spare_, spare_.begin());
+        sequences_.back() = std::move(r);
+    }
+    return sequences_.back();
+}
+
 void Scheduler::invoke(Component& owner, const std::string& op, double seconds, double repeat) {
     if (!owner.reflection().findOp(op)) {
         Log::error(std::string("invoke: ") + owner.className() + " has no operation \"" + op +
@@ -38,8 +48,10 @@ bool Scheduler::isInvoking(const Component& owner, const std::string& op) const 
 }
 
 void Scheduler::runDelayedCalls() {
+    static const nlohmann::json noArgs = nlohmann::json::array();
     double now = time_.time() + Eps;
-    std::vector<uint64_t> due;
+    std::vector<uint64_t>& due = due_;
+    due.clear();
     for (auto& c : calls_)
         if (c.due <= now) due.push_back(c.serial);
     if (due.empty()) return;
@@ -51,20 +63,32 @@ void Scheduler::runDelayedCalls() {
     for (uint64_t s : due) {
         auto it = std::find_if(calls_.begin(), calls_.end(), [s](auto& c) { return c.serial == s; });
         if (it == calls_.end()) continue; // cancelled by an earlier call
-        Call call = *it;
-        if (call.repeat > 0)
-            it->due += call.repeat;
-        else
+        // A call that is done with is moved out; a repeating one stays where it is, so nothing is copied.
+        Ref<Component> ownerRef = it->owner;
+        std::string doneName;
+        const std::string* name = &it->op;
+        Component* owner = ownerRef.get();
+        const Reflection::Op* op = owner ? owner->reflection().findOp(*name) : nullptr;
+        if (it->repeat > 0) {
+            it->due += it->repeat;
+        } else {
+            doneName = std::move(it->op);
+            name = &doneName;
             calls_.erase(it);
-        Component* owner = call.owner.get();
-        if (!owner) continue;
-        if (const Reflection::Op* op = owner->reflection().findOp(call.op)) {
-            try {
-                op->call(nlohmann::json::array());
-            } catch (const std::exception& e) {
-                Log::error(std::string("invoke: ") + owner->className() + "." + call.op +
-                           " failed: " + e.what());
+        }
+        if (!owner || !op) continue;
+        // The op may schedule or cancel calls: a repeating call's name is looked up again for the log.
+        const bool repeating = name != &doneName;
+        try {
+            op->call(noArgs);
+        } catch (const std::exception& e) {
+            std::string shown = doneName;
+            if (repeating) {
+                auto again =
+                    std::find_if(calls_.begin(), calls_.end(), [s](auto& c) { return c.serial == s; });
+                shown = again != calls_.end() ? again->op : std::string("(cancelled call)");
             }
+            Log::error(std::string("invoke: ") + owner->className() + "." + shown + " failed: " + e.what());
         }
     }
     std::erase_if(calls_, [](const Call& c) { return !c.owner; });
@@ -77,9 +101,9 @@ SequenceId Scheduler::start(Component& owner, Sequence s) {
     r.owner = Ref<Component>(&owner);
     r.ownerKey = &owner;
     r.handle = s.release();
-    sequences_.push_back(std::move(r));
-    step(sequences_.back());
-    SequenceId id = sequences_.back().id;
+    Running& added = push(std::move(r));
+    step(added);
+    SequenceId id = added.id;
     if (!resuming_) sweep();
     return id;
 }
@@ -120,8 +144,7 @@ void Scheduler::arm(Running& r) {
         c.handle = child->release();
         r.childDone = std::make_shared<bool>(false);
         c.handle.promise().doneFlag = r.childDone;
-        sequences_.push_back(std::move(c));
-        step(sequences_.back());
+        step(push(std::move(c)));
         break;
     }
     default:
@@ -154,7 +177,8 @@ bool Scheduler::ready(const Running& r) const {
 
 void Scheduler::resumeSequences() {
     resuming_ = true;
-    std::vector<Running*> batch;
+    std::vector<Running*>& batch = batch_;
+    batch.clear();
     for (auto& r : sequences_)
         batch.push_back(&r);
     for (Running* r : batch) {
@@ -182,7 +206,8 @@ void Scheduler::resumeSequences() {
 
 void Scheduler::resumeEndOfFrame() {
     resuming_ = true;
-    std::vector<Running*> batch;
+    std::vector<Running*>& batch = endOfFrame_;
+    batch.clear();
     for (auto& r : sequences_)
         batch.push_back(&r);
     for (Running* r : batch)
@@ -217,7 +242,10 @@ void Scheduler::sweep() {
     for (auto it = sequences_.begin(); it != sequences_.end();) {
         if (it->finished || !it->owner) {
             if (it->handle) it->handle.destroy();
-            it = sequences_.erase(it);
+            auto next = std::next(it);
+            *it = Running{};
+            spare_.splice(spare_.end(), sequences_, it);
+            it = next;
         } else {
             ++it;
         }

@@ -63,9 +63,17 @@ private:
     bool ready(const Running& r) const;
     void sweep();
 
+    /// A running entry, in a list node taken from spare_ when there is one (finished entries are moved
+    /// there, so starting sequences in play does not allocate list nodes).
+    Running& push(Running r);
+
     const Time& time_;
     std::vector<Call> calls_;
     std::list<Running> sequences_;
+    std::list<Running> spare_;
+    std::vector<uint64_t> due_;        ///< runDelayedCalls' scratch
+    std::vector<Running*> batch_;      ///< resumeSequences' scratch
+    std::vector<Running*> endOfFrame_; ///< resumeEndOfFrame's scratch
     uint64_t serial_ = 0;
     SequenceId nextId_ = 1;
     bool resuming_ = false;

@@ -1,5 +1,6 @@
 #pragma once
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -48,6 +49,10 @@ public:
         void return_void() {}
         void unhandled_exception();
         std::shared_ptr<bool> doneFlag; ///< set when this sequence finishes (nested waits read it)
+        /// Coroutine frames come from a per-thread pool of freed frames of the same size class, so a
+        /// game that starts sequences while it plays allocates only until the pool has grown.
+        static void* operator new(std::size_t size);
+        static void operator delete(void* frame, std::size_t size) noexcept;
     };
     using Handle = std::coroutine_handle<promise_type>;
 

@@ -16,10 +16,29 @@ uint64_t Transform::version() const {
     return v;
 }
 
-Mat4 Transform::localToWorld() const {
-    Mat4 local = Mat4::trs(localPos_, localRot_, localScale_);
-    const Transform* p = parent();
-    return p ? p->localToWorld() * local : local;
+void Transform::invalidateWorld() {
+    if (kept_ == 0) return;
+    kept_ = 0;
+    for (auto& child : owner_->children())
+        child->transform().invalidateWorld();
+}
+
+const Mat4& Transform::localToWorld() const {
+    if (!(kept_ & KeptMatrix)) {
+        Mat4 local = Mat4::trs(localPos_, localRot_, localScale_);
+        const Transform* p = parent();
+        world_ = p ? p->localToWorld() * local : local;
+        kept_ |= KeptMatrix;
+    }
+    return world_;
+}
+
+const Mat4& Transform::worldToLocal() const {
+    if (!(kept_ & KeptInverse)) {
+        worldInverse_ = localToWorld().inverse();
+        kept_ |= KeptInverse;
+    }
+    return worldInverse_;
 }
 
 Vec3 Transform::position() const {
@@ -33,8 +52,12 @@ void Transform::setPosition(const Vec3& world) {
 }
 
 Quat Transform::rotation() const {
-    const Transform* p = parent();
-    return p ? (p->rotation() * localRot_).normalized() : localRot_;
+    if (!(kept_ & KeptRotation)) {
+        const Transform* p = parent();
+        worldRotation_ = p ? (p->rotation() * localRot_).normalized() : localRot_;
+        kept_ |= KeptRotation;
+    }
+    return worldRotation_;
 }
 
 void Transform::setRotation(const Quat& world) {
@@ -43,8 +66,12 @@ void Transform::setRotation(const Quat& world) {
 }
 
 Vec3 Transform::lossyScale() const {
-    const Transform* p = parent();
-    return p ? Vec3::scale(p->lossyScale(), localScale_) : localScale_;
+    if (!(kept_ & KeptScale)) {
+        const Transform* p = parent();
+        lossyScale_ = p ? Vec3::scale(p->lossyScale(), localScale_) : localScale_;
+        kept_ |= KeptScale;
+    }
+    return lossyScale_;
 }
 
 void Transform::lookAt(const Vec3& target, const Vec3& up) {

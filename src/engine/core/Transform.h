@@ -10,7 +10,9 @@ namespace fb {
 class GameObject;
 
 /// Position, rotation and scale of a game object, relative to its parent (the hierarchy itself lives in
-/// GameObject). World values are computed through the parent chain on every read; scenes are small.
+/// GameObject). World values (matrix, its inverse, rotation, scale) are computed through the parent chain
+/// when first read and kept until this transform or an ancestor is written or the object is reparented;
+/// the kept values are exactly what a fresh computation gives.
 /// Every write bumps a change counter that physics bodies read to tell a teleport from their own motion.
 class Transform {
 public:
@@ -21,15 +23,15 @@ public:
     Vec3 localScale() const { return localScale_; }
     void setLocalPosition(const Vec3& p) {
         localPos_ = p;
-        ++version_;
+        changed();
     }
     void setLocalRotation(const Quat& q) {
         localRot_ = q.normalized();
-        ++version_;
+        changed();
     }
     void setLocalScale(const Vec3& s) {
         localScale_ = s;
-        ++version_;
+        changed();
     }
     Vec3 localEulerAngles() const { return localRot_.eulerAngles(); }
     void setLocalEulerAngles(const Vec3& e) { setLocalRotation(Quat::euler(e)); }
@@ -53,8 +55,8 @@ public:
     /// Turns forward (+Z) towards a world point.
     void lookAt(const Vec3& target, const Vec3& up = {0, 1, 0});
 
-    Mat4 localToWorld() const;
-    Mat4 worldToLocal() const { return localToWorld().inverse(); }
+    const Mat4& localToWorld() const;
+    const Mat4& worldToLocal() const;
     Vec3 transformPoint(const Vec3& local) const { return localToWorld().transformPoint(local); }
     Vec3 inverseTransformPoint(const Vec3& world) const { return worldToLocal().transformPoint(world); }
 
@@ -64,12 +66,29 @@ public:
     /// Changes with every write of this transform or, through version(), any ancestor's.
     uint64_t version() const;
 
+    /// Forgets the kept world values of this transform and its subtree. The hierarchy calls it when the
+    /// object changes parent; local writes call it by themselves.
+    void invalidateWorld();
+
 private:
+    enum Kept : uint8_t { KeptMatrix = 1, KeptInverse = 2, KeptRotation = 4, KeptScale = 8 };
+    void changed() {
+        ++version_;
+        invalidateWorld();
+    }
+
     GameObject* owner_;
     Vec3 localPos_{};
     Quat localRot_{};
     Vec3 localScale_{1, 1, 1};
     uint64_t version_ = 0;
+    /// Which world values are kept. A kept value of a child implies the same kept value of its parent, so
+    /// a transform with nothing kept has a subtree with nothing kept, and invalidation stops there.
+    mutable uint8_t kept_ = 0;
+    mutable Mat4 world_;
+    mutable Mat4 worldInverse_;
+    mutable Quat worldRotation_;
+    mutable Vec3 lossyScale_{1, 1, 1};
 };
 
 } // namespace fb

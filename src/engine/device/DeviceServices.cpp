@@ -100,11 +100,25 @@ bool DeviceServices::hasIpv6DefaultRoute(std::string_view procNetIpv6Route) {
     return false;
 }
 
-bool DeviceServices::networkReachable() const {
-    if (networkOverride_) return *networkOverride_;
+bool DeviceServices::readNetwork() {
     if (auto v4 = readText("/proc/net/route"); v4 && hasIpv4DefaultRoute(*v4)) return true;
     if (auto v6 = readText("/proc/net/ipv6_route"); v6 && hasIpv6DefaultRoute(*v6)) return true;
     return false;
+}
+
+bool DeviceServices::networkReachable() const {
+    if (networkOverride_) return *networkOverride_;
+    if (!networkKnown_ || sinceNetworkPoll_ >= NetworkPollSeconds) {
+        networkCached_ = networkProbe_ ? networkProbe_() : readNetwork();
+        networkKnown_ = true;
+        sinceNetworkPoll_ = 0;
+    }
+    return networkCached_;
+}
+
+void DeviceServices::setNetworkProbe(std::function<bool()> probe) {
+    networkProbe_ = std::move(probe);
+    networkKnown_ = false;
 }
 
 int DeviceServices::parseMemTotalMB(std::string_view procMeminfo) {
@@ -180,8 +194,9 @@ void DeviceServices::advanceClock(double seconds) {
 }
 
 void DeviceServices::passSimulatedTime(double seconds) {
-    if (!clockSet_ || !std::isfinite(seconds) || seconds <= 0) return;
-    setUtcMicros_ = addSat(setUtcMicros_, toMicros(seconds));
+    if (!std::isfinite(seconds) || seconds <= 0) return;
+    sinceNetworkPoll_ += seconds;
+    if (clockSet_) setUtcMicros_ = addSat(setUtcMicros_, toMicros(seconds));
 }
 
 void DeviceServices::clearClock() {

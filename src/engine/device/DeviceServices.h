@@ -3,6 +3,7 @@
 #include "engine/device/Random.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string_view>
 
@@ -19,8 +20,16 @@ public:
     /// Real answer: whether the machine has a usable non-loopback route: a default route that is up
     /// (the kernel drops or marks down the routes of an interface that goes down), on an interface other
     /// than lo, in /proc/net/route or /proc/net/ipv6_route. Overridable.
+    ///
+    /// The machine is asked at most once per NetworkPollSeconds of frame time (passSimulatedTime), and
+    /// the answer is kept in between, so asking every frame costs nothing and a change shows within
+    /// that period plus a frame. The first question always asks.
     bool networkReachable() const;
     void overrideNetwork(std::optional<bool> reachable) { networkOverride_ = reachable; }
+    static constexpr double NetworkPollSeconds = 0.25;
+    /// Replaces how the machine is asked (tests count and steer the asks); an empty function puts the
+    /// route tables back. The next question asks the new probe.
+    void setNetworkProbe(std::function<bool()> probe);
     /// The parsers behind the real answer, given the text of /proc/net/route and /proc/net/ipv6_route:
     /// whether it holds a default route that is up (RTF_UP), not rejecting, and not on lo.
     static bool hasIpv4DefaultRoute(std::string_view procNetRoute);
@@ -68,8 +77,8 @@ public:
     void advanceClock(double seconds);
     /// Forces the local zone offset (minutes east of UTC); nothing restores the machine's zone.
     void overrideLocalOffset(std::optional<int> minutes) { offsetOverride_ = minutes; }
-    /// Called by the engine with each frame's unscaled duration; moves a set clock on. Negative or
-    /// non-finite durations are ignored (time never runs back this way).
+    /// Called by the engine with each frame's unscaled duration; moves a set clock on and counts towards
+    /// the next network poll. Negative or non-finite durations are ignored (time never runs back this way).
     void passSimulatedTime(double seconds);
     /// Back to the real clock.
     void clearClock();
@@ -87,7 +96,13 @@ public:
 private:
     int localOffsetMinutesAt(int64_t utcMicros) const;
 
+    static bool readNetwork();
+
     std::optional<bool> networkOverride_;
+    std::function<bool()> networkProbe_;
+    mutable bool networkKnown_ = false;
+    mutable bool networkCached_ = false;
+    mutable double sinceNetworkPoll_ = 0; ///< frame seconds since the machine was last asked
     std::optional<int> memoryOverride_;
     std::optional<int> offsetOverride_;
     int screenW_ = 1080, screenH_ = 1920;

@@ -7,6 +7,8 @@
 #include "engine/physics2d/Collision2D.h"
 #include "engine/physics2d/Rigidbody2D.h"
 
+#include <algorithm>
+
 namespace fb {
 
 namespace {
@@ -21,6 +23,24 @@ constexpr size_t MaxEventsPerDelivery = 10000;
 
 } // namespace
 
+std::vector<std::pair<ContactRecorder2D::Key, ContactRecorder2D::Pair>>::iterator
+ContactRecorder2D::findPair(const Key& k) {
+    return std::find_if(pairs_.begin(), pairs_.end(), [&k](const auto& p) { return p.first == k; });
+}
+
+void ContactRecorder2D::dropEnter(uint64_t serial) {
+    if (std::find(droppedEnters_.begin(), droppedEnters_.end(), serial) == droppedEnters_.end())
+        droppedEnters_.push_back(serial);
+}
+
+bool ContactRecorder2D::forgetDroppedEnter(uint64_t serial) {
+    auto it = std::find(droppedEnters_.begin(), droppedEnters_.end(), serial);
+    if (it == droppedEnters_.end()) return false;
+    *it = droppedEnters_.back();
+    droppedEnters_.pop_back();
+    return true;
+}
+
 void ContactRecorder2D::BeginContact(b2Contact* contact) {
     b2Fixture* fa = contact->GetFixtureA();
     b2Fixture* fb = contact->GetFixtureB();
@@ -29,7 +49,12 @@ void ContactRecorder2D::BeginContact(b2Contact* contact) {
     if (!a || !b || a == b) return;
     bool swapped = a->id() > b->id();
     auto key = swapped ? std::make_pair(b->id(), a->id()) : std::make_pair(a->id(), b->id());
-    Pair& p = pairs_[key];
+    auto found = findPair(key);
+    if (found == pairs_.end()) {
+        pairs_.push_back({key, Pair{}});
+        found = pairs_.end() - 1;
+    }
+    Pair& p = found->second;
     bool trigger = fa->IsSensor() || fb->IsSensor();
     Vec2 point, normal;
     if (!trigger) {
@@ -61,12 +86,13 @@ void ContactRecorder2D::EndContact(b2Contact* contact) {
     if (!a || !b || a == b) return;
     bool swapped = a->id() > b->id();
     auto key = swapped ? std::make_pair(b->id(), a->id()) : std::make_pair(a->id(), b->id());
-    auto it = pairs_.find(key);
+    auto it = findPair(key);
     // Box2D reports the end of every contact that began; one we never saw began before we listened.
     if (it == pairs_.end()) return;
     if (--it->second.contacts > 0) return;
     Pair p = it->second;
-    pairs_.erase(it);
+    *it = pairs_.back();
+    pairs_.pop_back();
     events_.push_back({p.trigger ? Kind::TriggerExit : Kind::CollisionExit, Ref<Collider2D>(a),
                        Ref<Collider2D>(b), toVec(fa->GetBody()->GetLinearVelocity()),
                        toVec(fb->GetBody()->GetLinearVelocity()), p.point, swapped ? -p.normal : p.normal,
@@ -75,7 +101,7 @@ void ContactRecorder2D::EndContact(b2Contact* contact) {
 
 void ContactRecorder2D::dropEvents() {
     for (auto& e : events_)
-        if (e.kind == Kind::CollisionEnter || e.kind == Kind::TriggerEnter) droppedEnters_.insert(e.serial);
+        if (e.kind == Kind::CollisionEnter || e.kind == Kind::TriggerEnter) dropEnter(e.serial);
     events_.clear();
 }
 
@@ -105,9 +131,9 @@ void ContactRecorder2D::deliverOne(size_t index, const Physics2DWorld* world) {
         b = e.b.get();
         return a && b && (!enter || (a->world_ == world && b->world_ == world));
     };
-    if (!enter && droppedEnters_.erase(e.serial)) return;
+    if (!enter && forgetDroppedEnter(e.serial)) return;
     if (!refresh()) {
-        if (enter) droppedEnters_.insert(e.serial);
+        if (enter) dropEnter(e.serial);
         return;
     }
     switch (e.kind) {

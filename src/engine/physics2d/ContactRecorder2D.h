@@ -5,8 +5,6 @@
 #include <box2d/box2d.h>
 
 #include <cstdint>
-#include <map>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -32,6 +30,12 @@ public:
         Vec2 normal;               ///< unit normal from a towards b (solid pairs)
         uint64_t serial;           ///< the same for a pair's enter and the exit that ends it
     };
+
+    /// Room for a busy board from the start, so the first shots do not grow the lists step by step.
+    ContactRecorder2D() {
+        pairs_.reserve(64);
+        events_.reserve(64);
+    }
 
     void BeginContact(b2Contact* contact) override;
     void EndContact(b2Contact* contact) override;
@@ -59,9 +63,15 @@ private:
     uint64_t nextSerial_ = 1;
     void deliverOne(size_t index, const Physics2DWorld* world);
 
-    std::map<std::pair<uint64_t, uint64_t>, Pair> pairs_;
+    using Key = std::pair<uint64_t, uint64_t>;
+    /// The touching pairs. Few touch at once, so a flat list searched in order beats a tree, and it keeps
+    /// its room between steps (contacts come and go without allocating).
+    std::vector<std::pair<Key, Pair>> pairs_;
+    std::vector<std::pair<Key, Pair>>::iterator findPair(const Key& k);
     std::vector<Event> events_;
-    std::unordered_set<uint64_t> droppedEnters_; ///< pairs whose enter was not delivered: nor is their exit
+    std::vector<uint64_t> droppedEnters_; ///< pairs whose enter was not delivered: nor is their exit
+    void dropEnter(uint64_t serial);
+    bool forgetDroppedEnter(uint64_t serial);
 };
 
 } // namespace fb

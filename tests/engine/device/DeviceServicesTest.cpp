@@ -77,6 +77,43 @@ TEST(DeviceServicesTest, NetworkOverrideWinsUntilCleared) {
     (void)d.networkReachable(); // the machine's own answer, whatever it is
 }
 
+TEST(DeviceServicesTest, NetworkIsAskedAFewTimesASecondAndAChangeShowsWithinHalfASecond) {
+    DeviceServices d;
+    bool up = true;
+    int asks = 0;
+    d.setNetworkProbe([&] {
+        ++asks;
+        return up;
+    });
+    const double frame = 1.0 / 60;
+    // Asked every frame for ten seconds of frames: the machine is asked at most four times a second.
+    for (int i = 0; i < 600; ++i) {
+        d.passSimulatedTime(frame);
+        EXPECT_TRUE(d.networkReachable());
+    }
+    EXPECT_LE(asks, 41);
+    EXPECT_GE(asks, 30);
+    // A change at any moment between polls shows within half a second of frames.
+    for (int offset = 0; offset < 20; ++offset) {
+        for (int i = 0; i < offset; ++i) {
+            d.passSimulatedTime(frame);
+            (void)d.networkReachable();
+        }
+        up = !up;
+        int frames = 0;
+        while (d.networkReachable() != up && frames < 120) {
+            d.passSimulatedTime(frame);
+            ++frames;
+        }
+        EXPECT_LE(frames * frame, 0.5 + 1e-9) << "change " << offset;
+    }
+    // An override still wins at once, and clearing it gives the probe's answer back.
+    d.overrideNetwork(!up);
+    EXPECT_EQ(d.networkReachable(), !up);
+    d.overrideNetwork(std::nullopt);
+    EXPECT_EQ(d.networkReachable(), up);
+}
+
 TEST(DeviceServicesTest, MemoryFromMeminfo) {
     EXPECT_EQ(DeviceServices::parseMemTotalMB("MemTotal:       24680648 kB\nMemFree:        24318348 kB\n"),
               24102);

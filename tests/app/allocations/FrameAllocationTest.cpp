@@ -1,0 +1,164 @@
+// Steady play allocates nothing: the carrom match against the computer, warmed up, then counted over
+// frames of idle play and of a shot in motion. This program replaces the global allocation functions to
+// count what the main thread asks for while counting is on; FB_ALLOC_TRACE=1 prints each counted
+// allocation's call stack.
+#include "carrom/CarromFixture.h"
+#include "carrom/_Sound_cntrol.h"
+#include "engine/audio/AudioSource.h"
+
+#include <execinfo.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+
+namespace {
+
+thread_local bool counting = false;
+thread_local bool inHook = false;
+thread_local long counted = 0;
+bool tracing = false;
+
+void note() {
+    if (!counting || inHook) return;
+    inHook = true;
+    ++counted;
+    if (tracing && counted <= 200) {
+        void* frames[24];
+        int n = backtrace(frames, 24);
+        std::fprintf(stderr, "--- allocation %ld\n", counted);
+        backtrace_symbols_fd(frames, n, STDERR_FILENO);
+    }
+    inHook = false;
+}
+
+void* take(std::size_t n) {
+    note();
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+
+void* takeAligned(std::size_t n, std::align_val_t a) {
+    note();
+    std::size_t al = static_cast<std::size_t>(a);
+    if (void* p = std::aligned_alloc(al, (n + al - 1) / al * al)) return p;
+    throw std::bad_alloc();
+}
+
+/// Counts the main thread's allocations for as long as it lives.
+struct Count {
+    Count() {
+        counted = 0;
+        counting = true;
+    }
+    ~Count() { counting = false; }
+    long now() const { return counted; }
+};
+
+} // namespace
+
+void* operator new(std::size_t n) {
+    return take(n);
+}
+void* operator new[](std::size_t n) {
+    return take(n);
+}
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
+    note();
+    return std::malloc(n ? n : 1);
+}
+void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
+    note();
+    return std::malloc(n ? n : 1);
+}
+void* operator new(std::size_t n, std::align_val_t a) {
+    return takeAligned(n, a);
+}
+void* operator new[](std::size_t n, std::align_val_t a) {
+    return takeAligned(n, a);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
+    std::free(p);
+}
+
+namespace {
+
+using carromtest::Match;
+
+class FrameAllocation : public ::testing::Test {
+protected:
+    void SetUp() override { tracing = std::getenv("FB_ALLOC_TRACE") != nullptr; }
+};
+
+TEST_F(FrameAllocation, IdleFramesOfTheMatchAgainstTheComputerAllocateNothing) {
+    Match m = Match::open(scenes::buildMatchAI, 0);
+    m.e().runFrames(120); // the striker glides in, the turn timer runs, the first sounds are made
+    ASSERT_TRUE(m.pc().WhiteTurn);
+    Count c;
+    m.e().runFrames(300);
+    EXPECT_EQ(c.now(), 0) << "allocations in 300 idle frames (FB_ALLOC_TRACE=1 shows where)";
+}
+
+/// Takes the match's clips away: the audio system records every play it starts (names and paths kept for
+/// tests), which allocates, and belongs to the sound module's own count. What stays counted is the engine
+/// and the game: bodies, contacts and their delivery, pockets, sequences.
+void silence(const Match& m) {
+    carrom::_Sound_cntrol& sound = *carrom::_Sound_cntrol::instance;
+    sound.Coin_Coin_Collision = nullptr;
+    sound.Coin_wall_Collision = nullptr;
+    sound.PockecSound = nullptr;
+    sound.FaultSound = nullptr;
+    for (fb::AudioSource* s : m.e().findObjectsOfType<fb::AudioSource>(true))
+        s->setClip(nullptr);
+}
+
+/// Waits for the striker and plays a full-power break straight up the board: the pack
+/// scatters, discs touch walls and each other, and some drop into pockets.
+void breakShot(const Match& m) {
+    m.e().runFrames(120);
+    silence(m);
+    m.input().ShootStriker(0, 1, 29);
+    m.e().runFrames(3);
+}
+
+TEST_F(FrameAllocation, FramesOfAShotInMotionAllocateNothing) {
+    Match m = Match::open(scenes::buildMatchAI, 0);
+    // Warm-up: one break played out, so the engine's lists and pools have grown to a shot's size; then the
+    // scene opens again and the counted break is the second.
+    breakShot(m);
+    m.e().runFrames(300);
+    m.e().device().random().seed(carromtest::seedForBreak(0));
+    m.e().openScene(0);
+    breakShot(m);
+    ASSERT_FALSE(m.strikerDisc().canHit) << "the shot runs";
+    Count c;
+    m.e().runFrames(90);
+    long during = c.now();
+    ASSERT_FALSE(m.strikerDisc().canHit) << "still in motion at the end of the count";
+    EXPECT_EQ(during, 0) << "allocations in 90 frames of a shot in motion (FB_ALLOC_TRACE=1 shows where)";
+}
+
+} // namespace
