@@ -44,16 +44,6 @@ using Style = fb::ui::widgets::ButtonStyle;
 /// World units from the middle of the menu camera's view to its top (its orthographic size).
 constexpr float ViewHalfHeight = 4.444f;
 
-void addMenuCamera(Engine& e) {
-    GameObject& cam = e.create("Main Camera");
-    cam.setTag("MainCamera");
-    cam.transform().setPosition({0, 0, -10});
-    auto& c = cam.addComponent<fb::Camera>();
-    c.orthographic = true;
-    c.orthographicSize = ViewHalfHeight;
-    c.backgroundColor = pal::Navy;
-}
-
 /// The backdrop drawn in the world instead of on the canvas, so that a spinning glow (a Rotator: the
 /// canvas draws no rotation) can turn between it and the menu: the house gradient over every screen
 /// shape, and the gold rays behind the title where the house backdrop has them.
@@ -90,7 +80,7 @@ struct Screen {
     GameObject& root;
 };
 Screen screen(Engine& e, const std::string& rootName, const std::string& title, const std::string& subtitle) {
-    addMenuCamera(e);
+    addSoccerMenuCamera(e);
     worldBackdrop(e);
     auto& canvas = w::canvas(e, "Canvas").gameObject();
     kit::header(canvas, title, subtitle);
@@ -231,6 +221,16 @@ void coinPackCard(GameObject& parent, MoneyController& money, int index) {
 }
 
 } // namespace
+
+void addSoccerMenuCamera(Engine& e) {
+    GameObject& cam = e.create("Main Camera");
+    cam.setTag("MainCamera");
+    cam.transform().setPosition({0, 0, -10});
+    auto& c = cam.addComponent<fb::Camera>();
+    c.orthographic = true;
+    c.orthographicSize = ViewHalfHeight;
+    c.backgroundColor = pal::Navy;
+}
 
 void buildSoccerMenu(Engine& e) {
     auto [canvas, root] = screen(e, "SoccerMenu", "DISC SOCCER", "Flick your discs, beat the keeper");

@@ -9,6 +9,9 @@ class Engine;
 /// "Config-qz", the league list "Leagues" and the coin packs "BuyCoinPack-qz".
 namespace scenes {
 
+/// The camera every soccer menu screen stands in front of: orthographic, navy behind the canvas.
+void addSoccerMenuCamera(fb::Engine& engine);
+
 void buildSoccerMenu(fb::Engine& engine);
 /// The match set-up "Config-qz": teams with their bars and locks, formations, and for two players the
 /// match length and the field.

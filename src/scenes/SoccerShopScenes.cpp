@@ -13,6 +13,7 @@
 #include "kit/MenuArt.h"
 #include "kit/MenuKit.h"
 #include "kit/PanelKit.h"
+#include "scenes/SoccerMenuScenes.h"
 #include "soccer/FormationController.h"
 #include "soccer/FormationManager.h"
 #include "soccer/ShopController.h"
@@ -156,16 +157,6 @@ void formationShape(GameObject& card, int formation, Vec2 pos, Vec2 size) {
 }
 
 } // namespace
-
-void addSoccerMenuCamera(Engine& e) {
-    GameObject& cam = e.create("Main Camera");
-    cam.setTag("MainCamera");
-    cam.transform().setPosition({0, 0, -10});
-    auto& c = cam.addComponent<fb::Camera>();
-    c.orthographic = true;
-    c.orthographicSize = 4.444f;
-    c.backgroundColor = pal::Navy;
-}
 
 int soccerTeamPrice(int team) {
     TeamSettings s = TeamsManager::tableSettings(team);

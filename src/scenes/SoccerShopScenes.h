@@ -8,9 +8,6 @@ class Engine;
 /// the formation shop "ShopFormation-qz", all paid in soccer coins.
 namespace scenes {
 
-/// The camera every soccer menu screen stands in front of: orthographic, navy behind the canvas.
-void addSoccerMenuCamera(fb::Engine& engine);
-
 /// The shop menu: the balance and the ways to the two shops and back to the soccer menu.
 void buildSoccerShop(fb::Engine& engine);
 /// The shop of teams: one item per team of the set-up (item number team + 101), each priced by its

@@ -10,7 +10,7 @@
 #include "kit/MenuArt.h"
 #include "kit/MenuKit.h"
 #include "kit/PanelKit.h"
-#include "scenes/SoccerShopScenes.h"
+#include "scenes/SoccerMenuScenes.h"
 #include "soccer/TeamArt.h"
 #include "soccer/TournamentManager.h"
 
