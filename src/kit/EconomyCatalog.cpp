@@ -2,6 +2,7 @@
 
 #include "kit/BoardArt.h"
 
+#include "engine/image/PictureCache.h"
 #include "engine/log/Log.h"
 #include "engine/render/Palette.h"
 
@@ -253,6 +254,13 @@ int kit::EconomyCatalog::boardIndexOrDefault(int stored) {
 }
 
 Image kit::EconomyCatalog::strikerImage(int index, int px) {
+    const int i = clampIndex(index, skinCount());
+    px = std::max(0, px);
+    return fb::PictureCache::get("Striker" + std::to_string(i) + "-" + std::to_string(px), StrikerVersion,
+                                 [i, px] { return drawStriker(i, px); });
+}
+
+Image kit::EconomyCatalog::drawStriker(int index, int px) {
     const StrikerSkin& s = strikerSkins()[static_cast<size_t>(clampIndex(index, skinCount()))];
     Image img(px, px);
     const float size = static_cast<float>(px);

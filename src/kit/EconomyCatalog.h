@@ -4,6 +4,7 @@
 #include "engine/math/Vec2.h"
 #include "engine/render/Sprite.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -77,7 +78,13 @@ public:
 
     // --- Pictures ---
     /// A striker disc of skin `index` on a transparent square of `px` pixels (index clamped to the table).
+    /// Kept in the PictureCache between runs, keyed by skin, size and StrikerVersion.
     static fb::Image strikerImage(int index, int px);
+    /// The same picture drawn afresh, bypassing the cache.
+    static fb::Image drawStriker(int index, int px);
+    /// The version of the striker drawing: bump it whenever drawStriker's pixels change, so cached copies
+    /// are redrawn.
+    static constexpr uint32_t StrikerVersion = 1;
     /// Where the disc sits in strikerImage: its radius as a fraction of the picture's side, and its centre
     /// as a sprite pivot (bottom-left origin), so the match can show it at the striker's true size.
     static constexpr float StrikerDiscRadius = 0.43f;

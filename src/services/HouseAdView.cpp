@@ -2,6 +2,7 @@
 
 #include "engine/ads/AdsSdk.h"
 #include "engine/core/Engine.h"
+#include "engine/render/Palette.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -23,6 +24,15 @@ namespace {
 constexpr int kMaxArtSide = 1280;
 /// Pictures kept for re-showing; a few ads are live at a time.
 constexpr size_t kArtCacheSize = 12;
+/// Ad pictures made in one frame: a full-screen one takes tens of milliseconds to draw.
+constexpr int kPicturesPerFrame = 1;
+
+/// What an ad shows until its picture is made: a plain card in the house colours.
+std::shared_ptr<fb::Sprite> placeholderSprite() {
+    static std::shared_ptr<fb::Sprite> sprite =
+        fb::Sprite::fromImage(fb::Image(4, 4, fb::palette::Teal), 100, {0.5f, 0.5f}, "house-ad-card");
+    return sprite;
+}
 
 } // namespace
 
@@ -50,11 +60,33 @@ void HouseAdView::lateUpdate() {
     bool same = want.size() == shown_.size();
     for (size_t i = 0; same && i < want.size(); ++i)
         same = shown_[i].shows(want[i]);
-    if (same) return;
-    // Rebuild in drawing order; changes are rare (a show, a hide, a load) and pictures are cached.
-    clear();
-    for (const auto& w : want)
-        build(w);
+    if (!same) {
+        // Rebuild in drawing order; changes are rare (a show, a hide, a load) and pictures are cached.
+        clear();
+        for (const auto& w : want)
+            build(w);
+    }
+    makeWaitingPictures();
+}
+
+void HouseAdView::makeWaitingPictures() {
+    // Topmost first: a full-screen ad hides what lies under it.
+    int budget = kPicturesPerFrame;
+    for (auto it = shown_.rbegin(); it != shown_.rend() && budget > 0; ++it) {
+        if (!it->waiting) continue;
+        auto ad = it->ad.lock();
+        fb::GameObject* o = it->object.get();
+        auto* img = o ? o->getComponent<fb::ui::Image>() : nullptr;
+        if (!ad || !ad->creative() || !img) continue;
+        img->sprite = art({ad, it->page, it->frame}, it->frame.w, it->frame.h);
+        it->waiting = false;
+        ++picturesMade_;
+        --budget;
+    }
+}
+
+bool HouseAdView::waitingForPictures() const {
+    return std::any_of(shown_.begin(), shown_.end(), [](const Shown& s) { return s.waiting; });
 }
 
 void HouseAdView::onDestroy() {
@@ -82,9 +114,13 @@ void HouseAdView::clear() {
     shown_.clear();
 }
 
+HouseAdView::ArtKey HouseAdView::artKey(const Wanted& w, int pixelW, int pixelH) {
+    return {w.ad->serial(), w.page, w.ad->creative()->artSeed, pixelW, pixelH};
+}
+
 std::shared_ptr<fb::Sprite> HouseAdView::art(const Wanted& w, int pixelW, int pixelH) {
     const auto& creative = *w.ad->creative();
-    ArtKey key{w.ad->serial(), w.page, creative.artSeed, pixelW, pixelH};
+    ArtKey key = artKey(w, pixelW, pixelH);
     if (auto it = artCache_.find(key); it != artCache_.end()) return it->second;
 
     float k =
@@ -114,7 +150,10 @@ void HouseAdView::build(const Wanted& w) {
         rt.pivot = {0, 0};
     }
     auto& img = o.addComponent<fb::ui::Image>();
-    img.sprite = art(w, w.frame.w, w.frame.h);
+    // A picture already made shows at once; a new one is made later this frame or in a coming one.
+    auto made = artCache_.find(artKey(w, w.frame.w, w.frame.h));
+    bool waiting = made == artCache_.end();
+    img.sprite = waiting ? placeholderSprite() : made->second;
 
     std::weak_ptr<AdSlot> target = w.ad;
     if (!fullScreen) {
@@ -144,7 +183,7 @@ void HouseAdView::build(const Wanted& w) {
             }
         });
     }
-    shown_.push_back({w.ad, w.ad.get(), w.page, w.frame, w.ad->creative()->artSeed, &o});
+    shown_.push_back({w.ad, w.ad.get(), w.page, w.frame, w.ad->creative()->artSeed, &o, waiting});
 }
 
 std::vector<fb::GameObject*> HouseAdView::shownObjects() const {

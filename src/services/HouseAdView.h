@@ -22,7 +22,9 @@ namespace services {
 /// never: without an AdsSdk it draws nothing.
 ///
 /// Each ad's UI object is named "Banner", "Interstitial" or "Page" and the close buttons "Close"; the
-/// pictures are made once per ad and size (HouseAdArt).
+/// pictures are made once per ad and size (HouseAdArt), at most one a frame, topmost first, so showing
+/// several ads at once never stalls a frame. Until its picture is made an ad shows a plain card in the
+/// house colours, with its taps and close button already live.
 class HouseAdView : public fb::Component {
     FB_COMPONENT(HouseAdView)
 public:
@@ -41,6 +43,10 @@ public:
     std::vector<fb::GameObject*> shownObjects() const;
     /// The object showing `ad` (its page when `page`), or nullptr.
     fb::GameObject* objectFor(const fb::ads::AdSlot& ad, bool page = false) const;
+    /// Whether an ad on screen still shows the plain card, its picture not yet made.
+    bool waitingForPictures() const;
+    /// Ad pictures made (drawn or read from the PictureCache) since this view began, for tests.
+    int picturesMade() const { return picturesMade_; }
 
 protected:
     void reflect(fb::Reflection& r) override;
@@ -59,6 +65,7 @@ private:
         fb::ads::AdRect frame;
         uint32_t artSeed;
         fb::Ref<fb::GameObject> object;
+        bool waiting; ///< shows the plain card until its picture is made
         bool shows(const Wanted& w) const;
     };
     using ArtKey = std::tuple<uint64_t, bool, uint32_t, int, int>; ///< ad serial, page, art seed, w, h
@@ -67,11 +74,14 @@ private:
     fb::GameObject& canvas();
     void clear();
     void build(const Wanted& w);
+    void makeWaitingPictures();
+    static ArtKey artKey(const Wanted& w, int pixelW, int pixelH);
     std::shared_ptr<fb::Sprite> art(const Wanted& w, int pixelW, int pixelH);
 
     fb::Ref<fb::GameObject> canvas_;
     std::vector<Shown> shown_;
     std::map<ArtKey, std::shared_ptr<fb::Sprite>> artCache_;
+    int picturesMade_ = 0;
 };
 
 } // namespace services

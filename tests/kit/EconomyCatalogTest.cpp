@@ -1,11 +1,16 @@
 #include "kit/EconomyCatalog.h"
 
+#include "engine/image/PictureCache.h"
 #include "engine/log/Log.h"
 #include "engine/render/Texture.h"
+
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <fstream>
 #include <set>
 
 namespace kit {
@@ -95,6 +100,36 @@ TEST(EconomyCatalogTest, SpritesAreDrawnOncePerSize) {
     ASSERT_EQ(boards.size(), static_cast<size_t>(EconomyCatalog::boardCount()));
     EXPECT_EQ(boards[1], EconomyCatalog::boardSprite(1, 64));
     EXPECT_EQ(EconomyCatalog::backgroundSprite(32)->texture->width(), 32);
+}
+
+TEST(EconomyCatalogTest, StrikersAreKeptInThePictureCacheAndReadBackAsDrawn) {
+    using fb::PictureCache;
+    fbtest::TempFolder dir("striker-art");
+    const char* old = std::getenv("XDG_CACHE_HOME");
+    std::string saved = old ? old : "";
+    setenv("XDG_CACHE_HOME", dir.path().c_str(), 1);
+    struct Case {
+        int index, px;
+    };
+    const Case cases[] = {{0, 48}, {1, 48}, {1, 64}, {EconomyCatalog::skinCount() - 1, 48}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.index * 1000 + c.px);
+        const uint64_t fresh = fingerprint(EconomyCatalog::drawStriker(c.index, c.px));
+        EXPECT_EQ(fingerprint(EconomyCatalog::strikerImage(c.index, c.px)), fresh);
+        EXPECT_EQ(PictureCache::lastOutcome(), PictureCache::Outcome::Drawn);
+        EXPECT_EQ(fingerprint(EconomyCatalog::strikerImage(c.index, c.px)), fresh);
+        EXPECT_EQ(PictureCache::lastOutcome(), PictureCache::Outcome::Read);
+    }
+    // A damaged file is drawn anew, to the same pixels.
+    const std::string file = PictureCache::fileFor("Striker1-48");
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << "not a picture";
+    EXPECT_EQ(fingerprint(EconomyCatalog::strikerImage(1, 48)),
+              fingerprint(EconomyCatalog::drawStriker(1, 48)));
+    EXPECT_EQ(PictureCache::lastOutcome(), PictureCache::Outcome::Damaged);
+    if (old)
+        setenv("XDG_CACHE_HOME", saved.c_str(), 1);
+    else
+        unsetenv("XDG_CACHE_HOME");
 }
 
 } // namespace

@@ -3,12 +3,16 @@
 
 #include "engine/ads/AdsSdk.h"
 #include "engine/core/Engine.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "support/TempFolder.h"
 #include "support/TestEngine.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 using fb::ads::AdPosition;
 using fb::ads::AdsSdk;
@@ -147,4 +151,57 @@ TEST(HouseAdView, ItsBannerStaysUpAcrossSceneLoads) {
     rig.e->runFrames(3);
     ASSERT_TRUE(rig.e->find("Board"));
     EXPECT_EQ(rig.shownNames(), (std::vector<std::string>{"Banner"}));
+}
+
+TEST(HouseAdView, AdsShownTogetherOnAColdCacheGetOnePictureAFrameTopmostFirst) {
+    fbtest::TempFolder cache("house-ad-cache");
+    const char* old = std::getenv("XDG_CACHE_HOME");
+    std::string saved = old ? old : "";
+    setenv("XDG_CACHE_HOME", cache.path().c_str(), 1);
+    {
+        ViewRig rig;
+        auto pictureOf = [&](fb::GameObject* o) {
+            auto* img = o ? o->getComponent<fb::ui::Image>() : nullptr;
+            return img ? img->sprite : nullptr;
+        };
+        rig.ads().ShowBannerAd(AdPosition::Top);
+        rig.ads().ShowRectBannerAd(AdPosition::BottomRight);
+        rig.ads().ShowInterstitialAd();
+        const int before = rig.view().picturesMade();
+        rig.e->runFrames(1);
+        ASSERT_EQ(rig.shownNames(), (std::vector<std::string>{"Banner", "Banner", "Interstitial"}));
+        EXPECT_EQ(rig.view().picturesMade() - before, 1);
+        auto shown = rig.view().shownObjects();
+        auto card = pictureOf(shown[0]);
+        ASSERT_TRUE(card) << "an ad waiting for its picture shows a card, not a hole";
+        EXPECT_EQ(pictureOf(shown[1]), card);
+        EXPECT_NE(pictureOf(shown[2]), card) << "the topmost ad gets the first picture";
+        EXPECT_TRUE(closeButtonOf(shown[2]));
+
+        int frames = 1;
+        for (; rig.view().waitingForPictures() && frames < 10; ++frames) {
+            const int made = rig.view().picturesMade();
+            rig.e->runFrames(1);
+            EXPECT_EQ(rig.view().picturesMade() - made, 1) << "frame " << frames;
+        }
+        EXPECT_EQ(frames, 3);
+        for (auto* o : rig.view().shownObjects()) {
+            ASSERT_TRUE(pictureOf(o) && pictureOf(o)->texture);
+            EXPECT_NE(pictureOf(o), card);
+            EXPECT_GT(pictureOf(o)->texture->width(), 100);
+        }
+
+        // Hidden and shown again, the made pictures come back at once.
+        rig.ads().HideBannerAd();
+        rig.e->runFrames(1);
+        rig.ads().ShowBannerAd(AdPosition::Top);
+        const int made = rig.view().picturesMade();
+        rig.e->runFrames(1);
+        EXPECT_FALSE(rig.view().waitingForPictures());
+        EXPECT_EQ(rig.view().picturesMade(), made);
+    }
+    if (old)
+        setenv("XDG_CACHE_HOME", saved.c_str(), 1);
+    else
+        unsetenv("XDG_CACHE_HOME");
 }
