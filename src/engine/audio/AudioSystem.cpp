@@ -5,6 +5,7 @@
 #include "engine/audio/NullAudioDevice.h"
 #include "engine/core/Assert.h"
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/log/Log.h"
 
 #include <algorithm>
@@ -16,10 +17,29 @@ namespace {
 void warnNullDevice(const std::string& why) {
     Log::warn("Audio: no output device (" + why + "); sounds play silently on the null audio device");
 }
+
+/// Writes the object's path ("Board/Striker") into `out` without building a string; returns its length,
+/// or cap + 1 (nothing written) when it does not fit in `cap` characters.
+size_t writePath(const GameObject& object, char* out, size_t cap) {
+    size_t len = 0;
+    for (const GameObject* g = &object; g; g = g->parent())
+        len += g->name().size() + (g->parent() ? 1 : 0);
+    if (len > cap) return cap + 1;
+    size_t end = len;
+    for (const GameObject* g = &object; g; g = g->parent()) {
+        const std::string& name = g->name();
+        end -= name.size();
+        std::copy(name.begin(), name.end(), out + end);
+        if (g->parent()) out[--end] = '/';
+    }
+    return len;
+}
 } // namespace
 
 AudioSystem::AudioSystem(Engine& engine)
     : engine_(engine), lastRealtime_(engine.time().realtimeSinceStartup()) {
+    voices_.reserve(MaxVoices);
+    played_.resize(PlayedKept);
     std::string why;
     device_ = MixerAudioDevice::open(why);
     if (device_) {
@@ -116,6 +136,7 @@ void AudioSystem::endFrame() {
 AudioSystem::VoiceId AudioSystem::startVoice(AudioSource& source, AudioClipPtr clip, bool loop, float scale,
                                              bool oneShot) {
     FB_ASSERT(clip && !clip->empty(), "startVoice needs a clip with samples; AudioSource checks this first");
+    makeRoomForVoice();
     Voice v;
     v.id = nextId_++;
     v.source = Ref<AudioSource>(&source);
@@ -129,21 +150,70 @@ AudioSystem::VoiceId AudioSystem::startVoice(AudioSource& source, AudioClipPtr c
     v.sentVolume = heard;
     v.sentPaused = paused_;
 
-    PlayEvent e;
-    e.clip = v.clip->name();
-    e.source = source.gameObject().path();
-    e.oneShot = oneShot;
-    e.loop = loop;
-    e.volume = source.volume() * scale;
-    e.heard = heard;
-    e.at = engine_.time().unscaledTime();
-    e.frame = engine_.time().frameCount();
-    played_.push_back(std::move(e));
-    while (played_.size() > PlayedKept)
-        played_.pop_front();
-
+    record(source, v, heard);
     voices_.push_back(std::move(v));
     return voices_.back().id;
+}
+
+void AudioSystem::makeRoomForVoice() {
+    if (voices_.size() < MaxVoices) return;
+    if (!warnedVoiceCap_) {
+        warnedVoiceCap_ = true;
+        Log::warn("Audio: more than " + std::to_string(MaxVoices) +
+                  " voices at once; each new sound cuts off the oldest one (looping sounds last)");
+    }
+    // Looping voices are usually music or ambience, which would not come back; a cut one-shot is short.
+    auto victim = std::find_if(voices_.begin(), voices_.end(), [](const Voice& v) { return !v.loop; });
+    if (victim == voices_.end()) victim = voices_.begin();
+    endVoice(*victim);
+    voices_.erase(victim);
+}
+
+void AudioSystem::record(AudioSource& source, const Voice& v, float heard) {
+    PlayRecord& r = played_[playedNext_];
+    r.clip = v.clip;
+    r.source = v.source;
+    r.pathLength = static_cast<uint16_t>(writePath(source.gameObject(), r.path, PlayRecord::PathChars));
+    r.oneShot = v.oneShot;
+    r.loop = v.loop;
+    r.volume = source.volume() * v.scale;
+    r.heard = heard;
+    r.at = engine_.time().unscaledTime();
+    r.frame = engine_.time().frameCount();
+    playedNext_ = (playedNext_ + 1) % PlayedKept;
+    playedCount_ = std::min(playedCount_ + 1, PlayedKept);
+}
+
+std::vector<AudioSystem::PlayEvent> AudioSystem::played() const {
+    std::vector<PlayEvent> out;
+    out.reserve(playedCount_);
+    size_t first = (playedNext_ + PlayedKept - playedCount_) % PlayedKept;
+    for (size_t i = 0; i < playedCount_; ++i) {
+        const PlayRecord& r = played_[(first + i) % PlayedKept];
+        PlayEvent e;
+        e.clip = r.clip->name();
+        if (r.pathLength <= PlayRecord::PathChars)
+            e.source.assign(r.path, r.pathLength);
+        else if (const AudioSource* s = r.source.get())
+            e.source = s->gameObject().path();
+        e.oneShot = r.oneShot;
+        e.loop = r.loop;
+        e.volume = r.volume;
+        e.heard = r.heard;
+        e.at = r.at;
+        e.frame = r.frame;
+        out.push_back(std::move(e));
+    }
+    return out;
+}
+
+void AudioSystem::clearPlayed() {
+    for (PlayRecord& r : played_) {
+        r.clip.reset();
+        r.source.reset();
+    }
+    playedNext_ = 0;
+    playedCount_ = 0;
 }
 
 void AudioSystem::stopVoice(VoiceId id) {
@@ -187,8 +257,10 @@ const AudioSystem::Voice* AudioSystem::findVoice(VoiceId id) const {
 }
 
 int AudioSystem::playCount(std::string_view clip) const {
-    return static_cast<int>(
-        std::count_if(played_.begin(), played_.end(), [&](const PlayEvent& e) { return e.clip == clip; }));
+    int n = 0;
+    for (const PlayRecord& r : played_)
+        n += r.clip && r.clip->name() == clip ? 1 : 0;
+    return n;
 }
 
 std::vector<AudioSystem::VoiceInfo> AudioSystem::voices() const {

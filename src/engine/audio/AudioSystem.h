@@ -5,7 +5,6 @@
 #include "engine/core/Ref.h"
 
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -28,8 +27,15 @@ class AudioSource;
 /// game mutes itself through the listener volume). A voice that ends is gone before the frame's
 /// components run. With a real device the mixer plays along; its audio thread is never consulted.
 ///
+/// Voices: at most MaxVoices sound at once. A start beyond that cuts off the oldest voice that does not
+/// loop (the oldest of all when every one loops) and logs one warning line for the system's life.
+///
 /// Observation: every start of a voice is recorded (played(), newest last, the last 4096 kept), and
 /// voices() lists what sounds now, with the volume that reaches the device.
+///
+/// Steady play allocates nothing here: voices and the play record live in storage made with the system,
+/// and a start copies the clip handle and the source's path into a fixed slot. Only reading the record
+/// (played(), voices()) builds strings. A clip's first play may make its samples (AudioClip::deferred).
 class AudioSystem : public EngineSystem {
 public:
     explicit AudioSystem(Engine& engine);
@@ -69,11 +75,14 @@ public:
         double at = 0;      ///< unscaled seconds since the engine started
         uint64_t frame = 0; ///< engine frame count when it started
     };
-    const std::deque<PlayEvent>& played() const { return played_; }
-    /// How many recorded starts were of the clip named `clip`.
+    /// The record, oldest first, built when asked (it allocates: for tests and tools, not for frames).
+    std::vector<PlayEvent> played() const;
+    /// How many recorded starts were of the clip named `clip`. Allocates nothing.
     int playCount(std::string_view clip) const;
-    void clearPlayed() { played_.clear(); }
+    void clearPlayed();
     static constexpr size_t PlayedKept = 4096;
+    /// Voices that sound at once; more starts cut off the oldest (see the class comment).
+    static constexpr size_t MaxVoices = 32;
 
     struct VoiceInfo {
         std::string clip, source;
@@ -109,6 +118,25 @@ private:
     bool anyPlaying(const AudioSource& source) const;
     const Voice* findVoice(VoiceId id) const;
 
+    /// One start in the record. The path is kept as text when it fits, else read from the source
+    /// when the record is read ("" if the source is gone by then).
+    struct PlayRecord {
+        static constexpr size_t PathChars = 96;
+        AudioClipPtr clip;
+        Ref<AudioSource> source;
+        char path[PathChars];
+        uint16_t pathLength = 0; ///< PathChars + 1 when the path did not fit
+        bool oneShot = false;
+        bool loop = false;
+        float volume = 0;
+        float heard = 0;
+        double at = 0;
+        uint64_t frame = 0;
+    };
+    void record(AudioSource& source, const Voice& v, float heard);
+    /// Makes room for one more voice: cuts off the oldest (non-looping first) when MaxVoices sound.
+    void makeRoomForVoice();
+
     float heardVolume(const Voice& v) const;
     void sync(Voice& v);
     void endVoice(Voice& v);
@@ -116,7 +144,10 @@ private:
     Engine& engine_;
     std::unique_ptr<AudioDevice> device_;
     std::vector<Voice> voices_;
-    std::deque<PlayEvent> played_;
+    std::vector<PlayRecord> played_; ///< ring of PlayedKept slots
+    size_t playedNext_ = 0;          ///< slot of the next start
+    size_t playedCount_ = 0;         ///< filled slots (at most PlayedKept)
+    bool warnedVoiceCap_ = false;
     double lastRealtime_;
     VoiceId nextId_ = 1;
     float listener_ = 1;

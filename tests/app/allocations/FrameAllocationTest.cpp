@@ -3,8 +3,7 @@
 // count what the main thread asks for while counting is on; FB_ALLOC_TRACE=1 prints each counted
 // allocation's call stack.
 #include "carrom/CarromFixture.h"
-#include "carrom/_Sound_cntrol.h"
-#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
 
 #include <execinfo.h>
 #include <gtest/gtest.h>
@@ -122,42 +121,34 @@ TEST_F(FrameAllocation, IdleFramesOfTheMatchAgainstTheComputerAllocateNothing) {
     EXPECT_EQ(c.now(), 0) << "allocations in 300 idle frames (FB_ALLOC_TRACE=1 shows where)";
 }
 
-/// Takes the match's clips away: the audio system records every play it starts (names and paths kept for
-/// tests), which allocates, and belongs to the sound module's own count. What stays counted is the engine
-/// and the game: bodies, contacts and their delivery, pockets, sequences.
-void silence(const Match& m) {
-    carrom::_Sound_cntrol& sound = *carrom::_Sound_cntrol::instance;
-    sound.Coin_Coin_Collision = nullptr;
-    sound.Coin_wall_Collision = nullptr;
-    sound.PockecSound = nullptr;
-    sound.FaultSound = nullptr;
-    for (fb::AudioSource* s : m.e().findObjectsOfType<fb::AudioSource>(true))
-        s->setClip(nullptr);
-}
-
 /// Waits for the striker and plays a full-power break straight up the board: the pack
-/// scatters, discs touch walls and each other, and some drop into pockets.
+/// scatters, discs touch walls and each other, and some drop into pockets, every touch with its sound.
 void breakShot(const Match& m) {
     m.e().runFrames(120);
-    silence(m);
     m.input().ShootStriker(0, 1, 29);
     m.e().runFrames(3);
 }
 
 TEST_F(FrameAllocation, FramesOfAShotInMotionAllocateNothing) {
     Match m = Match::open(scenes::buildMatchAI, 0);
-    // Warm-up: one break played out, so the engine's lists and pools have grown to a shot's size; then the
-    // scene opens again and the counted break is the second.
+    // Warm-up: one break played out, so the engine's lists and pools have grown to a shot's size and the
+    // match's clips have made their samples (on first play); then the scene opens again and the counted
+    // break is the second.
     breakShot(m);
     m.e().runFrames(300);
     m.e().device().random().seed(carromtest::seedForBreak(0));
     m.e().openScene(0);
     breakShot(m);
     ASSERT_FALSE(m.strikerDisc().canHit) << "the shot runs";
+    const uint64_t firstCounted = m.e().time().frameCount();
     Count c;
     m.e().runFrames(90);
     long during = c.now();
     ASSERT_FALSE(m.strikerDisc().canHit) << "still in motion at the end of the count";
+    int sounds = 0;
+    for (const auto& p : m.e().system<fb::AudioSystem>().played())
+        sounds += p.frame >= firstCounted ? 1 : 0;
+    EXPECT_GT(sounds, 0) << "the counted frames play the touches' sounds";
     EXPECT_EQ(during, 0) << "allocations in 90 frames of a shot in motion (FB_ALLOC_TRACE=1 shows where)";
 }
 

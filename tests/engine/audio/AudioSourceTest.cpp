@@ -249,6 +249,77 @@ TEST_F(AudioSourceTest, VoicesEndWithTheirScene) {
     EXPECT_TRUE(audio->voices().empty());
 }
 
+TEST_F(AudioSourceTest, TooManyVoicesCutTheOldestOneShotAndKeepTheLoop) {
+    src->setClip(half);
+    src->setLoop(true);
+    src->play();
+    AudioClipPtr knock = tone("Knock", 0.5);
+    for (size_t i = 0; i < AudioSystem::MaxVoices + 5; ++i)
+        src->playOneShot(knock);
+    auto voices = audio->voices();
+    ASSERT_EQ(voices.size(), AudioSystem::MaxVoices);
+    EXPECT_EQ(voices[0].clip, "Half") << "the loop outlives the cut one-shots";
+    EXPECT_TRUE(voices[0].loop);
+    EXPECT_EQ(audio->playCount("Knock"), static_cast<int>(AudioSystem::MaxVoices + 5))
+        << "every start is recorded";
+    int warnings = 0;
+    for (const auto& l : fb::Log::lines())
+        warnings += l.rfind("Audio: more than", 0) == 0;
+    EXPECT_EQ(warnings, 1) << "the cap is reported once";
+}
+
+TEST_F(AudioSourceTest, PlayRecordKeepsTheNewestStartsInOrder) {
+    AudioClipPtr first = tone("First", 0.1), knock = tone("Knock", 0.1), last = tone("Last", 0.1);
+    src->playOneShot(first);
+    for (size_t i = 0; i + 2 < AudioSystem::PlayedKept; ++i)
+        src->playOneShot(knock);
+    src->playOneShot(last, 0.5f);
+    auto played = audio->played();
+    ASSERT_EQ(played.size(), AudioSystem::PlayedKept);
+    EXPECT_EQ(played.front().clip, "First");
+    EXPECT_EQ(played.back().clip, "Last");
+    EXPECT_FLOAT_EQ(played.back().volume, 0.5f);
+    src->playOneShot(knock);
+    played = audio->played();
+    ASSERT_EQ(played.size(), AudioSystem::PlayedKept) << "the oldest start gives way";
+    EXPECT_EQ(played[AudioSystem::PlayedKept - 2].clip, "Last");
+    EXPECT_EQ(audio->playCount("First"), 0);
+    EXPECT_EQ(audio->playCount("Last"), 1);
+    audio->clearPlayed();
+    EXPECT_TRUE(audio->played().empty());
+    EXPECT_EQ(audio->playCount("Knock"), 0);
+    src->playOneShot(last);
+    ASSERT_EQ(audio->played().size(), 1u);
+    EXPECT_EQ(audio->played()[0].clip, "Last");
+}
+
+TEST_F(AudioSourceTest, PlayRecordNamesTheSourcePathAsItWasAtTheStart) {
+    const std::string longName(120, 'n');
+    struct Case {
+        std::string parent;
+        bool destroyed;
+        std::string expected;
+    } cases[] = {
+        {"Board", false, "Board/Speaker"},
+        {"Board", true, "Board/Speaker"}, // kept as text: the source may be gone when the record is read
+        {longName, false, longName + "/Speaker"},
+        {longName, true, ""}, // too long to keep as text: read from the source, which is gone
+    };
+    for (const Case& c : cases) {
+        audio->clearPlayed();
+        auto& parent = engine->create(c.parent);
+        auto& speaker = engine->create("Speaker", &parent);
+        speaker.addComponent<AudioSource>().playOneShot(half);
+        if (c.destroyed) {
+            engine->destroy(parent);
+            engine->runFrames(1);
+        }
+        ASSERT_EQ(audio->played().size(), 1u);
+        EXPECT_EQ(audio->played()[0].source, c.expected) << c.parent.size() << " " << c.destroyed;
+        if (!c.destroyed) engine->destroy(parent);
+    }
+}
+
 TEST_F(AudioSourceTest, CopiesTakeTheSettingsNotTheVoices) {
     src->setClip(half);
     src->setVolume(0.3f);
