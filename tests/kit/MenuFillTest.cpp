@@ -1,7 +1,7 @@
 // How much of the screen the menu's UI paints per frame, counted from the draw list the renderer
 // would draw: the area of every triangle, clipped to the screen and to its batch's clip, over the
-// screen's area. On a software GL the fill is the frame, so stacked layers under an opaque card are
-// paid for in full.
+// screen's area. On a software GL the fill is the frame, so layers hidden under an opaque card must not
+// be drawn.
 #include "engine/core/Engine.h"
 #include "engine/device/DeviceServices.h"
 #include "engine/render/DrawList2D.h"
@@ -78,7 +78,8 @@ TEST(ScreensOfFill, CountsWhatIsDrawnOnTheScreenOnly) {
         auto& canvas = fb::ui::widgets::canvas(en).gameObject();
         fb::ui::widgets::fullScreen(canvas, "Back", fb::Color::white());
         // Stretched from the middle of the screen to half a screen beyond its right edge.
-        auto& half = fb::ui::widgets::fullScreen(canvas, "HalfOff", fb::Color::white());
+        // Translucent, so that it hides nothing of the layer under it.
+        auto& half = fb::ui::widgets::fullScreen(canvas, "HalfOff", fb::Color{1, 1, 1, 0.5f});
         auto* rt = half.gameObject().getComponent<fb::ui::RectTransform>();
         rt->anchorMin = {0.5f, 0};
         rt->anchorMax = {1.5f, 1};
@@ -104,9 +105,9 @@ struct MenuFill : ::testing::Test {
     }
 };
 
-// The menu's figures, recorded in the test's output: a measure, not a goal. The search panel over
-// the menu pays for every layer under its opaque card (the UI draws each graphic's whole rectangle).
-TEST_F(MenuFill, RecordsTheMenuAndTheSearchPanelOverIt) {
+// The menu's figures, recorded in the test's output. The search panel's opaque card hides the menu
+// under it, so the UI leaves that part out: the panel over the menu costs at most three screens.
+TEST_F(MenuFill, TheSearchPanelOverTheMenuPaysForAtMostThreeScreens) {
     float menu = screensOfFill(*e);
     e->findPath("Canvas/GlobalMatchPanel")->setActive(true);
     e->runFrames(60);
@@ -114,7 +115,7 @@ TEST_F(MenuFill, RecordsTheMenuAndTheSearchPanelOverIt) {
     RecordProperty("menu_screens", std::to_string(menu));
     RecordProperty("search_panel_screens", std::to_string(search));
     std::printf("fill: menu %.2f screens, the search panel over it %.2f screens\n", menu, search);
-    EXPECT_GT(search, menu) << "the panel draws over the menu";
+    EXPECT_LE(search, 3.0f);
 }
 
 } // namespace

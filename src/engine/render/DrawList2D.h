@@ -41,6 +41,18 @@ public:
     void addQuad(const Vec2 corners[4], const Vec2 uvs[4], Color color);
     /// A convex polygon as a fan from its first vertex.
     void addConvex(const std::vector<Vertex>& polygon);
+    /// Marks the quad just added as an opaque cover: it writes every pixel it touches with an opaque
+    /// result (colour alpha 1, untextured or over a texture region opaqueIn() vouches for), so nothing
+    /// drawn before it shows there. Only an axis-aligned addQuad (corners in order, u along x and v along
+    /// y) may be marked; marking anything else is a programmer's mistake.
+    void markLastOpaque();
+    /// Drops what later opaque covers hide, leaving every pixel as it was: a quad wholly under a cover is
+    /// dropped and one partly under it is cut to the strips that show (a textured one is drawn whole once
+    /// per strip of whole pixels, each strip its batch's scissor, so its uvs stay exactly as they were);
+    /// any other shape is dropped only
+    /// when it lies strictly inside a cover. Covers in clipped batches are not used (the scissor rounds
+    /// the clip to whole pixels). Call it once the list is complete.
+    void removeHidden();
 
     const std::vector<Vertex>& vertices() const { return vertices_; }
     const std::vector<uint32_t>& indices() const { return indices_; }
@@ -48,9 +60,20 @@ public:
     bool empty() const { return indices_.empty(); }
 
 private:
+    /// One addQuad or addConvex call, as removeHidden() needs it.
+    struct Shape {
+        uint32_t batch, firstVertex, vertexCount, firstIndex, indexCount;
+        bool axisQuad; ///< four vertices bl, br, tr, tl of an axis-aligned rectangle, uv affine per axis
+        bool opaque;
+    };
+    void addShape(uint32_t vertexCount, uint32_t indexCount, bool axisQuad);
+    /// Copies one shape of another list into the current batch.
+    void appendShape(const DrawList2D& from, const Shape& sh);
+
     std::vector<Vertex> vertices_;
     std::vector<uint32_t> indices_;
     std::vector<Batch> batches_;
+    std::vector<Shape> shapes_;
     bool clipOn_ = false;
     Rect clip_;
 };

@@ -1,9 +1,11 @@
 #pragma once
 #include "engine/image/Image.h"
+#include "engine/render/Rect.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace fb {
 
@@ -41,11 +43,23 @@ public:
     /// Bumped by editImage().
     uint64_t version() const { return version_; }
 
+    /// Whether every texel that sampling can reach for UVs inside `uv` is fully opaque (alpha 255), the
+    /// neighbours that linear filtering blends in and, with mipmaps, the whole picture included. Drawn
+    /// with an opaque colour, such a region hides whatever lies under it. Answers are cached per region
+    /// until the next editImage(), so asking every frame costs a lookup.
+    bool opaqueIn(const Rect& uv) const;
+
 private:
     Image image_;
     std::string name_;
     uint64_t id_;
     uint64_t version_ = 1;
+    struct OpaqueAnswer {
+        int x0, y0, x1, y1;
+        bool opaque;
+    };
+    mutable std::vector<OpaqueAnswer> opaqueAnswers_;
+    mutable uint64_t opaqueVersion_ = 0;
 };
 
 } // namespace fb

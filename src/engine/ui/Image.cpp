@@ -123,6 +123,7 @@ void Image::populate(DrawList2D& out, const Rect& r, Color tint, float ppu) {
                 Rect s{xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]};
                 Rect u{us[i], vs[j + 1], us[i + 1] - us[i], vs[j] - vs[j + 1]};
                 out.addQuad(s, u, c);
+                if (c.a >= 1 && sprite->texture->opaqueIn(u)) out.markLastOpaque();
             }
         return;
     }
@@ -139,6 +140,7 @@ void Image::populate(DrawList2D& out, const Rect& r, Color tint, float ppu) {
         }
     }
     out.addQuad(s, uv, c);
+    if (c.a >= 1 && (!tex || tex->opaqueIn(uv))) out.markLastOpaque();
 }
 
 void Image::reflect(Reflection& r) {

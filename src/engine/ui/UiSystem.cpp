@@ -111,6 +111,8 @@ void UiSystem::buildDrawList(DrawList2D& out) const {
         v.graphic->populate(out, v.screen, v.tint, c ? c->scaleFactor() : 1);
     }
     out.setClip(nullptr);
+    // A software GL pays for every layer under an opaque card; what it hides is left out.
+    out.removeHidden();
 }
 
 InputField* UiSystem::focusedField() const {

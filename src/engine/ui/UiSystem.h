@@ -48,7 +48,8 @@ public:
         Component* control = nullptr;
     };
     Hit hitTest(Vec2 screen) const;
-    /// Fills the draw list with every active canvas, in order.
+    /// Fills the draw list with every active canvas, in order, leaving out what opaque pictures drawn
+    /// later hide (the pixels come out the same).
     void buildDrawList(DrawList2D& out) const;
 
     /// The focused text field (at most one).
