@@ -29,3 +29,7 @@ void registerScenes(fb::Engine& engine) {
     engine.addScene("ShopTeam-qz", scenes::buildSoccerShopTeams);
     engine.addScene("ShopFormation-qz", scenes::buildSoccerShopFormations);
 }
+
+std::vector<std::string> matchScenes() {
+    return {"MatchAI", "MatchLocal", "FirstPlay", "Game-qz", "Penalty-qz", "Game"};
+}

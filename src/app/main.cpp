@@ -1,9 +1,11 @@
 #include "app/BuildList.h"
+#include "app/ReplayRun.h"
 #include "engine/ads/AdsSdk.h"
 #include "engine/core/Engine.h"
 #include "engine/driver/ScenarioDriver.h"
 #include "engine/log/Log.h"
 #include "engine/platform/Window.h"
+#include "engine/replay/ReplayRecorder.h"
 #include "engine/storage/Profile.h"
 
 #include <CLI/CLI.hpp>
@@ -24,6 +26,7 @@ struct Options {
     std::string script;
     double seconds = 5;
     std::string logLevel = "warn";
+    std::string replay;
 };
 
 fb::Log::Level parseLevel(const std::string& s) {
@@ -61,12 +64,15 @@ int main(int argc, char** argv) {
     app.add_option("--script", o.script, "Scenario script (JSON array of steps; - reads standard input)");
     app.add_option("--seconds", o.seconds, "Headless run length without a script, in simulated seconds");
     app.add_option("--log-level", o.logLevel, "Console log level: debug, info, warn, error, off");
+    app.add_option("--replay", o.replay,
+                   "Play a recorded match again (a .fbreplay file); with --headless, print its final scene");
     CLI11_PARSE(app, argc, argv);
     o.seeded = seedOpt->count() > 0;
 
     fb::Log::setConsoleLevel(parseLevel(o.logLevel));
     // No sound card is touched in a headless run: SDL's dummy driver gives the null audio device.
     if (o.headless) setenv("SDL_AUDIODRIVER", "dummy", 1);
+    if (!o.replay.empty()) return runReplay(o.replay, o.headless);
     std::string profilePath = o.profile.empty() ? fb::Profile::defaultPath() : o.profile;
     std::string error;
     auto profile = fb::Profile::open(profilePath, &error);
@@ -80,6 +86,12 @@ int main(int argc, char** argv) {
     fb::Engine engine(std::move(profile));
     if (o.seeded) engine.device().random().seed(o.seed);
     registerScenes(engine);
+    auto& recorder = engine.system<fb::ReplayRecorder>();
+    recorder.recordScenes(matchScenes());
+    recorder.setGuestFactory(makeReplayEngine);
+    // Matches are kept beside the profile; a throw-away profile keeps only the last one, in memory.
+    if (profilePath != ":memory:")
+        recorder.setFolder(std::filesystem::path(profilePath).parent_path() / "replays");
 
     if (!o.headless) {
         return fb::runWindowed(engine); // opens build index 0 once the window exists

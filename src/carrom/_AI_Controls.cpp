@@ -12,7 +12,7 @@
 
 namespace carrom {
 
-fb::Ref<_AI_Controls> _AI_Controls::instance;
+fb::EngineLocal<_AI_Controls> _AI_Controls::instance;
 
 namespace {
 void setActive(const fb::Ref<fb::GameObject>& o, bool on) {

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Component.h"
+#include "engine/core/EngineLocal.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/Vec2.h"
 #include "engine/math/Vec3.h"
@@ -41,7 +42,7 @@ class _ball_disc;
 class _AI_Controls : public fb::Component {
     FB_COMPONENT(_AI_Controls)
 public:
-    static fb::Ref<_AI_Controls> instance;
+    static fb::EngineLocal<_AI_Controls> instance;
 
     /// Press request, consumed by the next update that gets past its first two steps.
     bool AIHitDown = false;

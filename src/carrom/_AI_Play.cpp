@@ -12,7 +12,7 @@
 
 namespace carrom {
 
-fb::Ref<_AI_Play> _AI_Play::instance;
+fb::EngineLocal<_AI_Play> _AI_Play::instance;
 
 void _AI_Play::awake() {
     instance = this;

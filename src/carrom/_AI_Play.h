@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Component.h"
+#include "engine/core/EngineLocal.h"
 #include "engine/math/Vec3.h"
 
 namespace carrom {
@@ -26,7 +27,7 @@ class _AI_Controls;
 class _AI_Play : public fb::Component {
     FB_COMPONENT(_AI_Play)
 public:
-    static fb::Ref<_AI_Play> instance;
+    static fb::EngineLocal<_AI_Play> instance;
 
     /// The computer's aim component that the sequences drive.
     fb::Ref<_AI_Controls> AiControls;

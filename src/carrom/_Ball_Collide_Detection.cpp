@@ -7,7 +7,7 @@
 
 namespace carrom {
 
-fb::Ref<_Ball_Collide_Detection> _Ball_Collide_Detection::instance;
+fb::EngineLocal<_Ball_Collide_Detection> _Ball_Collide_Detection::instance;
 
 namespace {
 void setActive(const fb::Ref<fb::GameObject>& o, bool on) {

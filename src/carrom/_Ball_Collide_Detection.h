@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Component.h"
+#include "engine/core/EngineLocal.h"
 
 namespace carrom {
 
@@ -15,7 +16,7 @@ namespace carrom {
 class _Ball_Collide_Detection : public fb::Component {
     FB_COMPONENT(_Ball_Collide_Detection)
 public:
-    static fb::Ref<_Ball_Collide_Detection> instance;
+    static fb::EngineLocal<_Ball_Collide_Detection> instance;
 
     void start() override;
     void onTriggerEnter2D(fb::Collider2D& other) override;

@@ -21,7 +21,7 @@
 
 namespace carrom {
 
-fb::Ref<_Input_Controls> _Input_Controls::instance;
+fb::EngineLocal<_Input_Controls> _Input_Controls::instance;
 
 namespace {
 void setActive(const fb::Ref<fb::GameObject>& o, bool on) {

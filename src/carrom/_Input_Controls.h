@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Component.h"
+#include "engine/core/EngineLocal.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/Vec2.h"
 #include "engine/math/Vec3.h"
@@ -46,7 +47,7 @@ class _Brk_Pnt_Black;
 class _Input_Controls : public fb::Component {
     FB_COMPONENT(_Input_Controls)
 public:
-    static fb::Ref<_Input_Controls> instance;
+    static fb::EngineLocal<_Input_Controls> instance;
 
     /// Aiming hint of the tutorial; hidden by a press on the striker in the tutorial.
     fb::Ref<fb::GameObject> Aimtutorial;

@@ -23,7 +23,7 @@ namespace keys = services::keys;
 
 namespace carrom {
 
-fb::Ref<_Play_Controls> _Play_Controls::instance;
+fb::EngineLocal<_Play_Controls> _Play_Controls::instance;
 
 using carrom_flow::_Gameplay_UI;
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Component.h"
+#include "engine/core/EngineLocal.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/Vec3.h"
 #include "engine/render/Sprite.h"
@@ -39,7 +40,7 @@ class _Brk_Pnt_Black;
 class _Play_Controls : public fb::Component {
     FB_COMPONENT(_Play_Controls)
 public:
-    static fb::Ref<_Play_Controls> instance;
+    static fb::EngineLocal<_Play_Controls> instance;
 
     bool WhiteTurn = false;
     bool BlackTurn = false;

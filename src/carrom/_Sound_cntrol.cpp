@@ -4,7 +4,7 @@
 
 namespace carrom {
 
-fb::Ref<_Sound_cntrol> _Sound_cntrol::instance;
+fb::EngineLocal<_Sound_cntrol> _Sound_cntrol::instance;
 
 void _Sound_cntrol::awake() {
     instance = this;

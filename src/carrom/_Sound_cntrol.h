@@ -2,6 +2,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Component.h"
+#include "engine/core/EngineLocal.h"
 
 namespace carrom {
 
@@ -10,7 +11,7 @@ namespace carrom {
 class _Sound_cntrol : public fb::Component {
     FB_COMPONENT(_Sound_cntrol)
 public:
-    static fb::Ref<_Sound_cntrol> instance;
+    static fb::EngineLocal<_Sound_cntrol> instance;
 
     /// Two bodies touching.
     fb::AudioClipPtr Coin_Coin_Collision;

@@ -6,6 +6,7 @@
 #include "carrom/_Sound_cntrol.h"
 #include "engine/log/Log.h"
 #include "engine/physics2d/Collision2D.h"
+#include "engine/replay/ReplayRecorder.h"
 
 namespace carrom {
 
@@ -41,6 +42,7 @@ void _ball_disc::update() {
         if (b && b->gameObject().activeInHierarchy() && b->speed() > 0) return;
     }
     canHit = true;
+    fb::ReplayRecorder::shotAtRest(engine());
     startSequence(WaitToCallChangeTurn());
     if (sound)
         if (auto* src = sound->CollisionAudioSource.get()) src->pause();
@@ -61,6 +63,7 @@ void _ball_disc::HitBall(float x, float y, float power) {
         if (auto* src = sound->CollisionAudioSource.get()) src->play();
     if (auto* body = rig.get())
         body->addForce(fb::Vec2{x, y} * (powerMultiplier * power * 0.017f), fb::ForceMode2D::Impulse);
+    fb::ReplayRecorder::shotStarted(engine());
 }
 
 void _ball_disc::onCollisionEnter2D(const fb::Collision2D& c) {

@@ -2,7 +2,7 @@
 
 namespace carrom {
 
-fb::Ref<_drawLineRendere> _drawLineRendere::instance;
+fb::EngineLocal<_drawLineRendere> _drawLineRendere::instance;
 
 void _drawLineRendere::start() {
     instance = this;

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Component.h"
+#include "engine/core/EngineLocal.h"
 
 namespace carrom {
 
@@ -8,7 +9,7 @@ namespace carrom {
 class _drawLineRendere : public fb::Component {
     FB_COMPONENT(_drawLineRendere)
 public:
-    static fb::Ref<_drawLineRendere> instance;
+    static fb::EngineLocal<_drawLineRendere> instance;
 
     void start() override;
     void DrawAimingRenders();

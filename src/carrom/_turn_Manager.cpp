@@ -12,7 +12,7 @@ namespace keys = services::keys;
 
 namespace carrom {
 
-fb::Ref<_turn_Manager> _turn_Manager::InstanceTimer;
+fb::EngineLocal<_turn_Manager> _turn_Manager::InstanceTimer;
 
 void _turn_Manager::awake() {
     InstanceTimer = this;

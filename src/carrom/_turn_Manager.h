@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Component.h"
+#include "engine/core/EngineLocal.h"
 #include "engine/math/Color.h"
 #include "engine/ui/Image.h"
 
@@ -15,7 +16,7 @@ namespace carrom {
 class _turn_Manager : public fb::Component {
     FB_COMPONENT(_turn_Manager)
 public:
-    static fb::Ref<_turn_Manager> InstanceTimer;
+    static fb::EngineLocal<_turn_Manager> InstanceTimer;
 
     static constexpr fb::Color Green{0, 1, 0, 1};
     static constexpr fb::Color Yellow{1, 0.92156863f, 0.015686275f, 1};

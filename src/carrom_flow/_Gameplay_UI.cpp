@@ -21,7 +21,7 @@ namespace keys = services::keys;
 
 namespace carrom_flow {
 
-fb::Ref<_Gameplay_UI> _Gameplay_UI::Instance1;
+fb::EngineLocal<_Gameplay_UI> _Gameplay_UI::Instance1;
 
 namespace {
 void setText(const fb::Ref<fb::ui::Text>& t, const std::string& s) {

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
+#include "engine/core/EngineLocal.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Animator.h"
@@ -47,7 +48,7 @@ namespace carrom_flow {
 class _Gameplay_UI : public fb::Component {
     FB_COMPONENT(_Gameplay_UI)
 public:
-    static fb::Ref<_Gameplay_UI> Instance1;
+    static fb::EngineLocal<_Gameplay_UI> Instance1;
 
     /// The points game is played ("CounterType" is 1).
     bool IsCounterType = false;

@@ -15,7 +15,7 @@ namespace keys = services::keys;
 
 namespace carrom_flow {
 
-fb::Ref<_Matching> _Matching::instance;
+fb::EngineLocal<_Matching> _Matching::instance;
 
 namespace {
 fb::AudioSource* menuSound(fb::Ref<fb::AudioSource> services::_Sound_player::*source) {

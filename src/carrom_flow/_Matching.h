@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Component.h"
+#include "engine/core/EngineLocal.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Animator.h"
@@ -29,7 +30,7 @@ namespace carrom_flow {
 class _Matching : public fb::Component {
     FB_COMPONENT(_Matching)
 public:
-    static fb::Ref<_Matching> instance;
+    static fb::EngineLocal<_Matching> instance;
 
     fb::Ref<fb::ui::Text> Player1BitText;
     fb::Ref<fb::ui::Text> Player2BitText;

@@ -16,7 +16,7 @@ namespace keys = services::keys;
 
 namespace carrom_flow {
 
-fb::Ref<_Player_Search> _Player_Search::instance;
+fb::EngineLocal<_Player_Search> _Player_Search::instance;
 
 namespace {
 int entry(const std::vector<int>& list, int index, const char* what) {

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Component.h"
+#include "engine/core/EngineLocal.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/ScrollRect.h"
 
@@ -19,7 +20,7 @@ namespace carrom_flow {
 class _Player_Search : public fb::Component {
     FB_COMPONENT(_Player_Search)
 public:
-    static fb::Ref<_Player_Search> instance;
+    static fb::EngineLocal<_Player_Search> instance;
 
 private:
     std::vector<float> points;

@@ -14,7 +14,7 @@ namespace keys = services::keys;
 
 namespace economy {
 
-fb::Ref<CoinGift> CoinGift::instance;
+fb::EngineLocal<CoinGift> CoinGift::instance;
 
 namespace {
 

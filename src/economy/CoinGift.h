@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Component.h"
+#include "engine/core/EngineLocal.h"
 #include "engine/core/GameObject.h"
 #include "engine/device/DateTime.h"
 #include "engine/ui/Button.h"
@@ -26,7 +27,7 @@ namespace economy {
 class CoinGift : public fb::Component {
     FB_COMPONENT(CoinGift)
 public:
-    static fb::Ref<CoinGift> instance;
+    static fb::EngineLocal<CoinGift> instance;
     /// The text format of "RemainingTime": the ISO 8601 round-trip form.
     static constexpr const char* FMT = "O";
     static constexpr int GiftCount = 5;

@@ -10,7 +10,7 @@ namespace keys = services::keys;
 
 namespace economy {
 
-fb::Ref<_PurchaseStore> _PurchaseStore::instance;
+fb::EngineLocal<_PurchaseStore> _PurchaseStore::instance;
 
 namespace {
 void show(const fb::Ref<fb::GameObject>& o, bool on) {

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Component.h"
+#include "engine/core/EngineLocal.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Toggle.h"
 
@@ -18,7 +19,7 @@ namespace economy {
 class _PurchaseStore : public fb::Component {
     FB_COMPONENT(_PurchaseStore)
 public:
-    static fb::Ref<_PurchaseStore> instance;
+    static fb::EngineLocal<_PurchaseStore> instance;
 
     /// Coin-priced offers and money-priced packs; CoinToggle chooses between them.
     fb::Ref<fb::GameObject> CoinsPanel;

@@ -17,6 +17,7 @@
 #include "engine/ui/Widgets.h"
 #include "kit/MenuArt.h"
 #include "kit/MenuKit.h"
+#include "kit/ReplayButtons.h"
 
 namespace scenes::hud {
 
@@ -240,6 +241,7 @@ void addResultPanel(GameObject& canvas, _Gameplay_UI& ui, bool ai) {
                                    {430, 150}, w::ButtonStyle::Primary, 52),
                        ui, ai ? "CallRematch" : "Replay");
     ui.button_rematch = &again.gameObject();
+    kit::watchMatchButton(p, Centre, {0, -850}, {600, 110});
 
     if (ai) {
         auto& mine = w::panel(p, "MyRequest", Centre, {0, -690}, {960, 120}, pal::Teal);
@@ -379,6 +381,8 @@ Hud build(Engine& e, bool ai, bool tutorial) {
     bind(kit::button(*black.card, "ExitButton", "EXIT", Centre, {415, 0}, {170, 110}, w::ButtonStyle::Danger,
                      44),
          ui, "ShowExit");
+    // Instant replay, between the top card and the board: clear of the second player's slider.
+    kit::addReplayButtons(canvas, {0.5f, 1}, {250, -322});
 
     hud.sliderWhite = &w::slider(canvas, "WhiteSlider", {0.5f, 0}, {0, SliderY}, {840, 64});
     hud.sliderBlack = &w::slider(canvas, "BlackSlider", {0.5f, 1}, {0, -SliderY}, {840, 64});

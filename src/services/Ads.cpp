@@ -14,7 +14,7 @@ namespace services {
 using fb::ads::AdPosition;
 using fb::analytics::DependencyStatus;
 
-fb::Ref<Ads> Ads::Instance;
+fb::EngineLocal<Ads> Ads::Instance;
 
 Ads::Ads(const Ads& o)
     : Component(o), dependencyStatus(o.dependencyStatus), AppID(o.AppID),

@@ -4,6 +4,7 @@
 #include "engine/ads/InterstitialAd.h"
 #include "engine/analytics/DependencyStatus.h"
 #include "engine/core/Component.h"
+#include "engine/core/EngineLocal.h"
 #include "services/StoredKeys.h"
 
 #include <memory>
@@ -47,7 +48,7 @@ private:
 
 public:
     /// The surviving ad manager.
-    static fb::Ref<Ads> Instance;
+    static fb::EngineLocal<Ads> Instance;
 
     /// The app's identifier with the ad network (not a secret).
     std::string AppID = "flickboard-house";

@@ -2,6 +2,6 @@
 
 namespace services {
 
-fb::Ref<MenuLink> MenuLink::instance;
+fb::EngineLocal<MenuLink> MenuLink::instance;
 
 } // namespace services

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Component.h"
+#include "engine/core/EngineLocal.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/render/Sprite.h"
@@ -17,7 +18,7 @@ namespace services {
 /// exists first. Every field is designer data, read and never written by the games.
 class MenuLink : public fb::Component {
 public:
-    static fb::Ref<MenuLink> instance;
+    static fb::EngineLocal<MenuLink> instance;
 
     /// The player's picture; the match display shows it.
     std::shared_ptr<fb::Sprite> DpSprite;

@@ -5,7 +5,7 @@
 
 namespace services {
 
-fb::Ref<_Sound_player> _Sound_player::instance;
+fb::EngineLocal<_Sound_player> _Sound_player::instance;
 
 void _Sound_player::awake() {
     instance = this;

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Component.h"
+#include "engine/core/EngineLocal.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
 
@@ -16,7 +17,7 @@ namespace services {
 class _Sound_player : public fb::Component {
     FB_COMPONENT(_Sound_player)
 public:
-    static fb::Ref<_Sound_player> instance;
+    static fb::EngineLocal<_Sound_player> instance;
 
     fb::Ref<fb::ui::Toggle> SoundToggle;
     fb::Ref<fb::ui::Toggle> MusicToggle;

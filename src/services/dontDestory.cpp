@@ -5,7 +5,7 @@
 
 namespace services {
 
-fb::Ref<dontDestory> dontDestory::intance;
+fb::EngineLocal<dontDestory> dontDestory::intance;
 
 void dontDestory::start() {
     engine().dontDestroyOnLoad(gameObject());

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Component.h"
+#include "engine/core/EngineLocal.h"
 
 namespace services {
 
@@ -9,7 +10,7 @@ namespace services {
 class dontDestory : public fb::Component {
     FB_COMPONENT(dontDestory)
 public:
-    static fb::Ref<dontDestory> intance;
+    static fb::EngineLocal<dontDestory> intance;
 
     void start() override;
 };

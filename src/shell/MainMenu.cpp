@@ -17,7 +17,7 @@ namespace keys = services::keys;
 
 namespace shell {
 
-fb::Ref<MainMenu> MainMenu::instance;
+fb::EngineLocal<MainMenu> MainMenu::instance;
 
 namespace {
 void show(const fb::Ref<fb::GameObject>& o, bool on) {

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Component.h"
+#include "engine/core/EngineLocal.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
@@ -23,7 +24,7 @@ namespace shell {
 class MainMenu : public services::MenuLink {
     FB_COMPONENT(MainMenu)
 public:
-    static fb::Ref<MainMenu> instance;
+    static fb::EngineLocal<MainMenu> instance;
 
     /// Every place that shows the coin balance, and the gem balance at the same positions.
     std::vector<fb::Ref<fb::ui::Text>> TextCoins;

@@ -6,6 +6,7 @@
 #include "engine/log/Log.h"
 #include "engine/physics3d/Rigidbody.h"
 #include "engine/render/TrailRenderer.h"
+#include "engine/replay/ReplayRecorder.h"
 #include "engine/tween/TweenRunner.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -275,12 +276,17 @@ void GameController::callPenaltyResult(const std::string& shooter, int scored) {
 
 fb::Sequence GameController::managePostShoot(std::string shooter) {
     shootHappened = true;
+    fb::ReplayRecorder::shotStarted(engine());
     float elapsed = 0;
     while (elapsed < timeStepToAdvanceRound) {
         elapsed += time().deltaTime();
-        if (goalHappened) co_return;
+        if (goalHappened) {
+            fb::ReplayRecorder::shotAtRest(engine());
+            co_return;
+        }
         co_await fb::NextFrame();
     }
+    fb::ReplayRecorder::shotAtRest(engine());
     round = shooter == "Player" ? 2 : 1;
     if (isPenaltyKick) {
         callPenaltyResult(shooter, 0);

@@ -46,12 +46,11 @@ json ScenarioRun::objectIn(const json& scene, const std::string& path) {
     return {};
 }
 
-ScenarioRun runScenario(const std::string& script, unsigned seed, ScenarioProfile profile) {
-    TempFolder dir("fb-scenario");
-    const std::string profilePath = profile == ScenarioProfile::InMemory ? ":memory:" : dir.file("p.db");
-    const std::string cmd = std::string("SDL_AUDIODRIVER=dummy '") + FB_BINARY + "' --headless --profile '" +
-                            profilePath + "' --seed " + std::to_string(seed) + " --script '" + FB_SOURCE_DIR +
-                            "/" + script + "' 2>'" + dir.file("err.txt") + "'";
+namespace {
+
+ScenarioRun run(const std::string& arguments, const TempFolder& dir) {
+    const std::string cmd = std::string("SDL_AUDIODRIVER=dummy '") + FB_BINARY + "' --headless " + arguments +
+                            " 2>'" + dir.file("err.txt") + "'";
     ScenarioRun r;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
@@ -69,6 +68,21 @@ ScenarioRun runScenario(const std::string& script, unsigned seed, ScenarioProfil
     err << e.rdbuf();
     r.err = err.str();
     return r;
+}
+
+} // namespace
+
+ScenarioRun runScenario(const std::string& script, unsigned seed, ScenarioProfile profile) {
+    TempFolder dir("fb-scenario");
+    const std::string profilePath = profile == ScenarioProfile::InMemory ? ":memory:" : dir.file("p.db");
+    return run("--profile '" + profilePath + "' --seed " + std::to_string(seed) + " --script '" +
+                   FB_SOURCE_DIR + "/" + script + "'",
+               dir);
+}
+
+ScenarioRun runGame(const std::string& arguments) {
+    TempFolder dir("fb-game");
+    return run(arguments, dir);
 }
 
 } // namespace fbtest

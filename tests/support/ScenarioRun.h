@@ -38,4 +38,8 @@ enum class ScenarioProfile {
 ScenarioRun runScenario(const std::string& script, unsigned seed,
                         ScenarioProfile profile = ScenarioProfile::InMemory);
 
+/// Runs the game binary headless with `arguments` after --headless (paths quoted by the caller, e.g.
+/// "--replay '/tmp/x.fbreplay'"), and waits for it.
+ScenarioRun runGame(const std::string& arguments);
+
 } // namespace fbtest

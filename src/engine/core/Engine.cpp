@@ -1,4 +1,5 @@
 #include "engine/core/Engine.h"
+#include "engine/core/EngineLocal.h"
 
 #include "engine/core/Camera.h"
 #include "engine/core/Snapshot.h"
@@ -9,14 +10,30 @@
 
 namespace fb {
 
+namespace {
+const Engine* currentEngine = nullptr;
+} // namespace
+
+const void* detail::currentEngineKey() {
+    return currentEngine;
+}
+
+Engine* Engine::current() {
+    return const_cast<Engine*>(currentEngine);
+}
+
 Engine::Engine(std::unique_ptr<Profile> profile)
     : profile_(std::move(profile)), scheduler_(time_),
       persistent_(std::make_unique<Scene>("DontDestroyOnLoad", -1)) {
     FB_ASSERT(profile_, "Engine needs a profile; open one with Profile::open (\":memory:\" for tests)");
+    currentEngine = this;
     active_ = std::make_unique<Scene>("Untitled", -1);
 }
 
 Engine::~Engine() {
+    // The objects torn down below find their fellows (EngineLocal) in this engine.
+    const Engine* before = currentEngine == this ? nullptr : currentEngine;
+    currentEngine = this;
     // The handler may own a window whose renderer is one of our systems: release it while they all exist,
     // and from a moved-out copy, since its destruction may assign to the member.
     {
@@ -27,6 +44,7 @@ Engine::~Engine() {
     teardownScene(*persistent_);
     systemOrder_ = std::make_shared<const SystemList>();
     systems_.clear();
+    currentEngine = before;
 }
 
 // --- Build list ------------------------------------------------------------------------------------------
@@ -76,7 +94,12 @@ void Engine::reloadActiveScene() {
 }
 
 bool Engine::openScene(int buildIndex) {
+    return openScene(buildIndex, {});
+}
+
+bool Engine::openScene(int buildIndex, const std::function<void()>& beforeBuild) {
     FB_ASSERT(!inFrame_, "openScene inside a frame; call loadScene, which opens it at the end of the frame");
+    currentEngine = this;
     if (buildIndex < 0 || buildIndex >= sceneCount()) {
         Log::error("openScene: no scene at build index " + std::to_string(buildIndex));
         return false;
@@ -88,6 +111,10 @@ bool Engine::openScene(int buildIndex) {
     if (active_) teardownScene(*active_);
     startQueue_.clear();
     pointerTarget_.reset();
+    auto opening = systemsNow();
+    for (auto* s : *opening)
+        s->sceneOpening(buildIndex);
+    if (beforeBuild) beforeBuild();
     const auto& entry = buildList_[static_cast<size_t>(buildIndex)];
     active_ = std::make_unique<Scene>(entry.name, buildIndex);
     structureChanged();
@@ -115,6 +142,9 @@ bool Engine::openScene(int buildIndex) {
     runPendingStarts();
     opening_ = false;
     processDestroys();
+    auto opened = systemsNow();
+    for (auto* s : *opened)
+        s->sceneOpened();
     return true;
 }
 
@@ -410,6 +440,7 @@ void Engine::runPhase(Phase phase) {
         if (!c->started_ || !c->alive() || !c->isActiveAndEnabled()) continue;
         if (c->eligibilityPhase_ == phase_ && !c->eligibleAtPhase_) continue;
         if (!c->gameObject().alive()) continue;
+        if (holdPersistent_ && c->gameObject().scene() == persistent_.get()) continue;
         if (phase == Phase::Fixed)
             c->fixedUpdate();
         else if (phase == Phase::Update)
@@ -497,8 +528,21 @@ void Engine::runPendingStarts() {
     }
 }
 
+std::unique_ptr<Profile> Engine::swapProfile(std::unique_ptr<Profile> profile) {
+    FB_ASSERT(profile, "swapProfile needs a profile; open one with Profile::open(\":memory:\")");
+    std::swap(profile, profile_);
+    return profile;
+}
+
 void Engine::tick(double unscaledSeconds) {
     FB_ASSERT(!inFrame_, "tick called from inside a frame");
+    currentEngine = this;
+    if (frameHook && !inFrameHook_) {
+        inFrameHook_ = true;
+        const bool handled = frameHook(unscaledSeconds);
+        inFrameHook_ = false;
+        if (handled) return;
+    }
     inFrame_ = true;
     double dt = std::max(0.0, unscaledSeconds);
     time_.unscaledDelta_ = dt;

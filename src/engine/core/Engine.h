@@ -37,10 +37,16 @@ using SceneBuilder = std::function<void(Engine&)>;
 /// delayed calls → timed sequences → lateUpdate() → systems' endFrame (drawing) → end-of-frame
 /// sequences → destroys → a requested scene load.
 ///
+/// Opening a scene: systems' sceneUnloading → the old scene torn down → systems' sceneOpening → the
+/// builder → awake and start of the new objects → destroys asked for meanwhile → systems' sceneOpened.
+///
 /// Not thread-safe: everything runs on the main thread. Several engines may live in one process (tests).
 class Engine {
 public:
     explicit Engine(std::unique_ptr<Profile> profile);
+    /// The engine running a frame or opening a scene, else the last one that did or was made (the one
+    /// EngineLocal statics answer for); nullptr once that one is gone.
+    static Engine* current();
     ~Engine();
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
@@ -63,6 +69,9 @@ public:
     /// Opens a scene now: tears down the active one (surviving objects stay), builds the new one, runs
     /// awake and start. Not to be called from inside a frame (use loadScene there).
     bool openScene(int buildIndex);
+    /// The same, calling `beforeBuild` once the old scene is gone and the systems' sceneOpening hooks
+    /// have run, just before the builder (a replay puts the recorded start back there).
+    bool openScene(int buildIndex, const std::function<void()>& beforeBuild);
     bool hasPendingLoad() const { return pendingLoad_.has_value(); }
     Scene* activeScene() const { return active_.get(); }
     Scene& persistentScene() { return *persistent_; }
@@ -132,12 +141,22 @@ public:
     /// counts as a frame of its own (destroys wait for its end), without time passing.
     void runFixedStep();
     bool inFrame() const { return inFrame_; }
+    /// When set, each tick() first asks it, with the frame's length: returning true means it has dealt
+    /// with the frame (an instant replay paces the match itself, calling tick() again, which then runs
+    /// as usual); false lets the frame run. Not asked again from inside its own call.
+    std::function<bool(double unscaledSeconds)> frameHook;
+    /// While held, the components of objects that live across scenes get no fixedUpdate, update or
+    /// lateUpdate (an instant replay plays the match again without them moving on twice).
+    void holdPersistent(bool hold) { holdPersistent_ = hold; }
 
     // --- Services ---
     Time& time() { return time_; }
     Input& input() { return input_; }
     DeviceServices& device() { return device_; }
     Profile& profile() { return *profile_; }
+    /// Puts `profile` in place of the stored profile and hands the old one back (an instant replay plays
+    /// on a throw-away one). Components read engine().profile() each time, so they follow at once.
+    std::unique_ptr<Profile> swapProfile(std::unique_ptr<Profile> profile);
     Scheduler& scheduler() { return scheduler_; }
 
     // --- Systems ---
@@ -255,6 +274,8 @@ private:
     bool building_ = false;
     bool opening_ = false; ///< openScene is running the creation and start steps
     bool inFrame_ = false;
+    bool inFrameHook_ = false;
+    bool holdPersistent_ = false;
 };
 
 } // namespace fb

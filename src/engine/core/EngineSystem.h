@@ -21,6 +21,10 @@ public:
     virtual void endFrame() {}
     /// The active scene is about to be torn down (its objects still exist).
     virtual void sceneUnloading() {}
+    /// A scene at `buildIndex` is about to be built: the old one is gone, nothing of the new one exists.
+    virtual void sceneOpening(int /*buildIndex*/) {}
+    /// The scene just opened has run its creation and start steps.
+    virtual void sceneOpened() {}
 };
 
 } // namespace fb

@@ -29,6 +29,31 @@ public:
     /// Fixed steps taken since start.
     uint64_t fixedStepCount() const { return fixedSteps_; }
 
+    /// Everything the clock holds, for a replay that must start from exactly the recorded moment (the
+    /// fixed-step remainder and the absolute times included: differences of doubles round differently
+    /// from another origin).
+    struct State {
+        double time = 0, levelStart = 0, realtime = 0, scale = 1, fixedAccumulator = 0, delta = 0,
+               unscaledDelta = 0;
+        uint64_t frames = 0, fixedSteps = 0;
+    };
+    State state() const {
+        return {time_,  levelStart_,    realtime_, scale_,     fixedAccumulator_,
+                delta_, unscaledDelta_, frames_,   fixedSteps_};
+    }
+    /// Puts a state back; only between frames.
+    void restore(const State& s) {
+        time_ = s.time;
+        levelStart_ = s.levelStart;
+        realtime_ = s.realtime;
+        scale_ = s.scale;
+        fixedAccumulator_ = s.fixedAccumulator;
+        delta_ = s.delta;
+        unscaledDelta_ = s.unscaledDelta;
+        frames_ = s.frames;
+        fixedSteps_ = s.fixedSteps;
+    }
+
 private:
     friend class Engine;
     double delta_ = 0, unscaledDelta_ = 0, time_ = 0, levelStart_ = 0, realtime_ = 0, scale_ = 1;

@@ -180,6 +180,7 @@ DateTime DeviceServices::now() const {
 void DeviceServices::setClock(const DateTime& moment) {
     clockSet_ = true;
     setUtcMicros_ = moment.utcMicros;
+    if (onClockChange) onClockChange();
 }
 
 void DeviceServices::advanceClock(double seconds) {
@@ -191,6 +192,7 @@ void DeviceServices::advanceClock(double seconds) {
         setUtcMicros_ = addSat(setUtcMicros_, toMicros(seconds));
     else
         advanceMicros_ = addSat(advanceMicros_, toMicros(seconds));
+    if (onClockChange) onClockChange();
 }
 
 void DeviceServices::passSimulatedTime(double seconds) {
@@ -203,6 +205,7 @@ void DeviceServices::clearClock() {
     clockSet_ = false;
     setUtcMicros_ = 0;
     advanceMicros_ = 0;
+    if (onClockChange) onClockChange();
 }
 
 } // namespace fb

@@ -76,12 +76,41 @@ public:
     /// or without setClock (without, it offsets the system clock).
     void advanceClock(double seconds);
     /// Forces the local zone offset (minutes east of UTC); nothing restores the machine's zone.
-    void overrideLocalOffset(std::optional<int> minutes) { offsetOverride_ = minutes; }
+    void overrideLocalOffset(std::optional<int> minutes) {
+        offsetOverride_ = minutes;
+        if (onClockChange) onClockChange();
+    }
     /// Called by the engine with each frame's unscaled duration; moves a set clock on and counts towards
     /// the next network poll. Negative or non-finite durations are ignored (time never runs back this way).
     void passSimulatedTime(double seconds);
     /// Back to the real clock.
     void clearClock();
+    /// Whether the clock runs from a set moment (setClock) rather than the system clock.
+    bool clockIsSet() const { return clockSet_; }
+    /// Called after each call that moves or replaces the clock (setClock, advanceClock, clearClock,
+    /// overrideLocalOffset), not as time passes: the match recorder notes the new moment. Empty by
+    /// default; it must not change the clock itself.
+    std::function<void()> onClockChange;
+
+    /// What the overrides and the clock setting hold, to put back after a stretch that changes them (an
+    /// instant replay plays the match on its recorded clock and network).
+    struct Overrides {
+        std::optional<bool> network;
+        std::optional<int> localOffset;
+        bool clockSet = false;
+        int64_t setUtcMicros = 0, advanceMicros = 0;
+    };
+    Overrides overrides() const {
+        return {networkOverride_, offsetOverride_, clockSet_, setUtcMicros_, advanceMicros_};
+    }
+    /// Puts them back as they were, without calling onClockChange.
+    void restoreOverrides(const Overrides& o) {
+        networkOverride_ = o.network;
+        offsetOverride_ = o.localOffset;
+        clockSet_ = o.clockSet;
+        setUtcMicros_ = o.setUtcMicros;
+        advanceMicros_ = o.advanceMicros;
+    }
 
     // --- Random numbers -------------------------------------------------------------------------------
     /// Seeded from the machine's entropy source at construction, so launches differ; seed it for a

@@ -9,13 +9,13 @@ double Random::unitFromBits(uint32_t bits) {
 }
 
 float Random::value() {
-    return static_cast<float>(unitFromBits(static_cast<uint32_t>(engine_())));
+    return static_cast<float>(unitFromBits(next()));
 }
 
 float Random::range(float min, float max) {
     if (std::isnan(min) || std::isnan(max)) return std::isnan(min) ? max : min;
     if (min > max) std::swap(min, max);
-    const double t = unitFromBits(static_cast<uint32_t>(engine_()));
+    const double t = unitFromBits(next());
     if (t >= 1.0) return max;
     // Computed in double and clamped, so rounding to float never lands outside [min, max].
     const double lo = min, hi = max;
@@ -32,7 +32,7 @@ int Random::range(int min, int maxExclusive) {
     const uint64_t limit = (uint64_t{1} << 32) - (uint64_t{1} << 32) % span;
     uint64_t r;
     do {
-        r = static_cast<uint32_t>(engine_());
+        r = next();
     } while (r >= limit);
     return static_cast<int>(static_cast<int64_t>(min) + static_cast<int64_t>(r % span));
 }

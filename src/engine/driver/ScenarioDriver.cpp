@@ -5,14 +5,19 @@
 #include "engine/core/Engine.h"
 #include "engine/driver/ScriptReader.h"
 #include "engine/log/Log.h"
+#include "engine/replay/InstantReplay.h"
+#include "engine/replay/ReplayPlayer.h"
+#include "engine/replay/ReplayRecorder.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <map>
 #include <set>
+#include <sstream>
 
 namespace fb {
 
@@ -26,18 +31,8 @@ json vec(const Vec3& v) {
     return json::array({v.x, v.y, v.z});
 }
 
-const std::pair<const char*, Key> Keys[] = {
-    {"Escape", Key::Escape}, {"P", Key::P}, {"R", Key::R},           {"Tab", Key::Tab},
-    {"W", Key::W},           {"L", Key::L}, {"Return", Key::Return}, {"Backspace", Key::Backspace}};
-
 bool parseKey(const json& v, Key& k) {
-    if (!v.is_string()) return false;
-    for (auto& [n, key] : Keys)
-        if (v.get<std::string>() == n) {
-            k = key;
-            return true;
-        }
-    return false;
+    return v.is_string() && keyFromName(v.get<std::string>(), k);
 }
 
 /// Each command with the other fields its step may carry.
@@ -45,6 +40,7 @@ const std::map<std::string, std::set<std::string>>& commands() {
     static const std::map<std::string, std::set<std::string>> c = {{"load", {}},
                                                                    {"wait", {}},
                                                                    {"frames", {}},
+                                                                   {"replay_ends", {}},
                                                                    {"click", {}},
                                                                    {"tap", {}},
                                                                    {"call", {"op", "args"}},
@@ -59,7 +55,8 @@ const std::map<std::string, std::set<std::string>>& commands() {
                                                                    {"set_profile", {}},
                                                                    {"dump", {}},
                                                                    {"get", {}},
-                                                                   {"screenshot", {}}};
+                                                                   {"screenshot", {}},
+                                                                   {"replay", {}}};
     return c;
 }
 
@@ -185,11 +182,18 @@ int64_t ScenarioDriver::check(const json& s) {
     } else if (command == "frames") {
         return integer(v, 0, script::MaxFrames,
                        "frames takes a count " + upToADay(static_cast<double>(script::MaxFrames)));
-    } else if (command == "click" || command == "get" || command == "screenshot" || command == "text") {
-        static const std::map<std::string, const char*> takes = {{"click", "an object path"},
-                                                                 {"get", "\"ClassOrPath.field\""},
-                                                                 {"screenshot", "a file path"},
-                                                                 {"text", "a string"}};
+    } else if (command == "replay_ends") {
+        return framesFor(
+            number(v, 0, script::MaxSeconds,
+                   "replay_ends takes the most seconds to wait " + upToADay(script::MaxSeconds)));
+    } else if (command == "click" || command == "get" || command == "screenshot" || command == "text" ||
+               command == "replay") {
+        static const std::map<std::string, const char*> takes = {
+            {"click", "an object path"},
+            {"replay", "a replay file path or \":last\""},
+            {"get", "\"ClassOrPath.field\""},
+            {"screenshot", "a file path"},
+            {"text", "a string"}};
         if (!v.is_string()) throw StepError(command + " takes " + takes.at(command) + ", not " + brief(v));
         if (command == "get") {
             const std::string what = v.get<std::string>();
@@ -233,7 +237,8 @@ int64_t ScenarioDriver::check(const json& s) {
     } else if (command == "key") {
         Key k;
         if (!parseKey(v, k))
-            throw StepError("unknown key " + brief(v) + " (Escape, P, R, Tab, W, L, Return, Backspace)");
+            throw StepError("unknown key " + brief(v) +
+                            " (Escape, P, R, Tab, W, L, Return, Backspace, Space, S, F)");
         const json& action = field(s, "action");
         if (!action.is_null() && action != "down" && action != "up" && action != "tap")
             throw StepError("key action is \"down\", \"up\" or \"tap\", not " + brief(action));
@@ -295,6 +300,16 @@ void ScenarioDriver::execute(const json& s, const std::string& command) {
         frames(framesFor(v.get<double>()));
     } else if (command == "frames") {
         frames(v.get<int64_t>());
+    } else if (command == "replay_ends") {
+        // Frames until the instant replay is over and the match stands where it stood.
+        const int64_t most = framesFor(v.get<double>());
+        const auto running = [&] {
+            const auto* r = engine_.findSystem<InstantReplay>();
+            return r && r->running();
+        };
+        for (int64_t i = 0; i < most && running(); ++i)
+            engine_.tick(Engine::HeadlessFrame);
+        if (running()) throw StepError("replay_ends: the instant replay still runs after " + brief(v) + " s");
     } else if (command == "click") {
         click(v.get<std::string>());
     } else if (command == "tap") {
@@ -340,6 +355,8 @@ void ScenarioDriver::execute(const json& s, const std::string& command) {
             print(json{{"scene", sceneJson()}});
     } else if (command == "get") {
         get(v.get<std::string>());
+    } else if (command == "replay") {
+        replay(v.get<std::string>());
     } else if (command == "screenshot") {
         if (!engine_.screenshotHandler)
             throw StepError(
@@ -348,6 +365,30 @@ void ScenarioDriver::execute(const json& s, const std::string& command) {
         std::string error;
         if (!engine_.screenshotHandler(v.get<std::string>(), error)) throw StepError("screenshot: " + error);
     }
+}
+
+void ScenarioDriver::replay(const std::string& path) {
+    const auto* recorder = engine_.findSystem<ReplayRecorder>();
+    std::optional<ReplayFile> file;
+    std::string error;
+    if (path == ":last") {
+        if (!recorder || !recorder->lastFinished())
+            throw StepError("replay: no match has been recorded yet in this run");
+        file = recorder->lastFinished();
+    } else {
+        std::ifstream in(path, std::ios::binary);
+        if (!in) throw StepError("replay: cannot read " + path);
+        std::ostringstream text;
+        text << in.rdbuf();
+        file = ReplayFile::parse(text.str(), error);
+        if (!file) throw StepError("replay: " + path + ": " + error);
+    }
+    std::unique_ptr<Engine> guest = recorder ? recorder->makeGuest() : nullptr;
+    if (!guest) throw StepError("replay: this run cannot make an engine to replay in (the game sets one up)");
+    ReplayPlayer player;
+    if (!player.begin(*guest, std::move(*file), error)) throw StepError("replay: " + error);
+    player.runToEnd();
+    print(json{{"scene", sceneJsonOf(*guest)}});
 }
 
 void ScenarioDriver::setProfile(const json& p) {
@@ -511,8 +552,12 @@ json ScenarioDriver::profileJson() const {
 }
 
 json ScenarioDriver::sceneJson() const {
+    return sceneJsonOf(engine_);
+}
+
+json ScenarioDriver::sceneJsonOf(const Engine& engine) {
     json objs = json::array();
-    engine_.forEachObject([&](GameObject& o) {
+    engine.forEachObject([&](GameObject& o) {
         json comps = json::array();
         std::string text;
         bool hasText = false;
@@ -537,7 +582,7 @@ json ScenarioDriver::sceneJson() const {
         if (hasText) e["text"] = text;
         objs.push_back(std::move(e));
     });
-    Scene* s = engine_.activeScene();
+    Scene* s = engine.activeScene();
     return {{"name", s ? s->name() : ""}, {"index", s ? s->buildIndex() : -1}, {"objects", objs}};
 }
 

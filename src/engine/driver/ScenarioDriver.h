@@ -61,6 +61,8 @@ public:
 
     /// The scene dump, as {"dump": "scene"} prints it.
     nlohmann::json sceneJson() const;
+    /// The same of any engine.
+    static nlohmann::json sceneJsonOf(const Engine& engine);
     /// The profile dump, as {"dump": "profile"} prints it. A stored string (or key) that is not valid
     /// UTF-8 is logged with its key; the dump itself replaces the bad bytes when printed.
     nlohmann::json profileJson() const;
@@ -78,6 +80,10 @@ private:
     Component* resolveComponent(const std::string& target, const std::string& opOrField, bool isOp) const;
     Vec2 screenPoint(const nlohmann::json& xy, bool world) const;
     void print(const nlohmann::json& line);
+    /// Plays a replay file (or ":last", the last match recorded in this run) to its end in an engine of
+    /// its own (the recorder's guest: this engine and its profile are not touched) and prints its final
+    /// scene as {"dump": "scene"} does.
+    void replay(const std::string& path);
 
     Engine& engine_;
     std::ostream& out_;

@@ -1,25 +1,78 @@
 #include "engine/input/Input.h"
 
+#include <iterator>
+
 namespace fb {
+
+namespace {
+constexpr const char* KeyNames[] = {"Escape", "P",         "R",     "Tab", "W", "L",
+                                    "Return", "Backspace", "Space", "S",   "F"};
+static_assert(std::size(KeyNames) == static_cast<size_t>(Key::Count), "name every key");
+} // namespace
+
+const char* keyName(Key k) {
+    return KeyNames[static_cast<size_t>(k)];
+}
+
+bool keyFromName(std::string_view name, Key& out) {
+    for (size_t i = 0; i < std::size(KeyNames); ++i)
+        if (name == KeyNames[i]) {
+            out = static_cast<Key>(i);
+            return true;
+        }
+    return false;
+}
 
 Touch Input::touch(int) const {
     return Touch{pointer_, phase_, 0};
 }
 
 void Input::pointerDown(Vec2 screen) {
-    queue_.push_back({EvKind::PDown, screen});
+    feed({EvKind::PDown, screen});
 }
 void Input::pointerMove(Vec2 screen) {
-    queue_.push_back({EvKind::PMove, screen});
+    feed({EvKind::PMove, screen});
 }
 void Input::pointerUp(Vec2 screen) {
-    queue_.push_back({EvKind::PUp, screen});
+    feed({EvKind::PUp, screen});
 }
 void Input::keyEvent(Key k, bool pressed) {
-    queue_.push_back({pressed ? EvKind::KeyDown : EvKind::KeyUp, {}, k});
+    feed({pressed ? EvKind::KeyDown : EvKind::KeyUp, {}, k});
 }
 void Input::typeText(const std::string& utf8) {
-    queue_.push_back({EvKind::Text, {}, Key::Escape, utf8});
+    feed({EvKind::Text, {}, Key::Escape, utf8});
+}
+
+void Input::feed(const InputEvent& e) {
+    if (divert_) {
+        divert_->feed(e);
+        return;
+    }
+    if (onFeed) onFeed(e);
+    queue_.push_back(e);
+}
+
+Input::Held Input::held() const {
+    Held h;
+    h.pointer = pointer_;
+    h.pointerHeld = held_;
+    h.touchActive = touchActive_;
+    h.phase = phase_;
+    for (size_t i = 0; i < keys_.size(); ++i)
+        h.keys[i] = keys_[i].held;
+    return h;
+}
+
+void Input::restore(const Held& h, const std::deque<InputEvent>& pending) {
+    pointer_ = h.pointer;
+    held_ = h.pointerHeld;
+    touchActive_ = h.touchActive;
+    phase_ = h.phase;
+    down_ = up_ = moved_ = false;
+    for (size_t i = 0; i < keys_.size(); ++i)
+        keys_[i] = {h.keys[i], false, false};
+    text_.clear();
+    queue_ = pending;
 }
 
 void Input::beginFrame() {

@@ -478,6 +478,17 @@ void Physics2DWorld::sceneUnloading() {
     contacts_->dropEvents();
 }
 
+void Physics2DWorld::sceneOpening(int) {
+    // Each scene starts on a fresh world: the broad-phase numbers its nodes by the history of earlier
+    // bodies, and that numbering orders the contacts the solver takes, so a match would otherwise play
+    // differently (in the last bits) after another one. Replays rely on a match playing the same.
+    if (!bodies_.empty() || !colliders_.empty() || world_->GetBodyCount() > 0) return;
+    const b2Vec2 gravity = world_->GetGravity();
+    world_->SetContactListener(nullptr);
+    world_ = std::make_unique<b2World>(gravity);
+    world_->SetContactListener(contacts_.get());
+}
+
 void Physics2DWorld::deliverContacts() {
     contacts_->deliver(this);
 }

@@ -66,6 +66,8 @@ public:
     void fixedStep(double dt) override;
     void deliverContacts() override;
     void sceneUnloading() override;
+    /// Starts the new scene on a fresh Box2D world when the old one holds no body (see the source).
+    void sceneOpening(int buildIndex) override;
 
     /// Brings Box2D up to date with the scene (step 1 above). Queries call it, so they see what the code
     /// did since the last step.

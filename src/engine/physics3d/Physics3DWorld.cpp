@@ -531,6 +531,19 @@ void Physics3DWorld::sceneUnloading() {
     contacts_->dropEvents();
 }
 
+void Physics3DWorld::sceneOpening(int) {
+    // Each scene starts on a fresh Bullet world: the broad-phase's tree and the pair cache keep the
+    // shape of earlier bodies, and they order the contacts the solver takes, so a match would otherwise
+    // play differently (in the last bits) after another one. Replays rely on a match playing the same.
+    if (!bodies_.empty() || !colliders_.empty() || world_->getNumCollisionObjects() > 0) return;
+    const btVector3 gravity = world_->getGravity();
+    world_.reset();
+    bullet_ = std::make_unique<Bullet>();
+    world_ = std::make_unique<btDiscreteDynamicsWorld>(&bullet_->dispatcher, &bullet_->broadphase,
+                                                       &bullet_->solver, &bullet_->config);
+    world_->setGravity(gravity);
+}
+
 void Physics3DWorld::deliverContacts() {
     contacts_->deliver(this);
 }

@@ -61,6 +61,8 @@ public:
     void fixedStep(double dt) override;
     void deliverContacts() override;
     void sceneUnloading() override;
+    /// Starts the new scene on a fresh Bullet world when the old one holds no object (see the source).
+    void sceneOpening(int buildIndex) override;
 
     /// Brings Bullet up to date with the scene (step 1 above). Queries call it.
     void syncTransforms();

@@ -18,6 +18,7 @@ namespace fb {
 
 namespace {
 constexpr float LayoutAspect = 1080.0f / 1920.0f;
+constexpr int MaxCatchUpFrames = 4;
 
 bool mapKey(SDL_Keycode k, Key& out) {
     switch (k) {
@@ -46,6 +47,15 @@ bool mapKey(SDL_Keycode k, Key& out) {
     case SDLK_BACKSPACE:
         out = Key::Backspace;
         return true;
+    case SDLK_SPACE:
+        out = Key::Space;
+        return true;
+    case SDLK_s:
+        out = Key::S;
+        return true;
+    case SDLK_f:
+        out = Key::F;
+        return true;
     default:
         return false;
     }
@@ -64,7 +74,9 @@ struct Window::Impl {
     SDL_FingerID primaryFinger = 0;
     bool fingerDown = false;
     uint64_t lastCounter = 0;
+    double owed = 0; ///< real seconds not yet run as game frames
     int frames = 0;
+    Input* target = nullptr;
 };
 
 Window::Window(Engine& engine) : impl_(std::make_unique<Impl>()), engine_(engine) {}
@@ -224,7 +236,7 @@ void Window::screenToWindow(float sx, float sy, int& wx, int& wy) const {
 
 bool Window::pumpEvents() {
     Impl& w = *impl_;
-    Input& in = engine_.input();
+    Input& in = w.target ? *w.target : engine_.input();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         float sx = 0, sy = 0;
@@ -298,10 +310,31 @@ bool Window::frame(double seconds) {
     double real =
         static_cast<double>(now - w.lastCounter) / static_cast<double>(SDL_GetPerformanceFrequency());
     w.lastCounter = now;
-    double dt = seconds >= 0 ? seconds : std::clamp(real, 0.0, 0.25);
     SDL_GL_MakeCurrent(w.window, w.gl);
     if (engine_.device().sleepTimeout() == DeviceServices::NeverSleep) SDL_DisableScreenSaver();
-    engine_.tick(dt);
+    if (seconds >= 0) {
+        engine_.tick(seconds);
+    } else {
+        // The game runs in frames of exactly 1/60 s, as many as the real time calls for, so that play
+        // is repeatable frame for frame (a recorded match replays the same) whatever the display's rate.
+        // Rounding keeps one game frame a display frame at 60 Hz despite the jitter; after a stall the
+        // game catches up by at most four frames instead of running a burst.
+        w.owed += std::clamp(real, 0.0, 0.25);
+        int n = static_cast<int>(std::lround(w.owed / Engine::HeadlessFrame));
+        w.owed -= n * Engine::HeadlessFrame;
+        if (n > MaxCatchUpFrames) {
+            n = MaxCatchUpFrames;
+            w.owed = 0;
+        }
+        if (n == 0) {
+            // Nothing to run yet (a display faster than 60 Hz): the picture on screen stays.
+            SDL_Delay(1);
+            ++w.frames;
+            return !engine_.device().quitRequested();
+        }
+        for (int i = 0; i < n; ++i)
+            engine_.tick(Engine::HeadlessFrame);
+    }
     SDL_GL_SwapWindow(w.window);
     if (!w.vsyncOn && seconds < 0) {
         // No vertical sync: hold about 60 frames a second.
@@ -311,6 +344,17 @@ bool Window::frame(double seconds) {
     }
     ++w.frames;
     return !engine_.device().quitRequested();
+}
+
+void Window::setInputTarget(Input* target) {
+    impl_->target = target;
+}
+
+void Window::present() {
+    Impl& w = *impl_;
+    if (!w.window) return;
+    SDL_GL_MakeCurrent(w.window, w.gl);
+    SDL_GL_SwapWindow(w.window);
 }
 
 void Window::run() {

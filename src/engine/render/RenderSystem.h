@@ -37,6 +37,7 @@ public:
     void setSurface(int pixelsW, int pixelsH, int vx, int vy, int vw, int vh);
     /// Whether endFrame draws (off for offscreen use, which draws on demand).
     void setDrawEachFrame(bool on) { drawEachFrame_ = on; }
+    bool drawsEachFrame() const { return drawEachFrame_; }
 
     /// Draws the current state of the scene now into the surface.
     void drawFrame();

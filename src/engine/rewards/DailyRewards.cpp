@@ -7,7 +7,7 @@
 
 namespace fb {
 
-Ref<DailyRewards> DailyRewards::instance;
+EngineLocal<DailyRewards> DailyRewards::instance;
 
 namespace {
 constexpr int64_t MicrosPerSecond = 1000000;

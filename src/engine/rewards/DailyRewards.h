@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Component.h"
+#include "engine/core/EngineLocal.h"
 #include "engine/device/DateTime.h"
 #include "engine/rewards/DailyReward.h"
 #include "engine/rewards/DailyRewardEvent.h"
@@ -39,7 +40,7 @@ public:
     static constexpr const char* DebugTimeKey = "DebugTime";
 
     /// The active calendar, or empty.
-    static Ref<DailyRewards> instance;
+    static EngineLocal<DailyRewards> instance;
 
     /// Designer data: the reward of day d is entry d - 1. Fewer than seven entries leave the missing days
     /// without a reward (unit "", amount 0).

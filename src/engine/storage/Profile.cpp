@@ -430,6 +430,7 @@ bool Profile::moveAside(const std::string& reason, std::string& aside, std::stri
 
 std::optional<Profile::Value> Profile::read(std::string_view key, bool& failed) const {
     failed = false;
+    if (onRead) onRead(key);
     sqlite3_stmt* s = st_->get.s;
     Reset reset{s};
     bindText(s, 1, key);
@@ -542,6 +543,7 @@ int32_t Profile::addInt(std::string_view key, int64_t amount, int32_t def) {
 }
 
 bool Profile::hasKey(std::string_view key) const {
+    if (onRead) onRead(key);
     sqlite3_stmt* s = st_->has.s;
     Reset reset{s};
     bindText(s, 1, key);

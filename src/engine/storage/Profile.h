@@ -70,6 +70,10 @@ public:
     void deleteKey(std::string_view key);
     void save();
 
+    /// Called with the name of every key read or looked up (getInt, getString, hasKey, addInt): the match
+    /// recorder notes which stored keys a match depends on. Empty by default; it must not use the profile.
+    std::function<void(std::string_view key)> onRead;
+
     /// Every key with its value, sorted by name (the driver's {"dump": "profile"}).
     std::map<std::string, Value> all() const;
     const std::string& path() const { return path_; }

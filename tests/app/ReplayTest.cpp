@@ -1,0 +1,209 @@
+#include "support/ScenarioRun.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+using nlohmann::json;
+
+json readJson(const std::string& path) {
+    std::ifstream in(std::string(FB_SOURCE_DIR) + "/" + path);
+    return json::parse(in);
+}
+
+/// A drag from the course ball's tee (world units) pulled back by `pull`.
+json courseDrag(double x, double y, double dx, double dy) {
+    return {{"drag", {{"from", {x, y}}, {"to", {x + dx, y + dy}}, {"seconds", 0.3}}}};
+}
+
+/// A few holes of the course by drags, from its menu.
+json courseRound() {
+    json s = json::array({{{"load", "Menu"}},
+                          {{"click", "Canvas/MenuPage/Multiplayer"}},
+                          {{"click", "Canvas/PlayPage/Course0"}},
+                          {{"click", "Canvas/PlayPage/Play"}},
+                          {{"wait", 1}}});
+    s.push_back(courseDrag(0.1, -4, 0.05, -0.55));
+    s.push_back({{"wait", 5}});
+    s.push_back(courseDrag(0.9, -4, -0.1, -0.5));
+    s.push_back({{"wait", 5}});
+    return s;
+}
+
+struct Match {
+    const char* name;
+    json steps;
+    const char* scene; ///< the scene recorded
+};
+
+std::string slurp(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class ReplayOfAMatch : public ::testing::TestWithParam<int> {};
+
+/// The steps of a script before `step` (a match script that goes on to the menus, cut at its result).
+json before(json steps, const json& step) {
+    for (size_t i = 0; i < steps.size(); ++i)
+        if (steps[i] == step) {
+            steps.erase(steps.begin() + static_cast<std::ptrdiff_t>(i), steps.end());
+            break;
+        }
+    return steps;
+}
+
+std::vector<Match> matches() {
+    return {{"carrom", readJson("tests/carrom/scenarios/full_match_against_computer.json"), "MatchAI"},
+            {"soccer",
+             before(readJson("tests/soccer/scenarios/match_vs_computer.json"),
+                    {{"click", "AdsManager/HouseAds/Interstitial/Close"}}),
+             "Game-qz"},
+            {"course", courseRound(), "Game"}};
+}
+
+// The live run's final scene, the same match replayed in that process, and replayed by another process
+// from the file it left: all three bit for bit the same.
+TEST_P(ReplayOfAMatch, PlaysTheSameAsTheLiveRunInThisProcessAndAnother) {
+    const Match m = matches()[static_cast<size_t>(GetParam())];
+    fbtest::TempFolder dir("replay");
+    json script = m.steps;
+    script.push_back({{"dump", "scene"}});
+    script.push_back({{"load", "MainMenu"}});
+    script.push_back({{"replay", ":last"}}); // prints the replay's final scene
+    std::ofstream(dir.file("live.json")) << script.dump();
+    const fbtest::ScenarioRun live = fbtest::runGame("--profile '" + dir.file("p.db") +
+                                                     "' --seed 2 --script '" + dir.file("live.json") + "'");
+    ASSERT_EQ(live.status, 0) << live.err;
+    const auto scenes = live.scenes();
+    ASSERT_GE(scenes.size(), 2u);
+    const json& played = scenes[scenes.size() - 2];
+    ASSERT_EQ(played["name"], m.scene);
+    EXPECT_TRUE(played == scenes.back()) << "the replay in the same process ended elsewhere";
+
+    const auto file = dir / "replays" / (std::string("last-") + m.scene + ".fbreplay");
+    ASSERT_TRUE(std::filesystem::exists(file)) << file;
+    EXPECT_LT(std::filesystem::file_size(file), 16u * 1024) << "a match's replay stays small";
+    const fbtest::ScenarioRun again = fbtest::runGame("--replay '" + file.string() + "'");
+    ASSERT_EQ(again.status, 0) << again.err;
+    EXPECT_TRUE(played == again.scene()) << "the replay in another process ended elsewhere";
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryGame, ReplayOfAMatch, ::testing::Values(0, 1, 2),
+                         [](const auto& info) { return std::string(matches()[info.param].name); });
+
+/// The carrom golden match split after its second shot has come to rest: the steps before and after.
+std::pair<json, json> carromAfterSecondShot() {
+    const json all = readJson("tests/carrom/scenarios/full_match_against_computer.json");
+    json head = json::array(), tail = json::array();
+    int waits = 0;
+    for (const auto& s : all) {
+        (waits < 2 ? head : tail).push_back(s);
+        if (s.contains("wait")) ++waits;
+    }
+    return {head, tail};
+}
+
+// Watching the last shot again (slow or not) or the whole match so far leaves the match exactly where
+// it stood: the same match played on without the replay ends in the same scene and profile.
+TEST(InstantReplay, LeavesTheMatchExactlyWhereItStood) {
+    const auto [head, tail] = carromAfterSecondShot();
+    auto run = [&](const json& middle) {
+        fbtest::TempFolder dir("instant");
+        json script = head;
+        for (const auto& s : middle)
+            script.push_back(s);
+        for (const auto& s : tail)
+            script.push_back(s);
+        script.push_back({{"dump", "scene"}});
+        std::ofstream(dir.file("s.json")) << script.dump();
+        return fbtest::runGame("--profile '" + dir.file("p.db") + "' --seed 2 --script '" +
+                               dir.file("s.json") + "'");
+    };
+    const fbtest::ScenarioRun plain = run(json::array({{{"frames", 2}}}));
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    const struct {
+        const char* what;
+        json steps;
+    } cases[] = {
+        {"the shot", json::array({{{"click", "Canvas/ReplayButtons/Row/Replay"}}, {{"replay_ends", 30}}})},
+        {"the shot, slowly, with a tap on the board meanwhile",
+         json::array({{{"click", "Canvas/ReplayButtons/Row/Slow"}},
+                      {{"frames", 90}},
+                      {{"tap", {540, 960}}},
+                      {{"replay_ends", 60}}})},
+        {"the match so far, left with BACK",
+         json::array({{{"frames", 2}},
+                      {{"call", "Canvas/ResultPanel/WatchMatch"}, {"op", "Press"}},
+                      {{"frames", 100}},
+                      {{"tap", {980, 1840}}},
+                      {{"replay_ends", 30}}})},
+    };
+    for (const auto& c : cases) {
+        const fbtest::ScenarioRun watched = run(c.steps);
+        ASSERT_EQ(watched.status, 0) << c.what << ": " << watched.err;
+        EXPECT_TRUE(watched.scene() == plain.scene()) << c.what << ": the scene differs";
+        EXPECT_EQ(watched.profiles(), plain.profiles()) << c.what;
+        EXPECT_EQ(watched.gets("_Play_Controls.NoOfWhiteDiscPocked"),
+                  plain.gets("_Play_Controls.NoOfWhiteDiscPocked"))
+            << c.what;
+    }
+}
+
+// A file the build cannot play is refused in one line with status 2, whatever is wrong with it.
+TEST(Replay, RefusesWhatItCannotPlayInOneLine) {
+    fbtest::TempFolder dir("replay-bad");
+    json script = readJson("tests/carrom/scenarios/break_against_computer.json");
+    script.push_back({{"load", "MainMenu"}});
+    std::ofstream(dir.file("live.json")) << script.dump();
+    ASSERT_EQ(fbtest::runGame("--profile '" + dir.file("p.db") + "' --seed 2 --script '" +
+                              dir.file("live.json") + "'")
+                  .status,
+              0);
+    const std::string good = slurp(dir / "replays" / "last-MatchAI.fbreplay");
+    ASSERT_EQ(good.rfind("fbreplay 1\n", 0), 0u) << good.substr(0, 40);
+
+    auto replace = [&](const std::string& from, const std::string& to) {
+        std::string s = good;
+        s.replace(s.find(from), from.size(), to);
+        return s;
+    };
+    const std::string startLine = good.substr(good.find("\nstart ") + 1);
+    const struct {
+        const char* what;
+        std::string text;
+        const char* says;
+    } cases[] = {
+        {"an older version", replace("fbreplay 1", "fbreplay 0"), "version 0"},
+        {"another game's scene", replace("scene MatchAI", "scene Bowling"), "\"Bowling\""},
+        {"a start this build does not open",
+         replace(startLine.substr(0, startLine.find('\n')), "start 12345"), "start"},
+        {"a file cut short", good.substr(0, good.size() / 2), "line"},
+    };
+    for (const auto& c : cases) {
+        std::ofstream(dir.file("bad.fbreplay"), std::ios::binary | std::ios::trunc) << c.text;
+        const fbtest::ScenarioRun r = fbtest::runGame("--replay '" + dir.file("bad.fbreplay") + "'");
+        EXPECT_EQ(r.status, 2) << c.what;
+        EXPECT_TRUE(r.lines.empty()) << c.what << ": nothing on standard output";
+        std::istringstream err(r.err);
+        std::string line, refusal;
+        int refusals = 0;
+        while (std::getline(err, line))
+            if (line.rfind("flickboard: cannot replay", 0) == 0) {
+                refusal = line;
+                ++refusals;
+            }
+        EXPECT_EQ(refusals, 1) << c.what << ": " << r.err;
+        EXPECT_NE(refusal.find(c.says), std::string::npos) << c.what << ": " << refusal;
+    }
+}
+
+} // namespace

@@ -1,0 +1,246 @@
+#include "engine/core/Engine.h"
+#include "engine/log/Log.h"
+#include "engine/replay/ReplayFile.h"
+#include "engine/replay/ReplayPlayer.h"
+#include "engine/replay/ReplayRecorder.h"
+#include "support/TempFolder.h"
+#include "support/TestEngine.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+using fb::Engine;
+using fb::ReplayEvent;
+using fb::ReplayFile;
+
+bool sameBits(double a, double b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+TEST(ReplayFile, ReadsBackWhatItWroteBitForBit) {
+    ReplayFile f;
+    f.scene = "Game-qz";
+    f.seed = 4000000000u;
+    f.draws = 123456789012ull;
+    f.time = {1.0 / 3, 0.1, 7e-300, 0.25, 0.019999999, 1.0 / 60, 1.0 / 59, 42, 77};
+    f.screenW = 540;
+    f.screenH = 960;
+    f.network = true;
+    f.clockSet = true;
+    f.clockMicros = -5;
+    f.clockOffset = -330;
+    f.held.pointer = {0.1f, -3.4028235e38f};
+    f.held.pointerHeld = true;
+    f.held.touchActive = true;
+    f.held.phase = fb::TouchPhase::Moved;
+    f.held.keys[static_cast<size_t>(fb::Key::Space)] = true;
+    f.pending.push_back({fb::InputEvent::Kind::PUp, {1.5f, 2.25f}});
+    f.keys = {{"Coins", int32_t{-2147483647 - 1}},
+              {"Name with space", std::string("50% Meera\n\xC3\xA9")},
+              {"Empty", std::string()}};
+    f.startDigest = 18446744073709551615ull;
+    ReplayEvent down;
+    down.frame = 3;
+    down.input = {fb::InputEvent::Kind::PDown, {1e-7f, 1079.5f}};
+    ReplayEvent text;
+    text.frame = 3;
+    text.input = {fb::InputEvent::Kind::Text, {}, fb::Key::Escape, "a b%c"};
+    ReplayEvent key;
+    key.frame = 9;
+    key.input = {fb::InputEvent::Kind::KeyUp, {}, fb::Key::Backspace};
+    ReplayEvent net;
+    net.frame = 10;
+    net.kind = ReplayEvent::Kind::Network;
+    ReplayEvent clock;
+    clock.frame = 4000;
+    clock.kind = ReplayEvent::Kind::Clock;
+    clock.clockSet = false;
+    clock.clockMicros = 1798137888227106;
+    clock.clockOffset = 60;
+    ReplayEvent screen;
+    screen.frame = 4000;
+    screen.kind = ReplayEvent::Kind::Screen;
+    screen.screenW = 1080;
+    screen.screenH = 1920;
+    f.events = {down, text, key, net, clock, screen};
+    f.shots = {{3, 90}, {100, 100}};
+    f.endFrame = 5000;
+
+    const std::string text1 = f.write();
+    std::string error;
+    auto back = ReplayFile::parse(text1, error);
+    ASSERT_TRUE(back) << error;
+    EXPECT_EQ(back->write(), text1);
+    EXPECT_TRUE(sameBits(back->time.realtime, 7e-300));
+    EXPECT_TRUE(sameBits(back->time.fixedAccumulator, 0.019999999));
+    EXPECT_EQ(back->held.pointer.y, -3.4028235e38f);
+    EXPECT_EQ(back->keys[1].second, f.keys[1].second);
+    EXPECT_EQ(back->keys[2].second, ReplayFile::Value(std::string()));
+    EXPECT_EQ(back->events[1].input.text, "a b%c");
+    EXPECT_EQ(back->events[4].frame, 4000u);
+    EXPECT_EQ(back->events[2].input.key, fb::Key::Backspace);
+    EXPECT_EQ(back->startDigest, f.startDigest);
+}
+
+TEST(ReplayFile, RefusesWhatItCannotReadWithTheLine) {
+    ReplayFile f;
+    f.scene = "MatchAI";
+    f.endFrame = 10;
+    const std::string good = f.write();
+    const struct {
+        std::string text;
+        const char* says;
+    } cases[] = {
+        {"", "empty"},
+        {"hello\n", "line 1: not a replay"},
+        {"fbreplay 2\n", "line 1: a replay of version 2"},
+        {good.substr(0, good.find("end")), "cut short"},
+        {good + "1 m 0 0\n", "after \"end\""},
+        {std::string(good).replace(good.find("seed 0 0"), 8, "seed x 0"), "line 3: a damaged \"seed\""},
+        {std::string(good).insert(good.find("end"), "shot 5 4\n"), "rest before it starts"},
+        {std::string(good).insert(good.find("end"), "2 q 1\n"), "unknown event \"q\""},
+        {std::string(good).insert(good.find("end"), "0 k Banana\n"), "damaged"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(ReplayFile::parse(c.text, error)) << c.text;
+        EXPECT_NE(error.find(c.says), std::string::npos) << "said: " << error;
+    }
+}
+
+/// A match in miniature: what it shows depends on random draws, taps, keys, the network, the clock, a
+/// stored key and physics-free time, so a replay that misses any of them ends elsewhere.
+struct Tally : fb::Component {
+    FB_COMPONENT(Tally)
+    double sum = 0;
+    int bonus = 0;
+    void start() override {
+        bonus = profile().getInt("Bonus", 1);
+        sum = random().value();
+    }
+    void update() override {
+        fb::Input& in = input();
+        if (in.mouseButtonDown(0)) sum += in.mousePosition().x * random().range(0.5f, 2.0f) * bonus;
+        if (in.pointerMoved()) sum += in.mousePosition().y * 1e-3;
+        if (in.keyDown(fb::Key::P)) sum *= 1.5;
+        sum += static_cast<double>(engine().time().time()) * 1e-6;
+        if (engine().device().networkReachable()) sum += 0.25;
+        sum += static_cast<double>(engine().device().now().utcMicros % 1000) * 1e-9;
+    }
+
+private:
+    fb::Profile& profile() { return engine().profile(); }
+    fb::Random& random() { return engine().device().random(); }
+};
+
+void buildList(Engine& e) {
+    e.addScene("Menu", [](Engine&) {});
+    e.addScene("Match", [](Engine& en) { en.create("Tally").addComponent<Tally>(); });
+}
+
+double tallyOf(Engine& e) {
+    return e.findObjectOfType<Tally>()->sum;
+}
+
+TEST(ReplayRecorder, AReplayEndsBitForBitWhereTheMatchEnded) {
+    auto live = fbtest::makeEngine();
+    buildList(*live);
+    auto& rec = live->system<fb::ReplayRecorder>();
+    rec.recordScenes({"Match"});
+    live->profile().setInt("Bonus", 3);
+    live->profile().setInt("Unread", 9);
+    live->device().random().seed(11);
+    live->device().setClock(*fb::DateTime::parse("2026-12-24T10:00:00Z"));
+    live->openScene(0);
+    live->runFrames(7); // time and random draws before the match must not matter to its replay
+    live->device().random().value();
+    live->openScene(1);
+    live->runFrames(3);
+    live->input().pointerDown({100, 200});
+    live->input().pointerMove({120, 260});
+    live->input().pointerUp({130, 270});
+    live->runFrames(4);
+    live->device().overrideNetwork(false);
+    live->input().keyEvent(fb::Key::P, true);
+    live->runFrames(2);
+    live->input().keyEvent(fb::Key::P, false);
+    live->device().advanceClock(3.000123);
+    live->runFrames(5);
+    live->device().overrideNetwork(true);
+    live->input().pointerDown({7, 8});
+    live->runFrames(1);
+    const double ended = tallyOf(*live);
+    const uint64_t frames = live->time().frameCount();
+    live->openScene(0);
+
+    ASSERT_TRUE(rec.lastFinished());
+    ReplayFile file = *rec.lastFinished();
+    EXPECT_EQ(file.endFrame, 15u);
+    ASSERT_EQ(file.keys.size(), 1u) << "only the keys the match read";
+    EXPECT_EQ(file.keys[0].first, "Bonus");
+
+    auto replay = fbtest::makeEngine();
+    buildList(*replay);
+    fb::ReplayPlayer player;
+    std::string error;
+    ASSERT_TRUE(player.begin(*replay, file, error)) << error;
+    player.runToEnd();
+    EXPECT_TRUE(sameBits(tallyOf(*replay), ended)) << tallyOf(*replay) << " vs " << ended;
+    EXPECT_EQ(replay->time().frameCount(), frames);
+    EXPECT_EQ(replay->profile().getInt("Unread", -1), -1) << "nothing but the keys read is copied";
+}
+
+TEST(ReplayRecorder, KeepsTheLastOfEachSceneAndTheNewestTwentyFiles) {
+    fbtest::TempFolder dir("replays");
+    auto e = fbtest::makeEngine();
+    buildList(*e);
+    auto& rec = e->system<fb::ReplayRecorder>();
+    rec.recordScenes({"Match"});
+    rec.setFolder(dir.path());
+    for (int i = 0; i < 23; ++i) {
+        e->openScene(1);
+        e->runFrames(i + 1);
+        e->openScene(0);
+    }
+    size_t files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        files += entry.path().extension() == ".fbreplay";
+    EXPECT_EQ(files, fb::ReplayRecorder::KeptReplays);
+    EXPECT_EQ(rec.lastPath(), dir.file("last-Match.fbreplay"));
+    std::string error;
+    std::ifstream in(dir / "last-Match.fbreplay");
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    auto last = ReplayFile::parse(text, error);
+    ASSERT_TRUE(last) << error;
+    EXPECT_EQ(last->endFrame, 23u) << "the newest match is the last one";
+    EXPECT_TRUE(std::filesystem::exists(dir / "Match-22.fbreplay")) << "the one before it";
+    EXPECT_FALSE(std::filesystem::exists(dir / "Match-1.fbreplay")) << "the oldest are gone";
+}
+
+TEST(ReplayRecorder, AFolderThatCannotBeWrittenCostsALogLineAndTheMatchPlaysOn) {
+    fbtest::TempFolder dir("replays-ro");
+    std::ofstream(dir.file("file")) << "x";
+    auto e = fbtest::makeEngine();
+    buildList(*e);
+    auto& rec = e->system<fb::ReplayRecorder>();
+    rec.recordScenes({"Match"});
+    rec.setFolder(dir / "file" / "replays"); // under a plain file: no folder can be made there
+    e->openScene(1);
+    e->runFrames(3);
+    e->openScene(0);
+    EXPECT_TRUE(rec.lastFinished()) << "kept in memory still";
+    EXPECT_EQ(rec.lastPath(), "");
+    int lines = 0;
+    for (const auto& l : fb::Log::lines())
+        lines += l.rfind("replays: cannot keep the match", 0) == 0;
+    EXPECT_EQ(lines, 1);
+}
+
+} // namespace
