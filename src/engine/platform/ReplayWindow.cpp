@@ -42,7 +42,12 @@ int runReplayWindowed(Engine& engine, ReplayFile file) {
     while (window.isOpen() && !engine.device().quitRequested()) {
         if (!window.pumpEvents()) break;
         viewer.beginFrame();
-        if (strip.read(viewer) == ReplayControls::Choice::Leave) break;
+        int vw = 0, vh = 0;
+        window.viewportSize(vw, vh);
+        const Vec2 scale{
+            vw > 0 ? static_cast<float>(engine.device().screenWidth()) / static_cast<float>(vw) : 1,
+            vh > 0 ? static_cast<float>(engine.device().screenHeight()) / static_cast<float>(vh) : 1};
+        if (strip.read(viewer, scale) == ReplayControls::Choice::Leave) break;
         strip.setStatus(player.finished() ? "THE END" : strip.speed() == 0 ? "PAUSED" : "REPLAY");
 
         const uint64_t now = SDL_GetPerformanceCounter();

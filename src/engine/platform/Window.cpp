@@ -346,6 +346,11 @@ bool Window::frame(double seconds) {
     return !engine_.device().quitRequested();
 }
 
+void Window::viewportSize(int& w, int& h) const {
+    w = impl_->vw;
+    h = impl_->vh;
+}
+
 void Window::setInputTarget(Input* target) {
     impl_->target = target;
 }

@@ -64,6 +64,8 @@ public:
     void screenToWindow(float sx, float sy, int& wx, int& wy) const;
 
     RenderSystem* renderer() const;
+    /// The game viewport's size in pixels (the letterboxed portrait area).
+    void viewportSize(int& w, int& h) const;
 
 private:
     struct Impl;

@@ -402,7 +402,16 @@ void RenderSystem::draw(unsigned fbo, int vx, int vy, int vw, int vh, bool clear
             glDepthMask(GL_FALSE);
             glEnable(GL_BLEND);
             glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-            Mat4 proj = Mat4::ortho(0, static_cast<float>(vw), 0, static_cast<float>(vh), -1, 1);
+            // The UI is laid out in the device's screen pixels; a viewport of another size (a replay
+            // shown at its recorded screen size in a smaller window) shows it scaled.
+            const float sw = engine_.device().screenWidth() > 0
+                                 ? static_cast<float>(engine_.device().screenWidth())
+                                 : static_cast<float>(vw);
+            const float sh = engine_.device().screenHeight() > 0
+                                 ? static_cast<float>(engine_.device().screenHeight())
+                                 : static_cast<float>(vh);
+            const float kx = static_cast<float>(vw) / sw, ky = static_cast<float>(vh) / sh;
+            Mat4 proj = Mat4::ortho(0, sw, 0, sh, -1, 1);
             std::vector<GeoVertex> verts;
             verts.reserve(list.vertices().size());
             for (auto& v : list.vertices())
@@ -422,10 +431,10 @@ void RenderSystem::draw(unsigned fbo, int vx, int vy, int vw, int vh, bool clear
                 glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
                 Impl::attribs();
                 if (b.clipped) {
-                    int x0 = vx + static_cast<int>(std::floor(b.clip.x)),
-                        y0 = vy + static_cast<int>(std::floor(b.clip.y));
-                    glScissor(x0, y0, std::max(0, static_cast<int>(std::ceil(b.clip.w))),
-                              std::max(0, static_cast<int>(std::ceil(b.clip.h))));
+                    int x0 = vx + static_cast<int>(std::floor(b.clip.x * kx)),
+                        y0 = vy + static_cast<int>(std::floor(b.clip.y * ky));
+                    glScissor(x0, y0, std::max(0, static_cast<int>(std::ceil(b.clip.w * kx))),
+                              std::max(0, static_cast<int>(std::ceil(b.clip.h * ky))));
                 } else {
                     glScissor(vx, vy, vw, vh);
                 }

@@ -83,14 +83,15 @@ void ReplayControls::build(Engine& e, double speed, bool withLeave) {
     paint();
 }
 
-ReplayControls::Choice ReplayControls::read(const Input& viewer) {
+ReplayControls::Choice ReplayControls::read(const Input& viewer, Vec2 scale) {
     if (viewer.keyDown(Key::Escape)) return Choice::Leave;
     if (viewer.keyDown(Key::Space) || viewer.keyDown(Key::P)) chosen_ = chosen_ == 0 ? 2 : 0;
     if (viewer.keyDown(Key::S)) chosen_ = 1;
     if (viewer.keyDown(Key::Return)) chosen_ = 2;
     if (viewer.keyDown(Key::F)) chosen_ = 3;
     if (viewer.mouseButtonDown(0)) {
-        const Vec2 p = viewer.mousePosition();
+        const Vec2 m = viewer.mousePosition();
+        const Vec2 p{m.x * scale.x, m.y * scale.y};
         if (hit(leave_, p)) return Choice::Leave;
         for (size_t i = 0; i < buttons_.size(); ++i)
             if (hit(buttons_[i], p)) chosen_ = i == 0 && chosen_ == 0 ? 2 : i;

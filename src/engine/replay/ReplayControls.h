@@ -26,7 +26,9 @@ public:
     /// Builds the strip at the top of the screen in the active scene, with `speed` chosen (one of Speeds).
     void build(Engine& engine, double speed, bool withLeave);
     /// Applies the viewer's taps and keys of this frame (after viewer.beginFrame()); Leave when asked.
-    Choice read(const Input& viewer);
+    /// `scale` takes the viewer's pointer to the device's screen pixels (a window showing a replay at
+    /// its recorded screen size may be smaller).
+    Choice read(const Input& viewer, Vec2 scale = {1, 1});
     /// The status word ("REPLAY", "PAUSED", "THE END"...).
     void setStatus(const std::string& text);
     double speed() const { return Speeds[chosen_]; }
