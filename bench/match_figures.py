@@ -4,7 +4,8 @@
 - Match throughput: simulated seconds per wall second for the golden full match against the computer,
   measured as the whole run minus a run that only opens the match (the same steps up to the load).
 - Fresh process to the first match frame: a process that opens the match and runs one frame.
-- Peak resident memory of a process that goes through the splash, the main menu and one whole match.
+- Peak resident memory of a process that goes through the splash, the main menu and one whole match, with
+  the picture cache as this machine has it and with an empty one (a first start: every picture drawn).
 
 Runs are interleaved in a random order and each figure is the median of its runs. Usage: match_figures.py BINARY SOURCE_DIR [RUNS]
 """
@@ -36,13 +37,16 @@ def frames_of(steps):
     return n
 
 
-def run(binary, script_path, sample=False):
+def run(binary, script_path, sample=False, cache=None):
     """Wall seconds, peak resident kilobytes and (with `sample`) the last resident kilobytes seen before the
-    process ended, of one fresh headless process."""
+    process ended, of one fresh headless process; `cache` is its picture cache folder (XDG_CACHE_HOME)."""
     page_kb = os.sysconf("SC_PAGE_SIZE") // 1024
+    env = dict(os.environ)
+    if cache:
+        env["XDG_CACHE_HOME"] = cache
     t0 = time.perf_counter()
     p = subprocess.Popen([binary, "--headless", "--profile", ":memory:", "--seed", "2", "--log-level", "off",
-                          "--script", script_path], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                          "--script", script_path], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=env)
     last = 0
     while sample:
         pid, status, usage = os.wait4(p.pid, os.WNOHANG)
@@ -84,7 +88,7 @@ def main():
             with open(paths[name], "w") as f:
                 json.dump(steps, f)
         times = {k: [] for k in paths}
-        peaks, lasts = [], []
+        peaks, lasts, cold_peaks = [], [], []
         run(binary, paths["first"])  # warm the file cache
         order = ["full", "open", "first"]
         for _ in range(runs):
@@ -95,6 +99,9 @@ def main():
             _, peak, last = run(binary, paths["session"], sample=True)
             peaks.append(peak)
             lasts.append(last)
+        for i in range(3):
+            _, peak, _ = run(binary, paths["session"], cache=os.path.join(tmp, f"empty-cache-{i}"))
+            cold_peaks.append(peak)
 
     full_s, open_s = statistics.median(times["full"]), statistics.median(times["open"])
     match_s = max(full_s - open_s, 1e-6)
@@ -102,6 +109,7 @@ def main():
     first_ms = statistics.median(times["first"]) * 1000
     peak_mb = statistics.median(peaks) / 1024
     last_mb = statistics.median(lasts) / 1024
+    cold_peak_mb = statistics.median(cold_peaks) / 1024
     print(f"full match script: {played:.1f} s of play; whole run {full_s * 1000:.0f} ms, "
           f"opening only {open_s * 1000:.0f} ms, the match's frames {match_s * 1000:.0f} ms "
           f"(medians of {runs})")
@@ -109,6 +117,7 @@ def main():
     line("fresh process to first match frame", first_ms, "ms", "< 100", first_ms < 100)
     line("RSS after splash + menu + one match (last seen)", last_mb, "MB", "< 40", last_mb < 40)
     line("peak RSS over splash + menu + one match", peak_mb, "MB", "(< 40)", peak_mb < 40)
+    line("the same, first start (empty picture cache)", cold_peak_mb, "MB", "(< 40)", cold_peak_mb < 40)
 
 
 if __name__ == "__main__":

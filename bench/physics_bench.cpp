@@ -7,8 +7,11 @@
 // striker with its child trigger areas) and its components' settings (radius, mass, drag, continuous
 // collision, materials), and every body carries a contact listener, as the game's pieces do. The raw world
 // is a copy of the engine's own Box2D world (bodies, fixtures, mass data, flags), with a counting contact
-// listener. Soccer: an 11-body pitch of the soccer match's shapes through the engine, and the same bodies
-// in raw Bullet.
+// listener. Soccer: the same for the game's soccer match (scenes::buildSoccerMatch, "Game-qz"): its walls,
+// posts, nets, goal triggers, the pitch floor, the ball and the units of the sides that play, copied with
+// their settings (radius, mass, drag, constraints, materials, continuous collision); the raw world is a copy
+// of the engine's Bullet world (shapes, poses, flags, surfaces, masses, filters, solver settings), the drag
+// as Bullet's damping, and it looks at the touching pairs after each step.
 //
 // Each run resets the board (untimed), plays a full-power break and times StepsPerRun steps. Runs of the
 // cases are interleaved in a random order, so a slow patch of the machine hits every case alike; the
@@ -17,6 +20,7 @@
 // game runs it.
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Scene.h"
 #include "engine/log/Log.h"
 #include "engine/physics2d/BoxCollider2D.h"
 #include "engine/physics2d/CircleCollider2D.h"
@@ -24,12 +28,15 @@
 #include "engine/physics2d/Physics2DWorld.h"
 #include "engine/physics2d/Rigidbody2D.h"
 #include "engine/physics3d/BoxCollider.h"
+#include "engine/physics3d/CapsuleCollider.h"
 #include "engine/physics3d/CylinderCollider.h"
+#include "engine/physics3d/MeshCollider.h"
 #include "engine/physics3d/Physics3DWorld.h"
 #include "engine/physics3d/Rigidbody.h"
 #include "engine/physics3d/SphereCollider.h"
 #include "engine/storage/Profile.h"
 #include "scenes/CarromScenes.h"
+#include "scenes/SoccerScenes.h"
 
 #include <box2d/box2d.h>
 #include <btBulletDynamicsCommon.h>
@@ -231,183 +238,228 @@ struct CarromBench {
     }
 };
 
-// --- The soccer pitch ------------------------------------------------------------------------------------
+// --- The soccer pitch, from the game's match scene
+// ----------------------------------------------------------
 
-constexpr float PitchZ = -0.5f;
-constexpr float UnitRadius = 0.5f, UnitHeight = 0.4f, UnitMass = 1, UnitDrag = 1, UnitAngularDrag = 2;
-constexpr float BallRadius = 0.3f, BallMass = 0.5f, BallDrag = 0.9f, BallAngularDrag = 0.05f;
-constexpr float UnitBounce = 0.5f, BallBounce = 0.8f, WallBounce3 = 1;
-
-struct Box3 {
-    btVector3 centre, half;
-    bool trigger;
-};
-const Box3 PitchBoxes[] = {
-    {{0, 10.5f, PitchZ}, {17, 0.5f, 1}, false},  {{0, -10.5f, PitchZ}, {17, 0.5f, 1}, false},
-    {{-16.5f, 0, PitchZ}, {0.5f, 11, 1}, false}, {{16.5f, 0, PitchZ}, {0.5f, 11, 1}, false},
-    {{-15.5f, 0, PitchZ}, {0.5f, 3, 1}, true},   {{15.5f, 0, PitchZ}, {0.5f, 3, 1}, true}};
-
-/// Ball first, then five units a side.
-std::vector<btVector3> lineUp() {
-    std::vector<btVector3> p{{0, 0, PitchZ}};
-    const float spots[5][2] = {{-13, 0}, {-8, 4}, {-8, -4}, {-3, 2}, {-3, -2}};
-    for (auto& s : spots)
-        p.push_back({s[0], s[1], PitchZ});
-    for (auto& s : spots)
-        p.push_back({-s[0], s[1], PitchZ});
-    return p;
+bool hasPhysics3D(const fb::GameObject& o) {
+    return o.getComponent<fb::Rigidbody>() || o.getComponent<fb::Collider3D>();
 }
-/// Shots played at the start of each run: body index and impulse.
-const std::pair<int, btVector3> Shots[] = {
-    {4, {18, -8, 0}}, {9, {-20, 10, 0}}, {2, {12, 10, 0}}, {10, {-14, -6, 0}}};
 
-void buildSoccer(fb::Engine& e) {
-    int n = 0;
-    for (const auto& b : PitchBoxes) {
-        auto& o = e.create("Box" + std::to_string(n++));
-        o.setTag(b.trigger ? "opponentGoalTrigger" : "wall");
-        o.transform().setPosition(
-            {static_cast<float>(b.centre.x()), static_cast<float>(b.centre.y()), PitchZ});
-        auto& c = o.addComponent<fb::BoxCollider>();
-        c.setSize({static_cast<float>(b.half.x() * 2), static_cast<float>(b.half.y() * 2),
-                   static_cast<float>(b.half.z() * 2)});
-        c.setTrigger(b.trigger);
-        c.setBounciness(WallBounce3);
-    }
-    auto spots = lineUp();
-    using RC = fb::RigidbodyConstraints;
-    for (size_t i = 0; i < spots.size(); ++i) {
-        bool ball = i == 0;
-        auto& o = e.create(ball ? "Ball" : "Unit" + std::to_string(i));
-        o.setTag(ball ? "ball" : (i <= 5 ? "Player" : "Opponent"));
-        o.transform().setPosition(
-            {static_cast<float>(spots[i].x()), static_cast<float>(spots[i].y()), PitchZ});
-        auto& rb = o.addComponent<fb::Rigidbody>();
-        rb.setMass(ball ? BallMass : UnitMass);
-        rb.setDrag(ball ? BallDrag : UnitDrag);
-        rb.setAngularDrag(ball ? BallAngularDrag : UnitAngularDrag);
-        rb.setConstraints(ball ? RC::FreezePositionZ
-                               : RC::FreezePositionZ | RC::FreezeRotationX | RC::FreezeRotationY);
-        if (ball) {
-            auto& c = o.addComponent<fb::SphereCollider>();
-            c.setRadius(BallRadius);
-            c.setBounciness(BallBounce);
-        } else {
-            auto& c = o.addComponent<fb::CylinderCollider>();
-            c.setRadius(UnitRadius);
-            c.setHeight(UnitHeight);
-            c.setDirection(2);
-            c.setBounciness(UnitBounce);
-        }
+bool subtreeHasPhysics3D(const fb::GameObject& o) {
+    if (hasPhysics3D(o)) return true;
+    for (const auto& ch : o.children())
+        if (subtreeHasPhysics3D(*ch)) return true;
+    return false;
+}
+
+/// Copies `src` (its name, tag, local pose, activity and 3D physics components) under `parent`, and its
+/// children that hold physics.
+void copyPhysics3D(fb::Engine& e, const fb::GameObject& src, fb::GameObject* parent) {
+    fb::GameObject& o = e.create(src.name(), parent);
+    o.setTag(src.tag());
+    o.transform().setLocalPosition(src.transform().localPosition());
+    o.transform().setLocalRotation(src.transform().localRotation());
+    o.transform().setLocalScale(src.transform().localScale());
+    if (auto* rb = src.getComponent<fb::Rigidbody>()) {
+        o.addComponent<fb::Rigidbody>(*rb);
         o.addComponent<ContactCounter>();
     }
+    for (const auto& c : src.components()) {
+        if (auto* k = dynamic_cast<const fb::BoxCollider*>(c.get())) o.addComponent<fb::BoxCollider>(*k);
+        if (auto* k = dynamic_cast<const fb::SphereCollider*>(c.get()))
+            o.addComponent<fb::SphereCollider>(*k);
+        if (auto* k = dynamic_cast<const fb::CylinderCollider*>(c.get()))
+            o.addComponent<fb::CylinderCollider>(*k);
+        if (auto* k = dynamic_cast<const fb::CapsuleCollider*>(c.get()))
+            o.addComponent<fb::CapsuleCollider>(*k);
+        if (auto* k = dynamic_cast<const fb::MeshCollider*>(c.get())) o.addComponent<fb::MeshCollider>(*k);
+    }
+    for (const auto& ch : src.children())
+        if (subtreeHasPhysics3D(*ch)) copyPhysics3D(e, *ch, &o);
+    if (!src.activeSelf()) o.setActive(false);
 }
 
-/// Bullet's own damping, v *= (1 - d)^dt, set to remove what our drag removes per step.
+/// The game's soccer match, opened once and run a few frames (the match switches off the side that does
+/// not play); the bench scene copies its bodies.
+fb::Engine& gameSoccer() {
+    static std::unique_ptr<fb::Engine> game = [] {
+        auto e = makeEngine("Game-qz", scenes::buildSoccerMatch);
+        e->runFrames(3);
+        return e;
+    }();
+    return *game;
+}
+
+void buildSoccerFromGame(fb::Engine& e) {
+    fb::Engine& game = gameSoccer();
+    for (const auto& root : game.activeScene()->roots())
+        if (subtreeHasPhysics3D(*root)) copyPhysics3D(e, *root, nullptr);
+}
+
+/// Bullet's own damping, v *= (1 - d)^dt, set to remove what the engine's drag removes per step.
 btScalar bulletDamping(float drag) {
     return 1 - std::pow(1 / (1 + drag * Dt), 1 / Dt);
 }
 
-struct SoccerBench {
-    std::unique_ptr<fb::Engine> engine;
-    fb::Physics3DWorld* world = nullptr;
-    std::vector<fb::Rigidbody*> bodies;
-    std::vector<btVector3> spots = lineUp();
+/// Shots played at the start of each run: who and the impulse (units of mass 1.7: a hard drag is ~32).
+const std::pair<const char*, fb::Vec3> SoccerShots[] = {{"Teams/PlayerUnit-5", {26, 12, 0}},
+                                                        {"Teams/Opponent-Player-4", {-28, -10, 0}},
+                                                        {"Teams/PlayerUnit-2", {18, -20, 0}},
+                                                        {"Ball", {-6, 4, 0}}};
 
+/// A raw Bullet world holding a copy of every collision object of `from`: the same shapes, poses, flags,
+/// surfaces, masses, inertia, constraint factors, continuous collision and broadphase filters; the
+/// engine's drag as Bullet's damping; the same solver settings.
+struct RawPitch {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld raw{&dispatcher, &broadphase, &solver, &config};
-    std::vector<std::unique_ptr<btCollisionShape>> shapes;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     std::vector<std::unique_ptr<btCollisionObject>> fixed;
-    std::vector<std::unique_ptr<btRigidBody>> rawBodies;
+    std::vector<std::unique_ptr<btRigidBody>> bodies;
+    std::vector<std::pair<btRigidBody*, btTransform>> start;
+    std::map<const btCollisionObject*, btRigidBody*> copyOf;
+    int contacts = 0;
+
+    RawPitch(btDiscreteDynamicsWorld& from, const std::vector<fb::Rigidbody*>& engineBodies) {
+        world.setGravity(from.getGravity());
+        world.getSolverInfo() = from.getSolverInfo();
+        std::map<const btCollisionObject*, const fb::Rigidbody*> owner;
+        for (const fb::Rigidbody* rb : engineBodies)
+            owner[rb->nativeBody()] = rb;
+        const btCollisionObjectArray& all = from.getCollisionObjectArray();
+        for (int i = 0; i < all.size(); ++i) {
+            const btCollisionObject* o = all[i];
+            const btBroadphaseProxy* proxy = o->getBroadphaseHandle();
+            int group = proxy ? proxy->m_collisionFilterGroup : btBroadphaseProxy::DefaultFilter;
+            int mask = proxy ? proxy->m_collisionFilterMask : btBroadphaseProxy::AllFilter;
+            if (const btRigidBody* b = btRigidBody::upcast(o); b && b->getInvMass() > 0) {
+                btScalar mass = 1 / b->getInvMass();
+                btRigidBody::btRigidBodyConstructionInfo info(
+                    mass, nullptr, const_cast<btCollisionShape*>(b->getCollisionShape()),
+                    b->getLocalInertia());
+                info.m_friction = b->getFriction();
+                info.m_restitution = b->getRestitution();
+                info.m_rollingFriction = b->getRollingFriction();
+                info.m_spinningFriction = b->getSpinningFriction();
+                auto copy = std::make_unique<btRigidBody>(info);
+                copy->setWorldTransform(b->getWorldTransform());
+                copy->setLinearFactor(b->getLinearFactor());
+                copy->setAngularFactor(b->getAngularFactor());
+                copy->setCollisionFlags(b->getCollisionFlags());
+                copy->setCcdMotionThreshold(b->getCcdMotionThreshold());
+                copy->setCcdSweptSphereRadius(b->getCcdSweptSphereRadius());
+                copy->setFlags(b->getFlags());
+                copy->setGravity(b->getGravity());
+                copy->forceActivationState(b->getActivationState());
+                if (auto it = owner.find(o); it != owner.end())
+                    copy->setDamping(bulletDamping(it->second->drag()),
+                                     bulletDamping(it->second->angularDrag()));
+                world.addRigidBody(copy.get(), group, mask);
+                start.emplace_back(copy.get(), b->getWorldTransform());
+                copyOf[o] = copy.get();
+                bodies.push_back(std::move(copy));
+            } else {
+                auto copy = std::make_unique<btCollisionObject>();
+                copy->setCollisionShape(const_cast<btCollisionShape*>(o->getCollisionShape()));
+                copy->setWorldTransform(o->getWorldTransform());
+                copy->setCollisionFlags(o->getCollisionFlags());
+                copy->setFriction(o->getFriction());
+                copy->setRestitution(o->getRestitution());
+                world.addCollisionObject(copy.get(), group, mask);
+                fixed.push_back(std::move(copy));
+            }
+        }
+    }
+    ~RawPitch() {
+        for (auto& b : bodies)
+            world.removeRigidBody(b.get());
+        for (auto& o : fixed)
+            world.removeCollisionObject(o.get());
+    }
+    /// What a game on raw Bullet does at the least after a step: looks at the touching pairs.
+    void countContacts() {
+        for (int i = 0; i < dispatcher.getNumManifolds(); ++i)
+            if (dispatcher.getManifoldByIndexInternal(i)->getNumContacts() > 0) ++contacts;
+    }
+};
+
+struct SoccerBench {
+    std::unique_ptr<fb::Engine> engine;
+    fb::Physics3DWorld* world = nullptr;
+    struct Piece {
+        fb::Rigidbody* rb;
+        fb::Vec3 at;
+        fb::Quat turn;
+    };
+    std::vector<Piece> pieces;
+    std::vector<std::pair<fb::Rigidbody*, fb::Vec3>> shots;
+    std::unique_ptr<RawPitch> raw;
+    std::vector<std::pair<btRigidBody*, btVector3>> rawShots;
 
     SoccerBench() {
-        engine = makeEngine("Pitch", buildSoccer);
+        engine = makeEngine("SoccerBench", buildSoccerFromGame);
         world = &engine->system<fb::Physics3DWorld>();
-        bodies.push_back(engine->find("Ball")->getComponent<fb::Rigidbody>());
-        for (size_t i = 1; i < spots.size(); ++i)
-            bodies.push_back(engine->find("Unit" + std::to_string(i))->getComponent<fb::Rigidbody>());
+        std::vector<fb::Rigidbody*> live;
+        for (fb::Rigidbody* rb : engine->findObjectsOfType<fb::Rigidbody>(true)) {
+            pieces.push_back({rb, rb->transform().position(), rb->transform().rotation()});
+            if (rb->gameObject().activeInHierarchy()) live.push_back(rb);
+        }
+        world->syncTransforms();
+        raw = std::make_unique<RawPitch>(world->native(), live);
+        for (const auto& [name, impulse] : SoccerShots) {
+            fb::GameObject* o = engine->find(name);
+            auto* rb = o ? o->getComponent<fb::Rigidbody>() : nullptr;
+            if (!rb || !rb->nativeBody() || !raw->copyOf.count(rb->nativeBody())) {
+                std::fprintf(stderr, "physics_bench: the soccer match has no live body \"%s\"\n", name);
+                std::exit(1);
+            }
+            shots.emplace_back(rb, impulse);
+            rawShots.emplace_back(raw->copyOf[rb->nativeBody()], btVector3(impulse.x, impulse.y, impulse.z));
+        }
+    }
+    size_t bodyCount() const { return raw->bodies.size(); }
+    size_t colliderCount() const { return raw->bodies.size() + raw->fixed.size(); }
+    /// Where the ball is, in the engine and in the raw copy: after a run both should have played alike.
+    fb::Vec3 ballInEngine() const { return shots.back().first->position(); }
+    fb::Vec3 ballInRaw() const {
+        const btVector3& p = rawShots.back().first->getWorldTransform().getOrigin();
+        return {static_cast<float>(p.x()), static_cast<float>(p.y()), static_cast<float>(p.z())};
+    }
 
-        raw.setGravity({0, 0, 0});
-        for (const auto& b : PitchBoxes) {
-            shapes.push_back(std::make_unique<btBoxShape>(b.half));
-            auto o = std::make_unique<btCollisionObject>();
-            o->setCollisionShape(shapes.back().get());
-            o->setWorldTransform(btTransform(btQuaternion::getIdentity(), b.centre));
-            o->setRestitution(WallBounce3);
-            if (b.trigger)
-                o->setCollisionFlags(o->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
-            // As Bullet files fixed bodies: they meet moving ones only.
-            raw.addCollisionObject(o.get(), btBroadphaseProxy::StaticFilter,
-                                   btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
-            fixed.push_back(std::move(o));
-        }
-        shapes.push_back(std::make_unique<btSphereShape>(BallRadius));
-        btCollisionShape* ballShape = shapes.back().get();
-        shapes.push_back(
-            std::make_unique<btCylinderShapeZ>(btVector3(UnitRadius, UnitRadius, UnitHeight / 2)));
-        btCollisionShape* unitShape = shapes.back().get();
-        for (size_t i = 0; i < spots.size(); ++i) {
-            bool ball = i == 0;
-            btCollisionShape* shape = ball ? ballShape : unitShape;
-            float mass = ball ? BallMass : UnitMass;
-            btVector3 inertia(0, 0, 0);
-            shape->calculateLocalInertia(mass, inertia);
-            auto b = std::make_unique<btRigidBody>(
-                btRigidBody::btRigidBodyConstructionInfo(mass, nullptr, shape, inertia));
-            b->setWorldTransform(btTransform(btQuaternion::getIdentity(), spots[i]));
-            b->setDamping(bulletDamping(ball ? BallDrag : UnitDrag),
-                          bulletDamping(ball ? BallAngularDrag : UnitAngularDrag));
-            b->setLinearFactor({1, 1, 0});
-            b->setAngularFactor(ball ? btVector3(1, 1, 1) : btVector3(0, 0, 1));
-            b->setRestitution(ball ? BallBounce : UnitBounce);
-            b->forceActivationState(DISABLE_DEACTIVATION);
-            raw.addRigidBody(b.get());
-            rawBodies.push_back(std::move(b));
-        }
-    }
-    ~SoccerBench() {
-        for (auto& b : rawBodies)
-            raw.removeRigidBody(b.get());
-        for (auto& o : fixed)
-            raw.removeCollisionObject(o.get());
-    }
     void resetEngine() {
-        for (size_t i = 0; i < bodies.size(); ++i) {
-            const btVector3& p = spots[i];
-            bodies[i]->transform().setPosition(
-                {static_cast<float>(p.x()), static_cast<float>(p.y()), PitchZ});
-            bodies[i]->transform().setRotation({});
-            bodies[i]->setVelocity({});
-            bodies[i]->setAngularVelocity({});
+        for (auto& p : pieces) {
+            p.rb->transform().setPosition(p.at);
+            p.rb->transform().setRotation(p.turn);
+            p.rb->setVelocity({});
+            p.rb->setAngularVelocity({});
         }
         world->syncTransforms();
         world->deliverContacts();
-        for (const auto& [who, impulse] : Shots)
-            bodies[static_cast<size_t>(who)]->addForce(
-                {static_cast<float>(impulse.x()), static_cast<float>(impulse.y()), 0},
-                fb::ForceMode::Impulse);
+        for (const auto& [rb, impulse] : shots)
+            rb->addForce(impulse, fb::ForceMode::Impulse);
     }
     void runEngine() {
         for (int s = 0; s < StepsPerRun; ++s)
             engine->runFixedStep();
     }
     void resetRaw() {
-        for (size_t i = 0; i < rawBodies.size(); ++i) {
-            btTransform x(btQuaternion::getIdentity(), spots[i]);
-            rawBodies[i]->setWorldTransform(x);
-            rawBodies[i]->setInterpolationWorldTransform(x);
-            rawBodies[i]->setLinearVelocity({0, 0, 0});
-            rawBodies[i]->setAngularVelocity({0, 0, 0});
+        for (auto& [b, x] : raw->start) {
+            b->setWorldTransform(x);
+            b->setInterpolationWorldTransform(x);
+            b->setLinearVelocity({0, 0, 0});
+            b->setAngularVelocity({0, 0, 0});
+            b->clearForces();
         }
-        for (const auto& [who, impulse] : Shots)
-            rawBodies[static_cast<size_t>(who)]->applyCentralImpulse(impulse);
+        for (const auto& [b, impulse] : rawShots)
+            b->applyCentralImpulse(impulse);
     }
     void runRaw() {
-        for (int s = 0; s < StepsPerRun; ++s)
-            raw.stepSimulation(Dt, 0);
+        for (int s = 0; s < StepsPerRun; ++s) {
+            raw->world.stepSimulation(Dt, 0);
+            raw->countContacts();
+        }
     }
 };
 
@@ -441,6 +493,8 @@ int main(int argc, char** argv) {
     soccer.world->restTime = 1e9f;
     std::printf("carrom: %zu bodies, %zu colliders copied from the game's match scene\n", carrom.bodyCount(),
                 carrom.colliderCount());
+    std::printf("soccer: %zu moving bodies, %zu collision objects copied from the game's \"Game-qz\"\n",
+                soccer.bodyCount(), soccer.colliderCount());
     std::vector<Case> cases;
     cases.push_back({"carrom engine", [&] { carrom.resetEngine(); }, [&] { carrom.runEngine(); }, {}});
     cases.push_back({"carrom raw Box2D", [&] { carrom.resetRaw(); }, [&] { carrom.runRaw(); }, {}});
@@ -459,6 +513,10 @@ int main(int argc, char** argv) {
         c.reset();
         c.run();
     }
+    fb::Vec3 a = soccer.ballInEngine(), b = soccer.ballInRaw();
+    std::printf(
+        "soccer: after a run the ball is at (%.2f, %.2f) in the engine and (%.2f, %.2f) in raw Bullet\n", a.x,
+        a.y, b.x, b.y);
     std::mt19937 order(12345);
     std::vector<size_t> idx(cases.size());
     for (size_t i = 0; i < idx.size(); ++i)
@@ -479,6 +537,6 @@ int main(int argc, char** argv) {
                     median(c.perStep) * 1e6, c.perStep.size(), StepsPerRun);
     std::printf("\n");
     ratioLine("carrom step (the game's board, a break)", cases[0], cases[1], "Box2D");
-    ratioLine("soccer step (11 bodies, four shots)", cases[3], cases[4], "Bullet");
+    ratioLine("soccer step (the game's pitch, four shots)", cases[3], cases[4], "Bullet");
     return 0;
 }

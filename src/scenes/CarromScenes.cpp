@@ -28,11 +28,17 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
 #include "engine/render/Palette.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/storage/Profile.h"
 #include "kit/BoardLayout.h"
 #include "scenes/CarromHud.h"
+#include "services/StoredKeys.h"
 
 #include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace scenes {
 
@@ -316,6 +322,25 @@ void addBackground(Engine& e, Match& m) {
     m.hud.ui->BGSpriteRendere = bg.getComponent<fb::SpriteRenderer>();
 }
 
+/// The board pictures `_Gameplay_UI` picks from by "BoardSkinIndex". Only the board the profile names is
+/// drawn (a board is megabytes of pixels, four of them the bulk of the match's start-up peak); the others
+/// are stand-ins of the same names without pixels. They are never shown: the UI picks its board once, at
+/// the match's start, from the profile this scene is built on. An index that names no board keeps board
+/// 0, as the UI does.
+std::vector<std::shared_ptr<fb::Sprite>> boardPictures(int shown) {
+    std::vector<std::shared_ptr<fb::Sprite>> out;
+    for (int i = 0; i < CarromArt::BoardCount; ++i) {
+        if (i == shown) {
+            out.push_back(CarromArt::board(i));
+        } else {
+            // CarromArt::board names its pictures so.
+            out.push_back(
+                fb::Sprite::fromImage(fb::Image(), 100, {0.5f, 0.5f}, "CarromBoard" + std::to_string(i)));
+        }
+    }
+    return out;
+}
+
 void buildMatch(Engine& e, bool ai, bool tutorial) {
     using namespace kit::layout;
     Match m;
@@ -327,10 +352,12 @@ void buildMatch(Engine& e, bool ai, bool tutorial) {
     carrom_flow::_Gameplay_UI& ui = *m.hud.ui;
     addBackground(e, m);
 
-    GameObject& board = spriteObject(e, "Board", nullptr, CarromArt::board(0), {0, 0, 0}, BoardOrder);
+    int skin = e.profile().getInt(services::keys::BoardSkinIndex, 0);
+    if (skin < 0 || skin >= CarromArt::BoardCount) skin = 0;
+    ui.BoardSprites = boardPictures(skin);
+    GameObject& board =
+        spriteObject(e, "Board", nullptr, ui.BoardSprites[static_cast<size_t>(skin)], {0, 0, 0}, BoardOrder);
     ui.BoardSpriteRender = board.getComponent<fb::SpriteRenderer>();
-    for (int i = 0; i < CarromArt::BoardCount; ++i)
-        ui.BoardSprites.push_back(CarromArt::board(i));
     m.centre = &e.create("CenterPoint", &board);
     m.whiteStrike = &e.create("WhiteBreakPointPosition", &board);
     m.whiteStrike->transform().setPosition({0, -BaseLineY, 0});

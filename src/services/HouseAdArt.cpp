@@ -1,13 +1,12 @@
 #include "services/HouseAdArt.h"
 
-#include "engine/image/PictureCache.h"
+#include "engine/image/PictureJob.h"
 #include "engine/render/Fonts.h"
 #include "engine/render/Palette.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <functional>
 #include <string>
 
 namespace services {
@@ -15,6 +14,7 @@ namespace services {
 namespace pal = fb::palette;
 using fb::Color;
 using fb::Image;
+using fb::PicturePlan;
 using fb::Vec2;
 using Game = fb::ads::HouseAd::Game;
 
@@ -24,10 +24,9 @@ constexpr float kPi = 3.14159265f;
 /// The version of these drawings (bump it when a picture changes: cached copies are then redrawn).
 constexpr uint32_t kVersion = 1;
 
-/// An ad picture through the PictureCache, named by a digest of everything that shapes it (the texts,
-/// the seed, the size, and whether the fonts are there to draw the texts).
-Image cachedAd(const char* layout, const fb::ads::HouseAd& ad, int w, int h,
-               const std::function<Image()>& draw) {
+/// The PictureCache name of an ad picture: a digest of everything that shapes it (the texts, the seed,
+/// the size, and whether the fonts are there to draw the texts).
+std::string cacheName(const char* layout, const fb::ads::HouseAd& ad, int w, int h) {
     uint64_t d = 0xCBF29CE484222325ull;
     auto mix = [&d](const std::string& s) {
         for (unsigned char c : s)
@@ -42,7 +41,7 @@ Image cachedAd(const char* layout, const fb::ads::HouseAd& ad, int w, int h,
         std::to_string(fb::Fonts::available()));
     char name[64];
     std::snprintf(name, sizeof name, "HouseAd-%s-%016llx", layout, static_cast<unsigned long long>(d));
-    return fb::PictureCache::get(name, kVersion, draw);
+    return name;
 }
 
 /// A small deterministic sequence for scattering pieces.
@@ -81,14 +80,15 @@ Image textImage(const std::string& text, int size, bool bold, Color color, int m
 }
 
 /// Draws `t` with its box's left edge (align 0), centre (0.5) or right edge (1) at x and its middle at cy.
-void put(Image& img, const Image& t, float x, float cy, float align = 0) {
+void put(PicturePlan& img, Image t, float x, float cy, float align = 0) {
     if (t.empty()) return;
-    img.blit(t, static_cast<int>(std::lround(x - t.width() * align)),
-             static_cast<int>(std::lround(cy - t.height() * 0.5f)));
+    int at = static_cast<int>(std::lround(x - t.width() * align)),
+        top = static_cast<int>(std::lround(cy - t.height() * 0.5f));
+    img.blit(std::move(t), at, top);
 }
 
 /// A gold pill with dark text: the call to action.
-void ctaButton(Image& img, const std::string& label, float x, float y, float w, float h) {
+void ctaButton(PicturePlan& img, const std::string& label, float x, float y, float w, float h) {
     float r = h * 0.5f;
     img.fillRoundedRect(x, y + h * 0.08f, w, h, r, pal::GoldDark);
     img.gradientRoundedRect(x, y, w, h, r, pal::GoldLight, pal::Gold);
@@ -100,16 +100,16 @@ void ctaButton(Image& img, const std::string& label, float x, float y, float w, 
 }
 
 /// The "Ad" mark every house ad carries at its top-left corner.
-void adBadge(Image& img, bool test, float unit) {
+void adBadge(PicturePlan& img, bool test, float unit) {
     std::string label = test ? "Test ad" : "Ad";
     Image t = textImage(label, static_cast<int>(unit), true, pal::TextDark, img.width() / 2);
     float pad = unit * 0.35f;
     float w = (t.empty() ? unit * 1.4f : t.width()) + pad * 2, h = unit * 1.35f;
     img.fillRoundedRect(pad * 0.6f, pad * 0.6f, w, h, h * 0.3f, pal::GoldLight);
-    put(img, t, pad * 0.6f + w * 0.5f, pad * 0.6f + h * 0.5f, 0.5f);
+    put(img, std::move(t), pad * 0.6f + w * 0.5f, pad * 0.6f + h * 0.5f, 0.5f);
 }
 
-void carrom(Image& img, uint32_t seed) {
+void carrom(PicturePlan& img, uint32_t seed) {
     float W = static_cast<float>(img.width()), H = static_cast<float>(img.height());
     img.fill(pal::Teal);
     img.radialGradient({W * 0.5f, H * 0.5f}, std::max(W, H) * 0.7f, pal::TealLight, pal::Navy);
@@ -153,7 +153,7 @@ void carrom(Image& img, uint32_t seed) {
     img.shadedDisc(s, dr * 1.3f, pal::Striker);
 }
 
-void soccer(Image& img, uint32_t seed) {
+void soccer(PicturePlan& img, uint32_t seed) {
     float W = static_cast<float>(img.width()), H = static_cast<float>(img.height());
     int stripes = 8;
     for (int i = 0; i < stripes; ++i)
@@ -184,7 +184,7 @@ void soccer(Image& img, uint32_t seed) {
     img.fillCircle(ball, r * 0.2f, pal::DiscBlack);
 }
 
-void course(Image& img, uint32_t seed) {
+void course(PicturePlan& img, uint32_t seed) {
     float W = static_cast<float>(img.width()), H = static_cast<float>(img.height());
     img.fill(pal::GrassDark);
     img.addNoise(0.03f, seed);
@@ -219,7 +219,11 @@ void course(Image& img, uint32_t seed) {
 } // namespace
 
 Image HouseAdArt::scene(Game game, int w, int h, uint32_t seed) {
-    Image img(w, h, pal::Navy);
+    return planScene(game, w, h, seed).take();
+}
+
+PicturePlan HouseAdArt::planScene(Game game, int w, int h, uint32_t seed) {
+    PicturePlan img(w, h, pal::Navy);
     switch (game) {
     case Game::Carrom:
         carrom(img, seed);
@@ -252,21 +256,31 @@ Image HouseAdArt::picture(const fb::ads::HouseAd& ad, int w, int h) {
     return w >= h * 2.5 ? banner(ad, w, h) : rectangle(ad, w, h);
 }
 
+fb::PictureJob HouseAdArt::making(const fb::ads::HouseAd& ad, int w, int h, bool fullScreenLayout) {
+    w = std::max(1, w);
+    h = std::max(1, h);
+    if (fullScreenLayout || ad.format == fb::ads::AdFormat::Interstitial)
+        return {cacheName("full", ad, w, h), kVersion, [ad, w, h] { return planFullScreen(ad, w, h); }};
+    if (w >= h * 2.5)
+        return {cacheName("banner", ad, w, h), kVersion, [ad, w, h] { return planBanner(ad, w, h); }};
+    return {cacheName("rectangle", ad, w, h), kVersion, [ad, w, h] { return planRectangle(ad, w, h); }};
+}
+
 Image HouseAdArt::banner(const fb::ads::HouseAd& ad, int w, int h) {
     w = std::max(1, w);
     h = std::max(1, h);
-    return cachedAd("banner", ad, w, h, [&] { return drawBanner(ad, w, h); });
+    return fb::PictureJob(cacheName("banner", ad, w, h), kVersion, [&] { return planBanner(ad, w, h); })
+        .take();
 }
 
-Image HouseAdArt::drawBanner(const fb::ads::HouseAd& ad, int w, int h) {
+PicturePlan HouseAdArt::planBanner(const fb::ads::HouseAd& ad, int w, int h) {
     float W = static_cast<float>(w), H = static_cast<float>(h);
-    Image img(w, h);
+    PicturePlan img(w, h);
     img.linearGradient({0, 0}, {W, 0}, pal::Navy, pal::NavyLight);
     img.fillRect(0, H - std::max(1.0f, H * 0.05f), W, H, accentOf(ad.game));
     int thumb = static_cast<int>(H * 0.84f);
     float pad = (H - thumb) * 0.5f;
-    Image sc = scene(ad.game, thumb, thumb, ad.artSeed);
-    img.blit(sc, static_cast<int>(pad), static_cast<int>(pad));
+    img.blit(planScene(ad.game, thumb, thumb, ad.artSeed), static_cast<int>(pad), static_cast<int>(pad));
 
     float ctaW = std::min(W * 0.26f, H * 2.6f), ctaH = H * 0.56f;
     float ctaX = W - ctaW - pad * 2, ctaY = (H - ctaH) * 0.5f;
@@ -284,16 +298,17 @@ Image HouseAdArt::drawBanner(const fb::ads::HouseAd& ad, int w, int h) {
 Image HouseAdArt::rectangle(const fb::ads::HouseAd& ad, int w, int h) {
     w = std::max(1, w);
     h = std::max(1, h);
-    return cachedAd("rectangle", ad, w, h, [&] { return drawRectangle(ad, w, h); });
+    return fb::PictureJob(cacheName("rectangle", ad, w, h), kVersion, [&] { return planRectangle(ad, w, h); })
+        .take();
 }
 
-Image HouseAdArt::drawRectangle(const fb::ads::HouseAd& ad, int w, int h) {
+PicturePlan HouseAdArt::planRectangle(const fb::ads::HouseAd& ad, int w, int h) {
     float W = static_cast<float>(w), H = static_cast<float>(h);
-    Image img(w, h);
+    PicturePlan img(w, h);
     img.linearGradient({0, 0}, {0, H}, pal::NavyLight, pal::Navy);
     float pad = std::min(W, H) * 0.04f;
     int sw = static_cast<int>(W - 2 * pad), sh = static_cast<int>(H * 0.56f);
-    img.blit(scene(ad.game, sw, sh, ad.artSeed), static_cast<int>(pad), static_cast<int>(pad));
+    img.blit(planScene(ad.game, sw, sh, ad.artSeed), static_cast<int>(pad), static_cast<int>(pad));
     img.fillRect(pad, pad + sh, static_cast<float>(sw), std::max(1.0f, H * 0.012f), accentOf(ad.game));
 
     float y = pad + sh + H * 0.09f;
@@ -311,12 +326,13 @@ Image HouseAdArt::drawRectangle(const fb::ads::HouseAd& ad, int w, int h) {
 Image HouseAdArt::fullScreen(const fb::ads::HouseAd& ad, int w, int h) {
     w = std::max(1, w);
     h = std::max(1, h);
-    return cachedAd("full", ad, w, h, [&] { return drawFullScreen(ad, w, h); });
+    return fb::PictureJob(cacheName("full", ad, w, h), kVersion, [&] { return planFullScreen(ad, w, h); })
+        .take();
 }
 
-Image HouseAdArt::drawFullScreen(const fb::ads::HouseAd& ad, int w, int h) {
+PicturePlan HouseAdArt::planFullScreen(const fb::ads::HouseAd& ad, int w, int h) {
     float W = static_cast<float>(w), H = static_cast<float>(h);
-    Image img(w, h);
+    PicturePlan img(w, h);
     img.linearGradient({0, 0}, {0, H}, pal::Navy, pal::Teal);
     img.vignette(0.35f);
     float u = std::min(W, H);
@@ -344,7 +360,7 @@ Image HouseAdArt::drawFullScreen(const fb::ads::HouseAd& ad, int w, int h) {
     }
     float frame = u * 0.018f;
     img.fillRoundedRect(sx - frame, sy - frame, sw + 2 * frame, sh + 2 * frame, u * 0.04f, accent);
-    img.blit(scene(ad.game, static_cast<int>(sw), static_cast<int>(sh), ad.artSeed), static_cast<int>(sx),
+    img.blit(planScene(ad.game, static_cast<int>(sw), static_cast<int>(sh), ad.artSeed), static_cast<int>(sx),
              static_cast<int>(sy));
 
     put(img,

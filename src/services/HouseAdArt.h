@@ -1,6 +1,8 @@
 #pragma once
 #include "engine/ads/HouseAd.h"
 #include "engine/image/Image.h"
+#include "engine/image/PictureJob.h"
+#include "engine/image/PicturePlan.h"
 
 #include <cstdint>
 
@@ -10,7 +12,8 @@ namespace services {
 /// a disc-soccer pitch, a course hole), its name, a tag line, a "Play now" button and an "Ad" mark
 /// ("Test ad" for test units). Text is rasterised with the UI fonts; where they are missing the
 /// pictures are drawn without it. The ad pictures are kept in the PictureCache between runs (a full-screen
-/// picture takes tens of milliseconds to draw, a few to read back). Main thread only (the font cache).
+/// picture takes tens of milliseconds to draw, a few to read back); making() draws one a band of rows at
+/// a time, byte for byte the picture the calls below give. Main thread only (the font cache).
 class HouseAdArt {
 public:
     /// The picture for an ad shown w x h pixels: the full-screen layout for interstitials, the banner
@@ -25,11 +28,17 @@ public:
     /// The round close button of full-screen ads.
     static fb::Image closeButton(int size);
 
+    /// What picture() gives (fullScreen() with `fullScreenLayout`), as a job made over several calls
+    /// through the cache: read back at once, or drawn in bands (its first call writes down the drawing,
+    /// the texts rendered then). The job keeps its own copy of the ad.
+    static fb::PictureJob making(const fb::ads::HouseAd& ad, int w, int h, bool fullScreenLayout);
+
 private:
-    /// The layouts themselves, drawn afresh (sizes at least 1).
-    static fb::Image drawBanner(const fb::ads::HouseAd& ad, int w, int h);
-    static fb::Image drawRectangle(const fb::ads::HouseAd& ad, int w, int h);
-    static fb::Image drawFullScreen(const fb::ads::HouseAd& ad, int w, int h);
+    /// The layouts and the scene as drawing plans (sizes at least 1).
+    static fb::PicturePlan planBanner(const fb::ads::HouseAd& ad, int w, int h);
+    static fb::PicturePlan planRectangle(const fb::ads::HouseAd& ad, int w, int h);
+    static fb::PicturePlan planFullScreen(const fb::ads::HouseAd& ad, int w, int h);
+    static fb::PicturePlan planScene(fb::ads::HouseAd::Game game, int w, int h, uint32_t seed);
 };
 
 } // namespace services

@@ -24,8 +24,6 @@ namespace {
 constexpr int kMaxArtSide = 1280;
 /// Pictures kept for re-showing; a few ads are live at a time.
 constexpr size_t kArtCacheSize = 12;
-/// Ad pictures made in one frame: a full-screen one takes tens of milliseconds to draw.
-constexpr int kPicturesPerFrame = 1;
 
 /// What an ad shows until its picture is made: a plain card in the house colours.
 std::shared_ptr<fb::Sprite> placeholderSprite() {
@@ -70,19 +68,22 @@ void HouseAdView::lateUpdate() {
 }
 
 void HouseAdView::makeWaitingPictures() {
-    // Topmost first: a full-screen ad hides what lies under it.
-    int budget = kPicturesPerFrame;
-    for (auto it = shown_.rbegin(); it != shown_.rend() && budget > 0; ++it) {
+    // Topmost first: a full-screen ad hides what lies under it. One picture a frame at most.
+    for (auto it = shown_.rbegin(); it != shown_.rend(); ++it) {
         if (!it->waiting) continue;
         auto ad = it->ad.lock();
         fb::GameObject* o = it->object.get();
         auto* img = o ? o->getComponent<fb::ui::Image>() : nullptr;
         if (!ad || !ad->creative() || !img) continue;
-        img->sprite = art({ad, it->page, it->frame}, it->frame.w, it->frame.h);
-        it->waiting = false;
-        ++picturesMade_;
-        --budget;
+        if (auto sprite = makeArt({ad, it->page, it->frame})) {
+            img->sprite = std::move(sprite);
+            it->waiting = false;
+            ++picturesMade_;
+        }
+        return;
     }
+    // Nothing waits: a picture left half-drawn (its ad went) is dropped.
+    making_.reset();
 }
 
 bool HouseAdView::waitingForPictures() const {
@@ -92,6 +93,7 @@ bool HouseAdView::waitingForPictures() const {
 void HouseAdView::onDestroy() {
     clear();
     artCache_.clear();
+    making_.reset();
 }
 
 fb::GameObject& HouseAdView::canvas() {
@@ -118,17 +120,20 @@ HouseAdView::ArtKey HouseAdView::artKey(const Wanted& w, int pixelW, int pixelH)
     return {w.ad->serial(), w.page, w.ad->creative()->artSeed, pixelW, pixelH};
 }
 
-std::shared_ptr<fb::Sprite> HouseAdView::art(const Wanted& w, int pixelW, int pixelH) {
-    const auto& creative = *w.ad->creative();
+std::shared_ptr<fb::Sprite> HouseAdView::makeArt(const Wanted& w) {
+    const int pixelW = w.frame.w, pixelH = w.frame.h;
     ArtKey key = artKey(w, pixelW, pixelH);
     if (auto it = artCache_.find(key); it != artCache_.end()) return it->second;
 
-    float k =
-        std::min(1.0f, static_cast<float>(kMaxArtSide) / static_cast<float>(std::max({pixelW, pixelH, 1})));
-    int aw = std::max(1, static_cast<int>(pixelW * k)), ah = std::max(1, static_cast<int>(pixelH * k));
-    fb::Image picture =
-        w.page ? HouseAdArt::fullScreen(creative, aw, ah) : HouseAdArt::picture(creative, aw, ah);
-    auto sprite = fb::Sprite::fromImage(std::move(picture), 100, {0.5f, 0.5f}, "house-ad");
+    if (!making_ || making_->key != key) {
+        float k = std::min(1.0f, static_cast<float>(kMaxArtSide) /
+                                     static_cast<float>(std::max({pixelW, pixelH, 1})));
+        int aw = std::max(1, static_cast<int>(pixelW * k)), ah = std::max(1, static_cast<int>(pixelH * k));
+        making_.emplace(Making{key, HouseAdArt::making(*w.ad->creative(), aw, ah, w.page)});
+    }
+    if (!making_->job.make(drawingPerFrame)) return nullptr;
+    auto sprite = fb::Sprite::fromImage(making_->job.take(), 100, {0.5f, 0.5f}, "house-ad");
+    making_.reset();
     if (artCache_.size() >= kArtCacheSize) artCache_.clear();
     artCache_[key] = sprite;
     return sprite;

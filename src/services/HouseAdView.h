@@ -2,11 +2,13 @@
 #include "engine/ads/AdRect.h"
 #include "engine/ads/AdSlot.h"
 #include "engine/core/Component.h"
+#include "engine/image/PictureJob.h"
 #include "engine/render/Sprite.h"
 
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <tuple>
 #include <vector>
 
@@ -22,18 +24,24 @@ namespace services {
 /// never: without an AdsSdk it draws nothing.
 ///
 /// Each ad's UI object is named "Banner", "Interstitial" or "Page" and the close buttons "Close"; the
-/// pictures are made once per ad and size (HouseAdArt), at most one a frame, topmost first, so showing
-/// several ads at once never stalls a frame. Until its picture is made an ad shows a plain card in the
-/// house colours, with its taps and close button already live.
+/// pictures are made once per ad and size (HouseAdArt), one at a time, topmost first, and a picture not
+/// in the cache is drawn in bands of rows, `drawingPerFrame` pixels of drawing a frame, so showing ads
+/// never stalls a frame. Until its picture is made an ad shows a plain card in the house colours, with
+/// its taps and close button already live. The bands are counted in pixels, not time: runs replay alike.
 class HouseAdView : public fb::Component {
     FB_COMPONENT(HouseAdView)
 public:
     /// Above the menus' canvases.
     int sortingOrder = 1000;
+    /// Pixels of drawing (fb::PicturePlan's units) a frame spends on a picture not in the cache: 2 to 3 ms
+    /// on a desktop core, so a frame stays under 16 ms on machines several times slower. The frame that
+    /// writes a picture's plan down (its texts) and the one that keeps it in the cache cost more.
+    int64_t drawingPerFrame = 300000;
 
     HouseAdView() = default;
     /// Copies the settings, not the views (a copy builds its own).
-    HouseAdView(const HouseAdView& o) : Component(o), sortingOrder(o.sortingOrder) {}
+    HouseAdView(const HouseAdView& o)
+        : Component(o), sortingOrder(o.sortingOrder), drawingPerFrame(o.drawingPerFrame) {}
 
     /// After the frame's updates, so shows and hides of this frame are drawn this frame.
     void lateUpdate() override;
@@ -47,6 +55,8 @@ public:
     bool waitingForPictures() const;
     /// Ad pictures made (drawn or read from the PictureCache) since this view began, for tests.
     int picturesMade() const { return picturesMade_; }
+    /// Whether a picture is being drawn in bands now.
+    bool drawingPicture() const { return making_.has_value(); }
 
 protected:
     void reflect(fb::Reflection& r) override;
@@ -69,6 +79,11 @@ private:
         bool shows(const Wanted& w) const;
     };
     using ArtKey = std::tuple<uint64_t, bool, uint32_t, int, int>; ///< ad serial, page, art seed, w, h
+    /// The one picture in the making.
+    struct Making {
+        ArtKey key;
+        fb::PictureJob job;
+    };
 
     std::vector<Wanted> wanted() const;
     fb::GameObject& canvas();
@@ -76,11 +91,13 @@ private:
     void build(const Wanted& w);
     void makeWaitingPictures();
     static ArtKey artKey(const Wanted& w, int pixelW, int pixelH);
-    std::shared_ptr<fb::Sprite> art(const Wanted& w, int pixelW, int pixelH);
+    /// Works on the picture of `w` for this frame; its sprite once made (kept in artCache_), else null.
+    std::shared_ptr<fb::Sprite> makeArt(const Wanted& w);
 
     fb::Ref<fb::GameObject> canvas_;
     std::vector<Shown> shown_;
     std::map<ArtKey, std::shared_ptr<fb::Sprite>> artCache_;
+    std::optional<Making> making_;
     int picturesMade_ = 0;
 };
 

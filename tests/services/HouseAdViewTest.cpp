@@ -153,38 +153,50 @@ TEST(HouseAdView, ItsBannerStaysUpAcrossSceneLoads) {
     EXPECT_EQ(rig.shownNames(), (std::vector<std::string>{"Banner"}));
 }
 
-TEST(HouseAdView, AdsShownTogetherOnAColdCacheGetOnePictureAFrameTopmostFirst) {
+TEST(HouseAdView, AdsShownTogetherOnAColdCacheAreDrawnInBandsOneAtATimeTopmostFirst) {
     fbtest::TempFolder cache("house-ad-cache");
     const char* old = std::getenv("XDG_CACHE_HOME");
     std::string saved = old ? old : "";
     setenv("XDG_CACHE_HOME", cache.path().c_str(), 1);
-    {
-        ViewRig rig;
-        auto pictureOf = [&](fb::GameObject* o) {
-            auto* img = o ? o->getComponent<fb::ui::Image>() : nullptr;
-            return img ? img->sprite : nullptr;
-        };
+    auto pictureOf = [](fb::GameObject* o) {
+        auto* img = o ? o->getComponent<fb::ui::Image>() : nullptr;
+        return img ? img->sprite : nullptr;
+    };
+    auto showAll = [](ViewRig& rig) {
         rig.ads().ShowBannerAd(AdPosition::Top);
         rig.ads().ShowRectBannerAd(AdPosition::BottomRight);
         rig.ads().ShowInterstitialAd();
-        const int before = rig.view().picturesMade();
+    };
+    {
+        ViewRig rig;
+        showAll(rig);
         rig.e->runFrames(1);
         ASSERT_EQ(rig.shownNames(), (std::vector<std::string>{"Banner", "Banner", "Interstitial"}));
-        EXPECT_EQ(rig.view().picturesMade() - before, 1);
         auto shown = rig.view().shownObjects();
         auto card = pictureOf(shown[0]);
         ASSERT_TRUE(card) << "an ad waiting for its picture shows a card, not a hole";
-        EXPECT_EQ(pictureOf(shown[1]), card);
-        EXPECT_NE(pictureOf(shown[2]), card) << "the topmost ad gets the first picture";
-        EXPECT_TRUE(closeButtonOf(shown[2]));
+        for (auto* o : shown)
+            EXPECT_EQ(pictureOf(o), card);
+        EXPECT_TRUE(closeButtonOf(shown[2])) << "the close button is live before the picture";
+        EXPECT_TRUE(rig.view().drawingPicture());
 
+        // Frame by frame: at most one picture a frame, the interstitial first, each over several frames.
+        std::vector<int> madeAt;
         int frames = 1;
-        for (; rig.view().waitingForPictures() && frames < 10; ++frames) {
+        for (; rig.view().waitingForPictures() && frames < 400; ++frames) {
             const int made = rig.view().picturesMade();
             rig.e->runFrames(1);
-            EXPECT_EQ(rig.view().picturesMade() - made, 1) << "frame " << frames;
+            ASSERT_LE(rig.view().picturesMade() - made, 1) << "frame " << frames;
+            if (rig.view().picturesMade() > made) madeAt.push_back(frames);
+            if (madeAt.size() == 1) {
+                EXPECT_NE(pictureOf(shown[2]), card) << "the topmost ad gets the first picture";
+                EXPECT_EQ(pictureOf(shown[0]), card);
+                EXPECT_EQ(pictureOf(shown[1]), card);
+            }
         }
-        EXPECT_EQ(frames, 3);
+        ASSERT_EQ(madeAt.size(), 3u);
+        EXPECT_GT(madeAt[0], 3) << "a full-screen picture is drawn over several frames";
+        EXPECT_FALSE(rig.view().drawingPicture());
         for (auto* o : rig.view().shownObjects()) {
             ASSERT_TRUE(pictureOf(o) && pictureOf(o)->texture);
             EXPECT_NE(pictureOf(o), card);
@@ -199,6 +211,16 @@ TEST(HouseAdView, AdsShownTogetherOnAColdCacheGetOnePictureAFrameTopmostFirst) {
         rig.e->runFrames(1);
         EXPECT_FALSE(rig.view().waitingForPictures());
         EXPECT_EQ(rig.view().picturesMade(), made);
+    }
+    {
+        // A later start reads the kept pictures back, one a frame.
+        ViewRig rig;
+        showAll(rig);
+        int frames = 0;
+        for (; (frames == 0 || rig.view().waitingForPictures()) && frames < 10; ++frames)
+            rig.e->runFrames(1);
+        EXPECT_EQ(frames, 3);
+        EXPECT_EQ(rig.view().picturesMade(), 3);
     }
     if (old)
         setenv("XDG_CACHE_HOME", saved.c_str(), 1);

@@ -99,6 +99,16 @@ Image::Image(int w, int h, Color fill) : w_(std::max(0, w)), h_(std::max(0, h)) 
     if (fill != Color::clear()) this->fill(fill);
 }
 
+void Image::setRowClip(int y0, int y1) {
+    clipY0_ = std::max(0, y0);
+    clipY1_ = std::max(clipY0_, y1);
+}
+
+void Image::clearRowClip() {
+    clipY0_ = 0;
+    clipY1_ = 1 << 30;
+}
+
 Color Image::pixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= w_ || y >= h_) return Color::clear();
     const uint8_t* p = &px_[(static_cast<size_t>(y) * w_ + x) * 4];
@@ -106,7 +116,7 @@ Color Image::pixel(int x, int y) const {
 }
 
 void Image::setPixel(int x, int y, Color c) {
-    if (x < 0 || y < 0 || x >= w_ || y >= h_) return;
+    if (x < 0 || x >= w_ || !rowInClip(y)) return;
     uint8_t* p = &px_[(static_cast<size_t>(y) * w_ + x) * 4];
     p[0] = toByte(c.r);
     p[1] = toByte(c.g);
@@ -115,7 +125,7 @@ void Image::setPixel(int x, int y, Color c) {
 }
 
 void Image::blendPixel(int x, int y, Color c, float coverage) {
-    if (x < 0 || y < 0 || x >= w_ || y >= h_) return;
+    if (x < 0 || x >= w_ || !rowInClip(y)) return;
     float sa = clamp01(c.a * coverage);
     if (sa <= 0) return;
     blendOver(&px_[(static_cast<size_t>(y) * w_ + x) * 4], c, sa);
@@ -123,9 +133,9 @@ void Image::blendPixel(int x, int y, Color c, float coverage) {
 
 template <class F> void Image::shade(float x0, float y0, float x1, float y1, Color c, F cover) {
     int ix0 = std::max(0, static_cast<int>(std::floor(x0))),
-        iy0 = std::max(0, static_cast<int>(std::floor(y0)));
+        iy0 = std::max(rowBegin(), static_cast<int>(std::floor(y0)));
     int ix1 = std::min(w_, static_cast<int>(std::ceil(x1))),
-        iy1 = std::min(h_, static_cast<int>(std::ceil(y1)));
+        iy1 = std::min(rowEnd(), static_cast<int>(std::ceil(y1)));
     for (int y = iy0; y < iy1; ++y) {
         uint8_t* row = &px_[static_cast<size_t>(y) * w_ * 4];
         for (int x = ix0; x < ix1; ++x) {
@@ -139,7 +149,9 @@ template <class F> void Image::shade(float x0, float y0, float x1, float y1, Col
 
 void Image::fill(Color c) {
     const uint8_t v[4] = {toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a)};
-    for (size_t i = 0; i < px_.size(); i += 4)
+    const size_t row = static_cast<size_t>(w_) * 4;
+    for (size_t i = static_cast<size_t>(rowBegin()) * row, end = static_cast<size_t>(rowEnd()) * row; i < end;
+         i += 4)
         std::copy_n(v, 4, &px_[i]);
 }
 
@@ -154,7 +166,7 @@ void Image::fillRect(float x, float y, float w, float h, Color c) {
 void Image::linearGradient(Vec2 a, Vec2 b, Color ca, Color cb) {
     Vec2 d = b - a;
     float l2 = std::max(1e-6f, d.sqrLength());
-    for (int y = 0; y < h_; ++y) {
+    for (int y = rowBegin(); y < rowEnd(); ++y) {
         uint8_t* row = &px_[static_cast<size_t>(y) * w_ * 4];
         for (int x = 0; x < w_; ++x) {
             float t = clamp01(Vec2::dot(Vec2{x + 0.5f, y + 0.5f} - a, d) / l2);
@@ -165,7 +177,7 @@ void Image::linearGradient(Vec2 a, Vec2 b, Color ca, Color cb) {
 }
 
 void Image::radialGradient(Vec2 centre, float radius, Color inner, Color outer) {
-    for (int y = 0; y < h_; ++y) {
+    for (int y = rowBegin(); y < rowEnd(); ++y) {
         uint8_t* row = &px_[static_cast<size_t>(y) * w_ * 4];
         for (int x = 0; x < w_; ++x) {
             float t = clamp01(Vec2::distance({x + 0.5f, y + 0.5f}, centre) / std::max(radius, 1e-3f));
@@ -201,8 +213,8 @@ void Image::shadedDisc(Vec2 c, float r, Color base, float shadow) {
         return clamp01(r - Vec2::distance({px, py}, c) + 0.5f);
     });
     // Dome shading: light from the top-left, darker towards the lower-right rim.
-    for (int y = std::max(0, static_cast<int>(c.y - r - 1)); y < std::min(h_, static_cast<int>(c.y + r + 2));
-         ++y)
+    for (int y = std::max(rowBegin(), static_cast<int>(c.y - r - 1));
+         y < std::min(rowEnd(), static_cast<int>(c.y + r + 2)); ++y)
         for (int x = std::max(0, static_cast<int>(c.x - r - 1));
              x < std::min(w_, static_cast<int>(c.x + r + 2)); ++x) {
             Vec2 p{x + 0.5f, y + 0.5f};
@@ -256,7 +268,8 @@ void Image::strokeRoundedRect(float x, float y, float w, float h, float radius, 
 void Image::gradientRoundedRect(float x, float y, float w, float h, float radius, Color top, Color bottom) {
     float r = std::clamp(radius, 0.0f, std::min(w, h) * 0.5f);
     Vec2 ctr{x + w * 0.5f, y + h * 0.5f}, half{w * 0.5f, h * 0.5f};
-    int iy0 = std::max(0, static_cast<int>(y - 1)), iy1 = std::min(h_, static_cast<int>(y + h + 2));
+    int iy0 = std::max(rowBegin(), static_cast<int>(y - 1)),
+        iy1 = std::min(rowEnd(), static_cast<int>(y + h + 2));
     int ix0 = std::max(0, static_cast<int>(x - 1)), ix1 = std::min(w_, static_cast<int>(x + w + 2));
     for (int py = iy0; py < iy1; ++py) {
         Color c = Color::lerp(top, bottom, clamp01((py + 0.5f - y) / std::max(h, 1.0f)));
@@ -271,9 +284,9 @@ void Image::line(Vec2 a, Vec2 b, float thickness, Color c) {
     float hw = thickness * 0.5f;
     auto cover = [&](float px, float py) { return clamp01(hw - segmentDistance({px, py}, a, b) + 0.5f); };
     int ix0 = std::max(0, static_cast<int>(std::floor(std::min(a.x, b.x) - hw - 1))),
-        iy0 = std::max(0, static_cast<int>(std::floor(std::min(a.y, b.y) - hw - 1)));
+        iy0 = std::max(rowBegin(), static_cast<int>(std::floor(std::min(a.y, b.y) - hw - 1)));
     int ix1 = std::min(w_, static_cast<int>(std::ceil(std::max(a.x, b.x) + hw + 1))),
-        iy1 = std::min(h_, static_cast<int>(std::ceil(std::max(a.y, b.y) + hw + 1)));
+        iy1 = std::min(rowEnd(), static_cast<int>(std::ceil(std::max(a.y, b.y) + hw + 1)));
     if (ix1 <= ix0) return;
     // Along a row the distance to the segment is convex, so the covered pixels form one run around the
     // row's nearest point: walk out from there instead of testing the whole box (long diagonals).
@@ -324,11 +337,11 @@ void Image::fillPolygon(const std::vector<Vec2>& pts, Color c) {
         minX = std::min(minX, p.x);
         maxX = std::max(maxX, p.x);
     }
-    int y0 = std::max(0, static_cast<int>(std::floor(minY))),
-        y1 = std::min(h_, static_cast<int>(std::ceil(maxY)));
+    int y0 = std::max(rowBegin(), static_cast<int>(std::floor(minY))),
+        y1 = std::min(rowEnd(), static_cast<int>(std::ceil(maxY)));
     int x0 = std::max(0, static_cast<int>(std::floor(minX))),
         x1 = std::min(w_, static_cast<int>(std::ceil(maxX)));
-    if (x1 <= x0) return;
+    if (x1 <= x0 || y1 <= y0) return;
     std::vector<float> cover(static_cast<size_t>(x1 - x0));
     constexpr int Sub = 4;
     std::vector<float> xs;
@@ -365,7 +378,7 @@ float Image::valueNoise(float x, float y, uint32_t seed) {
 }
 
 void Image::addNoise(float amount, uint32_t seed) {
-    for (int y = 0; y < h_; ++y)
+    for (int y = rowBegin(); y < rowEnd(); ++y)
         for (int x = 0; x < w_; ++x) {
             uint8_t* p = &px_[(static_cast<size_t>(y) * w_ + x) * 4];
             float n = ((hash(x, y, seed) & 0xffff) / 65535.0f * 2 - 1) * amount * 255;
@@ -417,9 +430,9 @@ private:
 
 void Image::woodGrain(float x, float y, float w, float h, Color light, Color dark, float bandScale,
                       uint32_t seed) {
-    int ix0 = std::max(0, static_cast<int>(x)), iy0 = std::max(0, static_cast<int>(y));
-    int ix1 = std::min(w_, static_cast<int>(x + w)), iy1 = std::min(h_, static_cast<int>(y + h));
-    if (ix1 <= ix0) return;
+    int ix0 = std::max(0, static_cast<int>(x)), iy0 = std::max(rowBegin(), static_cast<int>(y));
+    int ix1 = std::min(w_, static_cast<int>(x + w)), iy1 = std::min(rowEnd(), static_cast<int>(y + h));
+    if (ix1 <= ix0 || iy1 <= iy0) return;
     float s = std::max(bandScale, 1.0f);
     NoiseRow warpRow, fineRow;
     std::vector<float> t(static_cast<size_t>(ix1 - ix0));
@@ -446,7 +459,7 @@ void Image::vignette(float strength) {
     Vec2 c{w_ * 0.5f, h_ * 0.5f};
     float maxD = c.length();
     const Color black(0, 0, 0, 1);
-    for (int y = 0; y < h_; ++y) {
+    for (int y = rowBegin(); y < rowEnd(); ++y) {
         uint8_t* row = &px_[static_cast<size_t>(y) * w_ * 4];
         for (int x = 0; x < w_; ++x) {
             float d = Vec2::distance({x + 0.5f, y + 0.5f}, c) / std::max(maxD, 1.0f);
@@ -457,8 +470,8 @@ void Image::vignette(float strength) {
 }
 
 void Image::blit(const Image& src, int x, int y, Color t) {
-    int sx0 = std::max(0, -x), sy0 = std::max(0, -y);
-    int sx1 = std::min(src.w_, w_ - x), sy1 = std::min(src.h_, h_ - y);
+    int sx0 = std::max(0, -x), sy0 = std::max(0, rowBegin() - y);
+    int sx1 = std::min(src.w_, w_ - x), sy1 = std::min(src.h_, rowEnd() - y);
     for (int sy = sy0; sy < sy1; ++sy) {
         const uint8_t* from = &src.px_[static_cast<size_t>(sy) * src.w_ * 4];
         uint8_t* row = &px_[static_cast<size_t>(y + sy) * w_ * 4];
@@ -471,7 +484,7 @@ void Image::blit(const Image& src, int x, int y, Color t) {
 }
 
 void Image::tint(Color t) {
-    for (int y = 0; y < h_; ++y)
+    for (int y = rowBegin(); y < rowEnd(); ++y)
         for (int x = 0; x < w_; ++x)
             setPixel(x, y, pixel(x, y) * t);
 }

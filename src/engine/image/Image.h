@@ -12,7 +12,10 @@ namespace fb {
 /// Pixel coordinates run from the top-left corner, x right and y down, as in PNG files; a pixel (x, y)
 /// covers [x, x+1) x [y, y+1), so its centre is (x + 0.5, y + 0.5). Shapes take float coordinates and are
 /// antialiased over about one pixel. Every drawing call composites "source over" with the colour's alpha;
-/// everything outside the picture is clipped, so any coordinates are safe.
+/// everything outside the picture (and outside the row clip, when one is set) is clipped, so any
+/// coordinates are safe. Each call works out every pixel from that pixel alone, so the same calls run
+/// band by band under row clips give the very bytes they give run over the whole picture (PicturePlan
+/// draws large pictures that way).
 class Image {
 public:
     /// The version of the drawing primitives' output: bump it whenever a change here alters any pixel
@@ -31,9 +34,15 @@ public:
     uint8_t* data() { return px_.data(); }
     size_t byteSize() const { return px_.size(); }
 
+    /// Limits every drawing call to rows [y0, y1) until clearRowClip(); rows outside keep their bytes.
+    /// Shapes still take the whole picture's coordinates (a vignette is still centred on the picture).
+    /// Copies keep the clip.
+    void setRowClip(int y0, int y1);
+    void clearRowClip();
+
     /// The pixel at (x, y); transparent black outside.
     Color pixel(int x, int y) const;
-    /// Overwrites one pixel (no blending); ignored outside.
+    /// Overwrites one pixel (no blending); ignored outside (the row clip included).
     void setPixel(int x, int y, Color c);
     /// Composites `c` over one pixel with extra coverage 0..1.
     void blendPixel(int x, int y, Color c, float coverage = 1);
@@ -90,7 +99,13 @@ private:
     /// Runs `cover(px, py)` (coverage 0..1 at a pixel centre) for pixels in the clipped box.
     template <class F> void shade(float x0, float y0, float x1, float y1, Color c, F cover);
 
+    /// The rows drawing calls may touch: [rowBegin(), rowEnd()).
+    int rowBegin() const { return clipY0_; }
+    int rowEnd() const { return clipY1_ < h_ ? clipY1_ : h_; }
+    bool rowInClip(int y) const { return y >= clipY0_ && y < rowEnd(); }
+
     int w_ = 0, h_ = 0;
+    int clipY0_ = 0, clipY1_ = 1 << 30;
     std::vector<uint8_t> px_;
 };
 

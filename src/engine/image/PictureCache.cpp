@@ -134,23 +134,33 @@ std::string PictureCache::fileFor(const std::string& name) {
     return dir.empty() ? std::string() : dir + "/" + name + ".picture";
 }
 
-Image PictureCache::get(const std::string& name, uint32_t version, const std::function<Image()>& draw) {
+std::optional<Image> PictureCache::find(const std::string& name, uint32_t version) {
     FB_ASSERT(validName(name), "PictureCache names are file names of letters, digits, '-' and '_'");
     std::string dir = folder();
     if (dir.empty()) {
         last = Outcome::NoCache;
-        return draw();
+        return std::nullopt;
     }
     std::string path = dir + "/" + name + ".picture";
     Image img;
-    Outcome got = read(path, version, img);
-    if (got == Outcome::Read) {
-        last = got;
-        return img;
-    }
-    if (got == Outcome::Damaged) Log::warn("PictureCache: \"" + path + "\" is damaged; it is drawn anew");
-    img = draw();
-    write(dir, path, version, img);
+    last = read(path, version, img);
+    if (last == Outcome::Read) return img;
+    if (last == Outcome::Damaged) Log::warn("PictureCache: \"" + path + "\" is damaged; it is drawn anew");
+    return std::nullopt;
+}
+
+void PictureCache::store(const std::string& name, uint32_t version, const Image& picture) {
+    FB_ASSERT(validName(name), "PictureCache names are file names of letters, digits, '-' and '_'");
+    std::string dir = folder();
+    if (dir.empty()) return;
+    write(dir, dir + "/" + name + ".picture", version, picture);
+}
+
+Image PictureCache::get(const std::string& name, uint32_t version, const std::function<Image()>& draw) {
+    if (std::optional<Image> cached = find(name, version)) return std::move(*cached);
+    Outcome got = last;
+    Image img = draw();
+    if (got != Outcome::NoCache) store(name, version, img);
     last = got;
     return img;
 }

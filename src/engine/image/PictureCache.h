@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace fb {
@@ -26,6 +27,11 @@ public:
     /// it must tell apart everything that changes the picture other than the version (its size, its
     /// variant).
     static Image get(const std::string& name, uint32_t version, const std::function<Image()>& draw);
+    /// get() in two halves, for pictures drawn over several frames (PictureJob): the cached picture
+    /// `name` of `version` when a sound one is there (lastOutcome() tells why not), and the writing of a
+    /// finished one for the next run.
+    static std::optional<Image> find(const std::string& name, uint32_t version);
+    static void store(const std::string& name, uint32_t version, const Image& picture);
 
     /// The folder now in use: $XDG_CACHE_HOME/flickboard, else $HOME/.cache/flickboard; "" (no cache)
     /// when neither variable is set. Read at each call, so tests can point it elsewhere.

@@ -25,7 +25,25 @@ Vec3 toVec(const btVector3& v) {
 /// one delivery the rest waits for the next step.
 constexpr size_t MaxEventsPerDelivery = 10000;
 
+/// Takes `serial` out of `list`; whether it was there.
+bool takeOut(std::vector<uint64_t>& list, uint64_t serial) {
+    auto it = std::find(list.begin(), list.end(), serial);
+    if (it == list.end()) return false;
+    *it = list.back();
+    list.pop_back();
+    return true;
+}
+
 } // namespace
+
+ContactTracker3D::ContactTracker3D() {
+    // Room for a busy step, so that play does not grow the lists a frame at a time.
+    touching_.reserve(64);
+    next_.reserve(64);
+    found_.reserve(128);
+    events_.reserve(64);
+    droppedEnters_.reserve(16);
+}
 
 void ContactTracker3D::collect(btDispatcher& d) {
     found_.clear();
@@ -107,7 +125,7 @@ void ContactTracker3D::collect(btDispatcher& d) {
 
 void ContactTracker3D::dropEvents() {
     for (auto& e : events_)
-        if (e.kind != Kind::TriggerExit) droppedEnters_.insert(e.serial);
+        if (e.kind == Kind::TriggerEnter) droppedEnters_.push_back(e.serial); // only triggers have exits
     events_.clear();
 }
 
@@ -127,7 +145,7 @@ void ContactTracker3D::deliver(const Physics3DWorld* world) {
 void ContactTracker3D::deliverOne(size_t index, const Physics3DWorld* world) {
     Event e = events_[index]; // hooks may grow the queue
     bool enter = e.kind != Kind::TriggerExit;
-    if (!enter && droppedEnters_.erase(e.serial)) return;
+    if (!enter && takeOut(droppedEnters_, e.serial)) return;
     Collider3D* a = nullptr;
     Collider3D* b = nullptr;
     // Hooks of the first side may have taken either collider away.
@@ -137,7 +155,7 @@ void ContactTracker3D::deliverOne(size_t index, const Physics3DWorld* world) {
         return a && b && (!enter || (a->world_ == world && b->world_ == world));
     };
     if (!refresh()) {
-        if (enter) droppedEnters_.insert(e.serial);
+        if (e.kind == Kind::TriggerEnter) droppedEnters_.push_back(e.serial);
         return;
     }
     if (e.kind == Kind::CollisionEnter) {

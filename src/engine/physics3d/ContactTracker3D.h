@@ -4,7 +4,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <unordered_set>
 #include <vector>
 
 class btDispatcher;
@@ -20,10 +19,13 @@ class Physics3DWorld;
 /// A pair begins to touch when its nearest contact point is within EnterSlop and stops once it is farther
 /// than ExitSlop (Bullet's contact breaking distance) or its manifold is gone (a collider left the world);
 /// the gap between the two keeps a resting contact from flickering. Pairs are kept in order of their
-/// colliders' ids, so events come in the same order on every run.
+/// colliders' ids, so events come in the same order on every run. Steady play allocates nothing: every
+/// list keeps its capacity from step to step.
 class ContactTracker3D {
 public:
     static constexpr float EnterSlop = 0.001f, ExitSlop = 0.02f;
+
+    ContactTracker3D();
 
     /// Reads the manifolds after a step and queues the pairs that began or ended.
     void collect(btDispatcher& dispatcher);
@@ -62,7 +64,9 @@ private:
     std::vector<Touch> next_; ///< scratch, kept to spare an allocation per step
     std::vector<Found> found_;
     std::vector<Event> events_;
-    std::unordered_set<uint64_t> droppedEnters_; ///< pairs whose enter was not delivered: nor is their exit
+    /// Serials of trigger pairs whose enter was not delivered: nor is their exit. A few at most (a pair is
+    /// dropped when a collider leaves before its enter is heard, or at a scene change), so a flat list.
+    std::vector<uint64_t> droppedEnters_;
     uint64_t nextSerial_ = 1;
 };
 

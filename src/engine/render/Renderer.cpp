@@ -2,8 +2,6 @@
 
 #include "engine/core/GameObject.h"
 
-#include <vector>
-
 namespace fb {
 
 Material& Renderer::material() {
@@ -20,11 +18,13 @@ void Renderer::reflect(Reflection& r) {
 }
 
 void setRenderersEnabled(GameObject* object, bool on) {
+    // Walked in place, with no list made: the soccer screens call this every frame. Enabling a renderer
+    // changes no hierarchy, so the walk is safe.
     if (!object) return;
-    std::vector<Renderer*> renderers;
-    object->getComponentsInChildren(renderers, true);
-    for (Renderer* r : renderers)
-        r->setEnabled(on);
+    for (const auto& c : object->components())
+        if (auto* r = dynamic_cast<Renderer*>(c.get()); r && c->alive()) r->setEnabled(on);
+    for (const auto& ch : object->children())
+        if (ch->alive()) setRenderersEnabled(ch.get(), on);
 }
 
 } // namespace fb

@@ -1,9 +1,10 @@
-// Steady play allocates nothing: the carrom match against the computer, warmed up, then counted over
-// frames of idle play and of a shot in motion. This program replaces the global allocation functions to
-// count what the main thread asks for while counting is on; FB_ALLOC_TRACE=1 prints each counted
-// allocation's call stack.
+// Steady play allocates nothing: the carrom match against the computer and the disc soccer match, warmed
+// up, then counted over frames of idle play and of a shot in motion. This program replaces the global
+// allocation functions to count what the main thread asks for while counting is on; FB_ALLOC_TRACE=1 prints
+// each counted allocation's call stack.
 #include "carrom/CarromFixture.h"
 #include "engine/audio/AudioSystem.h"
+#include "soccer/SoccerFixture.h"
 
 #include <execinfo.h>
 #include <gtest/gtest.h>
@@ -150,6 +151,55 @@ TEST_F(FrameAllocation, FramesOfAShotInMotionAllocateNothing) {
         sounds += p.frame >= firstCounted ? 1 : 0;
     EXPECT_GT(sounds, 0) << "the counted frames play the touches' sounds";
     EXPECT_EQ(during, 0) << "allocations in 90 frames of a shot in motion (FB_ALLOC_TRACE=1 shows where)";
+}
+
+// The soccer match is counted over its fixed steps (the components' fixedUpdate, the Bullet step, contact
+// tracking and delivery), run one by one: its frames also run display code that still allocates (the
+// selection rings' renderers are gathered into a fresh list each frame).
+
+/// The soccer match against the computer, its opening formation settled: the player's turn.
+soccertest::Match settledSoccerMatch() {
+    soccertest::Match m = soccertest::Match::open();
+    m.settle();
+    return m;
+}
+
+TEST_F(FrameAllocation, IdleFixedStepsOfTheSoccerMatchAllocateNothing) {
+    soccertest::Match m = settledSoccerMatch();
+    m.e().runFrames(120);
+    Count c;
+    for (int i = 0; i < 300; ++i)
+        m.e().runFixedStep();
+    EXPECT_EQ(c.now(), 0) << "allocations in 300 idle fixed steps (FB_ALLOC_TRACE=1 shows where)";
+}
+
+TEST_F(FrameAllocation, FixedStepsOfASoccerShotIntoTheBallAllocateNothing) {
+    // A unit driven hard at the ball: it strikes it, and the ball and units bounce off walls and posts.
+    auto shoot = [](const soccertest::Match& m) {
+        fb::Vec3 away = (m.pos("PlayerUnit-4") - m.ball().transform().position()).normalized() * 3.0f;
+        m.shoot("PlayerUnit-4", {away.x, away.y, 0});
+    };
+    auto steps = [](const soccertest::Match& m, int n) {
+        for (int i = 0; i < n; ++i)
+            m.e().runFixedStep();
+    };
+    // Warm-up: one shot played out, then the scene opens again and the counted shot is the second, so the
+    // contact lists have grown to a shot's size.
+    soccertest::Match m = settledSoccerMatch();
+    shoot(m);
+    steps(m, 300);
+    m.e().device().random().seed(7);
+    m.e().openScene(0);
+    m.settle();
+    ASSERT_LT(m.ballBody().velocity().length(), 1e-3f) << "the ball waits for the shot";
+    const fb::Vec3 ballAt = m.ball().transform().position();
+    shoot(m);
+    Count c;
+    steps(m, 150);
+    long during = c.now();
+    EXPECT_GT(fb::Vec3::distance(m.ball().transform().position(), ballAt), 1.0f)
+        << "the unit struck the ball";
+    EXPECT_EQ(during, 0) << "allocations in 150 fixed steps of a shot (FB_ALLOC_TRACE=1 shows where)";
 }
 
 } // namespace
