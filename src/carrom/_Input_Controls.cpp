@@ -15,6 +15,8 @@
 #include "engine/render/RenderFields.h"
 #include "kit/AimDrawing.h"
 #include "kit/DragShot.h"
+#include "kit/FineTurn.h"
+#include "kit/SteadyAim.h"
 
 #include <algorithm>
 #include <cmath>
@@ -56,6 +58,14 @@ void _Input_Controls::awake() {
 void _Input_Controls::start() {
     if (auto* pc = _Play_Controls::instance.get())
         if (auto* s = pc->Striker.get()) striker = s->getComponent<_ball_disc>();
+    steadyAim = kit::steadyAimOn(profile());
+}
+
+fb::Vec3 _Input_Controls::aimPointer() {
+    if (!steadyAim) return mousePositon;
+    const double now = time().unscaledTime();
+    if (input().mouseButton(0)) history_.record(now, mousePositon);
+    return history_.at(now, mousePositon);
 }
 
 kit::AimLines _Input_Controls::lines() const {
@@ -101,9 +111,10 @@ void _Input_Controls::update() {
 
     if (input().mouseButtonDown(0)) press();
     _ball_disc* disc = striker.get();
+    const fb::Vec3 pointer = preparingHit ? aimPointer() : mousePositon;
     if (input().mouseButton(0) && preparingHit) {
-        hitPower = kit::dragPower(MouseStartPosition.xy(), mousePositon.xy(), maxPower);
-        hitDirection = (MouseStartPosition - mousePositon).xy();
+        hitPower = kit::dragPower(MouseStartPosition.xy(), pointer.xy(), maxPower);
+        hitDirection = kit::fineTurned((MouseStartPosition - pointer).xy());
         if (disc)
             MinDistancetoCancelHit = fb::Vec2::distance(disc->transform().position().xy(), LineBAckward.xy());
     }
@@ -116,9 +127,9 @@ void _Input_Controls::update() {
     }
     if (preparingHit && disc) {
         fb::Vec3 s = disc->transform().position();
-        dri = s - mousePositon;
+        dri = kit::fineTurned(s - pointer);
         if (auto* dir = disc->Direction.get()) dir->transform().lookAt(dri);
-        float reach = fb::Vec2::distance(mousePositon.xy(), s.xy());
+        float reach = fb::Vec2::distance(pointer.xy(), s.xy());
         kit::AimEnds ends = kit::drawAim(lines(), s.xy(), kit::aimUnit(hitDirection), reach, 0.17f);
         LineForward = ends.forward;
         LineBAckward = ends.backward;
@@ -140,6 +151,7 @@ void _Input_Controls::press() {
     placement(false);
     setActive(PlyerTurnEffect, false);
     preparingHit = true;
+    history_.clear();
     hitPower = 0;
     hitDirection = {};
     // Nothing is drawn yet: until the pointer moves the back line ends at the striker, so a tap cancels.
@@ -158,6 +170,7 @@ void _Input_Controls::release() {
         return;
     }
     shoot(hitDirection, hitPower);
+    kit::resetFineTurn();
 }
 
 void _Input_Controls::shoot(fb::Vec2 direction, float power) {

@@ -7,6 +7,7 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
 #include "kit/DragShot.h"
+#include "kit/SteadyAim.h"
 
 #include <memory>
 
@@ -36,6 +37,13 @@ class _Brk_Pnt_Black;
 ///   comes back, the timer keeps running), otherwise the shot (collider on, `ColliderEnabled`, timer
 ///   halted, `HitBall`, `canHit` false);
 /// - the aim visuals follow the pointer (kit/AimDrawing.h).
+///
+/// With `steadyAim` (the stored "SteadyAim", read at start) every held frame's pointer is kept
+/// (kit::SteadyAim) and the power, the direction, the cancel distance and the drawing all use the pointer
+/// as it stood 60 ms of game time earlier, so the jerk of a lifting finger does not move the shot; the
+/// release shoots what was drawn last. The live fine-turn control (kit::FineTurn, shown only with the
+/// setting on) turns `hitDirection` and the drawn aim by its offset, and is reset by each drag shot.
+/// With the setting off nothing of this runs.
 ///
 /// A press is not taken while the board manager's striker glide is running (the placement that a cancel
 /// would switch on could otherwise hold the striker short of its base line for ever), nor when the UI
@@ -89,6 +97,8 @@ public:
     bool IstimeFinish = false;
     /// The striker's body component, taken from the board manager's `Striker` at start.
     fb::Ref<_ball_disc> striker;
+    /// Shots take the drag as it stood kit::SteadyAim::Delay before; from "SteadyAim" at start.
+    bool steadyAim = false;
 
     static constexpr float CancelDistance = kit::DragCancelDistance;
 
@@ -115,6 +125,10 @@ private:
     void shoot(fb::Vec2 direction, float power);
     void placement(bool on);
     bool againstComputerOnBlack() const;
+    /// The pointer the aim is measured from: this frame's, or with steadyAim the delayed one.
+    fb::Vec3 aimPointer();
+
+    kit::SteadyAim history_;
 };
 
 } // namespace carrom

@@ -7,8 +7,10 @@
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/physics2d/Rigidbody2D.h"
+#include "engine/replay/ReplayRecorder.h"
 #include "kit/AimDrawing.h"
 #include "kit/DragShot.h"
+#include "kit/FineTurn.h"
 
 #include <algorithm>
 #include <cmath>
@@ -63,6 +65,10 @@ void CourseShot::showAim(bool on) {
     lines.show(on);
 }
 
+void CourseShot::start() {
+    steadyAim = kit::steadyAimOn(profile());
+}
+
 void CourseShot::update() {
     _Game_Manager* gm = gameManager.get();
     if (!gm) return;
@@ -79,6 +85,7 @@ void CourseShot::update() {
                     gm->players[static_cast<size_t>(shooter_)].sunkBall || gm->curHole != hole_;
         if (sunk || allAtRest()) {
             shotRunning = false;
+            fb::ReplayRecorder::shotAtRest(engine());
             if (!sunk && gm->isMultiplayer && gm->curPlayerTurn == shooter_) gm->NextPlayerTurn();
         }
     }
@@ -92,6 +99,7 @@ void CourseShot::update() {
         fb::Vec3 at = ball->transform().position();
         if (fb::Vec2::distance(pointer.xy(), at.xy()) <= pressRadius) {
             preparingHit = true;
+            history_.clear();
             MouseStartPosition = pointer;
             hitPower = 0;
             hitDirection = {};
@@ -105,15 +113,24 @@ void CourseShot::update() {
         showAim(false);
         return;
     }
+    // With steady aim the drag is measured from the pointer as it stood a moment ago (kit/SteadyAim.h).
+    if (preparingHit && steadyAim) {
+        const double now = time().unscaledTime();
+        if (input().mouseButton(0)) history_.record(now, pointer);
+        pointer = history_.at(now, pointer);
+    }
     if (preparingHit && input().mouseButton(0)) {
         hitPower = kit::dragPower(MouseStartPosition.xy(), pointer.xy(), maxPower);
-        hitDirection = (MouseStartPosition - pointer).xy();
+        hitDirection = kit::fineTurned((MouseStartPosition - pointer).xy());
         MinDistancetoCancelHit = fb::Vec2::distance(ball->transform().position().xy(), backEnd_.xy());
     }
     if (preparingHit && input().mouseButtonUp(0)) {
         preparingHit = false;
         showAim(false);
-        if (!kit::dragCancels(MinDistancetoCancelHit)) fire(hitDirection.normalized(), hitPower);
+        if (!kit::dragCancels(MinDistancetoCancelHit)) {
+            fire(hitDirection.normalized(), hitPower);
+            kit::resetFineTurn();
+        }
         hitPower = 0;
     }
     if (preparingHit && ball) {
@@ -142,6 +159,7 @@ void CourseShot::fire(fb::Vec2 direction, float power) {
     }
     shooter_ = id;
     shotRunning = true;
+    fb::ReplayRecorder::shotStarted(engine());
     gm->ballBody.shoot(*body, direction, power);
 }
 

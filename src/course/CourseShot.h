@@ -4,6 +4,7 @@
 #include "engine/math/Vec2.h"
 #include "engine/math/Vec3.h"
 #include "engine/render/LineRenderer.h"
+#include "kit/SteadyAim.h"
 
 #include <vector>
 
@@ -24,6 +25,11 @@ class _Game_Manager;
 ///
 /// How fast a rolling ball slows depends on what lies under it: `fairwayDrag` on the fairway, tee and
 /// green, `roughDrag` in the rough, `sandDrag` in a bunker.
+///
+/// With `steadyAim` (the stored "SteadyAim", read at start) the power, the direction, the cancel and the
+/// drawn aim use the pointer as it stood 60 ms of game time earlier (kit::SteadyAim), so a lifting finger
+/// does not move the shot, and the live fine-turn control (kit::FineTurn) turns the aim by its offset
+/// until the drag shot it turned is away. With the setting off nothing of this runs.
 class CourseShot : public fb::Component {
     FB_COMPONENT(CourseShot)
 public:
@@ -55,7 +61,10 @@ public:
     float MinDistancetoCancelHit = 0;
     /// A shot is rolling.
     bool shotRunning = false;
+    /// Shots take the drag as it stood kit::SteadyAim::Delay before; from "SteadyAim" at start.
+    bool steadyAim = false;
 
+    void start() override;
     void update() override;
     void fixedUpdate() override;
 
@@ -78,6 +87,7 @@ private:
     int hole_ = 0;
     int shooter_ = -1;
     fb::Vec3 backEnd_;
+    kit::SteadyAim history_;
 };
 
 } // namespace course

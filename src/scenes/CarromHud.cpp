@@ -15,9 +15,11 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Widgets.h"
+#include "kit/FineTurn.h"
 #include "kit/MenuArt.h"
 #include "kit/MenuKit.h"
 #include "kit/ReplayButtons.h"
+#include "kit/SteadyAim.h"
 
 namespace scenes::hud {
 
@@ -378,6 +380,17 @@ Hud build(Engine& e, bool ai, bool tutorial) {
     ui.Other_Player_Queen = black.queen;
     ui.CounterAssets = &counter;
     ui.StandardCarromAssets = &standard;
+    // Steady aim's fine-turn, on the right of the device player's card: under the board, clear of the
+    // name, the counts and the slider.
+    if (kit::steadyAimOn(e.profile()))
+        kit::addFineTurn(*white.card, {.anchor = Centre,
+                                       .minus = {272, -40},
+                                       .plus = {436, -40},
+                                       .value = {354, 60},
+                                       .buttonSize = {140, 100},
+                                       .valueSize = {290, 56},
+                                       .fontSize = 40,
+                                       .caption = "AIM"});
     bind(kit::button(*black.card, "ExitButton", "EXIT", Centre, {415, 0}, {170, 110}, w::ButtonStyle::Danger,
                      44),
          ui, "ShowExit");

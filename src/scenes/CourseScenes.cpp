@@ -29,9 +29,12 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Widgets.h"
+#include "kit/FineTurn.h"
 #include "kit/MenuArt.h"
 #include "kit/MenuKit.h"
 #include "kit/PanelKit.h"
+#include "kit/ReplayButtons.h"
+#include "kit/SteadyAim.h"
 #include "services/StoredKeys.h"
 
 namespace scenes {
@@ -236,6 +239,8 @@ fb::TextMesh& nameTag(Engine& e, GameObject& parent, int i) {
 void buildHud(Engine& e, _Game_UI& ui, const std::string& courseTitle) {
     auto& canvas = w::canvas(e, "Canvas").gameObject();
     auto& top = kit::edgeBar(canvas, "TopBar", true, 150);
+    // Instant replay under the top bar on the right, clear of the course's frame.
+    kit::addReplayButtons(canvas, {0.5f, 1}, {210, -215});
     top.addComponent<fb::ui::Image>().color = pal::withAlpha(pal::shade(pal::Navy, 0.8f), 0.85f);
     auto& menuBtn =
         kit::button(top, "MenuButton", "MENU", {0, 0.5f}, {110, 0}, {180, 90}, Style::Secondary, 36);
@@ -272,6 +277,17 @@ void buildHud(Engine& e, _Game_UI& ui, const std::string& courseTitle) {
     fill.raycastTarget = false;
     ui.powerBar = &fill;
     w::text(canvas, "PowerLabel", "POWER", {0.5f, 0}, {0, 135}, {300, 44}, 30, pal::TextMuted);
+    // Steady aim's fine-turn: its buttons at the ends of the power bar, its offset beside the label, all
+    // under the course.
+    if (kit::steadyAimOn(e.profile()))
+        kit::addFineTurn(canvas, {.anchor = {0.5f, 0},
+                                  .minus = {-450, 62},
+                                  .plus = {450, 62},
+                                  .value = {300, 136},
+                                  .buttonSize = {150, 100},
+                                  .valueSize = {200, 34},
+                                  .fontSize = 30,
+                                  .caption = "AIM"});
 
     auto& pop =
         kit::shadowText(canvas, "HoleScoreText", "", {0.5f, 0.5f}, {0, 260}, {1000, 170}, 130, pal::Gold, 8);
@@ -297,6 +313,7 @@ void buildHud(Engine& e, _Game_UI& ui, const std::string& courseTitle) {
         row.setActive(false);
     }
     w::text(*board.card, "Footer", "Fewest strokes wins", {0.5f, 0}, {0, 70}, {820, 50}, 34, pal::Cream);
+    kit::watchMatchButton(*board.card, {0.5f, 0}, {0, 160}, {560, 100});
     board.root->setActive(false);
 }
 

@@ -7,6 +7,7 @@
 #include "kit/MenuArt.h"
 #include "kit/MenuKit.h"
 #include "kit/PanelKit.h"
+#include "kit/SteadyAim.h"
 #include "scenes/MenuScene.h"
 #include "services/BalanceLabel.h"
 #include "services/StoredKeys.h"
@@ -204,7 +205,7 @@ void settingsGroup(Context& c, fb::GameObject& groups, services::_Sound_player& 
     auto& g = kit::stretched(groups, "SettingsGroup");
     c.menu.GroupPanel.push_back(&g);
     kit::shadowText(g, "Title", "SETTINGS", {0.5f, 1}, {0, -100}, {900, 110}, 76, pal::Gold, 6);
-    auto& card = w::panel(g, "Card", {0.5f, 1}, {0, -640}, {940, 860}, pal::withAlpha(pal::Navy, 0.9f));
+    auto& card = w::panel(g, "Card", {0.5f, 1}, {0, -710}, {940, 1000}, pal::withAlpha(pal::Navy, 0.9f));
     auto& body = card.gameObject();
 
     kit::boldText(body, "SoundHeader", "SOUND", {0.5f, 1}, {0, -80}, {800, 60}, 40, pal::TextMuted);
@@ -230,6 +231,16 @@ void settingsGroup(Context& c, fb::GameObject& groups, services::_Sound_player& 
         b.onClick.addListener(kit::clickSound);
         b.onClick.addOp(c.menu, "SetMatchTime", nlohmann::json::array({times[i]}));
     }
+    kit::boldText(body, "AimHeader", "AIM", {0.5f, 1}, {0, -640}, {800, 60}, 40, pal::TextMuted);
+    auto& aim = w::toggle(body, "SteadyAimToggle", "STEADY AIM", {0.5f, 1}, {-210, -730}, {400, 84},
+                          kit::steadyAimOn(c.engine.profile()));
+    w::text(body, "SteadyAimNote", "Lifting your finger leaves the aim alone; fine-turn under the board",
+            {0.5f, 1}, {230, -730}, {400, 100}, 30, pal::Cream, fb::TextAnchor::MiddleLeft);
+    fb::Engine* engine = &c.engine;
+    aim.onValueChanged.addListener([engine](const bool& on) {
+        kit::clickSound();
+        kit::setSteadyAim(engine->profile(), on);
+    });
     auto& restart = kit::button(body, "RestartButton", "RESTART GAME", {0.5f, 0}, {0, 110}, {700, 124},
                                 Style::Danger, 48);
     restart.onClick.addListener(kit::clickSound);

@@ -6,11 +6,15 @@
 #include "engine/physics3d/BoxCollider.h"
 #include "engine/render/Palette.h"
 #include "engine/render/TextMesh.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"
 #include "kit/EconomyArt.h"
+#include "kit/FineTurn.h"
 #include "kit/MenuKit.h"
+#include "kit/ReplayButtons.h"
+#include "kit/SteadyAim.h"
 #include "soccer/AimArt.h"
 #include "soccer/FormationManager.h"
 #include "soccer/GameController.h"
@@ -285,6 +289,22 @@ void addPauseControls(Engine& e, PauseManager& pm, GameController& gc, bool tour
     plane.setActive(false);
     pm.pausePlane = &plane;
     pm.formationPlane = &addFormationPicker(e, cam);
+    // Instant replay at the top left, under the score board, where the pause button's row has room.
+    kit::addReplayButtons(w::canvas(e, "ReplayCanvas", 6).gameObject(), {0, 1}, {185, -262});
+    // Steady aim's fine-turn along the bottom edge: its buttons in the corners beside the near goal and
+    // its offset under the goal, over the wall where no unit can stand; on a canvas under the match
+    // display's, whose panels cover it.
+    if (kit::steadyAimOn(e.profile())) {
+        GameObject& canvas = w::canvas(e, "FineTurnCanvas", 5).gameObject();
+        kit::addFineTurn(canvas, {.anchor = {0.5f, 0},
+                                  .minus = {-445, 54},
+                                  .plus = {445, 54},
+                                  .value = {0, 25},
+                                  .buttonSize = {150, 92},
+                                  .valueSize = {200, 38},
+                                  .fontSize = 32,
+                                  .caption = "AIM"});
+    }
 }
 
 /// The shoot-out's extras: every kick goes at the positive-X goal, so the "Player" side's trigger moves
@@ -323,6 +343,8 @@ void addPenaltyParts(Engine& e, GameObject& ref) {
 /// kicker under it reaches the pitch.
 void addTutorialParts(Engine& e, GameController& gc, MatchExit& exit) {
     if (GameObject* card = e.find("Canvas/ScoreCard")) card->setActive(false);
+    // The hint card stands where steady aim's fine-turn would be; the first kick goes without it.
+    if (GameObject* fine = e.find("FineTurnCanvas")) fine->setActive(false);
     GameObject* canvas = e.find("Canvas");
     FB_ASSERT(canvas, "build the match display before the tutorial panels");
     auto& hint = w::panel(*canvas, "Toturial", {0.5f, 0}, {0, 190}, {1000, 300}, pal::PanelEdge);

@@ -23,6 +23,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Widgets.h"
 #include "kit/MenuKit.h"
+#include "kit/ReplayButtons.h"
 #include "services/StoredKeys.h"
 #include "soccer/AIOpponent.h"
 #include "soccer/AIPlayer.h"
@@ -410,6 +411,7 @@ Hud addHud(Engine& e, GameController& gc, MatchExit& exit) {
     cont.onClick.addOp(exit, "continueTournament");
     h.continueButton = &cont.gameObject();
     addSummary(e, *m.card);
+    kit::watchMatchButton(*m.root, {0.5f, 0.5f}, {0, 760}, {560, 100});
     // Shown first when the match has ended, so the summary reads the final counts.
     m.root->setActive(false);
     (void)gc;

@@ -152,6 +152,15 @@ inline constexpr std::string_view IsMultiplayer = "IsMultiplayer";
 /// it with default 0.
 inline constexpr std::string_view PlayerCount = "PlayerCount";
 
+// --- Aim ---
+
+/// 1 when steady aim is on (int): a shot takes the drag as it stood 60 ms before the finger lifted, and
+/// the match screens show the fine-turn control. Written by the main menu's settings toggle. Read with
+/// default 0 (off) by that toggle, the carrom striker's aim (carrom::_Input_Controls), the course ball's
+/// (course::CourseShot), the soccer disc's (soccer::player) and the match screens that add the fine-turn
+/// control (all through kit::steadyAimOn).
+inline constexpr std::string_view SteadyAim = "SteadyAim";
+
 // --- Composed keys: a prefix plus a decimal index ---
 
 /// The first part of a composed key. It is not a key itself: only `indexed` makes a stored name from it.

@@ -4,6 +4,7 @@
 #include "engine/log/Log.h"
 #include "engine/physics3d/Physics3D.h"
 #include "engine/render/Renderer.h"
+#include "kit/FineTurn.h"
 #include "services/StoredKeys.h"
 #include "soccer/GameController.h"
 #include "soccer/TeamsManager.h"
@@ -39,6 +40,7 @@ void player::start() {
     rig = gameObject().getComponent<fb::Rigidbody>();
     if (gameController) gamecontroller = gameController->getComponent<GameController>();
     if (!rig) fb::Log::warn("player on \"" + gameObject().name() + "\" has no Rigidbody; it cannot shoot");
+    steadyAim = kit::steadyAimOn(profile());
 }
 
 bool player::sideToMove() const {
@@ -61,17 +63,27 @@ void player::hideAimDisplay() {
     fb::setRenderersEnabled(aimArrowBody.get(), false);
 }
 
+void player::onPointerDown() {
+    history_.clear();
+}
+
 void player::onPointerDrag() {
     if (gamecontroller && gamecontroller->IsToturial && gamecontroller->Toturial)
         gamecontroller->Toturial->setActive(false);
     if (!canShoot || !sideToMove() || !helperBegin) return;
     fb::Vec3 unit = transform().position();
     fb::Vec3 finger = helperBegin->transform().position();
+    if (steadyAim) {
+        // The finger as it stood a moment ago: the lift's own jerk does not move the shot.
+        const double now = time().unscaledTime();
+        history_.record(now, finger);
+        finger = history_.at(now, finger);
+    }
     currentDistance = (finger - unit).length();
     safeDistance = currentDistance <= GC::maxDistance ? currentDistance : GC::maxDistance;
     pwr = std::fabs(safeDistance * 9);
-    aimDisplay();
-    fb::Vec3 toFinger = currentDistance > 0 ? (finger - unit) / currentDistance : fb::Vec3{};
+    showAim(kit::fineTurned(finger - unit));
+    fb::Vec3 toFinger = currentDistance > 0 ? kit::fineTurned((finger - unit) / currentDistance) : fb::Vec3{};
     if (helperEnd) {
         fb::Vec3 p = unit - toFinger * currentDistance;
         helperEnd->transform().setPosition({p.x, p.y, -0.5f});
@@ -80,6 +92,11 @@ void player::onPointerDrag() {
 }
 
 void player::aimDisplay() {
+    fb::Vec3 unit = transform().position();
+    showAim(helperBegin ? helperBegin->transform().position() - unit : fb::Vec3{});
+}
+
+void player::showAim(fb::Vec3 d) {
     if (currentDistance < MinDrag) {
         hideAimDisplay();
         return;
@@ -90,7 +107,6 @@ void player::aimDisplay() {
     fb::Vec3 unit = transform().position();
     if (arrowPlane) arrowPlane->transform().setPosition(unit + fb::Vec3{0, 0, 0.03f});
     if (shootCircle) shootCircle->transform().setPosition(unit + fb::Vec3{0, 0, 0.05f});
-    fb::Vec3 d = helperBegin ? helperBegin->transform().position() - unit : fb::Vec3{};
     float a = fb::Vec3::angle(d, transform().forward());
     float b = fb::Vec3::angle(d, transform().right());
     float angle = a > 90 ? b : -b;
@@ -128,6 +144,7 @@ void player::onPointerUp() {
         fb::Log::info("<b>Exit here...</b>");
         return;
     }
+    history_.clear();
     fb::Log::info("currentDistance: " + std::to_string(currentDistance));
     if (currentDistance < MinDrag) {
         hideAimDisplay();
@@ -139,6 +156,7 @@ void player::onPointerUp() {
     fb::Vec3 force = releaseForce();
     fb::Log::info("shoot power: " + std::to_string(force.length()));
     if (rig) rig->addForce(force, fb::ForceMode::Impulse);
+    kit::resetFineTurn();
     bool strong = force.length() > 15;
     if (GC::gameMode == 0 || (GC::gameMode == 1 && tag() == "Player")) {
         (strong ? GC::playerShoots : GC::playerPasses) += 1;

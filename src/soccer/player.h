@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/math/Vec3.h"
 #include "engine/physics3d/Rigidbody.h"
+#include "kit/SteadyAim.h"
 
 namespace soccer {
 
@@ -19,6 +20,12 @@ class GameController;
 /// units are): the plate's angle is measured against those two directions.
 ///
 /// `canShoot` is shared by every human unit and set by the controller at each turn change.
+///
+/// With `steadyAim` (the stored "SteadyAim", read at start) each drag frame's finger point is kept
+/// (kit::SteadyAim) and the distance, power, direction and aim display use the point as it stood 60 ms
+/// of game time earlier, so the release shoots what was drawn last and the lift does not move it. The
+/// live fine-turn control (kit::FineTurn) turns the direction and the display by its offset and is reset
+/// by the shot. With the setting off nothing of this runs.
 class player : public fb::Component {
     FB_COMPONENT(player)
 public:
@@ -39,6 +46,8 @@ public:
     float safeDistance = 0;
     float pwr = 0.1f;
     fb::Vec3 shootDirectionVector{};
+    /// Shots take the drag as it stood kit::SteadyAim::Delay before; from "SteadyAim" at start.
+    bool steadyAim = false;
     fb::Ref<fb::Rigidbody> rig;
     fb::Ref<GameController> gamecontroller;
 
@@ -46,10 +55,12 @@ public:
     void start() override;
     /// The selection ring.
     void update() override;
+    /// A new drag: the kept drag path is dropped.
+    void onPointerDown() override;
     void onPointerDrag() override;
     void onPointerUp() override;
 
-    /// The aim display for the current drag.
+    /// The aim display for the finger marker where it is now.
     void aimDisplay();
     void hideAimDisplay();
     /// The force a release would apply now (before it is applied); for tests and the log.
@@ -62,6 +73,10 @@ private:
     bool sideToMove() const;
     /// The team attribute vector index ("PlayerFlag" or "Player2Flag") of the side to move, or -1.
     int movingTeam() const;
+    /// The aim display along `d`, from the unit towards the (measured) finger.
+    void showAim(fb::Vec3 d);
+
+    kit::SteadyAim history_;
 };
 
 } // namespace soccer
