@@ -32,13 +32,13 @@ void ReplayButtons::reflect(fb::Reflection& r) {
     r.op("Slow", this, &ReplayButtons::Slow);
 }
 
-ReplayButtons& addReplayButtons(fb::GameObject& canvas, fb::Vec2 anchor, fb::Vec2 pos) {
+ReplayButtons& addReplayButtons(fb::GameObject& canvas, fb::Vec2 anchor, fb::Vec2 pos, bool stacked) {
     fb::Engine& e = canvas.engine();
     fb::GameObject& holder = e.create("ReplayButtons", &canvas);
     auto& rt = holder.addComponent<fb::ui::RectTransform>();
     rt.anchorMin = rt.anchorMax = anchor;
     rt.anchoredPosition = pos;
-    rt.sizeDelta = {330, 70};
+    rt.sizeDelta = stacked ? fb::Vec2{190, 160} : fb::Vec2{330, 70};
     auto& self = holder.addComponent<ReplayButtons>();
     fb::GameObject& row = e.create("Row", &holder);
     auto& rrt = row.addComponent<fb::ui::RectTransform>();
@@ -46,9 +46,13 @@ ReplayButtons& addReplayButtons(fb::GameObject& canvas, fb::Vec2 anchor, fb::Vec
     rrt.anchorMax = {1, 1};
     rrt.sizeDelta = {0, 0};
     auto& replay =
-        w::button(row, "Replay", "REPLAY", {0, 0.5f}, {95, 0}, {190, 70}, w::ButtonStyle::Secondary);
+        stacked
+            ? w::button(row, "Replay", "REPLAY", {0.5f, 1}, {0, -35}, {190, 70}, w::ButtonStyle::Secondary)
+            : w::button(row, "Replay", "REPLAY", {0, 0.5f}, {95, 0}, {190, 70}, w::ButtonStyle::Secondary);
     replay.onClick.addOp(self, "Replay");
-    auto& slow = w::button(row, "Slow", "SLOW", {1, 0.5f}, {-65, 0}, {130, 70}, w::ButtonStyle::Plain);
+    auto& slow = stacked
+                     ? w::button(row, "Slow", "SLOW", {0.5f, 0}, {0, 35}, {150, 70}, w::ButtonStyle::Plain)
+                     : w::button(row, "Slow", "SLOW", {1, 0.5f}, {-65, 0}, {130, 70}, w::ButtonStyle::Plain);
     slow.onClick.addOp(self, "Slow");
     for (auto* b : {&replay, &slow})
         if (auto* t = b->gameObject().findChild("Text"))

@@ -26,8 +26,9 @@ protected:
     void reflect(fb::Reflection& r) override;
 };
 
-/// Adds the buttons to a match screen's canvas, their row centred at `pos` from `anchor`.
-ReplayButtons& addReplayButtons(fb::GameObject& canvas, fb::Vec2 anchor, fb::Vec2 pos);
+/// Adds the buttons to a match screen's canvas, centred at `pos` from `anchor`: side by side, or one above
+/// the other when `stacked` (for a narrow margin).
+ReplayButtons& addReplayButtons(fb::GameObject& canvas, fb::Vec2 anchor, fb::Vec2 pos, bool stacked = false);
 
 /// "WATCH THE MATCH": plays the whole match so far again, then comes back (for result panels).
 fb::ui::Button& watchMatchButton(fb::GameObject& parent, fb::Vec2 anchor, fb::Vec2 pos, fb::Vec2 size);

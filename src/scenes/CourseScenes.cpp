@@ -239,8 +239,8 @@ fb::TextMesh& nameTag(Engine& e, GameObject& parent, int i) {
 void buildHud(Engine& e, _Game_UI& ui, const std::string& courseTitle) {
     auto& canvas = w::canvas(e, "Canvas").gameObject();
     auto& top = kit::edgeBar(canvas, "TopBar", true, 150);
-    // Instant replay under the top bar on the right, clear of the course's frame.
-    kit::addReplayButtons(canvas, {0.5f, 1}, {210, -215});
+    // Instant replay in the right margin beside the course's frame, clear of the turn and stroke texts.
+    kit::addReplayButtons(canvas, {1, 1}, {-105, -430}, true);
     top.addComponent<fb::ui::Image>().color = pal::withAlpha(pal::shade(pal::Navy, 0.8f), 0.85f);
     auto& menuBtn =
         kit::button(top, "MenuButton", "MENU", {0, 0.5f}, {110, 0}, {180, 90}, Style::Secondary, 36);

@@ -100,35 +100,37 @@ TEST_P(ReplayOfAMatch, PlaysTheSameAsTheLiveRunInThisProcessAndAnother) {
 INSTANTIATE_TEST_SUITE_P(EveryGame, ReplayOfAMatch, ::testing::Values(0, 1, 2),
                          [](const auto& info) { return std::string(matches()[info.param].name); });
 
-/// The carrom golden match split after its second shot has come to rest: the steps before and after.
-std::pair<json, json> carromAfterSecondShot() {
-    const json all = readJson("tests/carrom/scenarios/full_match_against_computer.json");
+/// A match script split after its `waits`-th wait (a shot has come to rest by then): before and after.
+std::pair<json, json> splitAfterWait(const json& all, int waits) {
     json head = json::array(), tail = json::array();
-    int waits = 0;
+    int seen = 0;
     for (const auto& s : all) {
-        (waits < 2 ? head : tail).push_back(s);
-        if (s.contains("wait")) ++waits;
+        (seen < waits ? head : tail).push_back(s);
+        if (s.contains("wait")) ++seen;
     }
     return {head, tail};
 }
 
+/// Plays `head`, then `middle`, then `tail` and dumps the scene.
+fbtest::ScenarioRun playWith(const json& head, const json& middle, const json& tail) {
+    fbtest::TempFolder dir("instant");
+    json script = head;
+    for (const auto& s : middle)
+        script.push_back(s);
+    for (const auto& s : tail)
+        script.push_back(s);
+    script.push_back({{"dump", "scene"}});
+    std::ofstream(dir.file("s.json")) << script.dump();
+    return fbtest::runGame("--profile '" + dir.file("p.db") + "' --seed 2 --script '" + dir.file("s.json") +
+                           "'");
+}
+
 // Watching the last shot again (slow or not) or the whole match so far leaves the match exactly where
 // it stood: the same match played on without the replay ends in the same scene and profile.
-TEST(InstantReplay, LeavesTheMatchExactlyWhereItStood) {
-    const auto [head, tail] = carromAfterSecondShot();
-    auto run = [&](const json& middle) {
-        fbtest::TempFolder dir("instant");
-        json script = head;
-        for (const auto& s : middle)
-            script.push_back(s);
-        for (const auto& s : tail)
-            script.push_back(s);
-        script.push_back({{"dump", "scene"}});
-        std::ofstream(dir.file("s.json")) << script.dump();
-        return fbtest::runGame("--profile '" + dir.file("p.db") + "' --seed 2 --script '" +
-                               dir.file("s.json") + "'");
-    };
-    const fbtest::ScenarioRun plain = run(json::array({{{"frames", 2}}}));
+TEST(InstantReplay, LeavesTheCarromMatchExactlyWhereItStood) {
+    const auto [head, tail] =
+        splitAfterWait(readJson("tests/carrom/scenarios/full_match_against_computer.json"), 2);
+    const fbtest::ScenarioRun plain = playWith(head, json::array({{{"frames", 2}}}), tail);
     ASSERT_EQ(plain.status, 0) << plain.err;
     const struct {
         const char* what;
@@ -148,13 +150,39 @@ TEST(InstantReplay, LeavesTheMatchExactlyWhereItStood) {
                       {{"replay_ends", 30}}})},
     };
     for (const auto& c : cases) {
-        const fbtest::ScenarioRun watched = run(c.steps);
+        const fbtest::ScenarioRun watched = playWith(head, c.steps, tail);
         ASSERT_EQ(watched.status, 0) << c.what << ": " << watched.err;
         EXPECT_TRUE(watched.scene() == plain.scene()) << c.what << ": the scene differs";
         EXPECT_EQ(watched.profiles(), plain.profiles()) << c.what;
         EXPECT_EQ(watched.gets("_Play_Controls.NoOfWhiteDiscPocked"),
                   plain.gets("_Play_Controls.NoOfWhiteDiscPocked"))
             << c.what;
+    }
+}
+
+// The soccer match and the course have their REPLAY button too, and come back the same.
+TEST(InstantReplay, LeavesSoccerAndTheCourseExactlyWhereTheyStood) {
+    const struct {
+        const char* what;
+        json script;
+        int waits;
+        const char* button;
+    } cases[] = {
+        {"soccer",
+         before(readJson("tests/soccer/scenarios/match_vs_computer.json"),
+                {{"click", "AdsManager/HouseAds/Interstitial/Close"}}),
+         3, "ReplayCanvas/ReplayButtons/Row/Replay"},
+        {"course", courseRound(), 2, "Canvas/ReplayButtons/Row/Slow"},
+    };
+    for (const auto& c : cases) {
+        const auto [head, tail] = splitAfterWait(c.script, c.waits);
+        const fbtest::ScenarioRun plain = playWith(head, json::array({{{"frames", 2}}}), tail);
+        ASSERT_EQ(plain.status, 0) << c.what << ": " << plain.err;
+        const fbtest::ScenarioRun watched =
+            playWith(head, json::array({{{"click", c.button}}, {{"replay_ends", 60}}}), tail);
+        ASSERT_EQ(watched.status, 0) << c.what << ": " << watched.err;
+        EXPECT_TRUE(watched.scene() == plain.scene()) << c.what << ": the scene differs";
+        EXPECT_EQ(watched.profiles(), plain.profiles()) << c.what;
     }
 }
 
