@@ -108,7 +108,8 @@ GameObject& button3d(Engine& e, GameObject& parent, const std::string& name, con
     b.addComponent<fb::BoxCollider>().setSize({w, h, 0.1f});
     meshObject(b, fb::Mesh::plane(w, h), flat(face), order);
     GameObject& t = e.create("Label", &b);
-    t.transform().setLocalPosition({0, 0, -0.02f});
+    // A tenth of a unit in front of the face: less is lost in the depth buffer's rounding at this distance.
+    t.transform().setLocalPosition({0, 0, -0.1f});
     t.transform().setLocalRotation(fb::Quat::identity());
     auto& tm = t.addComponent<fb::TextMesh>();
     tm.text = label;
