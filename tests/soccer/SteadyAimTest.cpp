@@ -1,6 +1,7 @@
 // Steady aim on the soccer disc, through the real pointer, finger marker, aim and physics: the lift's
 // jitter, the setting off as it always played, and the fine-turn control.
 #include "SoccerFixture.h"
+#include "support/SteadyAimChecks.h"
 
 #include "engine/ui/Button.h"
 #include "kit/FineTurn.h"
@@ -12,6 +13,9 @@
 namespace soccertest {
 namespace {
 
+using fbtest::steady::Ending;
+using fbtest::steady::Shot;
+
 const std::string Unit = "PlayerUnit-4";
 /// Pulled back towards the own goal and to the side.
 const fb::Vec3 Pull{-1.6f, 0.5f, 0};
@@ -19,25 +23,7 @@ const fb::Vec3 Pull{-1.6f, 0.5f, 0};
 const std::vector<fb::Vec3> Jitter = {{0.05f, 0, 0}, {0.015f, 0.048f, 0}, {-0.05f, 0, 0}};
 constexpr int PullFrames = 6, HoldFrames = 6;
 
-enum class Ending {
-    Held,     ///< held still where the pull ended, then lifted there
-    Jittered, ///< held, then the last three frames jitter, then lifted
-    Straight, ///< pulled straight to the jitter's second last point, then on to its last, and lifted
-};
-
-struct Shot {
-    fb::Vec3 velocity;  ///< the unit's, at the end of the release frame
-    fb::Vec3 drawn;     ///< the aim plate's own x axis on the last held frame
-    fb::Vec2 screenDir; ///< `velocity` as a direction on the screen
-    int stepsAfter = 0; ///< the fine-turn's steps once the shot is away
-};
-
-float degreesBetween(fb::Vec2 a, fb::Vec2 b) {
-    return static_cast<float>(std::atan2(a.x * b.y - a.y * b.x, fb::Vec2::dot(a, b)) * 180.0 /
-                              3.14159265358979);
-}
-
-Shot play(bool steady, Ending ending, int turnSteps = 0) {
+Shot play(bool steady, Ending ending, int turnSteps) {
     std::map<std::string, int> keys;
     if (steady) keys[std::string(services::keys::SteadyAim)] = 1;
     Match m = Match::open(keys);
@@ -87,45 +73,13 @@ Shot play(bool steady, Ending ending, int turnSteps = 0) {
 }
 
 TEST(SoccerSteadyAim, TheLiftsJitterMovesTheShotOnlyWithTheSettingOff) {
-    const Shot reference = play(false, Ending::Held);
-    ASSERT_GT(reference.velocity.length(), 1);
-    struct Row {
-        const char* what;
-        bool steady;
-        Ending ending;
-        Ending sameAs; ///< bit for bit, with the setting off
-    } rows[] = {
-        {"off: only the finger's last points count, as they always did", false, Ending::Jittered,
-         Ending::Straight},
-        {"on: the jitter is ignored", true, Ending::Jittered, Ending::Held},
-        {"on: a still finger shoots as with the setting off", true, Ending::Held, Ending::Held},
-    };
-    for (const auto& r : rows) {
-        const Shot s = play(r.steady, r.ending);
-        const Shot same = r.sameAs == Ending::Held ? reference : play(false, r.sameAs);
-        EXPECT_EQ(s.velocity.x, same.velocity.x) << r.what;
-        EXPECT_EQ(s.velocity.y, same.velocity.y) << r.what;
-        EXPECT_EQ(s.velocity.z, same.velocity.z) << r.what;
-        EXPECT_NEAR(degreesBetween(s.drawn.xy(), s.velocity.xy()), 0, 1e-2)
-            << r.what << ": what is drawn is shot";
-    }
-    const Shot off = play(false, Ending::Jittered);
-    EXPECT_GT(std::fabs(degreesBetween(off.velocity.xy(), reference.velocity.xy())), 1)
-        << "the jitter moves today's shot, so the rows above tell the cases apart";
+    fbtest::steady::jitterMovesTheShotOnlyWithTheSettingOff(
+        play, {.drawnDegrees = 1e-2f, .screenDegreesPerStep = 0.05f, .jitterMovesDegrees = 1});
 }
 
 TEST(SoccerSteadyAim, EachFineTurnStepTurnsTheShotAQuarterDegreeClockwiseAndTheShotResetsIt) {
-    const Shot straight = play(true, Ending::Held);
-    for (int steps : {1, 4, -2}) {
-        const Shot s = play(true, Ending::Jittered, steps);
-        EXPECT_NEAR(degreesBetween(s.velocity.xy(), straight.velocity.xy()), steps * 0.25f, 2e-3) << steps;
-        EXPECT_NEAR(s.velocity.length(), straight.velocity.length(), 1e-5f * straight.velocity.length());
-        // The camera looks down at a slant, so a turn on the pitch is a little more or less on the screen.
-        EXPECT_NEAR(degreesBetween(s.screenDir, straight.screenDir), steps * 0.25f, 0.05f * std::abs(steps))
-            << "clockwise on the screen for +";
-        EXPECT_NEAR(degreesBetween(s.drawn.xy(), s.velocity.xy()), 0, 1e-2) << "the drawn aim is turned too";
-        EXPECT_EQ(s.stepsAfter, 0) << "the shot resets the control";
-    }
+    fbtest::steady::eachFineTurnStepTurnsTheShotAQuarterDegree(
+        play, {.drawnDegrees = 1e-2f, .screenDegreesPerStep = 0.05f, .jitterMovesDegrees = 1});
 }
 
 } // namespace
