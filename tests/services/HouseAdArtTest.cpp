@@ -2,6 +2,7 @@
 
 #include "engine/image/PictureCache.h"
 #include "engine/log/Log.h"
+#include "support/CacheFolder.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -18,25 +19,7 @@ using fb::ads::HouseAd;
 using services::HouseAdArt;
 
 /// Points the picture cache at a fresh folder for one test.
-struct ArtCache : ::testing::Test {
-    fbtest::TempFolder dir{"house-ad-art"};
-    std::string saved;
-    bool had = false;
-    void SetUp() override {
-        if (const char* x = std::getenv("XDG_CACHE_HOME")) {
-            had = true;
-            saved = x;
-        }
-        setenv("XDG_CACHE_HOME", dir.path().c_str(), 1);
-        fb::Log::setConsoleLevel(fb::Log::Level::Off);
-    }
-    void TearDown() override {
-        if (had)
-            setenv("XDG_CACHE_HOME", saved.c_str(), 1);
-        else
-            unsetenv("XDG_CACHE_HOME");
-    }
-};
+struct ArtCache : fbtest::CacheFolderTest {};
 
 HouseAd adOf(HouseAd::Game game, AdFormat format, uint32_t seed) {
     HouseAd ad;

@@ -1,5 +1,6 @@
 #include "engine/image/PictureCache.h"
 #include "engine/log/Log.h"
+#include "support/CacheFolder.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -17,26 +18,8 @@ using fb::PictureCache;
 using Outcome = fb::PictureCache::Outcome;
 
 /// Points the cache at a fresh folder for one test and restores the environment after.
-struct CacheFolder : ::testing::Test {
-    fbtest::TempFolder dir{"picture-cache"};
-    std::string saved;
-    bool had = false;
+struct CacheFolder : fbtest::CacheFolderTest {
     int draws = 0;
-    void SetUp() override {
-        if (const char* x = std::getenv("XDG_CACHE_HOME")) {
-            had = true;
-            saved = x;
-        }
-        setenv("XDG_CACHE_HOME", dir.path().c_str(), 1);
-        fb::Log::setConsoleLevel(fb::Log::Level::Off);
-        fb::Log::clear();
-    }
-    void TearDown() override {
-        if (had)
-            setenv("XDG_CACHE_HOME", saved.c_str(), 1);
-        else
-            unsetenv("XDG_CACHE_HOME");
-    }
     Image picture() {
         ++draws;
         Image img(37, 21, Color(0.2f, 0.4f, 0.6f, 1));

@@ -2,6 +2,7 @@
 #include "engine/image/PictureCache.h"
 #include "engine/image/PictureJob.h"
 #include "engine/log/Log.h"
+#include "support/CacheFolder.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -103,25 +104,8 @@ TEST(PicturePlan, ACallsWorkIsItsBoxInTheRowsSoABudgetCutsBandsOfAboutThatWork) 
     EXPECT_LE(calls, static_cast<int>(total / 1000) + 2);
 }
 
-struct JobCache : ::testing::Test {
-    fbtest::TempFolder dir{"picture-job"};
-    std::string saved;
-    bool had = false;
+struct JobCache : fbtest::CacheFolderTest {
     int plans = 0;
-    void SetUp() override {
-        if (const char* x = std::getenv("XDG_CACHE_HOME")) {
-            had = true;
-            saved = x;
-        }
-        setenv("XDG_CACHE_HOME", dir.path().c_str(), 1);
-        fb::Log::setConsoleLevel(fb::Log::Level::Off);
-    }
-    void TearDown() override {
-        if (had)
-            setenv("XDG_CACHE_HOME", saved.c_str(), 1);
-        else
-            unsetenv("XDG_CACHE_HOME");
-    }
     fb::PictureJob job() {
         return fb::PictureJob("Test-job", 2, [this] {
             ++plans;
