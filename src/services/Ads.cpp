@@ -39,6 +39,11 @@ fb::ads::AdSize Ads::rectBannerSize(int screenWidth, int screenHeight) {
     return {300, 250};
 }
 
+bool Ads::heldForReplay() const {
+    // An instant replay plays the match again: what it asks of the ads was asked already.
+    return engine().persistentHeld();
+}
+
 void Ads::debugLog(const std::string& line) const {
     if (ShowDebugLogs) fb::Log::info(line);
 }
@@ -151,6 +156,7 @@ void Ads::InitializeAnalytics() {
 // --- Requests -----------------------------------------------------------------------------------------
 
 void Ads::RequestBanner(AdPosition position) {
+    if (heldForReplay()) return;
     if (adsRemoved()) return;
     if (myBannerView) {
         myBannerView->destroy();
@@ -184,6 +190,7 @@ void Ads::RequestBanner(AdPosition position) {
 }
 
 void Ads::RequestRectBanner() {
+    if (heldForReplay()) return;
     fb::Log::info("rect banner ad requested...");
     if (adsRemoved()) return;
     if (myRectBannerView) {
@@ -218,6 +225,7 @@ void Ads::RequestRectBanner() {
 }
 
 void Ads::RequestInterstitial() {
+    if (heldForReplay()) return;
     if (adsRemoved()) return;
     if (myInterstitialAd2) {
         myInterstitialAd2->destroy();
@@ -255,6 +263,7 @@ void Ads::handleInterstitialClosed() {
 // --- Shows and hides ----------------------------------------------------------------------------------
 
 void Ads::ShowBannerAd(AdPosition bannerAdPosition) {
+    if (heldForReplay()) return;
     if (adsRemoved()) return;
     isBannerVisible = true;
     if (myBannerView) {
@@ -264,11 +273,13 @@ void Ads::ShowBannerAd(AdPosition bannerAdPosition) {
 }
 
 void Ads::HideBannerAd() {
+    if (heldForReplay()) return;
     isBannerVisible = false;
     if (myBannerView) myBannerView->hide();
 }
 
 void Ads::ShowRectBannerAd(AdPosition RectPosition) {
+    if (heldForReplay()) return;
     if (adsRemoved()) return;
     if (myRectBannerView) {
         myRectBannerView->setPosition(RectPosition);
@@ -277,11 +288,13 @@ void Ads::ShowRectBannerAd(AdPosition RectPosition) {
 }
 
 void Ads::HideRectBannerAd() {
+    if (heldForReplay()) return;
     isRectBannerAdVisible = false;
     if (myRectBannerView) myRectBannerView->hide();
 }
 
 void Ads::ShowInterstitialAd() {
+    if (heldForReplay()) return;
     if (adsRemoved()) return;
     if (myInterstitialAd2 && myInterstitialAd2->isLoaded()) {
         myInterstitialAd2->show();
@@ -292,6 +305,7 @@ void Ads::ShowInterstitialAd() {
 }
 
 void Ads::ShowBannerBottom() {
+    if (heldForReplay()) return;
     isBannerVisible = true;
     if (myBannerView) {
         myBannerView->setPosition(AdPosition::Bottom);
@@ -300,6 +314,7 @@ void Ads::ShowBannerBottom() {
 }
 
 void Ads::LogEvent(std::string message) {
+    if (heldForReplay()) return;
     try {
         engine().system<fb::analytics::Analytics>().logEvent(message);
     } catch (const std::exception& e) {

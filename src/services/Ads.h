@@ -133,6 +133,8 @@ private:
     void debugLog(const std::string& line) const;
     /// Destroys every ad this manager holds.
     void takeDown();
+    /// While an instant replay plays the match again, requests are ignored (they were made already).
+    bool heldForReplay() const;
 
     float sinceRemoveAdsCheck_ = 0;
 };

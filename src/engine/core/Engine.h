@@ -148,6 +148,8 @@ public:
     /// While held, the components of objects that live across scenes get no fixedUpdate, update or
     /// lateUpdate (an instant replay plays the match again without them moving on twice).
     void holdPersistent(bool hold) { holdPersistent_ = hold; }
+    /// Whether they are held: services that live across scenes take no requests meanwhile.
+    bool persistentHeld() const { return holdPersistent_; }
 
     // --- Services ---
     Time& time() { return time_; }

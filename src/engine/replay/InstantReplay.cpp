@@ -125,6 +125,8 @@ void InstantReplay::finish() {
     strip_.remove(engine_);
     quiet(true);
     if (player_.frame() < back_) player_.runTo(back_);
+    // What came after the last frame (a tap waiting in the queue, a screen change) is fed as it was.
+    player_.feedDue();
     quiet(false);
     if (livesProfile_) engine_.swapProfile(std::move(livesProfile_));
     engine_.device().restoreOverrides(deviceWas_);

@@ -30,8 +30,12 @@ Canvas* UiSystem::canvasOf(const GameObject& o) {
 void UiSystem::collect(std::vector<Visit>& out) const {
     out.clear();
     std::vector<Canvas*> canvases;
+    // While an instant replay plays the match again, what lives across scenes (the ads' screens) is
+    // neither shown nor touched: the match meets the taps it met when it was played.
+    const Scene* held = engine_.persistentHeld() ? &engine_.persistentScene() : nullptr;
     engine_.forEachObject([&](GameObject& o) {
         if (!o.activeInHierarchy()) return;
+        if (held && o.scene() == held) return;
         if (auto* c = o.getComponent<Canvas>(); c && c->enabled() && !(o.parent() && canvasOf(*o.parent())))
             canvases.push_back(c);
     });
