@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <mutex>
 
@@ -87,10 +88,21 @@ std::shared_ptr<fb::Texture> AimArt::roundFace(const std::shared_ptr<fb::Texture
     if (slot) return slot;
     fb::Image img = square->image();
     const float cx = img.width() / 2.0f, cy = img.height() / 2.0f, r = std::min(cx, cy);
+    // Well inside the edge a pixel keeps all of its alpha and well outside none, so only the pixels within
+    // a margin of the one-pixel edge are worked out in full (the bytes are those the full pass gives).
+    const float inner2 = (r - 1.01f) * (r - 1.01f), outer2 = (r + 0.01f) * (r + 0.01f);
+    uint8_t* px = img.data();
     for (int y = 0; y < img.height(); ++y)
         for (int x = 0; x < img.width(); ++x) {
-            float d = std::hypot(static_cast<float>(x) + 0.5f - cx, static_cast<float>(y) + 0.5f - cy);
-            float keep = std::clamp(r - d, 0.0f, 1.0f);
+            float dx = static_cast<float>(x) + 0.5f - cx, dy = static_cast<float>(y) + 0.5f - cy;
+            float d2 = dx * dx + dy * dy;
+            if (r > 1.01f && d2 < inner2) continue;
+            if (d2 > outer2) {
+                px[(static_cast<size_t>(y) * static_cast<size_t>(img.width()) + static_cast<size_t>(x)) * 4 +
+                   3] = 0;
+                continue;
+            }
+            float keep = std::clamp(r - std::hypot(dx, dy), 0.0f, 1.0f);
             fb::Color c = img.pixel(x, y);
             c.a *= keep;
             img.setPixel(x, y, c);

@@ -1,5 +1,6 @@
 #include "soccer/SoccerArt.h"
 
+#include "engine/core/Assert.h"
 #include "engine/log/Log.h"
 #include "engine/math/Vec3.h"
 #include "engine/render/Palette.h"
@@ -156,14 +157,17 @@ void paintSurface(Image& img, const PitchSpace& s, int field, const FieldStyle& 
                                  SoccerArt::PlaneWidth * SoccerArt::PlaneWidth) /
                        2;
     std::vector<Color> grid(static_cast<size_t>(gw) * static_cast<size_t>(gh));
-    for (int gy = 0; gy < gh; ++gy) {
-        float wy = SoccerArt::PlaneWidth / 2 - (static_cast<float>(gy * step) + 0.5f) / s.sy;
-        for (int gx = 0; gx < gw; ++gx) {
-            float wx = (static_cast<float>(gx * step) + 0.5f) / s.sx - SoccerArt::PlaneLength / 2;
-            float edge = 1 - vignette * smooth(0.6f, 1.05f, std::sqrt(wx * wx + wy * wy) / diag);
-            grid[static_cast<size_t>(gy * gw + gx)] = mul(groundAt(field, st, wx, wy), edge);
+    // The ground is the costly part (several octaves of noise a sample): worked out in bands of rows.
+    art::inBands(gh, int64_t{gw} * gh * 16, [&](int from, int to) {
+        for (int gy = from; gy < to; ++gy) {
+            float wy = SoccerArt::PlaneWidth / 2 - (static_cast<float>(gy * step) + 0.5f) / s.sy;
+            for (int gx = 0; gx < gw; ++gx) {
+                float wx = (static_cast<float>(gx * step) + 0.5f) / s.sx - SoccerArt::PlaneLength / 2;
+                float edge = 1 - vignette * smooth(0.6f, 1.05f, std::sqrt(wx * wx + wy * wy) / diag);
+                grid[static_cast<size_t>(gy * gw + gx)] = mul(groundAt(field, st, wx, wy), edge);
+            }
         }
-    }
+    });
     // The grain repeats every 256 pixels (over four units), far too fine a noise for the repeat to show.
     const float grain = (field == 2 ? 0.09f : 0.05f) * (step > 1 ? 1.0f : 0.4f);
     const bool sparkles = field == 3 && step > 1;
@@ -174,36 +178,39 @@ void paintSurface(Image& img, const PitchSpace& s, int field, const FieldStyle& 
                             ? -1
                             : 1 + (static_cast<float>(h & 0xffffu) / 65535.0f - 0.5f) * grain;
     }
-    std::vector<Color> row(static_cast<size_t>(gw));
     const float inv = 1.0f / static_cast<float>(step);
-    uint8_t* px = img.data();
     auto byte = [](float v) { return static_cast<uint8_t>(std::min(v, 1.0f) * 255 + 0.5f); };
-    for (int y = 0; y < img.height(); ++y) {
-        int gy = y / step;
-        float ty = static_cast<float>(y - gy * step) * inv;
-        for (int gx = 0; gx < gw; ++gx)
-            row[static_cast<size_t>(gx)] = Color::lerp(grid[static_cast<size_t>(gy * gw + gx)],
-                                                       grid[static_cast<size_t>((gy + 1) * gw + gx)], ty);
-        const float* grainRow = &grainTable[static_cast<size_t>(y & 255) * 256];
-        for (int x = 0; x < img.width(); ++x, px += 4) {
-            int gx = x / step;
-            float tx = static_cast<float>(x - gx * step) * inv;
-            const Color& c0 = row[static_cast<size_t>(gx)];
-            const Color& c1 = row[static_cast<size_t>(gx + 1)];
-            float f = grainRow[x & 255];
-            float r = c0.r + (c1.r - c0.r) * tx, g = c0.g + (c1.g - c0.g) * tx, b = c0.b + (c1.b - c0.b) * tx;
-            if (f < 0) {
-                r += (1 - r) * 0.6f;
-                g += (1 - g) * 0.6f;
-                b += (1 - b) * 0.6f;
-                f = 1;
+    art::inBands(img.height(), int64_t{img.width()} * img.height(), [&](int from, int to) {
+        std::vector<Color> row(static_cast<size_t>(gw));
+        uint8_t* px = img.data() + static_cast<size_t>(from) * static_cast<size_t>(img.width()) * 4;
+        for (int y = from; y < to; ++y) {
+            int gy = y / step;
+            float ty = static_cast<float>(y - gy * step) * inv;
+            for (int gx = 0; gx < gw; ++gx)
+                row[static_cast<size_t>(gx)] = Color::lerp(grid[static_cast<size_t>(gy * gw + gx)],
+                                                           grid[static_cast<size_t>((gy + 1) * gw + gx)], ty);
+            const float* grainRow = &grainTable[static_cast<size_t>(y & 255) * 256];
+            for (int x = 0; x < img.width(); ++x, px += 4) {
+                int gx = x / step;
+                float tx = static_cast<float>(x - gx * step) * inv;
+                const Color& c0 = row[static_cast<size_t>(gx)];
+                const Color& c1 = row[static_cast<size_t>(gx + 1)];
+                float f = grainRow[x & 255];
+                float r = c0.r + (c1.r - c0.r) * tx, g = c0.g + (c1.g - c0.g) * tx,
+                      b = c0.b + (c1.b - c0.b) * tx;
+                if (f < 0) {
+                    r += (1 - r) * 0.6f;
+                    g += (1 - g) * 0.6f;
+                    b += (1 - b) * 0.6f;
+                    f = 1;
+                }
+                px[0] = byte(r * f);
+                px[1] = byte(g * f);
+                px[2] = byte(b * f);
+                px[3] = 255;
             }
-            px[0] = byte(r * f);
-            px[1] = byte(g * f);
-            px[2] = byte(b * f);
-            px[3] = 255;
         }
-    }
+    });
 }
 
 /// Footprints scuffed into the beach sand.
@@ -298,8 +305,6 @@ void paintMarkings(Image& img, const PitchSpace& s, Color col, float width) {
     }
 }
 
-/// Composites `src` over `dst` through the coverage (alpha) of `mask`.
-
 // --- Ball panels -------------------------------------------------------------------------------------
 
 /// Panel colour of the ball in direction d (unit vector, ball coordinates): the twelve pentagons sit on
@@ -365,13 +370,110 @@ Image SoccerArt::drawPitch(int field, int width, int height) {
     return img;
 }
 
+namespace {
+
+Image drawFieldIcon(int field) {
+    constexpr int w = 320, h = 200, frame = 8;
+    Image img(w, h);
+    img.fillRoundedRect(3, 5, w - 4, h - 4, 22, Color(0, 0, 0, 0.3f));
+    img.gradientRoundedRect(0, 0, w - 2, h - 4, 22, pal::GoldLight, pal::GoldDark);
+    Image inner = SoccerArt::drawPitch(field, w - 2 * frame - 2, h - 2 * frame - 4);
+    Image mask(w, h);
+    mask.fillRoundedRect(frame, frame, static_cast<float>(inner.width()), static_cast<float>(inner.height()),
+                         15, Color::white());
+    Image placed(w, h);
+    placed.blit(inner, frame, frame);
+    blitMasked(img, placed, mask);
+    img.strokeRoundedRect(frame, frame, static_cast<float>(inner.width()), static_cast<float>(inner.height()),
+                          15, 2, pal::withAlpha(pal::WoodFrameDark, 0.6f));
+    return img;
+}
+
+Image drawGoalNet() {
+    constexpr int px = 256, cells = 8;
+    constexpr float cell = static_cast<float>(px) / cells;
+    Image img(px, px);
+    for (int y = 0; y < px; ++y)
+        for (int x = 0; x < px; ++x) {
+            float fx = static_cast<float>(x) + 0.5f, fy = static_cast<float>(y) + 0.5f;
+            // Diamond meshes: two families of diagonal cords, periodic over the texture.
+            float d1 = std::fabs(std::remainder(fx + fy, cell)) / std::sqrt(2.0f);
+            float d2 = std::fabs(std::remainder(fx - fy, cell)) / std::sqrt(2.0f);
+            float cord = std::max(clamp01(1.9f - d1), clamp01(1.9f - d2));
+            float knot = clamp01(3.2f - std::hypot(std::min(d1, d2) * 1.4f, std::max(d1, d2) * 0.5f));
+            float a = std::max(cord * 0.9f, knot);
+            img.setPixel(x, y, Color(0.97f, 0.98f, 1.0f, a));
+        }
+    return img;
+}
+
+Image drawBallTexture() {
+    constexpr int w = 512, h = 256;
+    Image img(w, h);
+    // Mesh::sphere puts (u, v) at (sin(pi v) cos(2 pi u), cos(pi v), sin(pi v) sin(2 pi u)).
+    for (int y = 0; y < h; ++y) {
+        float phi = Pi * (static_cast<float>(y) + 0.5f) / h;
+        for (int x = 0; x < w; ++x) {
+            float th = 2 * Pi * (static_cast<float>(x) + 0.5f) / w;
+            img.setPixel(
+                x, y, ballPanel({std::sin(phi) * std::cos(th), std::cos(phi), std::sin(phi) * std::sin(th)}));
+        }
+    }
+    return img;
+}
+
+} // namespace
+
+Image SoccerArt::drawPicture(Picture which, int field) {
+    switch (which) {
+    case Picture::Pitch:
+        return drawPitch(field, PitchPixelsWide, PitchPixelsHigh);
+    case Picture::FieldIcon:
+        return drawFieldIcon(checkedField(field));
+    case Picture::GoalNet:
+        return drawGoalNet();
+    case Picture::Ball:
+        return drawBallTexture();
+    case Picture::BallTop:
+        return drawBall(128);
+    }
+    FB_ASSERT(false, "SoccerArt::drawPicture: give it one of the Picture values");
+    return {};
+}
+
+Image SoccerArt::picture(Picture which, int field) {
+    std::string name;
+    switch (which) {
+    case Picture::Pitch:
+        field = checkedField(field);
+        name = "SoccerPitch" + std::to_string(field) + "-" + std::to_string(PitchPixelsWide) + "x" +
+               std::to_string(PitchPixelsHigh);
+        break;
+    case Picture::FieldIcon:
+        field = checkedField(field);
+        name = "SoccerFieldIcon" + std::to_string(field);
+        break;
+    case Picture::GoalNet:
+        name = "SoccerGoalNet";
+        break;
+    case Picture::Ball:
+        name = "SoccerBall";
+        break;
+    case Picture::BallTop:
+        name = "SoccerBallTop";
+        break;
+    }
+    FB_ASSERT(!name.empty(), "SoccerArt::picture: give it one of the Picture values");
+    return art::cached(name, [&] { return drawPicture(which, field); });
+}
+
 std::shared_ptr<fb::Texture> SoccerArt::pitch(int field) {
     field = checkedField(field);
     static std::array<std::once_flag, FieldCount> once;
     static std::array<std::shared_ptr<fb::Texture>, FieldCount> pitches;
     auto i = static_cast<size_t>(field);
     std::call_once(once[i], [&] {
-        pitches[i] = fb::Texture::create(drawPitch(field, PitchPixelsWide, PitchPixelsHigh),
+        pitches[i] = fb::Texture::create(picture(Picture::Pitch, field),
                                          std::string("SoccerPitch-") + fieldStyles()[i].name);
         pitches[i]->mipmaps = true;
     });
@@ -384,21 +486,7 @@ std::shared_ptr<fb::Sprite> SoccerArt::fieldIcon(int field) {
     static std::array<std::shared_ptr<fb::Sprite>, FieldCount> icons;
     auto i = static_cast<size_t>(field);
     std::call_once(once[i], [&] {
-        constexpr int w = 320, h = 200, frame = 8;
-        Image img(w, h);
-        img.fillRoundedRect(3, 5, w - 4, h - 4, 22, Color(0, 0, 0, 0.3f));
-        img.gradientRoundedRect(0, 0, w - 2, h - 4, 22, pal::GoldLight, pal::GoldDark);
-        Image inner = drawPitch(field, w - 2 * frame - 2, h - 2 * frame - 4);
-        Image mask(w, h);
-        mask.fillRoundedRect(frame, frame, static_cast<float>(inner.width()),
-                             static_cast<float>(inner.height()), 15, Color::white());
-        Image placed(w, h);
-        placed.blit(inner, frame, frame);
-        blitMasked(img, placed, mask);
-        img.strokeRoundedRect(frame, frame, static_cast<float>(inner.width()),
-                              static_cast<float>(inner.height()), 15, 2,
-                              pal::withAlpha(pal::WoodFrameDark, 0.6f));
-        icons[i] = fb::Sprite::fromImage(std::move(img), 100, {0.5f, 0.5f},
+        icons[i] = fb::Sprite::fromImage(picture(Picture::FieldIcon, field), 100, {0.5f, 0.5f},
                                          std::string("SoccerFieldIcon-") + fieldStyles()[i].name);
     });
     return icons[i];
@@ -414,21 +502,7 @@ Color SoccerArt::backdrop(int field) {
 
 std::shared_ptr<fb::Texture> SoccerArt::goalNet() {
     static const auto tex = [] {
-        constexpr int px = 256, cells = 8;
-        constexpr float cell = static_cast<float>(px) / cells;
-        Image img(px, px);
-        for (int y = 0; y < px; ++y)
-            for (int x = 0; x < px; ++x) {
-                float fx = static_cast<float>(x) + 0.5f, fy = static_cast<float>(y) + 0.5f;
-                // Diamond meshes: two families of diagonal cords, periodic over the texture.
-                float d1 = std::fabs(std::remainder(fx + fy, cell)) / std::sqrt(2.0f);
-                float d2 = std::fabs(std::remainder(fx - fy, cell)) / std::sqrt(2.0f);
-                float cord = std::max(clamp01(1.9f - d1), clamp01(1.9f - d2));
-                float knot = clamp01(3.2f - std::hypot(std::min(d1, d2) * 1.4f, std::max(d1, d2) * 0.5f));
-                float a = std::max(cord * 0.9f, knot);
-                img.setPixel(x, y, Color(0.97f, 0.98f, 1.0f, a));
-            }
-        auto t = fb::Texture::create(std::move(img), "SoccerGoalNet");
+        auto t = fb::Texture::create(picture(Picture::GoalNet), "SoccerGoalNet");
         t->wrap = fb::Texture::Wrap::Repeat;
         t->mipmaps = true;
         return t;
@@ -442,19 +516,7 @@ Color SoccerArt::postColor() {
 
 std::shared_ptr<fb::Texture> SoccerArt::ballTexture() {
     static const auto tex = [] {
-        constexpr int w = 512, h = 256;
-        Image img(w, h);
-        // Mesh::sphere puts (u, v) at (sin(pi v) cos(2 pi u), cos(pi v), sin(pi v) sin(2 pi u)).
-        for (int y = 0; y < h; ++y) {
-            float phi = Pi * (static_cast<float>(y) + 0.5f) / h;
-            for (int x = 0; x < w; ++x) {
-                float th = 2 * Pi * (static_cast<float>(x) + 0.5f) / w;
-                img.setPixel(
-                    x, y,
-                    ballPanel({std::sin(phi) * std::cos(th), std::cos(phi), std::sin(phi) * std::sin(th)}));
-            }
-        }
-        auto t = fb::Texture::create(std::move(img), "SoccerBall");
+        auto t = fb::Texture::create(picture(Picture::Ball), "SoccerBall");
         t->wrap = fb::Texture::Wrap::Repeat;
         t->mipmaps = true;
         return t;
@@ -493,7 +555,8 @@ Image SoccerArt::drawBall(int pixels) {
 }
 
 std::shared_ptr<fb::Sprite> SoccerArt::ballTop() {
-    static const auto s = fb::Sprite::fromImage(drawBall(128), 100, {0.47f, 0.54f}, "SoccerBallTop");
+    static const auto s =
+        fb::Sprite::fromImage(picture(Picture::BallTop), 100, {0.47f, 0.54f}, "SoccerBallTop");
     return s;
 }
 

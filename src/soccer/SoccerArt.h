@@ -12,10 +12,12 @@ namespace soccer {
 /// markings, the field icons of the set-up, the goal net and the ball. The team pictures (emblems, colours
 /// and disc tops) are TeamArt's.
 ///
-/// Every picture is drawn once per process on first use and then shared (textures are plain data; headless
-/// runs never upload them); each first call costs a few milliseconds, a pitch a few tens. Safe to call from
-/// several threads. A field number that does not exist is bad data: it is logged and the first field is
-/// shown instead.
+/// Every picture is made once per process on first use and then shared (textures are plain data; headless
+/// runs never upload them). It is read from the PictureCache when that holds it (keyed by art::Version),
+/// else drawn and kept there: a first call costs a few milliseconds drawn, a pitch a few tens, and about a
+/// millisecond or two read back. The large passes are drawn in bands of rows on a few threads of their own
+/// (the bytes are those of one pass). Safe to call from several threads. A field number that does not exist
+/// is bad data: it is logged and the first field is shown instead.
 ///
 /// World layout the pictures are drawn for: the pitch lies in the XY plane, +X to the right of the screen
 /// and +Y up, the "Player" side defending the goal at negative X. The touchlines are at Y = -9.8 and
@@ -75,6 +77,15 @@ public:
     // --- The pictures themselves, at any size (tests and previews) ------------------------------------
     static fb::Image drawPitch(int field, int width, int height);
     static fb::Image drawBall(int pixels);
+
+    // --- The pictures behind the textures and sprites above -----------------------------------------
+    enum class Picture { Pitch, FieldIcon, GoalNet, Ball, BallTop };
+    /// `which` as the texture or sprite above shows it, for field `field` (only the pitch and the field
+    /// icon differ by field; the others ignore it): read from the PictureCache, else drawn and kept there.
+    /// Every call makes a new copy and asks the cache again.
+    static fb::Image picture(Picture which, int field = 0);
+    /// The same picture drawn afresh, never through the cache.
+    static fb::Image drawPicture(Picture which, int field = 0);
 };
 
 } // namespace soccer

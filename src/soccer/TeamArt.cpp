@@ -1,5 +1,6 @@
 #include "soccer/TeamArt.h"
 
+#include "engine/core/Assert.h"
 #include "engine/log/Log.h"
 #include "engine/render/Palette.h"
 #include "soccer/ArtMath.h"
@@ -289,8 +290,9 @@ void paintCharge(Image& img, const TeamStyle& t, const Box& b, Vec2 c, float siz
 /// Composites `src` over `dst` through the coverage (alpha) of `mask`.
 
 /// A glassy sheen over a masked area: lighter at the top, darker at the bottom of `b`.
-void gloss(Image& img, const Image& mask, const Box& b, float strength) {
-    for (int y = 0; y < img.height(); ++y) {
+/// A top light and a bottom shade over the shape of `mask`, in rows [from, to).
+void gloss(Image& img, const Image& mask, const Box& b, float strength, int from, int to) {
+    for (int y = from; y < to; ++y) {
         float v = (static_cast<float>(y) + 0.5f - b.y0) / b.h();
         float lightA = strength * (1 - smooth(0.0f, 0.52f, v)),
               darkA = strength * 0.6f * smooth(0.55f, 1.0f, v);
@@ -303,8 +305,10 @@ void gloss(Image& img, const Image& mask, const Box& b, float strength) {
     }
 }
 
-Image shapeMask(Shape shape, const Box& b, int size) {
+/// The shape's coverage in rows [from, to) (the rest stays clear).
+Image shapeMask(Shape shape, const Box& b, int size, int from, int to) {
     Image m(size, size);
+    m.setRowClip(from, to);
     m.fillPolygon(outline(shape, b), Color::white());
     return m;
 }
@@ -320,27 +324,50 @@ TeamArt::TeamColors TeamArt::teamColors(int team) {
 
 Image TeamArt::drawFlag(int team, int pixels) {
     const TeamStyle& t = teamStyles()[static_cast<size_t>(checkedTeam(team))];
-    Image img(pixels, pixels);
-    if (img.empty()) return img;
-    const float S = static_cast<float>(pixels);
-    Box b = t.shape == Shape::Roundel ? Box{S * 0.12f, S * 0.1f, S * 0.88f, S * 0.86f}
-            : t.shape == Shape::Badge ? Box{S * 0.13f, S * 0.11f, S * 0.87f, S * 0.85f}
-                                      : Box{S * 0.15f, S * 0.1f, S * 0.85f, S * 0.88f};
-    const float border = S * 0.05f;
-    Box outer = b.grown(border);
-    std::vector<Vec2> shadow;
-    for (Vec2 q : outline(t.shape, outer.grown(S * 0.01f)))
-        shadow.push_back(q + Vec2{S * 0.015f, S * 0.03f});
-    img.fillPolygon(shadow, Color(0, 0, 0, 0.3f));
-    img.fillPolygon(outline(t.shape, outer), t.rim);
-    img.fillPolygon(outline(t.shape, b.grown(S * 0.014f)), pal::withAlpha(pal::shade(t.rim, 0.45f), 0.9f));
-    Image pattern(pixels, pixels);
-    paintPattern(pattern, t, b);
-    Vec2 centre = b.at(0.5f, t.shape == Shape::Shield ? 0.44f : 0.48f);
-    paintCharge(pattern, t, b, centre, S * 0.17f);
-    blitMasked(img, pattern, shapeMask(t.shape, b, pixels));
-    gloss(img, shapeMask(t.shape, outer, pixels), outer, 0.3f);
-    return img;
+    // Drawn in bands of rows on a few threads: every pass below keeps to the rows of its band.
+    return art::drawnInBands(pixels, pixels, [&](Image& img, int from, int to) {
+        const float S = static_cast<float>(pixels);
+        Box b = t.shape == Shape::Roundel ? Box{S * 0.12f, S * 0.1f, S * 0.88f, S * 0.86f}
+                : t.shape == Shape::Badge ? Box{S * 0.13f, S * 0.11f, S * 0.87f, S * 0.85f}
+                                          : Box{S * 0.15f, S * 0.1f, S * 0.85f, S * 0.88f};
+        const float border = S * 0.05f;
+        Box outer = b.grown(border);
+        std::vector<Vec2> shadow;
+        for (Vec2 q : outline(t.shape, outer.grown(S * 0.01f)))
+            shadow.push_back(q + Vec2{S * 0.015f, S * 0.03f});
+        img.fillPolygon(shadow, Color(0, 0, 0, 0.3f));
+        img.fillPolygon(outline(t.shape, outer), t.rim);
+        img.fillPolygon(outline(t.shape, b.grown(S * 0.014f)),
+                        pal::withAlpha(pal::shade(t.rim, 0.45f), 0.9f));
+        Image pattern(pixels, pixels);
+        pattern.setRowClip(from, to);
+        paintPattern(pattern, t, b);
+        Vec2 centre = b.at(0.5f, t.shape == Shape::Shield ? 0.44f : 0.48f);
+        paintCharge(pattern, t, b, centre, S * 0.17f);
+        blitMasked(img, pattern, shapeMask(t.shape, b, pixels, from, to), from, to);
+        gloss(img, shapeMask(t.shape, outer, pixels, from, to), outer, 0.3f, from, to);
+    });
+}
+
+Image TeamArt::drawPicture(Picture which, int team) {
+    switch (which) {
+    case Picture::Flag:
+        return drawFlag(team, 192);
+    case Picture::UnitTop:
+        return drawUnitTop(team, 256, false);
+    case Picture::KeeperTop:
+        return drawUnitTop(team, 256, true);
+    }
+    FB_ASSERT(false, "TeamArt::drawPicture: give it one of the Picture values");
+    return {};
+}
+
+Image TeamArt::picture(Picture which, int team) {
+    team = checkedTeam(team);
+    const char* kind = which == Picture::Flag      ? "SoccerFlag"
+                       : which == Picture::UnitTop ? "SoccerUnitTop"
+                                                   : "SoccerKeeperTop";
+    return art::cached(kind + std::to_string(team), [&] { return drawPicture(which, team); });
 }
 
 std::shared_ptr<fb::Sprite> TeamArt::flag(int team) {
@@ -349,7 +376,7 @@ std::shared_ptr<fb::Sprite> TeamArt::flag(int team) {
     static std::array<std::shared_ptr<fb::Sprite>, TeamCount> flags;
     auto i = static_cast<size_t>(team);
     std::call_once(once[i], [&] {
-        flags[i] = fb::Sprite::fromImage(drawFlag(team, 192), 100, {0.5f, 0.5f},
+        flags[i] = fb::Sprite::fromImage(picture(Picture::Flag, team), 100, {0.5f, 0.5f},
                                          "SoccerFlag" + std::to_string(team));
     });
     return flags[i];
@@ -357,82 +384,86 @@ std::shared_ptr<fb::Sprite> TeamArt::flag(int team) {
 
 Image TeamArt::drawUnitTop(int team, int pixels, bool keeper) {
     const TeamStyle& t = teamStyles()[static_cast<size_t>(checkedTeam(team))];
-    Image img(pixels, pixels);
-    if (img.empty()) return img;
-    const float S = static_cast<float>(pixels), R = S / 2;
-    const Vec2 c{R, R};
-    // The keeper wears the bright bib colour furthest from the team's own two.
-    Color face = t.primary;
-    if (keeper) {
-        const std::array<Color, 4> bibs = {Color::hex(0xB8E04A), Color::hex(0xFF9A2E), Color::hex(0x3CD6E0),
-                                           Color::hex(0xF7D54A)};
-        float bestD = -1;
-        for (Color k : bibs) {
-            auto dist = [&](Color o) {
-                return std::fabs(k.r - o.r) + std::fabs(k.g - o.g) + std::fabs(k.b - o.b);
-            };
-            float d = std::min(dist(t.primary), dist(t.secondary));
-            if (d > bestD) bestD = d, face = k;
-        }
-    }
-    const Color rim = keeper ? t.primary : t.rim;
-    img.fill(pal::shade(rim, 0.8f));
-    img.shadedDisc(c, R, rim, 0);
-    img.ring(c, R * 0.985f, S * 0.012f, pal::withAlpha(pal::shade(rim, 0.55f), 0.8f));
-    const float faceR = R * 0.8f;
-    Box faceBox{c.x - faceR, c.y - faceR, c.x + faceR, c.y + faceR};
-    Image inner(pixels, pixels);
-    if (keeper) {
-        // Diagonal pinstripes in a deeper shade of the bib.
-        const float period = S / 8, half = S * 0.015f;
-        const Color stripe = Color::lerp(face, pal::shade(face, 0.85f), 0.8f);
-        for (int y = 0; y < pixels; ++y)
-            for (int x = 0; x < pixels; ++x) {
-                float u = std::fmod(static_cast<float>(x - y) + 4 * S, period);
-                float k = clamp01(half - std::fabs(u - period / 2) + 0.5f);
-                inner.setPixel(x, y, Color::lerp(face, stripe, k));
+    // Drawn in bands of rows on a few threads: every pass below keeps to the rows of its band.
+    return art::drawnInBands(pixels, pixels, [&](Image& img, int from, int to) {
+        const float S = static_cast<float>(pixels), R = S / 2;
+        const Vec2 c{R, R};
+        // The keeper wears the bright bib colour furthest from the team's own two.
+        Color face = t.primary;
+        if (keeper) {
+            const std::array<Color, 4> bibs = {Color::hex(0xB8E04A), Color::hex(0xFF9A2E),
+                                               Color::hex(0x3CD6E0), Color::hex(0xF7D54A)};
+            float bestD = -1;
+            for (Color k : bibs) {
+                auto dist = [&](Color o) {
+                    return std::fabs(k.r - o.r) + std::fabs(k.g - o.g) + std::fabs(k.b - o.b);
+                };
+                float d = std::min(dist(t.primary), dist(t.secondary));
+                if (d > bestD) bestD = d, face = k;
             }
-        // A goalkeeper's glove: palm, four fingers and a thumb.
-        const Color glove = pal::DiscWhite, seam = pal::withAlpha(pal::shade(face, 0.55f), 0.9f);
-        Vec2 g = c + Vec2{0, R * 0.12f};
-        inner.fillRoundedRect(g.x - R * 0.29f + R * 0.03f, g.y - R * 0.2f + R * 0.05f, R * 0.58f, R * 0.48f,
-                              R * 0.16f, Color(0, 0, 0, 0.25f));
-        for (int f = 0; f < 4; ++f) {
-            float fx = g.x - R * 0.21f + static_cast<float>(f) * R * 0.14f;
-            float top = g.y - R * (0.5f + (f == 1 || f == 2 ? 0.07f : 0.0f));
-            inner.line({fx, g.y - R * 0.1f}, {fx, top}, R * 0.12f, glove);
         }
-        inner.line({g.x + R * 0.26f, g.y + R * 0.1f}, {g.x + R * 0.42f, g.y - R * 0.12f}, R * 0.13f, glove);
-        inner.fillRoundedRect(g.x - R * 0.29f, g.y - R * 0.2f, R * 0.58f, R * 0.48f, R * 0.16f, glove);
-        inner.fillRoundedRect(g.x - R * 0.3f, g.y + R * 0.14f, R * 0.6f, R * 0.14f, R * 0.05f, rim);
-        inner.line({g.x - R * 0.18f, g.y - R * 0.02f}, {g.x + R * 0.18f, g.y - R * 0.02f}, R * 0.025f, seam);
-    } else {
-        paintPattern(inner, t, faceBox);
-        if (t.charge != Charge::None) {
-            TeamStyle small = t;
-            if (t.charge == Charge::Stars3) small.charge = Charge::Star;
-            paintCharge(inner, small, faceBox, c, faceR * 0.3f);
+        const Color rim = keeper ? t.primary : t.rim;
+        img.fill(pal::shade(rim, 0.8f));
+        img.shadedDisc(c, R, rim, 0);
+        img.ring(c, R * 0.985f, S * 0.012f, pal::withAlpha(pal::shade(rim, 0.55f), 0.8f));
+        const float faceR = R * 0.8f;
+        Box faceBox{c.x - faceR, c.y - faceR, c.x + faceR, c.y + faceR};
+        Image inner(pixels, pixels);
+        inner.setRowClip(from, to);
+        if (keeper) {
+            // Diagonal pinstripes in a deeper shade of the bib.
+            const float period = S / 8, half = S * 0.015f;
+            const Color stripe = Color::lerp(face, pal::shade(face, 0.85f), 0.8f);
+            for (int y = from; y < to; ++y)
+                for (int x = 0; x < pixels; ++x) {
+                    float u = std::fmod(static_cast<float>(x - y) + 4 * S, period);
+                    float k = clamp01(half - std::fabs(u - period / 2) + 0.5f);
+                    inner.setPixel(x, y, Color::lerp(face, stripe, k));
+                }
+            // A goalkeeper's glove: palm, four fingers and a thumb.
+            const Color glove = pal::DiscWhite, seam = pal::withAlpha(pal::shade(face, 0.55f), 0.9f);
+            Vec2 g = c + Vec2{0, R * 0.12f};
+            inner.fillRoundedRect(g.x - R * 0.29f + R * 0.03f, g.y - R * 0.2f + R * 0.05f, R * 0.58f,
+                                  R * 0.48f, R * 0.16f, Color(0, 0, 0, 0.25f));
+            for (int f = 0; f < 4; ++f) {
+                float fx = g.x - R * 0.21f + static_cast<float>(f) * R * 0.14f;
+                float top = g.y - R * (0.5f + (f == 1 || f == 2 ? 0.07f : 0.0f));
+                inner.line({fx, g.y - R * 0.1f}, {fx, top}, R * 0.12f, glove);
+            }
+            inner.line({g.x + R * 0.26f, g.y + R * 0.1f}, {g.x + R * 0.42f, g.y - R * 0.12f}, R * 0.13f,
+                       glove);
+            inner.fillRoundedRect(g.x - R * 0.29f, g.y - R * 0.2f, R * 0.58f, R * 0.48f, R * 0.16f, glove);
+            inner.fillRoundedRect(g.x - R * 0.3f, g.y + R * 0.14f, R * 0.6f, R * 0.14f, R * 0.05f, rim);
+            inner.line({g.x - R * 0.18f, g.y - R * 0.02f}, {g.x + R * 0.18f, g.y - R * 0.02f}, R * 0.025f,
+                       seam);
+        } else {
+            paintPattern(inner, t, faceBox);
+            if (t.charge != Charge::None) {
+                TeamStyle small = t;
+                if (t.charge == Charge::Stars3) small.charge = Charge::Star;
+                paintCharge(inner, small, faceBox, c, faceR * 0.3f);
+            }
         }
-    }
-    Image mask(pixels, pixels);
-    mask.fillCircle(c, faceR, Color::white());
-    blitMasked(img, inner, mask);
-    img.ring(c, faceR, S * 0.018f, pal::withAlpha(pal::shade(rim, 0.5f), 0.85f));
-    img.ring(c, faceR + S * 0.02f, S * 0.012f, pal::withAlpha(Color::white(), 0.35f));
-    // A domed sheen: brighter towards the top-left, a soft highlight spot.
-    for (int y = 0; y < pixels; ++y)
-        for (int x = 0; x < pixels; ++x) {
-            Vec2 p{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f};
-            float d = Vec2::distance(p, c) / faceR;
-            if (d > 1) continue;
-            Vec2 n = (p - c) / faceR;
-            float lit = -(n.x * 0.55f + n.y * 0.8f);
-            float spot = Vec2::distance(p, c + Vec2{-faceR * 0.38f, -faceR * 0.45f}) / faceR;
-            float white = clamp01(lit) * 0.12f + (1 - smooth(0.0f, 0.4f, spot)) * 0.22f;
-            if (white > 0) img.blendPixel(x, y, Color::white(), white);
-            if (lit < 0) img.blendPixel(x, y, Color::black(), -lit * 0.12f);
-        }
-    return img;
+        Image mask(pixels, pixels);
+        mask.setRowClip(from, to);
+        mask.fillCircle(c, faceR, Color::white());
+        blitMasked(img, inner, mask, from, to);
+        img.ring(c, faceR, S * 0.018f, pal::withAlpha(pal::shade(rim, 0.5f), 0.85f));
+        img.ring(c, faceR + S * 0.02f, S * 0.012f, pal::withAlpha(Color::white(), 0.35f));
+        // A domed sheen: brighter towards the top-left, a soft highlight spot.
+        for (int y = from; y < to; ++y)
+            for (int x = 0; x < pixels; ++x) {
+                Vec2 p{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f};
+                float d = Vec2::distance(p, c) / faceR;
+                if (d > 1) continue;
+                Vec2 n = (p - c) / faceR;
+                float lit = -(n.x * 0.55f + n.y * 0.8f);
+                float spot = Vec2::distance(p, c + Vec2{-faceR * 0.38f, -faceR * 0.45f}) / faceR;
+                float white = clamp01(lit) * 0.12f + (1 - smooth(0.0f, 0.4f, spot)) * 0.22f;
+                if (white > 0) img.blendPixel(x, y, Color::white(), white);
+                if (lit < 0) img.blendPixel(x, y, Color::black(), -lit * 0.12f);
+            }
+    });
 }
 
 std::shared_ptr<fb::Texture> TeamArt::unitTop(int team) {
@@ -441,7 +472,7 @@ std::shared_ptr<fb::Texture> TeamArt::unitTop(int team) {
     static std::array<std::shared_ptr<fb::Texture>, TeamCount> tops;
     auto i = static_cast<size_t>(team);
     std::call_once(once[i], [&] {
-        tops[i] = fb::Texture::create(drawUnitTop(team, 256, false), "SoccerUnit" + std::to_string(team));
+        tops[i] = fb::Texture::create(picture(Picture::UnitTop, team), "SoccerUnit" + std::to_string(team));
         tops[i]->mipmaps = true;
     });
     return tops[i];
@@ -453,7 +484,8 @@ std::shared_ptr<fb::Texture> TeamArt::keeperTop(int team) {
     static std::array<std::shared_ptr<fb::Texture>, TeamCount> tops;
     auto i = static_cast<size_t>(team);
     std::call_once(once[i], [&] {
-        tops[i] = fb::Texture::create(drawUnitTop(team, 256, true), "SoccerKeeper" + std::to_string(team));
+        tops[i] =
+            fb::Texture::create(picture(Picture::KeeperTop, team), "SoccerKeeper" + std::to_string(team));
         tops[i]->mipmaps = true;
     });
     return tops[i];

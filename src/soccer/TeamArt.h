@@ -11,8 +11,10 @@ namespace soccer {
 /// The disc soccer team pictures, drawn procedurally in the game's palette: each team's colours, its
 /// emblem and the tops of its unit and goalkeeper discs.
 ///
-/// Every picture is drawn once per process on first use and then shared (textures are plain data; headless
-/// runs never upload them); each first call costs a few milliseconds. Safe to call from several threads.
+/// Every picture is made once per process on first use and then shared (textures are plain data; headless
+/// runs never upload them). It is read from the PictureCache when that holds it (keyed by art::Version),
+/// else drawn (a few milliseconds, in bands of rows on a few threads of their own) and kept there. Safe to
+/// call from several threads.
 /// A team number that does not exist is bad data: it is logged and the first team is shown instead.
 class TeamArt {
 public:
@@ -40,6 +42,14 @@ public:
     // --- The pictures themselves, at any size (tests and previews) ------------------------------------
     static fb::Image drawFlag(int team, int pixels);
     static fb::Image drawUnitTop(int team, int pixels, bool keeper);
+
+    // --- The pictures behind the sprites and textures above -----------------------------------------
+    enum class Picture { Flag, UnitTop, KeeperTop };
+    /// `which` of `team` as flag(), unitTop() and keeperTop() show it: read from the PictureCache, else
+    /// drawn and kept there. Every call makes a new copy and asks the cache again.
+    static fb::Image picture(Picture which, int team);
+    /// The same picture drawn afresh, never through the cache.
+    static fb::Image drawPicture(Picture which, int team);
 };
 
 } // namespace soccer
