@@ -32,7 +32,10 @@ bool ReplayPlayer::begin(Engine& engine, ReplayFile file, std::string& error) {
     dev.overrideLocalOffset(file_.clockOffset);
 
     auto* recorder = engine.findSystem<ReplayRecorder>();
-    if (recorder) recorder->setPaused(true);
+    FB_ASSERT(!recorder || recorder->held(),
+              "a replay opened in an engine that records would be recorded as a match of its own: hold its "
+              "recorder first (as InstantReplay does) or replay in an engine of its own "
+              "(ReplayRecorder::makeGuest)");
     // The scene's teardown and sceneOpening come first; the recorded start is put back after them, in
     // the hook order the recorder read it in.
     engine.openScene(index, [this, &engine] {
@@ -40,7 +43,6 @@ bool ReplayPlayer::begin(Engine& engine, ReplayFile file, std::string& error) {
         engine.time().restore(file_.time);
         engine.input().restore(file_.held, {file_.pending.begin(), file_.pending.end()});
     });
-    if (recorder) recorder->setPaused(false);
     base_ = engine.time().frameCount();
     // An engine that records nothing of its own (a replay's) answers the match's questions about its
     // shots from the file, as the recorder did when it was played.

@@ -91,7 +91,7 @@ uint64_t ReplayRecorder::sceneDigest(const Engine& engine) {
 void ReplayRecorder::sceneOpening(int buildIndex) {
     if (held_) return;
     finish();
-    if (paused_ || buildIndex < 0) return;
+    if (buildIndex < 0) return;
     const std::string& name = engine_.sceneName(buildIndex);
     if (scenes_.count(name)) begin(name);
 }

@@ -47,8 +47,6 @@ public:
     void setGuestFactory(GuestFactory make) { makeGuest_ = std::move(make); }
     /// A new guest engine, or nullptr when no factory is set.
     std::unique_ptr<Engine> makeGuest() const;
-    /// While paused, a scene that opens is not recorded (a replay is being opened in this engine).
-    void setPaused(bool paused) { paused_ = paused; }
 
     /// While held, the recorder lets the running recording stand as it is: scene changes, events and
     /// shot marks are not taken (an instant replay plays the match again in this engine meanwhile).
@@ -97,7 +95,6 @@ private:
     Engine& engine_;
     std::set<std::string, std::less<>> scenes_;
     std::filesystem::path folder_;
-    bool paused_ = false;
     bool held_ = false;
     bool following_ = false; ///< standing for a replayed match (follow)
     bool recording_ = false;
