@@ -1,8 +1,10 @@
 #include "app/BuildList.h"
+#include "app/PictureBake.h"
 #include "app/ReplayRun.h"
 #include "engine/ads/AdsSdk.h"
 #include "engine/core/Engine.h"
 #include "engine/driver/ScenarioDriver.h"
+#include "engine/image/PictureCache.h"
 #include "engine/log/Log.h"
 #include "engine/platform/Window.h"
 #include "engine/replay/ReplayRecorder.h"
@@ -27,6 +29,7 @@ struct Options {
     double seconds = 5;
     std::string logLevel = "warn";
     std::string replay;
+    std::string bake;
 };
 
 fb::Log::Level parseLevel(const std::string& s) {
@@ -66,12 +69,17 @@ int main(int argc, char** argv) {
     app.add_option("--log-level", o.logLevel, "Console log level: debug, info, warn, error, off");
     app.add_option("--replay", o.replay,
                    "Play a recorded match again (a .fbreplay file); with --headless, print its final scene");
+    app.add_option("--bake-pictures", o.bake,
+                   "Draw every slow picture into a folder for the game to ship (a build step), then exit");
     CLI11_PARSE(app, argc, argv);
     o.seeded = seedOpt->count() > 0;
 
     fb::Log::setConsoleLevel(parseLevel(o.logLevel));
     // No sound card is touched in a headless run: SDL's dummy driver gives the null audio device.
-    if (o.headless) setenv("SDL_AUDIODRIVER", "dummy", 1);
+    if (o.headless || !o.bake.empty()) setenv("SDL_AUDIODRIVER", "dummy", 1);
+    if (!o.bake.empty()) return bakePictures(o.bake);
+    // A first start reads the pictures made when the game was built instead of drawing them.
+    fb::PictureCache::setShippedFolder(shippedPictures());
     if (!o.replay.empty()) return runReplay(o.replay, o.headless);
     std::string profilePath = o.profile.empty() ? fb::Profile::defaultPath() : o.profile;
     std::string error;

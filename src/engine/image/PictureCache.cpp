@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <unistd.h>
 
 namespace fb {
@@ -30,6 +31,17 @@ struct Header {
     uint64_t checksum;
 };
 static_assert(sizeof(Header) == 40, "the cache header has no padding");
+
+/// The folders set in code (the bake's cache folder, the shipped folder), read from any thread.
+struct Folders {
+    std::mutex mutex;
+    std::optional<std::string> cache;
+    std::string shipped;
+};
+Folders& folders() {
+    static Folders f;
+    return f;
+}
 
 thread_local PictureCache::Outcome last = PictureCache::Outcome::NoCache;
 std::atomic<bool> writeWarned{false};
@@ -123,10 +135,32 @@ void write(const std::string& dir, const std::string& path, uint32_t version, co
 } // namespace
 
 std::string PictureCache::folder() {
+    {
+        std::lock_guard<std::mutex> lock(folders().mutex);
+        if (folders().cache) return *folders().cache;
+    }
     if (const char* x = std::getenv("XDG_CACHE_HOME"); x && *x) return std::string(x) + "/flickboard";
     if (const char* home = std::getenv("HOME"); home && *home)
         return std::string(home) + "/.cache/flickboard";
     return {};
+}
+
+void PictureCache::setFolder(const std::string& dir) {
+    std::lock_guard<std::mutex> lock(folders().mutex);
+    if (dir.empty())
+        folders().cache.reset();
+    else
+        folders().cache = dir;
+}
+
+void PictureCache::setShippedFolder(const std::string& dir) {
+    std::lock_guard<std::mutex> lock(folders().mutex);
+    folders().shipped = dir;
+}
+
+std::string PictureCache::shippedFolder() {
+    std::lock_guard<std::mutex> lock(folders().mutex);
+    return folders().shipped;
 }
 
 std::string PictureCache::fileFor(const std::string& name) {
@@ -136,16 +170,26 @@ std::string PictureCache::fileFor(const std::string& name) {
 
 std::optional<Image> PictureCache::find(const std::string& name, uint32_t version) {
     FB_ASSERT(validName(name), "PictureCache names are file names of letters, digits, '-' and '_'");
-    std::string dir = folder();
+    const std::string file = "/" + name + ".picture";
+    Image img;
+    const std::string dir = folder();
     if (dir.empty()) {
         last = Outcome::NoCache;
-        return std::nullopt;
+    } else {
+        last = read(dir + file, version, img);
+        if (last == Outcome::Read) return img;
+        if (last == Outcome::Damaged)
+            Log::warn("PictureCache: \"" + dir + file + "\" is damaged; it is drawn anew");
     }
-    std::string path = dir + "/" + name + ".picture";
-    Image img;
-    last = read(path, version, img);
-    if (last == Outcome::Read) return img;
-    if (last == Outcome::Damaged) Log::warn("PictureCache: \"" + path + "\" is damaged; it is drawn anew");
+    if (const std::string shipped = shippedFolder(); !shipped.empty()) {
+        const Outcome there = read(shipped + file, version, img);
+        if (there == Outcome::Read) {
+            last = Outcome::Shipped;
+            return img;
+        }
+        if (there == Outcome::Damaged)
+            Log::warn("PictureCache: the shipped \"" + shipped + file + "\" is damaged; it is passed over");
+    }
     return std::nullopt;
 }
 

@@ -20,6 +20,10 @@ namespace fb {
 /// The cache never fails the game: a folder that cannot be made or written is logged once per process
 /// (one line) and the pictures are drawn every time. Files are written under a temporary name and
 /// renamed, so processes that run side by side never read half a file. Safe from any thread.
+///
+/// Beside it a read-only folder of pictures made when the game was built (`setShippedFolder`: the
+/// install tree's share/flickboard/pictures) serves a first start: a picture the cache folder holds no
+/// sound copy of is read from there, checked the same way, and only drawn when neither holds it.
 class PictureCache {
 public:
     /// The picture `name` drawn by code of `version`: read from the cache folder, or drawn by `draw` and
@@ -36,11 +40,21 @@ public:
     /// The folder now in use: $XDG_CACHE_HOME/flickboard, else $HOME/.cache/flickboard; "" (no cache)
     /// when neither variable is set. Read at each call, so tests can point it elsewhere.
     static std::string folder();
+    /// Makes `dir` the cache folder in place of the variables ("" goes back to them): the build's
+    /// picture bake writes into the folder it ships so.
+    static void setFolder(const std::string& dir);
+
+    /// The read-only folder of pictures made at build time, "" (the default) for none. Its files are
+    /// never written; one that is stale or damaged is passed over for the cache folder's copy or a
+    /// fresh drawing.
+    static void setShippedFolder(const std::string& dir);
+    static std::string shippedFolder();
     /// The file that holds the picture `name`.
     static std::string fileFor(const std::string& name);
 
     /// What the last get() on this thread did, for tests.
-    enum class Outcome { Read, Drawn, Stale, Damaged, NoCache };
+    /// Shipped: read from the shipped folder (the cache folder had no sound copy).
+    enum class Outcome { Read, Shipped, Drawn, Stale, Damaged, NoCache };
     static Outcome lastOutcome();
 };
 

@@ -118,6 +118,47 @@ TEST_F(CacheFolder, AFolderThatCannotBeWrittenCostsOneLogLineAndNoPicture) {
     EXPECT_LE(lines, 1) << "one line per process, however many pictures";
 }
 
+/// Pictures made at build time in a read-only folder of their own: read where the cache folder has no
+/// sound copy, never written, and passed over when stale or damaged.
+TEST_F(CacheFolder, TheShippedFolderServesAFirstStartAndIsNeverWritten) {
+    fbtest::TempFolder shippedDir("shipped-pictures");
+    PictureCache::setFolder(shippedDir.path().string());
+    const Image baked = get();
+    PictureCache::setFolder("");
+    const std::string shippedFile = shippedDir.file("Test-picture.picture");
+    ASSERT_TRUE(std::filesystem::exists(shippedFile));
+    const auto shippedBytes = std::filesystem::file_size(shippedFile);
+    PictureCache::setShippedFolder(shippedDir.path().string());
+    struct Restore {
+        ~Restore() { PictureCache::setShippedFolder(""); }
+    } restore;
+
+    draws = 0;
+    EXPECT_TRUE(same(get(), baked));
+    EXPECT_EQ(PictureCache::lastOutcome(), Outcome::Shipped);
+    EXPECT_EQ(draws, 0);
+    EXPECT_FALSE(std::filesystem::exists(file())) << "a shipped picture is not copied into the cache";
+
+    // Drawing code newer than the shipped pictures: drawn and kept in the cache, the shipped file untouched.
+    EXPECT_TRUE(same(get(4), picture()));
+    EXPECT_EQ(PictureCache::lastOutcome(), Outcome::Drawn);
+    EXPECT_EQ(draws, 2);
+    get(4);
+    EXPECT_EQ(PictureCache::lastOutcome(), Outcome::Read);
+
+    // A damaged shipped file is logged and passed over.
+    std::filesystem::remove(file());
+    std::filesystem::resize_file(shippedFile, 60);
+    fb::Log::clear();
+    draws = 0;
+    EXPECT_TRUE(same(get(), picture()));
+    EXPECT_EQ(draws, 2);
+    EXPECT_TRUE(
+        fb::Log::contains("PictureCache: the shipped \"" + shippedFile + "\" is damaged; it is passed over"));
+    EXPECT_EQ(std::filesystem::file_size(shippedFile), 60u) << "the shipped folder is never written";
+    EXPECT_NE(shippedBytes, 60u);
+}
+
 TEST_F(CacheFolder, WithoutAnyCacheFolderPicturesAreJustDrawn) {
     unsetenv("XDG_CACHE_HOME");
     const char* home = std::getenv("HOME");
