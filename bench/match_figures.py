@@ -5,7 +5,9 @@
   measured as the whole run minus a run that only opens the match (the same steps up to the load).
 - Fresh process to the first match frame: a process that opens the match and runs one frame.
 - Peak resident memory of a process that goes through the splash, the main menu and one whole match, with
-  the picture cache as this machine has it and with an empty one (a first start: every picture drawn).
+  the picture cache as this machine has it and with an empty one (a first start).
+A first start reads the pictures the build baked (the build tree's pictures/); "nothing shipped" runs it
+with none, so that every picture is drawn.
 
 Runs are interleaved in a random order and each figure is the median of its runs. Usage: match_figures.py BINARY SOURCE_DIR [RUNS]
 """
@@ -37,13 +39,17 @@ def frames_of(steps):
     return n
 
 
-def run(binary, script_path, sample=False, cache=None):
+def run(binary, script_path, sample=False, cache=None, shipped=True):
     """Wall seconds, peak resident kilobytes and (with `sample`) the last resident kilobytes seen before the
-    process ended, of one fresh headless process; `cache` is its picture cache folder (XDG_CACHE_HOME)."""
+    process ended, of one fresh headless process; `cache` is its picture cache folder (XDG_CACHE_HOME) and
+    `shipped` whether it reads the baked pictures."""
     page_kb = os.sysconf("SC_PAGE_SIZE") // 1024
     env = dict(os.environ)
+    env.pop("FLICKBOARD_PICTURES", None)
     if cache:
         env["XDG_CACHE_HOME"] = cache
+    if not shipped:
+        env["FLICKBOARD_PICTURES"] = ""
     t0 = time.perf_counter()
     p = subprocess.Popen([binary, "--headless", "--profile", ":memory:", "--seed", "2", "--log-level", "off",
                           "--script", script_path], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=env)
@@ -88,7 +94,7 @@ def main():
             with open(paths[name], "w") as f:
                 json.dump(steps, f)
         times = {k: [] for k in paths}
-        peaks, lasts, cold_peaks = [], [], []
+        peaks, lasts, cold_peaks, first_starts, unshipped = [], [], [], [], []
         run(binary, paths["first"])  # warm the file cache
         order = ["full", "open", "first"]
         for _ in range(runs):
@@ -102,6 +108,10 @@ def main():
         for i in range(3):
             _, peak, _ = run(binary, paths["session"], cache=os.path.join(tmp, f"empty-cache-{i}"))
             cold_peaks.append(peak)
+        for i in range(runs):
+            first_starts.append(run(binary, paths["first"], cache=os.path.join(tmp, f"first-start-{i}"))[0])
+            unshipped.append(
+                run(binary, paths["first"], cache=os.path.join(tmp, f"unshipped-{i}"), shipped=False)[0])
 
     full_s, open_s = statistics.median(times["full"]), statistics.median(times["open"])
     match_s = max(full_s - open_s, 1e-6)
@@ -115,6 +125,10 @@ def main():
           f"(medians of {runs})")
     line("headless match, simulated s per wall s", speed, "x real time", ">= 1000", speed >= 1000)
     line("fresh process to first match frame", first_ms, "ms", "< 100", first_ms < 100)
+    first_start_ms = statistics.median(first_starts) * 1000
+    line("the same, first start (empty picture cache)", first_start_ms, "ms", "< 100", first_start_ms < 100)
+    unshipped_ms = statistics.median(unshipped) * 1000
+    line("the same, first start with nothing shipped", unshipped_ms, "ms", "(< 100)", unshipped_ms < 100)
     line("RSS after splash + menu + one match (last seen)", last_mb, "MB", "< 40", last_mb < 40)
     line("peak RSS over splash + menu + one match", peak_mb, "MB", "(< 40)", peak_mb < 40)
     line("the same, first start (empty picture cache)", cold_peak_mb, "MB", "(< 40)", cold_peak_mb < 40)

@@ -2,18 +2,20 @@
 // menu, the REWARDS tab with its house ads, a carrom match, then every soccer menu and the soccer match),
 // headless at 60 frames a second, each frame timed on the wall clock.
 //
-// The walk runs twice in one picture cache folder: first on an empty folder (a first start: every picture
-// is drawn), then again with the folder filled (pictures are read back). The difference between a frame of
-// the first walk and the same frame of the second is what making pictures cost in it; the goal is that no
-// frame spends more than 16 ms on it. Scene loads are listed apart: a load builds a whole scene in its frame
-// whatever the cache holds. Usage: picture_frames [walks per cache state, default 3]; the figure of a frame
-// is its median over the walks.
+// The walk runs in three states of the pictures: on an empty cache folder with nothing shipped (every
+// picture is drawn), on an empty cache folder with the pictures baked as the build bakes them (an
+// installed game's first start), and on a filled cache folder (pictures are read back). A frame's time
+// in the first two states minus the same frame's in the third is what making pictures cost in it; the
+// goal is that no frame spends more than 16 ms on it. Usage: picture_frames [walks per state, default
+// 3]; the figure of a frame is its median over the walks.
 #include "app/BuildList.h"
+#include "app/PictureBake.h"
 #include "engine/ads/AdsSdk.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/device/DeviceServices.h"
+#include "engine/image/PictureCache.h"
 #include "engine/log/Log.h"
 #include "engine/storage/Profile.h"
 #include "engine/ui/RectTransform.h"
@@ -157,7 +159,10 @@ std::vector<Frame> walkInChild(const std::string& self) {
 
 int main(int argc, char** argv) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
+    if (argc > 2 && std::string(argv[1]) == "--bake") return bakePictures(argv[2]);
     if (argc > 1 && std::string(argv[1]) == "--walk") {
+        if (const char* shipped = std::getenv("FLICKBOARD_PICTURES"))
+            fb::PictureCache::setShippedFolder(shipped);
         Walk w;
         w.run();
         for (const auto& f : w.frames)
@@ -165,72 +170,92 @@ int main(int argc, char** argv) {
         return 0;
     }
     int walks = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
-    std::filesystem::path cache =
+    const std::filesystem::path base =
         std::filesystem::temp_directory_path() / ("flickboard-picture-frames-" + std::to_string(::getpid()));
+    const std::filesystem::path cache = base / "cache", shipped = base / "shipped";
     setenv("XDG_CACHE_HOME", cache.c_str(), 1);
     std::string self = std::filesystem::canonical("/proc/self/exe").string();
+    if (std::system(("'" + self + "' --bake '" + shipped.string() + "'").c_str()) != 0) {
+        std::fprintf(stderr, "picture_frames: the bake failed\n");
+        return 1;
+    }
 
-    // Cold walks each start on an emptied folder; warm walks read what the last cold walk wrote.
-    std::vector<std::vector<Frame>> cold, warm;
+    // Each walk in the first two states starts on an emptied cache folder: with nothing shipped (every
+    // picture is drawn) and with the baked pictures shipped (an installed game's first start). Warm walks
+    // read what the last walk before them wrote.
+    std::vector<std::vector<Frame>> drawn, first, warm;
     for (int i = 0; i < walks; ++i) {
         std::filesystem::remove_all(cache);
-        cold.push_back(walkInChild(self));
+        setenv("FLICKBOARD_PICTURES", "", 1);
+        drawn.push_back(walkInChild(self));
+        std::filesystem::remove_all(cache);
+        setenv("FLICKBOARD_PICTURES", shipped.c_str(), 1);
+        first.push_back(walkInChild(self));
     }
+    setenv("FLICKBOARD_PICTURES", "", 1);
+    std::filesystem::remove_all(cache);
+    walkInChild(self);
     for (int i = 0; i < walks; ++i)
         warm.push_back(walkInChild(self));
-    std::filesystem::remove_all(cache);
-    for (const auto& w : {cold, warm})
+    std::filesystem::remove_all(base);
+    for (const auto& w : {drawn, first, warm})
         for (const auto& f : w)
-            if (f.empty() || f.size() != cold.front().size()) {
+            if (f.empty() || f.size() != drawn.front().size()) {
                 std::fprintf(stderr, "picture_frames: a walk failed or differs in length\n");
                 return 1;
             }
-    std::vector<Frame> c = medianWalk(cold), h = medianWalk(warm);
-    // Per phase: its load frame, and its worst other frame by picture time (cold minus warm).
-    std::printf("%-18s %22s   %-40s\n", "phase", "load frame cold/warm",
-                "worst other frame: cold, warm, pictures (cold - warm)");
-    double worstPictures = 0, worstLoad = 0;
-    std::string worstAt, worstLoadAt;
-    for (size_t i = 0; i < c.size();) {
+    const std::vector<Frame> d = medianWalk(drawn), f = medianWalk(first), h = medianWalk(warm);
+    // Per phase: its load frame in the three states, and its worst other frame by picture time (a state's
+    // time minus the warm walk's).
+    std::printf("%-18s %-30s %s\n", "phase", "load frame drawn/first/warm",
+                "worst other frame's pictures: drawn, first start");
+    struct Worst {
+        double seconds = 0;
+        std::string at;
+        void see(double s, const std::string& phase) {
+            if (s > seconds) {
+                seconds = s;
+                at = phase;
+            }
+        }
+    } worstDrawnFrame, worstDrawnLoad, worstFirst;
+    for (size_t i = 0; i < d.size();) {
         size_t end = i;
-        while (end < c.size() && c[end].phase == c[i].phase)
+        while (end < d.size() && d[end].phase == d[i].phase)
             ++end;
-        double loadCold = 0, loadWarm = 0, bestCold = 0, bestWarm = 0, bestDiff = -1;
-        size_t bestAt = i;
+        double load[3] = {0, 0, 0}, frameDrawn = 0, frameFirst = 0;
         for (size_t k = i; k < end; ++k) {
-            if (c[k].load) {
-                loadCold = c[k].seconds;
-                loadWarm = h[k].seconds;
+            if (d[k].load) {
+                load[0] = d[k].seconds;
+                load[1] = f[k].seconds;
+                load[2] = h[k].seconds;
                 continue;
             }
-            double d = c[k].seconds - h[k].seconds;
-            if (d > bestDiff) {
-                bestDiff = d;
-                bestCold = c[k].seconds;
-                bestWarm = h[k].seconds;
-                bestAt = k - i;
-            }
+            frameDrawn = std::max(frameDrawn, d[k].seconds - h[k].seconds);
+            frameFirst = std::max(frameFirst, f[k].seconds - h[k].seconds);
         }
         char loadText[64] = "-";
-        if (loadCold > 0)
-            std::snprintf(loadText, sizeof loadText, "%.1f / %.1f ms", loadCold * 1e3, loadWarm * 1e3);
-        std::printf("%-18s %22s   frame %3zu: %6.1f ms, %6.1f ms, %6.1f ms\n", c[i].phase.c_str(), loadText,
-                    bestAt, bestCold * 1e3, bestWarm * 1e3, bestDiff * 1e3);
-        if (loadCold - loadWarm > worstLoad) {
-            worstLoad = loadCold - loadWarm;
-            worstLoadAt = c[i].phase;
-        }
-        if (bestDiff > worstPictures) {
-            worstPictures = bestDiff;
-            worstAt = c[i].phase;
-        }
+        if (load[0] > 0)
+            std::snprintf(loadText, sizeof loadText, "%.1f / %.1f / %.1f ms", load[0] * 1e3, load[1] * 1e3,
+                          load[2] * 1e3);
+        std::printf("%-18s %-30s %6.1f ms, %6.1f ms\n", d[i].phase.c_str(), loadText, frameDrawn * 1e3,
+                    frameFirst * 1e3);
+        worstDrawnFrame.see(frameDrawn, d[i].phase);
+        worstDrawnLoad.see(load[0] - load[2], d[i].phase);
+        worstFirst.see(std::max(frameFirst, load[1] - load[2]), d[i].phase);
         i = end;
     }
-    std::printf("\n%-52s %10.1f %-14s goal %-14s %s\n",
-                "worst frame's picture making, cold cache (not loads)", worstPictures * 1e3, "ms", "<= 16",
-                worstPictures <= 0.016 ? "MET" : "NOT MET");
-    std::printf("  (in \"%s\"; %d walks a cache state, medians)\n", worstAt.c_str(), walks);
-    std::printf("%-52s %10.1f %-14s (in \"%s\")\n", "worst scene load's picture making, cold cache",
-                worstLoad * 1e3, "ms", worstLoadAt.c_str());
+    auto goal = [](const char* what, const Worst& w) {
+        std::printf("%-56s %8.1f ms   goal <= 16   %-8s (in \"%s\")\n", what, w.seconds * 1e3,
+                    w.seconds <= 0.016 ? "MET" : "NOT MET", w.at.c_str());
+    };
+    std::printf("\n");
+    goal("first start on the shipped pictures: worst frame, loads in", worstFirst);
+    goal("nothing shipped, empty cache: worst frame, loads apart", worstDrawnFrame);
+    std::printf("%-56s %8.1f ms   (in \"%s\")\n", "nothing shipped, empty cache: worst scene load's pictures",
+                worstDrawnLoad.seconds * 1e3, worstDrawnLoad.at.c_str());
+    std::printf("(%d walks a state, medians; pictures = a frame's time minus the same frame's with a filled "
+                "cache)\n",
+                walks);
     return 0;
 }

@@ -6,10 +6,10 @@
 #  2. the headless game: simulated seconds per wall second for the golden full match against the computer
 #     (goal: at least 1000), fresh process to the first match frame (goal: under 100 ms) and resident
 #     memory after the splash, the menu and one match (goal: under 40 MB), peak included, on this machine's
-#     picture cache and on an empty one;
+#     picture cache and on an empty one (a first start, on the pictures the build baked);
 #  3. pictures: the splash, the main menu with its REWARDS tab, a carrom match and the soccer menus walked
-#     on an empty picture cache and again on a filled one, every frame timed (goal: no frame spends more
-#     than 16 ms making pictures; scene loads listed apart).
+#     on an empty picture cache with nothing shipped, on an empty one with the baked pictures shipped, and
+#     on a filled one, every frame timed (goal: no frame spends more than 16 ms making pictures).
 # Optimised build (RelWithDebInfo) in build-bench/ (or $FB_BUILD_DIR). Not part of ctest.
 # Arguments: [physics rounds] [process runs] [picture walks].
 set -euo pipefail
