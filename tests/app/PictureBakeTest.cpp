@@ -1,3 +1,4 @@
+#include "support/EnvScope.h"
 #include "support/ScenarioRun.h"
 #include "support/TempFolder.h"
 
@@ -13,25 +14,6 @@
 namespace {
 
 using nlohmann::json;
-
-/// Sets an environment variable for the scope of the object and puts the old value back after.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const std::string& value) : name_(name) {
-        if (const char* old = std::getenv(name)) saved_ = old;
-        setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnv() {
-        if (saved_)
-            setenv(name_, saved_->c_str(), 1);
-        else
-            unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> saved_;
-};
 
 /// A first start walked as a player walks it: the menu and its shop, a carrom match, every soccer screen
 /// and match, the course.
@@ -75,8 +57,9 @@ TEST(PictureBake, AFirstStartReadsEveryBakedPictureAndDrawsNone) {
     ASSERT_FALSE(pictures(baked.path()).empty());
 
     std::ofstream(dir.file("walk.json")) << firstStartWalk().dump();
-    ScopedEnv shipped("FLICKBOARD_PICTURES", baked.path().string());
-    ScopedEnv xdg("XDG_CACHE_HOME", cache.path().string());
+    fbtest::EnvScope env;
+    env.set("FLICKBOARD_PICTURES", baked.path().c_str());
+    env.set("XDG_CACHE_HOME", cache.path().c_str());
     const fbtest::ScenarioRun walk =
         fbtest::runGame("--profile :memory: --seed 2 --script '" + dir.file("walk.json") + "'");
     ASSERT_EQ(walk.status, 0) << walk.err;

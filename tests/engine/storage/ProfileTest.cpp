@@ -2,6 +2,7 @@
 
 #include "FullDiskVfs.h"
 #include "engine/log/Log.h"
+#include "support/EnvScope.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +16,6 @@
 #include <functional>
 #include <grp.h>
 #include <iterator>
-#include <map>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -781,31 +781,7 @@ TEST_F(ProfileTest, AReadOnlyFolderIsRefusedAlikeWithOrWithoutTheJournalsARunLea
     EXPECT_EQ(openOk(file)->getInt("Coins"), 7);
 }
 
-// Sets or clears environment variables for one test and puts the old values back.
-class EnvScope {
-public:
-    void set(const char* name, const char* value) {
-        if (!saved_.count(name)) {
-            const char* old = std::getenv(name);
-            saved_[name] = old ? std::optional<std::string>(old) : std::nullopt;
-        }
-        if (value)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
-    }
-    ~EnvScope() {
-        for (const auto& [name, value] : saved_) {
-            if (value)
-                setenv(name.c_str(), value->c_str(), 1);
-            else
-                unsetenv(name.c_str());
-        }
-    }
-
-private:
-    std::map<std::string, std::optional<std::string>> saved_;
-};
+using fbtest::EnvScope;
 
 TEST(ProfilePathTest, DefaultPathPrefersTheOverrideThenXdgThenHome) {
     EnvScope env;
