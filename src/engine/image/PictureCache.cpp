@@ -18,7 +18,8 @@ namespace fb {
 namespace {
 
 constexpr char Magic[4] = {'F', 'B', 'P', 'C'};
-constexpr uint32_t FileFormat = 1;
+/// 2: the four-lane checksum.
+constexpr uint32_t FileFormat = 2;
 
 struct Header {
     char magic[4];
@@ -47,20 +48,26 @@ thread_local PictureCache::Outcome last = PictureCache::Outcome::NoCache;
 std::atomic<bool> writeWarned{false};
 std::atomic<uint64_t> tempCounter{0};
 
-/// A checksum of the pixels, eight bytes at a step (a multi-megabyte board checks in well under a
-/// millisecond).
+/// A checksum of the pixels: four lanes of eight bytes side by side, so that the multiplications do not
+/// wait on one another (a ten-megabyte pitch checks in about a millisecond), folded together at the end.
 uint64_t checksum(const uint8_t* p, size_t n) {
-    uint64_t h = 0x6A09E667F3BCC909ull ^ n;
+    constexpr uint64_t M = 0x9E3779B97F4A7C15ull;
+    uint64_t h[4] = {0x6A09E667F3BCC909ull ^ n, 0xBB67AE8584CAA73Bull, 0x3C6EF372FE94F82Bull,
+                     0xA54FF53A5F1D36F1ull};
     size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-        uint64_t w;
-        std::memcpy(&w, p + i, 8);
-        h = (h ^ w) * 0x9E3779B97F4A7C15ull;
-        h ^= h >> 29;
-    }
+    for (; i + 32 <= n; i += 32)
+        for (int k = 0; k < 4; ++k) {
+            uint64_t w;
+            std::memcpy(&w, p + i + 8 * k, 8);
+            h[k] = (h[k] ^ w) * M;
+            h[k] ^= h[k] >> 29;
+        }
+    uint64_t r = h[0];
+    for (int k = 1; k < 4; ++k)
+        r = (r ^ h[k]) * M;
     for (; i < n; ++i)
-        h = (h ^ p[i]) * 0x100000001B3ull;
-    return h ^ (h >> 32);
+        r = (r ^ p[i]) * 0x100000001B3ull;
+    return r ^ (r >> 32);
 }
 
 bool validName(const std::string& name) {
