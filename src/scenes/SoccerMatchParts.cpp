@@ -63,8 +63,7 @@ void addSummary(Engine& e, GameObject& card) {
     GameObject& root = e.create("Summary", &card);
     root.addComponent<fb::ui::RectTransform>().setAnchor({0.5f, 0.5f}, {0, 70}, {820, 380});
     auto& sm = card.addComponent<GameSummaryManager>();
-    for (int t = 0; t < TeamArt::TeamCount; ++t)
-        sm.availableFlags.push_back(TeamArt::flag(t));
+    sm.availableFlags = fb::LazyList<fb::Sprite>(TeamArt::TeamCount, [](int t) { return TeamArt::flag(t); });
     auto flag = [&](const char* name, float x) {
         auto& i = w::image(root, name, nullptr, {0.5f, 0.5f}, {x, 150}, {96, 96});
         i.preserveAspect = true;

@@ -134,7 +134,7 @@ struct SideRefs {
 SideRefs sideSelectors(GameObject& canvas, ConfigController& c, int side, Vec2 teamAt, float formationY) {
     std::string n = "P" + std::to_string(side);
     auto& team = kit::node(canvas, n + "TeamSel", {0.5f, 0.5f}, teamAt, {520, 420});
-    auto& flag = w::image(team, "Flag", TeamArt::flag(0), {0.5f, 0.5f}, {0, 80}, {220, 220});
+    auto& flag = w::image(team, "Flag", c.availableTeams[0], {0.5f, 0.5f}, {0, 80}, {220, 220});
     flag.preserveAspect = true;
     auto& lock = w::image(team, "Lock", kit::EconomyArt::lock(), {0.5f, 0.5f}, {0, 80}, {110, 110});
     lock.raycastTarget = false;
@@ -280,13 +280,12 @@ void buildSoccerSetup(Engine& e) {
     auto [canvas, root] = screen(e, "SoccerSetup", "MATCH SET-UP", "Pick your team and formation");
     auto& c = root.addComponent<ConfigController>();
     c.tapSfx = fb::SoundBank::shared().clip(fb::SoundBank::DiscClick);
-    for (int t = 0; t < TeamArt::TeamCount; ++t)
-        c.availableTeams.push_back(TeamArt::flag(t));
+    c.availableTeams = fb::LazyList<fb::Sprite>(TeamArt::TeamCount, [](int t) { return TeamArt::flag(t); });
     for (int f = 0; f < FormationManager::formations; ++f)
         c.availableFormations.push_back(FormationManager::getFormationString(f));
     c.availableTimes = {"Full match", "2 min", "3 min", "8 min"};
-    for (int f = 0; f < SoccerArt::FieldCount; ++f)
-        c.availableFields.push_back(SoccerArt::fieldIcon(f));
+    c.availableFields =
+        fb::LazyList<fb::Sprite>(SoccerArt::FieldCount, [](int f) { return SoccerArt::fieldIcon(f); });
 
     auto& heading = kit::text(canvas, "P1Label", "Left: Player 1    Right: Player 2", {0.5f, 0.5f}, {0, 520},
                               {1000, 70}, 44, pal::GoldLight, true);
@@ -309,7 +308,7 @@ void buildSoccerSetup(Engine& e) {
 
     auto& field = kit::node(canvas, "FieldSel", {0.5f, 0.5f}, {0, -690}, {900, 150});
     kit::text(field, "Caption", "FIELD", {0.5f, 0.5f}, {-300, 0}, {260, 60}, 30, pal::Cream, true);
-    auto& icon = w::image(field, "Icon", SoccerArt::fieldIcon(0), {0.5f, 0.5f}, {90, 0}, {224, 140});
+    auto& icon = w::image(field, "Icon", c.availableFields[0], {0.5f, 0.5f}, {90, 0}, {224, 140});
     icon.preserveAspect = true;
     c.fieldIcon = &icon.gameObject();
     arrow(field, c, "Previous", "<", "ButtonFieldPrevious", -90);

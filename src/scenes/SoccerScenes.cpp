@@ -103,15 +103,15 @@ void addCamera(Engine& e, int field) {
     cam.transform().lookAt({1, -1, 0}, {1, 0, 0});
 }
 
-void addPitch(Engine& e, int field) {
+void addPitch(Engine& e) {
     GameObject& pitch = e.create("Pitch");
     pitch.transform().setPosition({0, SoccerArt::PitchCentreY, 0});
+    // The surface is the field controller's choice (a tournament draws one), made when it wakes; the plain
+    // material stands in until then, so the only pitch picture made is the one shown.
     meshObject(pitch, fb::Mesh::plane(SoccerArt::PlaneLength, SoccerArt::PlaneWidth),
-               flat(fb::Color::white(), SoccerArt::pitch(field)), -10);
-    // The surface itself is the field controller's choice (a tournament draws one).
-    auto& surfaces = pitch.addComponent<SoccerFieldBgController>();
-    for (int f = 0; f < SoccerArt::FieldCount; ++f)
-        surfaces.availableFields.push_back(flat(fb::Color::white(), SoccerArt::pitch(f)));
+               flat(fb::Color::white()), -10);
+    pitch.addComponent<SoccerFieldBgController>().availableFields = fb::LazyList<fb::Material>(
+        SoccerArt::FieldCount, [](int f) { return flat(fb::Color::white(), SoccerArt::pitch(f)); });
     // A floor under the play plane for the finger marker's ray; it touches nothing on the pitch.
     GameObject& floor = e.create("PitchFloor", &pitch);
     floor.transform().setLocalPosition({0, 0, 0.15f});
@@ -446,7 +446,7 @@ void buildMatch(Engine& e, MatchKind kind) {
     auto& pause = ref.addComponent<PauseManager>();
 
     addCamera(e, field);
-    addPitch(e, field);
+    addPitch(e);
     addBoundary(e);
     addGoal(e, false);
     addGoal(e, true);
@@ -459,9 +459,9 @@ void buildMatch(Engine& e, MatchKind kind) {
     auto& ap = playerAI.addComponent<AIPlayer>();
     GameObject& opponentAI = e.create("OpponentAI");
     opponentAI.setTag("opponentAI");
-    std::vector<std::shared_ptr<fb::Texture>> tops;
-    for (int t = 0; t < TeamArt::TeamCount; ++t)
-        tops.push_back(AimArt::roundFace(TeamArt::unitTop(t)));
+    // Only the teams that play have their tops made (the units below already show them).
+    const fb::LazyList<fb::Texture> tops(TeamArt::TeamCount,
+                                         [](int t) { return AimArt::roundFace(TeamArt::unitTop(t)); });
     ap.availableFlags = tops;
     // A shoot-out has one unit a side: it kicks, and keeps goal while the other side kicks.
     for (int i = 0; i < (penalty ? 1 : 5); ++i)

@@ -104,8 +104,7 @@ void buildSoccerTournament(fb::Engine& e) {
     root.addComponent<fb::AudioSource>();
     auto& tm = root.addComponent<TournamentManager>();
     tm.tapSfx = fb::SoundBank::shared().clip(fb::SoundBank::DiscClick);
-    for (int t = 0; t < TeamArt::TeamCount; ++t)
-        tm.availableFlags.push_back(TeamArt::flag(t));
+    tm.availableFlags = fb::LazyList<fb::Sprite>(TeamArt::TeamCount, [](int t) { return TeamArt::flag(t); });
 
     auto& prize = w::panel(canvas, "Prize", {0.5f, 1}, {0, -300}, {520, 84},
                            pal::withAlpha(fb::Color::hex(0x0A1628), 0.85f));

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/LazyList.h"
 #include "engine/math/Vec3.h"
 #include "engine/render/Texture.h"
 
@@ -21,7 +22,8 @@ namespace soccer {
 class AIOpponent : public fb::Component {
     FB_COMPONENT(AIOpponent)
 public:
-    std::vector<std::shared_ptr<fb::Texture>> availableFlags;
+    /// Disc tops by team number; only the computer's team's is read.
+    fb::LazyList<fb::Texture> availableFlags;
     static std::vector<fb::Ref<fb::GameObject>> myTeam;
     fb::Ref<fb::GameObject> target;
     fb::Vec3 directionToTarget{};

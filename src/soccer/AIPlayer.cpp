@@ -22,7 +22,7 @@ int32_t AIPlayer::player2Flag = 0;
 namespace {
 
 /// The disc top of a unit: the renderer of its child "Top", else its own.
-void setDiscTop(fb::GameObject& unit, const std::vector<std::shared_ptr<fb::Texture>>& flags, int team) {
+void setDiscTop(fb::GameObject& unit, const fb::LazyList<fb::Texture>& flags, int team) {
     if (team < 0 || team >= static_cast<int>(flags.size())) {
         fb::Log::warn("No disc top for team " + std::to_string(team) + "; " + unit.name() + " keeps its own");
         return;

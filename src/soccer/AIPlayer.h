@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/LazyList.h"
 #include "engine/math/Vec3.h"
 #include "engine/render/Texture.h"
 
@@ -15,8 +16,8 @@ namespace soccer {
 class AIPlayer : public fb::Component {
     FB_COMPONENT(AIPlayer)
 public:
-    /// Disc tops by team number.
-    std::vector<std::shared_ptr<fb::Texture>> availableFlags;
+    /// Disc tops by team number; only the second side's is read, and only in a two-player match.
+    fb::LazyList<fb::Texture> availableFlags;
     static std::vector<fb::Ref<fb::GameObject>> playerTeam;
     static int32_t playerFormation;
     static std::vector<fb::Ref<fb::GameObject>> player2Team;

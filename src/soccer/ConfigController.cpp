@@ -35,8 +35,7 @@ void setText(const fb::Ref<fb::GameObject>& o, const std::vector<std::string>& l
     if (t && index >= 0 && index < static_cast<int>(list.size())) t->text = list[static_cast<size_t>(index)];
 }
 
-void setPicture(const fb::Ref<fb::GameObject>& o, const std::vector<std::shared_ptr<fb::Sprite>>& list,
-                int index) {
+void setPicture(const fb::Ref<fb::GameObject>& o, const fb::LazyList<fb::Sprite>& list, int index) {
     auto* g = o.get();
     auto* img = g ? g->getComponent<fb::ui::Image>() : nullptr;
     if (img && index >= 0 && index < static_cast<int>(list.size()))

@@ -2,6 +2,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/LazyList.h"
 #include "engine/render/Sprite.h"
 
 #include <memory>
@@ -34,10 +35,10 @@ public:
     fb::Ref<fb::GameObject> timeSel, fieldSel;
     int barScaleDivider = 10;
     fb::AudioClipPtr tapSfx;
-    std::vector<std::shared_ptr<fb::Sprite>> availableTeams;
+    fb::LazyList<fb::Sprite> availableTeams; ///< flags by team number, each made when first shown
     std::vector<std::string> availableFormations;
     std::vector<std::string> availableTimes;
-    std::vector<std::shared_ptr<fb::Sprite>> availableFields;
+    fb::LazyList<fb::Sprite> availableFields; ///< field icons, each made when first shown
     fb::Ref<fb::GameObject> fieldIcon;
     int selectedFieldIndex = 0;
     fb::Ref<fb::GameObject> p1Team, p1TeamLock, p1FormationLock, p1PowerBar, p1TimeBar, p1AimBar;

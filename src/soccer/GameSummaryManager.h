@@ -1,10 +1,8 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/LazyList.h"
 #include "engine/render/Sprite.h"
-
-#include <memory>
-#include <vector>
 
 namespace soccer {
 
@@ -16,7 +14,7 @@ namespace soccer {
 class GameSummaryManager : public fb::Component {
     FB_COMPONENT(GameSummaryManager)
 public:
-    std::vector<std::shared_ptr<fb::Sprite>> availableFlags;
+    fb::LazyList<fb::Sprite> availableFlags; ///< by team number; only the two sides' flags are made
     fb::Ref<fb::GameObject> uiP1Flag, uiP2Flag;
     fb::Ref<fb::GameObject> uiP1Goals, uiP2Goals;
     fb::Ref<fb::GameObject> uiP1Shoots, uiP2Shoots;

@@ -1,9 +1,7 @@
 #pragma once
 #include "engine/core/Component.h"
+#include "engine/core/LazyList.h"
 #include "engine/render/Material.h"
-
-#include <memory>
-#include <vector>
 
 namespace soccer {
 
@@ -11,12 +9,13 @@ namespace soccer {
 /// the set-up (stored "GameField"); in a tournament (stored "IsTournament" 1) a field drawn at random
 /// instead. Runs once, when the pitch is created.
 ///
-/// `availableFields` is in the order of the set-up's field icons. A stored field number outside the list
-/// is bad data: logged, and field 0 is shown. With no surfaces or no renderer nothing changes.
+/// `availableFields` is in the order of the set-up's field icons; only the surface shown is made. A stored
+/// field number outside the list is bad data: logged, and field 0 is shown. With no surfaces or no
+/// renderer nothing changes.
 class SoccerFieldBgController : public fb::Component {
     FB_COMPONENT(SoccerFieldBgController)
 public:
-    std::vector<std::shared_ptr<fb::Material>> availableFields;
+    fb::LazyList<fb::Material> availableFields;
     int randomFieldId = 0;
     int selectedFieldId = 0;
 

@@ -2,6 +2,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/LazyList.h"
 #include "engine/render/Sprite.h"
 #include "services/StoredKeys.h"
 
@@ -46,13 +47,13 @@ public:
     /// The stage read from "TorunamentLevel" when the screen opened.
     static int torunamentLevel;
 
-    std::vector<std::shared_ptr<fb::Sprite>> availableFlags; ///< one per team number
-    std::vector<fb::Ref<fb::GameObject>> LevelATeams;        ///< 8 slots
-    std::vector<fb::Ref<fb::GameObject>> LevelBTeams;        ///< 4 slots, hidden until filled
-    std::vector<fb::Ref<fb::GameObject>> LevelCTeams;        ///< 2 slots, hidden until filled
-    std::vector<fb::Ref<fb::GameObject>> LevelDTeams;        ///< 1 slot, hidden until filled
-    fb::Ref<fb::GameObject> btnStart;                        ///< with a ui::Button
-    fb::Ref<fb::GameObject> btnStartText;                    ///< with a ui::Text
+    fb::LazyList<fb::Sprite> availableFlags;          ///< one per team number, made when a slot shows it
+    std::vector<fb::Ref<fb::GameObject>> LevelATeams; ///< 8 slots
+    std::vector<fb::Ref<fb::GameObject>> LevelBTeams; ///< 4 slots, hidden until filled
+    std::vector<fb::Ref<fb::GameObject>> LevelCTeams; ///< 2 slots, hidden until filled
+    std::vector<fb::Ref<fb::GameObject>> LevelDTeams; ///< 1 slot, hidden until filled
+    fb::Ref<fb::GameObject> btnStart;                 ///< with a ui::Button
+    fb::Ref<fb::GameObject> btnStartText;             ///< with a ui::Text
     fb::Ref<fb::GameObject> btnExit;
     fb::AudioClipPtr tapSfx;
 

@@ -29,7 +29,8 @@ int shownField(const std::map<std::string, int>& keys, uint32_t seed,
     e->addScene("Pitch", [&](fb::Engine& en) {
         fb::GameObject& pitch = en.create("Pitch");
         pitch.addComponent<fb::MeshRenderer>();
-        pitch.addComponent<SoccerFieldBgController>().availableFields = list;
+        pitch.addComponent<SoccerFieldBgController>().availableFields = fb::LazyList<fb::Material>(
+            static_cast<int>(list.size()), [&list](int i) { return list[static_cast<size_t>(i)]; });
     });
     e->openScene(0);
     auto& r = *e->findPath("Pitch")->getComponent<fb::MeshRenderer>();

@@ -47,6 +47,7 @@ TEST(Summary, TheSecondFlagIsTheComputersTeamInATournamentElsePlayerTwos) {
         auto sprite = [](const fb::Ref<fb::GameObject>& o) {
             return o->getComponent<fb::ui::Image>()->sprite;
         };
+        EXPECT_EQ(sm.availableFlags.made(), 2) << "only the two flags shown";
         EXPECT_EQ(sprite(sm.uiP1Flag), sm.availableFlags[2]);
         EXPECT_EQ(sprite(sm.uiP2Flag), sm.availableFlags[tournament ? 5 : 3]) << tournament;
     }

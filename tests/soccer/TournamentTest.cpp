@@ -121,6 +121,8 @@ TEST(Tournament, TheDrawPutsThePlayerFirstAndMovesEveryOtherTeam) {
             auto e = ladder({{"PlayerFlag", c.player}, {"MatchResultsLevelA2", 1}}, seed);
             std::vector<int> slots = slotsA(*e);
             ASSERT_EQ(slots[0], c.player) << c.player;
+            EXPECT_EQ(manager(*e).availableFlags.made(), 8)
+                << "only the eight teams drawn have their flags made";
             std::vector<int> rest(slots.begin() + 1, slots.end());
             std::vector<int> sorted = rest;
             std::sort(sorted.begin(), sorted.end());
