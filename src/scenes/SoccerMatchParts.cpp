@@ -3,6 +3,7 @@
 #include "engine/core/Assert.h"
 #include "engine/core/Engine.h"
 #include "engine/image/Image.h"
+#include "engine/image/PictureCache.h"
 #include "engine/physics3d/BoxCollider.h"
 #include "engine/render/Palette.h"
 #include "engine/render/TextMesh.h"
@@ -121,6 +122,9 @@ GameObject& button3d(Engine& e, GameObject& parent, const std::string& name, con
 
 namespace {
 
+/// The version of the formation picker's drawings kept in the PictureCache: bump it when they change.
+constexpr uint32_t PickerArtVersion = 1;
+
 /// The own half of the pitch seen as on the screen (the halfway line at the top), with the five spots of
 /// `formation`: the keeper's spot gold, the others white. `yRight` is +1 when world +Y runs to the right
 /// of the screen, else -1.
@@ -128,40 +132,45 @@ std::shared_ptr<fb::Texture> formationPicture(int formation, float yRight) {
     static std::map<std::pair<int, float>, std::shared_ptr<fb::Texture>> cache;
     auto& slot = cache[{formation, yRight}];
     if (slot) return slot;
-    constexpr int W = 192, H = 232;
-    constexpr float M = 14;                 // margin inside the card
-    constexpr float Bottom = H - 46.0f;     // the goal line, above the label strip
-    constexpr float HalfY = 9.8f + 7.8f;    // touchline to touchline
-    constexpr float OwnHalf = 15.3f + 1.0f; // goal line to a little past the halfway line
-    fb::Image img(W, H);
-    img.gradientRoundedRect(0, 0, W, H, 22, fb::Color::hex(0x3F9A4A), fb::Color::hex(0x2C7A37));
-    for (int band = 0; band < 4; ++band)
-        img.fillRect(M, M + band * 2 * (Bottom - M) / 8, W - 2 * M, (Bottom - M) / 8,
-                     fb::Color(1, 1, 1, 0.06f));
-    const fb::Color line(1, 1, 1, 0.85f);
-    img.strokeRoundedRect(M, M, W - 2 * M, Bottom - M, 3, 3, line);
-    auto at = [&](float worldX, float worldY) {
-        const float u = (worldY + 9.8f) / HalfY;
-        const float px = yRight > 0 ? M + u * (W - 2 * M) : W - M - u * (W - 2 * M);
-        const float py = Bottom - (worldX + 15.3f) / OwnHalf * (Bottom - M);
-        return fb::Vec2{px, py};
-    };
-    // Halfway line with the centre circle, and the penalty box at the goal.
-    const fb::Vec2 centre = at(0, -1);
-    img.ring(centre, 2.5f / HalfY * (W - 2 * M), 3, line);
-    img.line({M, centre.y}, {W - M, centre.y}, 3, line);
-    const fb::Vec2 boxA = at(-15.3f + 5.6f, -1 - 7.2f), boxB = at(-15.3f + 5.6f, -1 + 7.2f);
-    img.line(boxA, boxB, 3, line);
-    img.line(boxA, {boxA.x, Bottom}, 3, line);
-    img.line(boxB, {boxB.x, Bottom}, 3, line);
-    img.fillRect(at(0, -4.7f).x < at(0, 2.7f).x ? at(0, -4.7f).x : at(0, 2.7f).x, Bottom - 2,
-                 std::fabs(at(0, 2.7f).x - at(0, -4.7f).x), 7, fb::Color::white());
-    for (int unit = 0; unit < 5; ++unit) {
-        const Vec3 spot = FormationManager::getPositionInFormation(formation, unit);
-        img.shadedDisc(at(spot.x, spot.y), 12, unit == 0 ? pal::GoldLight : fb::Color::white(), 0.4f);
-    }
-    // The strip for the label.
-    img.fillRoundedRect(8, Bottom + 6, W - 16, H - Bottom - 14, 12, pal::withAlpha(pal::Navy, 0.85f));
+    const std::string name =
+        "SoccerFormation" + std::to_string(formation) + (yRight > 0 ? "-right" : "-left");
+    fb::Image img = fb::PictureCache::get(name, PickerArtVersion, [&] {
+        constexpr int W = 192, H = 232;
+        constexpr float M = 14;                 // margin inside the card
+        constexpr float Bottom = H - 46.0f;     // the goal line, above the label strip
+        constexpr float HalfY = 9.8f + 7.8f;    // touchline to touchline
+        constexpr float OwnHalf = 15.3f + 1.0f; // goal line to a little past the halfway line
+        fb::Image img(W, H);
+        img.gradientRoundedRect(0, 0, W, H, 22, fb::Color::hex(0x3F9A4A), fb::Color::hex(0x2C7A37));
+        for (int band = 0; band < 4; ++band)
+            img.fillRect(M, M + band * 2 * (Bottom - M) / 8, W - 2 * M, (Bottom - M) / 8,
+                         fb::Color(1, 1, 1, 0.06f));
+        const fb::Color line(1, 1, 1, 0.85f);
+        img.strokeRoundedRect(M, M, W - 2 * M, Bottom - M, 3, 3, line);
+        auto at = [&](float worldX, float worldY) {
+            const float u = (worldY + 9.8f) / HalfY;
+            const float px = yRight > 0 ? M + u * (W - 2 * M) : W - M - u * (W - 2 * M);
+            const float py = Bottom - (worldX + 15.3f) / OwnHalf * (Bottom - M);
+            return fb::Vec2{px, py};
+        };
+        // Halfway line with the centre circle, and the penalty box at the goal.
+        const fb::Vec2 centre = at(0, -1);
+        img.ring(centre, 2.5f / HalfY * (W - 2 * M), 3, line);
+        img.line({M, centre.y}, {W - M, centre.y}, 3, line);
+        const fb::Vec2 boxA = at(-15.3f + 5.6f, -1 - 7.2f), boxB = at(-15.3f + 5.6f, -1 + 7.2f);
+        img.line(boxA, boxB, 3, line);
+        img.line(boxA, {boxA.x, Bottom}, 3, line);
+        img.line(boxB, {boxB.x, Bottom}, 3, line);
+        img.fillRect(at(0, -4.7f).x < at(0, 2.7f).x ? at(0, -4.7f).x : at(0, 2.7f).x, Bottom - 2,
+                     std::fabs(at(0, 2.7f).x - at(0, -4.7f).x), 7, fb::Color::white());
+        for (int unit = 0; unit < 5; ++unit) {
+            const Vec3 spot = FormationManager::getPositionInFormation(formation, unit);
+            img.shadedDisc(at(spot.x, spot.y), 12, unit == 0 ? pal::GoldLight : fb::Color::white(), 0.4f);
+        }
+        // The strip for the label.
+        img.fillRoundedRect(8, Bottom + 6, W - 16, H - Bottom - 14, 12, pal::withAlpha(pal::Navy, 0.85f));
+        return img;
+    });
     slot = fb::Texture::create(std::move(img), "formation-" + std::to_string(formation));
     return slot;
 }
@@ -170,13 +179,16 @@ std::shared_ptr<fb::Texture> formationPicture(int formation, float yRight) {
 std::shared_ptr<fb::Texture> tickPicture() {
     static std::shared_ptr<fb::Texture> tex;
     if (tex) return tex;
-    constexpr int W = 232, H = 280;
-    fb::Image img(W, H);
-    img.strokeRoundedRect(10, 22, W - 42, H - 32, 26, 9, pal::GoldLight);
-    const fb::Vec2 c{W - 34.0f, 34};
-    img.shadedDisc(c, 28, pal::Green, 0.35f);
-    img.line({c.x - 13, c.y + 1}, {c.x - 4, c.y + 11}, 7, fb::Color::white());
-    img.line({c.x - 4, c.y + 11}, {c.x + 14, c.y - 10}, 7, fb::Color::white());
+    fb::Image img = fb::PictureCache::get("SoccerFormationTick", PickerArtVersion, [] {
+        constexpr int W = 232, H = 280;
+        fb::Image img(W, H);
+        img.strokeRoundedRect(10, 22, W - 42, H - 32, 26, 9, pal::GoldLight);
+        const fb::Vec2 c{W - 34.0f, 34};
+        img.shadedDisc(c, 28, pal::Green, 0.35f);
+        img.line({c.x - 13, c.y + 1}, {c.x - 4, c.y + 11}, 7, fb::Color::white());
+        img.line({c.x - 4, c.y + 11}, {c.x + 14, c.y - 10}, 7, fb::Color::white());
+        return img;
+    });
     tex = fb::Texture::create(std::move(img), "formation-tick");
     return tex;
 }
