@@ -302,7 +302,9 @@ void addPauseControls(Engine& e, PauseManager& pm, GameController& gc, bool tour
     pm.pausePlane = &plane;
     pm.formationPlane = &addFormationPicker(e, cam);
     // Instant replay at the top left, under the score board, where the pause button's row has room.
-    kit::addReplayButtons(w::canvas(e, "ReplayCanvas", 6).gameObject(), {0, 1}, {185, -262});
+    GameObject& replay = w::canvas(e, "ReplayCanvas", 6).gameObject();
+    kit::addReplayButtons(replay, {0, 1}, {185, -262});
+    pm.hiddenWhilePaused.emplace_back(&replay);
     // Steady aim's fine-turn along the bottom edge: its buttons in the corners beside the near goal and
     // its offset under the goal, over the wall where no unit can stand; on a canvas under the match
     // display's, whose panels cover it.
@@ -316,6 +318,7 @@ void addPauseControls(Engine& e, PauseManager& pm, GameController& gc, bool tour
                                   .valueSize = {200, 38},
                                   .fontSize = 32,
                                   .caption = "AIM"});
+        pm.hiddenWhilePaused.emplace_back(&canvas);
     }
 }
 

@@ -72,6 +72,11 @@ void PauseManager::PauseGame() {
     time().setTimeScale(0);
     engine().system<fb::AudioSystem>().setListenerVolume(0);
     if (pausePlane) pausePlane->setActive(true);
+    for (const auto& layer : hiddenWhilePaused)
+        if (layer && layer->activeSelf()) {
+            layer->setActive(false);
+            hidden_.push_back(layer);
+        }
     currentPage = Page::PAUSE;
 }
 
@@ -82,6 +87,9 @@ void PauseManager::UnPauseGame() {
     engine().system<fb::AudioSystem>().setListenerVolume(1);
     if (pausePlane) pausePlane->setActive(false);
     if (formationPlane) formationPlane->setActive(false);
+    for (const auto& layer : hidden_)
+        if (layer) layer->setActive(true);
+    hidden_.clear();
     currentPage = Page::PLAY;
 }
 

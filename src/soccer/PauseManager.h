@@ -3,6 +3,8 @@
 #include "engine/core/GameObject.h"
 #include "soccer/PausePage.h"
 
+#include <vector>
+
 namespace soccer {
 
 /// Pause for a soccer match driven by touches on named 3D button objects ("PauseBtn", "ResumeBtn",
@@ -14,6 +16,10 @@ namespace soccer {
 /// The formation buttons set `IngameFormation::formationChangeRequestID` (1 or 2) and show
 /// `formationPlane`, the picker panel; "BtnDone" hides it again. Use one of `PauseManager` and `UIManager` in
 /// a scene, not both.
+///
+/// `hiddenWhilePaused` are the screen layers over the pitch that the pause panel must not show through
+/// (the instant replay buttons, steady aim's fine-turn): pausing hides those that are showing, resuming
+/// shows those again, so a layer the match had hidden stays hidden.
 class PauseManager : public fb::Component {
     FB_COMPONENT(PauseManager)
 public:
@@ -22,6 +28,7 @@ public:
     fb::Ref<fb::GameObject> pausePlane;
     fb::Ref<fb::GameObject> formationPlane;
     Page currentPage = Page::PLAY;
+    std::vector<fb::Ref<fb::GameObject>> hiddenWhilePaused;
 
     void awake() override;
     void update() override;
@@ -35,6 +42,8 @@ private:
     void toggle();
     void pressed(const std::string& name);
     void requestFormation(int side);
+
+    std::vector<fb::Ref<fb::GameObject>> hidden_; ///< what pausing hid, shown again on resume
 };
 
 } // namespace soccer

@@ -54,6 +54,30 @@ TEST(Pause, PPausesOnPressAndResumesOnTheNextEscapeActsOnRelease) {
     EXPECT_TRUE(pauser(m).isPaused);
 }
 
+// The pause panel shows nothing of the match's screen layers through it: the replay buttons and the
+// fine-turn go while paused and come back on resume, and a layer the match had hidden stays hidden.
+TEST(Pause, TheReplayButtonsAndTheFineTurnHideWhilePaused) {
+    Match m = Match::open({{"SteadyAim", 1}});
+    m.settle();
+    fb::GameObject* replay = m.e().find("ReplayCanvas");
+    fb::GameObject* fine = m.e().find("FineTurnCanvas");
+    ASSERT_TRUE(replay && fine);
+    for (bool fineShown : {true, false}) {
+        SCOPED_TRACE(fineShown ? "fine-turn showing" : "fine-turn hidden by the match");
+        fine->setActive(fineShown);
+        key(m, fb::Key::P, true);
+        key(m, fb::Key::P, false);
+        ASSERT_TRUE(pauser(m).isPaused);
+        EXPECT_FALSE(replay->activeSelf());
+        EXPECT_FALSE(fine->activeSelf());
+        key(m, fb::Key::P, true);
+        key(m, fb::Key::P, false);
+        ASSERT_FALSE(pauser(m).isPaused);
+        EXPECT_TRUE(replay->activeSelf());
+        EXPECT_EQ(fine->activeSelf(), fineShown);
+    }
+}
+
 TEST(Pause, TheClockTheTimeBarsAndTheUnitsStandStillWhilePaused) {
     Match m = Match::open();
     m.settle();
