@@ -28,7 +28,7 @@ void makeVariants() {
     using kit::EconomyCatalog;
     for (int i = 0; i < kit::art::avatarCount(); ++i)
         kit::art::avatar(i);
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < kit::art::locationLooks(); ++i)
         kit::art::locationArt(i);
     kit::art::playerAvatar();
     for (int level = 1; level <= 4; ++level) {

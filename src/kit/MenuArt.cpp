@@ -380,10 +380,10 @@ std::shared_ptr<fb::Sprite> playerAvatar() {
 }
 
 std::shared_ptr<fb::Sprite> locationArt(int index) {
-    static std::array<std::shared_ptr<fb::Sprite>, 5> all;
+    static std::array<std::shared_ptr<fb::Sprite>, locationLooks()> all;
     static std::mutex lock;
     return oneOf(all, lock, index, [](size_t i) {
-        const std::array<std::array<Color, 2>, 5> sky{{
+        const std::array<std::array<Color, 2>, locationLooks()> sky{{
             {Color::hex(0x7FD3E8), Color::hex(0xF7E3A1)}, // beach
             {Color::hex(0xF0A45A), Color::hex(0x8A4E8C)}, // city dusk
             {Color::hex(0x3E5C9A), Color::hex(0xB58AC9)}, // palace night

@@ -27,7 +27,10 @@ constexpr int avatarCount() {
 }
 /// The player's own portrait.
 std::shared_ptr<fb::Sprite> playerAvatar();
-/// The illustration of location card `index` (wraps around 5 looks).
+/// The illustration of location card `index` (wraps around locationLooks()).
 std::shared_ptr<fb::Sprite> locationArt(int index);
+constexpr int locationLooks() {
+    return 5;
+}
 
 } // namespace kit::art
