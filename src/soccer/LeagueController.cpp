@@ -4,6 +4,7 @@
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
+#include "services/Balances.h"
 #include "services/StoredKeys.h"
 
 #include <algorithm>
@@ -63,14 +64,28 @@ fb::Sequence LeagueController::LoadLeagueCo(int id, int fee, int prize, int dura
     fb::Log::debug("LeagueProperties EntryFee: " + std::to_string(fee));
     fb::Log::debug("LeagueProperties Prize: " + std::to_string(prize));
     fb::Log::debug("LeagueProperties Duration: " + std::to_string(duration));
+    if (fee < 0) {
+        fb::Log::warn("LeagueController: league " + std::to_string(id) + " asks a fee of " +
+                      std::to_string(fee) + "; it cannot be entered");
+        co_return;
+    }
     if (taken_ || availableMoney < fee) co_return;
     taken_ = true;
     playSfx(tapSfx);
     co_await fb::Wait(PayDelay);
-    startSequence(DeductEntryFee(static_cast<float>(availableMoney), static_cast<float>(fee)));
-    availableMoney -= fee;
+    // The fee is taken from the stored balance, checked again there: another game on this profile may
+    // have spent or added coins since the screen opened.
     fb::Profile& p = profile();
-    p.setInt(keys::PlayerMoney, availableMoney);
+    const services::Balances::Spend spend = services::Balances(p).spendIfEnough(keys::PlayerMoney, fee, 0);
+    if (!spend.paid()) {
+        availableMoney = spend.balance;
+        if (auto* t = playerMoney.get()) t->text = std::to_string(availableMoney);
+        taken_ = false;
+        co_return;
+    }
+    startSequence(
+        DeductEntryFee(static_cast<float>(spend.balance) + static_cast<float>(fee), static_cast<float>(fee)));
+    availableMoney = spend.balance;
     p.setInt(keys::IsLeague, 1);
     p.setInt(keys::LeaguePrize, prize);
     p.setInt(keys::LeagueID, id);

@@ -7,6 +7,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "services/Balances.h"
 #include "services/StoredKeys.h"
 #include "soccer/TeamsManager.h"
 
@@ -71,17 +72,19 @@ void ShopController::BuyTeam(ShopItemProperties& stp) {
         return;
     }
     if (availableMoney < stp.itemPrice) return;
-    purchased_ = true;
-    availableMoney -= stp.itemPrice;
-    fb::Profile& p = profile();
-    const int balance = availableMoney;
+    // The price and the item last together, checked and taken against the stored balance (another game
+    // on this profile may have spent or added coins since the screen opened): never paid without the
+    // item, nor the item without the price, and nothing charged for an item already owned.
     const std::string item = keys::indexed(keys::ShopItem, stp.itemIndex);
-    // The price and the item last together: never paid without the item, nor the item without the price.
-    p.transaction([&p, balance, &item] {
-        p.setInt(keys::PlayerMoney, balance);
-        p.setInt(item, 1);
-        return true;
-    });
+    const services::Balances::Spend spend =
+        services::Balances(profile()).spendIfEnough(keys::PlayerMoney, stp.itemPrice, 0, {item});
+    availableMoney = spend.balance;
+    if (!spend.paid()) {
+        if (auto* o = playerMoney.get())
+            if (auto* t = o->getComponent<fb::ui::Text>()) t->text = std::to_string(availableMoney);
+        return;
+    }
+    purchased_ = true;
     playSfx(coinsCheckout);
     startSequence(ReloadCo());
 }

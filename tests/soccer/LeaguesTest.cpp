@@ -87,6 +87,26 @@ TEST(Leagues, AFeeAboveTheBalanceDoesNothingAndAFreeLeagueIsAlwaysTaken) {
     EXPECT_EQ(free->profile().getInt("PlayerMoney", -1), 0);
 }
 
+// The fee is checked and taken against the stored balance when it is paid: coins another game on the same
+// profile added or spent since the screen opened count.
+TEST(Leagues, TheFeeGoesByTheStoredBalanceWhenItIsPaid) {
+    auto e = leagues(50, 50);
+    ASSERT_TRUE(tap(*e, "Canvas/League2"));
+    e->profile().setInt("PlayerMoney", 80);
+    e->runSeconds(0.3);
+    EXPECT_EQ(e->profile().getInt("PlayerMoney", -1), 30);
+    EXPECT_EQ(e->profile().getInt("IsLeague", -1), 1);
+
+    auto poor = leagues(50, 50);
+    ASSERT_TRUE(tap(*poor, "Canvas/League2"));
+    poor->profile().setInt("PlayerMoney", 20);
+    poor->runSeconds(2);
+    EXPECT_EQ(sceneName(*poor), "Leagues");
+    EXPECT_EQ(poor->profile().getInt("PlayerMoney", -1), 20);
+    EXPECT_FALSE(poor->profile().hasKey("IsLeague"));
+    EXPECT_EQ(textAt(*poor, "Canvas/PlayerMoney/Amount"), "20");
+}
+
 TEST(Leagues, ASecondPressIsIgnored) {
     auto e = leagues(120, 50);
     ASSERT_TRUE(tap(*e, "Canvas/League2"));

@@ -163,6 +163,30 @@ TEST(TeamShop, APriceAboveTheBalanceDoesNothing) {
     EXPECT_TRUE(fb::Log::contains("ShopItemProperties Price: " + std::to_string(price)));
 }
 
+// The screen shows the balance it opened with; a purchase is checked and taken against the stored one,
+// which another game on the same profile may have changed meanwhile.
+TEST(TeamShop, APurchaseGoesByTheStoredBalanceNotTheOneShown) {
+    const int price = scenes::soccerTeamPrice(3);
+    struct Case {
+        const char* what;
+        int meanwhile;
+        bool bought;
+        int after;
+    };
+    for (const Case& c : {Case{"spent elsewhere", price - 1, false, price - 1},
+                          Case{"added elsewhere", price + 500, true, 500}}) {
+        SCOPED_TRACE(c.what);
+        auto e = shop("ShopTeam-qz", {{"PlayerMoney", price}});
+        e->profile().setInt("PlayerMoney", c.meanwhile);
+        ASSERT_TRUE(tap(*e, team(3)));
+        EXPECT_EQ(e->profile().getInt("PlayerMoney", -1), c.after);
+        EXPECT_EQ(e->profile().getInt("shopItem-104", 0), c.bought ? 1 : 0);
+        if (!c.bought) {
+            EXPECT_EQ(textAt(*e, "Canvas/PlayerMoney/Amount"), std::to_string(c.after));
+        }
+    }
+}
+
 TEST(TeamShop, OnePurchaseIsTakenBeforeTheReload) {
     const int p3 = scenes::soccerTeamPrice(3), p1 = scenes::soccerTeamPrice(1);
     const int balance = 2 * p3 + p1;
