@@ -17,7 +17,7 @@ bash "$(cd "$(dirname "$0")" && pwd)/setup.sh"
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${FB_BUILD_DIR:-$root/build-bench}"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFB_BUILD_BENCH=ON -DFB_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build" -j "$(nproc)" --target physics_bench picture_frames flickboard
+cmake --build "$build" -j "$(nproc)" --target physics_bench picture_frames flickboard pictures
 echo "== physics step, engine against raw =="
 "$build/bench/physics_bench" "${1:-40}"
 echo
