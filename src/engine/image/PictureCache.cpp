@@ -180,23 +180,28 @@ std::optional<Image> PictureCache::find(const std::string& name, uint32_t versio
     const std::string file = "/" + name + ".picture";
     Image img;
     const std::string dir = folder();
-    if (dir.empty()) {
-        last = Outcome::NoCache;
-    } else {
-        last = read(dir + file, version, img);
-        if (last == Outcome::Read) return img;
-        if (last == Outcome::Damaged)
-            Log::warn("PictureCache: \"" + dir + file + "\" is damaged; it is drawn anew");
+    const Outcome mine = dir.empty() ? Outcome::NoCache : read(dir + file, version, img);
+    if (mine == Outcome::Read) {
+        last = mine;
+        return img;
     }
     if (const std::string shipped = shippedFolder(); !shipped.empty()) {
         const Outcome there = read(shipped + file, version, img);
         if (there == Outcome::Read) {
+            // A stale or damaged copy in the cache would be read at every start only to be passed over.
+            if (mine == Outcome::Stale || mine == Outcome::Damaged) {
+                std::error_code ec;
+                std::filesystem::remove(dir + file, ec);
+            }
             last = Outcome::Shipped;
             return img;
         }
         if (there == Outcome::Damaged)
             Log::warn("PictureCache: the shipped \"" + shipped + file + "\" is damaged; it is passed over");
     }
+    last = mine;
+    if (mine == Outcome::Damaged)
+        Log::warn("PictureCache: \"" + dir + file + "\" is damaged; it is drawn anew");
     return std::nullopt;
 }
 

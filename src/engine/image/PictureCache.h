@@ -46,7 +46,8 @@ public:
 
     /// The read-only folder of pictures made at build time, "" (the default) for none. Its files are
     /// never written; one that is stale or damaged is passed over for the cache folder's copy or a
-    /// fresh drawing.
+    /// fresh drawing. When a shipped picture serves, a stale or damaged copy in the cache folder is
+    /// removed (it would only be read again to be passed over).
     static void setShippedFolder(const std::string& dir);
     static std::string shippedFolder();
     /// The file that holds the picture `name`.

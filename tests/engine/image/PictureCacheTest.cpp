@@ -145,9 +145,12 @@ TEST_F(CacheFolder, TheShippedFolderServesAFirstStartAndIsNeverWritten) {
     EXPECT_EQ(draws, 2);
     get(4);
     EXPECT_EQ(PictureCache::lastOutcome(), Outcome::Read);
+    // Back to the shipped pictures' code: the cache's copy is stale and goes.
+    EXPECT_TRUE(same(get(), baked));
+    EXPECT_EQ(PictureCache::lastOutcome(), Outcome::Shipped);
+    EXPECT_FALSE(std::filesystem::exists(file()));
 
     // A damaged shipped file is logged and passed over.
-    std::filesystem::remove(file());
     std::filesystem::resize_file(shippedFile, 60);
     fb::Log::clear();
     draws = 0;
