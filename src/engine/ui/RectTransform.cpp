@@ -11,6 +11,7 @@ namespace {
 struct Layout {
     Rect rect;        ///< canvas units
     Vec2 scale{1, 1}; ///< canvas units per local unit
+    Vec2 size;        ///< the rect in its own local units (what children lay out against)
 };
 
 Vec2 canvasSizeFor(const GameObject& o) {
@@ -22,16 +23,19 @@ Layout layoutOf(const RectTransform& rt) {
     GameObject& o = rt.gameObject();
     if (o.getComponent<Canvas>() && !rt.parentRect()) {
         Vec2 s = o.getComponent<Canvas>()->size();
-        return {{0, 0, s.x, s.y}, {1, 1}};
+        return {{0, 0, s.x, s.y}, {1, 1}, s};
     }
     Layout p;
     if (RectTransform* parent = rt.parentRect())
         p = layoutOf(*parent);
     else {
         Vec2 s = canvasSizeFor(o);
-        p = {{0, 0, s.x, s.y}, {1, 1}};
+        p = {{0, 0, s.x, s.y}, {1, 1}, s};
     }
-    Vec2 parentLocal{p.rect.w / p.scale.x, p.rect.h / p.scale.y};
+    // A parent scaled to nothing (an emblem before it pops in) has no inverse scale: its own size
+    // stands in, and the child comes out as nothing at the parent's pivot instead of NaN.
+    Vec2 parentLocal{p.scale.x != 0 ? p.rect.w / p.scale.x : p.size.x,
+                     p.scale.y != 0 ? p.rect.h / p.scale.y : p.size.y};
     Rect local = rt.localRect(parentLocal);
     Vec3 ls = o.transform().localScale();
     Vec2 k{ls.x, ls.y};
@@ -40,7 +44,8 @@ Layout layoutOf(const RectTransform& rt) {
                 local.w * k.x, local.h * k.y};
     return {{p.rect.x + scaled.x * p.scale.x, p.rect.y + scaled.y * p.scale.y, scaled.w * p.scale.x,
              scaled.h * p.scale.y},
-            {p.scale.x * k.x, p.scale.y * k.y}};
+            {p.scale.x * k.x, p.scale.y * k.y},
+            {local.w, local.h}};
 }
 
 } // namespace

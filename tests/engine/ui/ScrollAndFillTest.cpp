@@ -162,5 +162,28 @@ TEST(UiDrawTest, DrawListFollowsHierarchyFillsAndClips) {
     EXPECT_FLOAT_EQ(list.vertices().front().color.a, 0.5f);
 }
 
+// An element scaled to nothing (a pop-in before it starts) lays its children out as nothing at its pivot,
+// never as NaN, and as before once it grows.
+TEST(UiLayoutTest, ChildrenOfAnElementScaledToNothingAreEmptyAtItsPivot) {
+    auto e = fbtest::openScene([](Engine& en) {
+        Canvas& c = widgets::canvas(en);
+        Image& badge = widgets::panel(c.gameObject(), "Badge", {0.5f, 0.5f}, {100, 50}, {300, 300});
+        widgets::text(badge.gameObject(), "Label", "Hello", {0.5f, 0}, {0, 40}, {200, 60}, 30);
+        badge.gameObject().transform().setLocalScale({0, 0, 1});
+    });
+    auto* label = e->find("Canvas/Badge/Label")->getComponent<RectTransform>();
+    auto* badge = e->find("Canvas/Badge")->getComponent<RectTransform>();
+    const Rect r = label->canvasRect(), b = badge->canvasRect();
+    EXPECT_EQ(r.w, 0);
+    EXPECT_EQ(r.h, 0);
+    EXPECT_FLOAT_EQ(r.x, b.x);
+    EXPECT_FLOAT_EQ(r.y, b.y);
+    e->find("Canvas/Badge")->transform().setLocalScale({1, 1, 1});
+    const Rect grown = label->canvasRect(), whole = badge->canvasRect();
+    EXPECT_FLOAT_EQ(grown.w, 200);
+    EXPECT_FLOAT_EQ(grown.x, whole.x + 50);
+    EXPECT_FLOAT_EQ(grown.y, whole.y + 10);
+}
+
 } // namespace
 } // namespace fb::ui
