@@ -126,7 +126,7 @@ std::pair<SceneTile*, SceneTile*> homeGroup(Context& c, fb::GameObject& groups) 
     w::image(card, "Emblem", kit::art::carromEmblem(), {0, 1}, {220, -200}, {320, 320}).raycastTarget = false;
     kit::shadowText(card, "Title", "CARROM", {0, 1}, {690, -120}, {520, 110}, 88, pal::TextLight, 6);
     auto& sub = w::text(card, "Subtitle", "Flick the striker and pocket your discs before the rival does.",
-                        {0, 1}, {690, -245}, {480, 110}, 32, pal::Cream);
+                        {0, 1}, {690, -245}, {480, 124}, 32, pal::Cream);
     sub.lineSpacing = 1.05f;
     // Classic or points game, for the matches against the computer and with a friend; the online
     // search is always the classic game.

@@ -371,7 +371,7 @@ void addTutorialParts(Engine& e, GameController& gc, MatchExit& exit) {
     auto& how = kit::boldText(h, "HowTo",
                               "Drag your player down, away from the ball, and let go to kick the ball into "
                               "the goal.",
-                              {0.5f, 0.5f}, {0, -40}, {920, 150}, 40, pal::TextLight);
+                              {0.5f, 0.5f}, {0, -40}, {920, 162}, 40, pal::TextLight);
     how.lineSpacing = 1.1f;
     h.setActive(false);
     gc.Toturial = &h;

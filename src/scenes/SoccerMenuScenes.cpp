@@ -346,12 +346,13 @@ void buildSoccerLeagues(Engine& e) {
         lp.leagueEntryfee = row.fee;
         lp.leaguePrize = row.prize;
         lp.leagueDuration = row.seconds;
+        // Sized for the longest texts ("Entry fee: 400", "Prize: 1000", "Duration: 180 Sec") to fit the card.
         lp.leagueEntreFeeUI =
-            &kit::text(o, "EntryFee", "", {0.5f, 0.5f}, {-285, -35}, {270, 56}, 30, pal::Cream, true);
+            &kit::text(o, "EntryFee", "", {0.5f, 0.5f}, {-284, -35}, {270, 56}, 27, pal::Cream, true);
         lp.leaguePrizeUI =
-            &kit::text(o, "Prize", "", {0.5f, 0.5f}, {-10, -35}, {260, 56}, 30, pal::GoldLight, true);
+            &kit::text(o, "Prize", "", {0.5f, 0.5f}, {-30, -35}, {230, 56}, 27, pal::GoldLight, true);
         lp.leagueDurationUI =
-            &kit::text(o, "Duration", "", {0.5f, 0.5f}, {275, -35}, {300, 56}, 30, pal::Cream, true);
+            &kit::text(o, "Duration", "", {0.5f, 0.5f}, {253, -35}, {330, 56}, 27, pal::Cream, true);
         fb::Ref<LeagueProperties> props(&lp);
         b.onClick.addListener([controller, props] {
             if (controller && props) controller->LoadLeague(*props);

@@ -1,0 +1,78 @@
+#include "app/BuildList.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/device/DeviceServices.h"
+#include "engine/render/Fonts.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "support/TestEngine.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+namespace {
+
+/// The path of an object from its scene root.
+std::string pathOf(const fb::GameObject& o) {
+    std::string p = o.name();
+    for (const fb::GameObject* up = o.parent(); up; up = up->parent())
+        p = up->name() + "/" + p;
+    return p;
+}
+
+/// Opens every scene of the build list on a `w` x `h` screen and checks each text it shows, at rest.
+void checkEveryScreenAt(int w, int h) {
+    SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
+    auto e = fbtest::makeEngine();
+    registerScenes(*e);
+    e->device().overrideNetwork(true);
+    e->device().setScreenSize(w, h);
+    for (const char* key : {"FirstTime", "FisrtPlay", "SoccerTutorialSeen"})
+        e->profile().setInt(key, 1);
+    for (int i = 0; i < e->sceneCount(); ++i) {
+        e->openScene(i);
+        e->runFrames(120);
+        e->forEachObject([&](fb::GameObject& o) {
+            auto* text = o.getComponent<fb::ui::Text>();
+            auto* rt = o.getComponent<fb::ui::RectTransform>();
+            if (!text || !rt || !o.activeInHierarchy() || text->text.empty()) return;
+            fb::ui::Canvas* canvas = nullptr;
+            for (const fb::GameObject* up = &o; up && !canvas; up = up->parent())
+                canvas = up->getComponent<fb::ui::Canvas>();
+            if (!canvas) return;
+            const fb::Rect r = rt->screenRect();
+            if (!(r.w > 0 && r.h > 0)) return; // scaled to nothing: not showing
+            fb::Fonts::Style st;
+            st.size = std::max(1, static_cast<int>(std::lround(text->fontSize * canvas->scaleFactor())));
+            st.bold = text->bold;
+            st.richText = text->richText;
+            st.lineSpacing = text->lineSpacing;
+            const int wrapW = text->wrap ? static_cast<int>(std::floor(r.w)) : 0;
+            fb::Vec2 m = fb::Fonts::measure(text->text, st, wrapW);
+            // A best-fit text is drawn smaller until it fits, down to its smallest size.
+            const int minPx =
+                std::max(1, static_cast<int>(std::lround(text->minSize * canvas->scaleFactor())));
+            while (text->bestFit && st.size > minPx && !(m.x <= r.w + 1 && m.y <= r.h + 1)) {
+                st.size = std::max(minPx, static_cast<int>(st.size * 0.9f));
+                m = fb::Fonts::measure(text->text, st, wrapW);
+            }
+            EXPECT_TRUE(m.x <= r.w + 2 && m.y <= r.h + 2)
+                << e->sceneName(i) << ": \"" << text->text << "\" at " << pathOf(o) << " is " << m.x << " x "
+                << m.y << " in a box of " << r.w << " x " << r.h;
+        });
+    }
+}
+
+// Every text a screen shows fits its box at its size, as the text is drawn: a label wider or taller than
+// its box runs over its card or button. On phones of the design's shape (large and small), a tall one and a
+// tablet.
+TEST(TextFit, EveryTextOfEveryScreenFitsItsBox) {
+    for (const fb::Vec2 screen : {fb::Vec2{1080, 1920}, fb::Vec2{1080, 2400}, fb::Vec2{720, 1280},
+                                  fb::Vec2{540, 960}, fb::Vec2{1536, 2048}})
+        checkEveryScreenAt(static_cast<int>(screen.x), static_cast<int>(screen.y));
+}
+
+} // namespace
