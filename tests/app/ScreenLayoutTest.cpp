@@ -3,8 +3,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/device/DeviceServices.h"
 #include "engine/render/Fonts.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "support/TestEngine.h"
 
@@ -23,7 +25,15 @@ std::string pathOf(const fb::GameObject& o) {
     return p;
 }
 
-/// Opens every scene of the build list on a `w` x `h` screen and checks each text it shows, at rest.
+/// Whether `o` lies in a scroll view's content (off the screen until scrolled to).
+bool scrolled(const fb::GameObject& o) {
+    for (const fb::GameObject* up = o.parent(); up; up = up->parent())
+        if (up->getComponent<fb::ui::ScrollRect>()) return true;
+    return false;
+}
+
+/// Opens every scene of the build list on a `w` x `h` screen and checks each text and button it shows, at
+/// rest.
 void checkEveryScreenAt(int w, int h) {
     SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
     auto e = fbtest::makeEngine();
@@ -36,6 +46,17 @@ void checkEveryScreenAt(int w, int h) {
         e->openScene(i);
         e->runFrames(120);
         e->forEachObject([&](fb::GameObject& o) {
+            if (auto* button = o.getComponent<fb::ui::Button>();
+                button && o.activeInHierarchy() && !scrolled(o)) {
+                if (auto* brt = o.getComponent<fb::ui::RectTransform>()) {
+                    const fb::Rect b = brt->screenRect();
+                    if (b.w > 0 && b.h > 0) {
+                        EXPECT_TRUE(b.x >= -1 && b.y >= -1 && b.x + b.w <= w + 1 && b.y + b.h <= h + 1)
+                            << e->sceneName(i) << ": the button " << pathOf(o) << " at " << b.x << ", " << b.y
+                            << " (" << b.w << " x " << b.h << ") leaves the screen";
+                    }
+                }
+            }
             auto* text = o.getComponent<fb::ui::Text>();
             auto* rt = o.getComponent<fb::ui::RectTransform>();
             if (!text || !rt || !o.activeInHierarchy() || text->text.empty()) return;
@@ -66,10 +87,10 @@ void checkEveryScreenAt(int w, int h) {
     }
 }
 
-// Every text a screen shows fits its box at its size, as the text is drawn: a label wider or taller than
-// its box runs over its card or button. On phones of the design's shape (large and small), a tall one and a
-// tablet.
-TEST(TextFit, EveryTextOfEveryScreenFitsItsBox) {
+// Every text a screen shows fits its box at its size, as the text is drawn (a label wider or taller than
+// its box runs over its card or button), and every button it shows lies on the screen. On phones of the
+// design's shape (large and small), a tall one and a tablet.
+TEST(ScreenLayout, EveryTextFitsItsBoxAndEveryButtonIsOnTheScreen) {
     for (const fb::Vec2 screen : {fb::Vec2{1080, 1920}, fb::Vec2{1080, 2400}, fb::Vec2{720, 1280},
                                   fb::Vec2{540, 960}, fb::Vec2{1536, 2048}})
         checkEveryScreenAt(static_cast<int>(screen.x), static_cast<int>(screen.y));
