@@ -12,7 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <string>
 
 namespace {
@@ -66,20 +65,8 @@ void checkEveryScreenAt(int w, int h) {
             if (!canvas) return;
             const fb::Rect r = rt->screenRect();
             if (!(r.w > 0 && r.h > 0)) return; // scaled to nothing: not showing
-            fb::Fonts::Style st;
-            st.size = std::max(1, static_cast<int>(std::lround(text->fontSize * canvas->scaleFactor())));
-            st.bold = text->bold;
-            st.richText = text->richText;
-            st.lineSpacing = text->lineSpacing;
-            const int wrapW = text->wrap ? static_cast<int>(std::floor(r.w)) : 0;
-            fb::Vec2 m = fb::Fonts::measure(text->text, st, wrapW);
-            // A best-fit text is drawn smaller until it fits, down to its smallest size.
-            const int minPx =
-                std::max(1, static_cast<int>(std::lround(text->minSize * canvas->scaleFactor())));
-            while (text->bestFit && st.size > minPx && !(m.x <= r.w + 1 && m.y <= r.h + 1)) {
-                st.size = std::max(minPx, static_cast<int>(st.size * 0.9f));
-                m = fb::Fonts::measure(text->text, st, wrapW);
-            }
+            const fb::Vec2 m = fb::Fonts::measure(text->text, text->drawnStyle(r, canvas->scaleFactor()),
+                                                  text->wrapWidth(r));
             EXPECT_TRUE(m.x <= r.w + 2 && m.y <= r.h + 2)
                 << e->sceneName(i) << ": \"" << text->text << "\" at " << pathOf(o) << " is " << m.x << " x "
                 << m.y << " in a box of " << r.w << " x " << r.h;

@@ -85,7 +85,7 @@ struct Line {
 std::vector<Line> layout(const std::string& text, const Fonts::Style& style, int wrapWidth) {
     std::vector<RichText::Run> runs;
     if (style.richText)
-        runs = RichText::parse(text, style.size, style.bold);
+        runs = RichText::parse(text, style.size, style.bold, style.tagScale);
     else
         runs.push_back({text, style.bold, style.size, std::nullopt});
     std::vector<Piece> pieces;

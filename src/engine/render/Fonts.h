@@ -26,6 +26,8 @@ public:
         bool richText = true;
         TextAnchor alignment = TextAnchor::UpperLeft; ///< horizontal part aligns the lines
         float lineSpacing = 1;
+        /// Pixels a unit of the sizes in "<size=N>" tags (a UI text's sizes are in canvas units).
+        float tagScale = 1;
         bool operator==(const Style&) const = default;
     };
 

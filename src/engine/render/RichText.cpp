@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 
 namespace fb {
@@ -110,7 +111,8 @@ std::optional<Color> RichText::parseColor(const std::string& v) {
     return std::nullopt;
 }
 
-std::vector<RichText::Run> RichText::parse(const std::string& s, int baseSize, bool baseBold) {
+std::vector<RichText::Run> RichText::parse(const std::string& s, int baseSize, bool baseBold,
+                                           float tagScale) {
     std::vector<Run> runs;
     std::vector<std::pair<TagKind, Style>> stack; // the style before each open tag
     Style cur{baseBold, baseSize, std::nullopt};
@@ -139,7 +141,8 @@ std::vector<RichText::Run> RichText::parse(const std::string& s, int baseSize, b
                     if (t.kind == TagKind::Bold)
                         cur.bold = true;
                     else if (t.kind == TagKind::Size)
-                        cur.size = t.size;
+                        cur.size = std::clamp(
+                            static_cast<int>(std::lround(static_cast<float>(t.size) * tagScale)), 1, 512);
                     else if (t.kind == TagKind::Color)
                         cur.color = t.color;
                 }

@@ -25,8 +25,10 @@ public:
     };
 
     /// Splits `markup` into runs of equal style (adjacent runs of one style are merged; empty runs
-    /// dropped). Sizes in tags are clamped to 1..512.
-    static std::vector<Run> parse(const std::string& markup, int baseSize, bool baseBold = false);
+    /// dropped). Sizes in tags are in the text's own units: multiplied by `tagScale` (the pixels a unit,
+    /// as `baseSize` already is), rounded, and clamped to 1..512.
+    static std::vector<Run> parse(const std::string& markup, int baseSize, bool baseBold = false,
+                                  float tagScale = 1);
     /// The text without tags (what dumps and tests compare).
     static std::string stripTags(const std::string& markup);
     /// "#RRGGBB", "#RRGGBBAA" or a colour name; nullopt when not a colour.

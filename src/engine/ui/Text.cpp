@@ -7,10 +7,7 @@
 
 namespace fb::ui {
 
-void Text::populate(DrawList2D& out, const Rect& r, Color tint, float ppu) {
-    if (text.empty() || r.w <= 0 || r.h <= 0) return;
-    float alpha = color.a * tint.a;
-    if (alpha <= 0) return;
+Fonts::Style Text::drawnStyle(const Rect& r, float ppu) const {
     Fonts::Style st;
     st.size = std::max(1, static_cast<int>(std::lround(fontSize * ppu)));
     st.bold = bold;
@@ -18,15 +15,31 @@ void Text::populate(DrawList2D& out, const Rect& r, Color tint, float ppu) {
     st.alignment = alignment;
     st.lineSpacing = lineSpacing;
     st.color = {color.r, color.g, color.b, 1};
-    int wrapW = wrap ? static_cast<int>(std::floor(r.w)) : 0;
+    // Sizes in tags are canvas units too, and shrink with a best fit.
+    st.tagScale = static_cast<float>(st.size) / static_cast<float>(std::max(1, fontSize));
     if (bestFit) {
-        int minPx = std::max(1, static_cast<int>(std::lround(minSize * ppu)));
+        const int wrapW = wrapWidth(r);
+        const int minPx = std::max(1, static_cast<int>(std::lround(minSize * ppu)));
         while (st.size > minPx) {
             Vec2 m = Fonts::measure(text, st, wrapW);
             if (m.x <= r.w + 1 && m.y <= r.h + 1) break;
             st.size = std::max(minPx, static_cast<int>(st.size * 0.9f));
+            st.tagScale = static_cast<float>(st.size) / static_cast<float>(std::max(1, fontSize));
         }
     }
+    return st;
+}
+
+int Text::wrapWidth(const Rect& r) const {
+    return wrap ? static_cast<int>(std::floor(r.w)) : 0;
+}
+
+void Text::populate(DrawList2D& out, const Rect& r, Color tint, float ppu) {
+    if (text.empty() || r.w <= 0 || r.h <= 0) return;
+    float alpha = color.a * tint.a;
+    if (alpha <= 0) return;
+    const Fonts::Style st = drawnStyle(r, ppu);
+    const int wrapW = wrapWidth(r);
     auto tex = Fonts::texture(text, st, wrapW);
     if (!tex) return;
     float w = static_cast<float>(tex->width()), h = static_cast<float>(tex->height());

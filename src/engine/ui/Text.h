@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/render/Fonts.h"
 #include "engine/render/TextAnchor.h"
 #include "engine/ui/Graphic.h"
 
@@ -29,6 +30,10 @@ public:
     void setText(std::string t) { text = std::move(t); }
     const std::string* displayText() const override { return &text; }
     void populate(DrawList2D& out, const Rect& screen, Color tint, float pixelsPerUnit) override;
+    /// The style the text is drawn in within `screen` at `pixelsPerUnit` (the best fit applied), and the
+    /// width it wraps at there (0: no wrapping): what populate() draws, for layout checks.
+    Fonts::Style drawnStyle(const Rect& screen, float pixelsPerUnit) const;
+    int wrapWidth(const Rect& screen) const;
 
 protected:
     void reflect(Reflection& r) override;

@@ -37,6 +37,17 @@ TEST(RichTextTest, ParsesTheTagsTheGameStringsCarry) {
         EXPECT_EQ(RichText::parse(c.markup, 20), c.runs) << c.markup;
 }
 
+// Sizes in tags are in the text's own units: a UI text drawn at half scale draws its tagged runs at half
+// size too, as its base size is.
+TEST(RichTextTest, TagSizesScaleWithTheText) {
+    EXPECT_EQ(RichText::parse("a<size=30>1</size>", 13, false, 0.5f),
+              (std::vector<TextRun>{{"a", false, 13, std::nullopt}, {"1", false, 15, std::nullopt}}));
+    EXPECT_EQ(RichText::parse("<size=300>x</size>", 20, false, 2),
+              (std::vector<TextRun>{{"x", false, 512, std::nullopt}}));
+    EXPECT_EQ(RichText::parse("<size=1>x</size>", 20, false, 0.1f),
+              (std::vector<TextRun>{{"x", false, 1, std::nullopt}}));
+}
+
 TEST(RichTextTest, StripTagsKeepsTheTextOnly) {
     EXPECT_EQ(RichText::stripTags("<b>You</b> <color=#FF0000>Win</color><size=30>!</size>"), "You Win!");
 }

@@ -1,11 +1,13 @@
 #include "UiTestSupport.h"
 #include "engine/render/DrawList2D.h"
+#include "engine/render/Fonts.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/Widgets.h"
 
@@ -183,6 +185,23 @@ TEST(UiLayoutTest, ChildrenOfAnElementScaledToNothingAreEmptyAtItsPivot) {
     EXPECT_FLOAT_EQ(grown.w, 200);
     EXPECT_FLOAT_EQ(grown.x, whole.x + 50);
     EXPECT_FLOAT_EQ(grown.y, whole.y + 10);
+}
+
+// A text's tagged runs are drawn in canvas units like the rest of it: at any screen scale a digit sized
+// by a tag to the text's own size stands as tall as the plain one.
+TEST(UiLayoutTest, TagSizesFollowTheCanvasScale) {
+    Text plain, tagged;
+    plain.fontSize = tagged.fontSize = 30;
+    plain.text = "0";
+    tagged.text = "<size=30>0</size>";
+    const Rect box{0, 0, 400, 100};
+    for (float ppu : {0.5f, 1.0f, 1.5f}) {
+        SCOPED_TRACE(ppu);
+        const Vec2 a = Fonts::measure(plain.text, plain.drawnStyle(box, ppu));
+        const Vec2 b = Fonts::measure(tagged.text, tagged.drawnStyle(box, ppu));
+        EXPECT_EQ(a.y, b.y);
+        EXPECT_EQ(a.x, b.x);
+    }
 }
 
 } // namespace
