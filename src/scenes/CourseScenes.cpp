@@ -258,11 +258,12 @@ void buildHud(Engine& e, _Game_UI& ui, const std::string& courseTitle) {
     auto& turn =
         kit::shadowText(canvas, "TurnText", "", {0.5f, 1}, {0, -200}, {900, 70}, 48, pal::GoldLight, 4);
     ui.playerTurnText = &turn;
-    // Its first line is empty (the list begins with a line break), so the names start under the turn line.
-    auto& strokes = w::text(canvas, "StrokeText", "", {0, 1}, {250, -300}, {460, 180}, 26, pal::Cream,
+    // Its first line is empty (the list begins with a line break), so the box starts on the turn line and
+    // the names come under it: four players' lines stay above the course's top wall.
+    auto& strokes = w::text(canvas, "StrokeText", "", {0, 1}, {250, -287}, {460, 176}, 26, pal::Cream,
                             fb::TextAnchor::UpperLeft);
     strokes.gameObject().setTag("StrokeText");
-    strokes.lineSpacing = 1.0f;
+    strokes.lineSpacing = 0.92f;
 
     // The power bar along the bottom.
     auto& track =
