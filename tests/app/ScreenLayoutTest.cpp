@@ -1,6 +1,8 @@
 #include "app/BuildList.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Scene.h"
 #include "engine/device/DeviceServices.h"
 #include "engine/render/Fonts.h"
 #include "engine/ui/Button.h"
@@ -12,7 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -31,8 +35,43 @@ bool scrolled(const fb::GameObject& o) {
     return false;
 }
 
+/// Checks each text and button that shows now; `what` names the screen in failures.
+void checkShown(fb::Engine& e, const std::string& what, int w, int h) {
+    e.forEachObject([&](fb::GameObject& o) {
+        if (auto* button = o.getComponent<fb::ui::Button>();
+            button && o.activeInHierarchy() && !scrolled(o)) {
+            if (auto* brt = o.getComponent<fb::ui::RectTransform>()) {
+                const fb::Rect b = brt->screenRect();
+                if (b.w > 0 && b.h > 0) {
+                    EXPECT_TRUE(b.x >= -1 && b.y >= -1 && b.x + b.w <= w + 1 && b.y + b.h <= h + 1)
+                        << what << ": the button " << pathOf(o) << " at " << b.x << ", " << b.y << " (" << b.w
+                        << " x " << b.h << ") leaves the screen";
+                }
+            }
+        }
+        auto* text = o.getComponent<fb::ui::Text>();
+        auto* rt = o.getComponent<fb::ui::RectTransform>();
+        if (!text || !rt || !o.activeInHierarchy() || text->text.empty()) return;
+        fb::ui::Canvas* canvas = nullptr;
+        for (const fb::GameObject* up = &o; up && !canvas; up = up->parent())
+            canvas = up->getComponent<fb::ui::Canvas>();
+        if (!canvas) return;
+        const fb::Rect r = rt->screenRect();
+        if (!(r.w > 0 && r.h > 0)) return; // scaled to nothing: not showing
+        // Growing or shrinking (a pop-in under way): judged once it stands at its own size.
+        const fb::Vec2 k = rt->canvasScale();
+        if (std::fabs(k.x - 1) > 0.01f || std::fabs(k.y - 1) > 0.01f) return;
+        const fb::Vec2 m =
+            fb::Fonts::measure(text->text, text->drawnStyle(r, canvas->scaleFactor()), text->wrapWidth(r));
+        EXPECT_TRUE(m.x <= r.w + 2 && m.y <= r.h + 2)
+            << what << ": \"" << text->text << "\" at " << pathOf(o) << " is " << m.x << " x " << m.y
+            << " in a box of " << r.w << " x " << r.h;
+    });
+}
+
 /// Opens every scene of the build list on a `w` x `h` screen and checks each text and button it shows, at
-/// rest.
+/// rest; then again with each panel the scene keeps hidden on its canvases shown in turn (the menus' pages
+/// and dialogs, the result panels).
 void checkEveryScreenAt(int w, int h) {
     SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
     auto e = fbtest::makeEngine();
@@ -44,33 +83,19 @@ void checkEveryScreenAt(int w, int h) {
     for (int i = 0; i < e->sceneCount(); ++i) {
         e->openScene(i);
         e->runFrames(120);
+        checkShown(*e, e->sceneName(i), w, h);
+        std::vector<fb::Ref<fb::GameObject>> hidden;
         e->forEachObject([&](fb::GameObject& o) {
-            if (auto* button = o.getComponent<fb::ui::Button>();
-                button && o.activeInHierarchy() && !scrolled(o)) {
-                if (auto* brt = o.getComponent<fb::ui::RectTransform>()) {
-                    const fb::Rect b = brt->screenRect();
-                    if (b.w > 0 && b.h > 0) {
-                        EXPECT_TRUE(b.x >= -1 && b.y >= -1 && b.x + b.w <= w + 1 && b.y + b.h <= h + 1)
-                            << e->sceneName(i) << ": the button " << pathOf(o) << " at " << b.x << ", " << b.y
-                            << " (" << b.w << " x " << b.h << ") leaves the screen";
-                    }
-                }
-            }
-            auto* text = o.getComponent<fb::ui::Text>();
-            auto* rt = o.getComponent<fb::ui::RectTransform>();
-            if (!text || !rt || !o.activeInHierarchy() || text->text.empty()) return;
-            fb::ui::Canvas* canvas = nullptr;
-            for (const fb::GameObject* up = &o; up && !canvas; up = up->parent())
-                canvas = up->getComponent<fb::ui::Canvas>();
-            if (!canvas) return;
-            const fb::Rect r = rt->screenRect();
-            if (!(r.w > 0 && r.h > 0)) return; // scaled to nothing: not showing
-            const fb::Vec2 m = fb::Fonts::measure(text->text, text->drawnStyle(r, canvas->scaleFactor()),
-                                                  text->wrapWidth(r));
-            EXPECT_TRUE(m.x <= r.w + 2 && m.y <= r.h + 2)
-                << e->sceneName(i) << ": \"" << text->text << "\" at " << pathOf(o) << " is " << m.x << " x "
-                << m.y << " in a box of " << r.w << " x " << r.h;
+            if (!o.activeSelf() && o.parent() && o.parent()->getComponent<fb::ui::Canvas>())
+                hidden.emplace_back(&o);
         });
+        for (const auto& panel : hidden) {
+            if (!panel || e->activeScene()->buildIndex() != i) continue;
+            panel->setActive(true);
+            e->runFrames(60);
+            if (panel) checkShown(*e, e->sceneName(i) + " with " + panel->name() + " shown", w, h);
+            if (panel) panel->setActive(false);
+        }
     }
 }
 
