@@ -101,11 +101,13 @@ int main(int argc, char** argv) {
     if (profilePath != ":memory:")
         recorder.setFolder(std::filesystem::path(profilePath).parent_path() / "replays");
 
+    // Ads load after a fixed number of frames (0.3 s at 60 frames a second) rather than after wall-clock
+    // delays: headless time runs far faster than the wall clock, and a match recorded in a window meets
+    // its ads at the same frames when it is played again (the window runs whole 1/60 s frames).
+    engine.system<fb::ads::AdsSdk>().useSimulatedLatency(18);
     if (!o.headless) {
         return fb::runWindowed(engine); // opens build index 0 once the window exists
     }
-    // Simulated time runs far faster than the wall clock: ads load after a fixed number of frames instead.
-    engine.system<fb::ads::AdsSdk>().useSimulatedLatency(18);
     // Screenshots of headless runs draw into a hidden window when a display (Xvfb) is there.
     fb::installOffscreenScreenshots(engine);
 
