@@ -160,6 +160,28 @@ TEST(InstantReplay, LeavesTheCarromMatchExactlyWhereItStood) {
     }
 }
 
+// A replay late in a match plays the match again a few hundred frames a display frame, drawn and with
+// REWIND on its strip, instead of all at once in one long frame; it still leaves the match where it stood.
+TEST(InstantReplay, ALateReplayCatchesUpOverSeveralFrames) {
+    const auto [head, tail] =
+        splitAfterWait(readJson("tests/carrom/scenarios/full_match_against_computer.json"), 8);
+    const fbtest::ScenarioRun plain = playWith(head, json::array({{{"frames", 2}}}), tail);
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    const char* status = "ReplayControls/Bar/Status/Label.text";
+    const fbtest::ScenarioRun watched = playWith(head,
+                                                 json::array({{{"click", "Canvas/ReplayButtons/Row/Replay"}},
+                                                              {{"frames", 1}},
+                                                              {{"get", status}},
+                                                              {{"frames", 3}},
+                                                              {{"get", status}},
+                                                              {{"replay_ends", 30}}}),
+                                                 tail);
+    ASSERT_EQ(watched.status, 0) << watched.err;
+    EXPECT_EQ(watched.gets(status), (std::vector<json>{"REWIND", "REWIND"}));
+    EXPECT_TRUE(watched.scene() == plain.scene()) << "the scene differs";
+    EXPECT_EQ(watched.profiles(), plain.profiles());
+}
+
 // The soccer match and the course have their REPLAY button too, and come back the same.
 TEST(InstantReplay, LeavesSoccerAndTheCourseExactlyWhereTheyStood) {
     const struct {

@@ -59,11 +59,22 @@ bool InstantReplay::frame(double) {
             phase_ = Phase::Idle;
             return false;
         }
-        phase_ = Phase::Showing;
+        phase_ = Phase::Seeking;
+    }
+    if (phase_ == Phase::Returning) {
+        if (catchUp(back_)) finish();
+        return true;
     }
     viewer_.beginFrame();
     if (strip_.read(viewer_) == ReplayControls::Choice::Leave) {
-        finish();
+        leave();
+        return true;
+    }
+    if (phase_ == Phase::Seeking) {
+        if (catchUp(from_)) {
+            quiet(false);
+            phase_ = Phase::Showing;
+        }
         return true;
     }
     strip_.setStatus(strip_.speed() == 0 ? "PAUSED" : wholeMatch_ ? "MATCH" : "REPLAY");
@@ -75,7 +86,7 @@ bool InstantReplay::frame(double) {
     bool drew = false;
     for (int i = 0; i < n; ++i) {
         if (player_.frame() >= to_) {
-            finish();
+            leave();
             return true;
         }
         player_.step();
@@ -115,10 +126,26 @@ bool InstantReplay::begin() {
         finish();
         return false;
     }
-    player_.runTo(from_);
-    quiet(false);
     strip_.build(engine_, askedSpeed_, true);
+    strip_.setStatus("REWIND");
     return true;
+}
+
+bool InstantReplay::catchUp(uint32_t target) {
+    const uint32_t stop = std::min(target, player_.frame() + CatchUpFrames);
+    if (player_.frame() < stop) player_.runTo(stop);
+    if (player_.frame() >= target) return true;
+    // The frame reached is shown (where frames are drawn at all), so the fast-forward and the strip over
+    // it are seen to move.
+    if (auto* r = engine_.findSystem<RenderSystem>(); r && drawWas_) r->drawFrame();
+    return false;
+}
+
+void InstantReplay::leave() {
+    strip_.remove(engine_);
+    quiet(true);
+    phase_ = Phase::Returning;
+    if (catchUp(back_)) finish();
 }
 
 void InstantReplay::finish() {
@@ -137,7 +164,10 @@ void InstantReplay::finish() {
 }
 
 void InstantReplay::quiet(bool on) {
-    // Unseen and unheard: frames played through without drawing, sounds at no volume.
+    // Unseen and unheard: frames played through without drawing, sounds at no volume. Asked twice in a
+    // row, it keeps what it saved the first time.
+    if (on == quiet_) return;
+    quiet_ = on;
     if (auto* r = engine_.findSystem<RenderSystem>()) {
         if (on) drawWas_ = r->drawsEachFrame();
         r->setDrawEachFrame(on ? false : drawWas_);

@@ -26,7 +26,9 @@ class Profile;
 /// replayed match, so they are where they were.
 ///
 /// It takes over the engine's frames through Engine::frameHook while it runs (one display frame each):
-/// headless runs and windows pace it the same way.
+/// headless runs and windows pace it the same way. The unseen parts run CatchUpFrames match frames a
+/// display frame (a late replay in a long match takes a moment of fast-forward, never one long frame),
+/// drawn so that the strip says what is going on.
 class InstantReplay : public EngineSystem {
 public:
     explicit InstantReplay(Engine& engine);
@@ -37,6 +39,8 @@ public:
     /// Frames shown before a shot's release (its aim) and after it came to rest.
     static constexpr uint32_t LeadFrames = 36;
     static constexpr uint32_t TrailFrames = 30;
+    /// Match frames played a display frame in the unseen parts.
+    static constexpr uint32_t CatchUpFrames = 240;
 
     /// Whether the match has a shot to replay: it is being recorded and a shot of it came to rest before
     /// this frame. The match's REPLAY button shows by it; it answers the same while a replay plays the
@@ -55,10 +59,14 @@ public:
 
 private:
     static bool idle(Engine& engine);
-    enum class Phase { Idle, Asked, Showing };
+    /// Asked: begins at the next frame; Seeking: played unseen up to the stretch; Showing: the stretch;
+    /// Returning: played unseen on to the frame the match stood at.
+    enum class Phase { Idle, Asked, Seeking, Showing, Returning };
     bool frame(double seconds);
     bool begin();
-    void showFrame();
+    /// Plays up to CatchUpFrames unseen towards `target` and draws the frame reached; true when there.
+    bool catchUp(uint32_t target);
+    void leave();
     void finish();
     void quiet(bool on);
 
@@ -75,6 +83,7 @@ private:
     DeviceServices::Overrides deviceWas_{};
     float volumeWas_ = 1;
     bool drawWas_ = true;
+    bool quiet_ = false;
 };
 
 } // namespace fb
