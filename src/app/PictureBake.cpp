@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/image/PictureCache.h"
 #include "engine/log/Log.h"
+#include "engine/resources/Resources.h"
 #include "engine/storage/Profile.h"
 #include "kit/EconomyArt.h"
 #include "kit/EconomyCatalog.h"
@@ -89,11 +90,10 @@ int bakePictures(const std::string& folder) {
 
 std::string shippedPictures() {
     if (const char* env = std::getenv("FLICKBOARD_PICTURES")) return env;
-    std::error_code ec;
-    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
+    if (const std::string& dir = fb::Resources::programFolder(); !dir.empty()) {
         const fs::path installed =
-            (exe.parent_path() / ".." / "share" / "flickboard" / "pictures").lexically_normal();
+            (fs::path(dir) / ".." / "share" / "flickboard" / "pictures").lexically_normal();
+        std::error_code ec;
         if (fs::is_directory(installed, ec)) return installed.string();
     }
     return FB_PICTURES_DIR;

@@ -50,9 +50,9 @@ std::vector<fs::path> filesIn(const fs::path& dir) {
     return files;
 }
 
-// The folder of the running program; empty where /proc/self/exe is missing (not Linux), which leaves the
-// build-time folder.
-const std::string& runningExeDir() {
+} // namespace
+
+const std::string& Resources::programFolder() {
     static const std::string dir = [] {
         std::error_code ec;
         const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
@@ -60,8 +60,6 @@ const std::string& runningExeDir() {
     }();
     return dir;
 }
-
-} // namespace
 
 std::string Resources::defaultAssets(const std::string& exeDir) {
     if (!exeDir.empty()) {
@@ -79,7 +77,7 @@ std::string Resources::root() {
     else if (const char* env = std::getenv("FLICKBOARD_ASSETS"); env && *env)
         assets = env;
     else
-        assets = defaultAssets(runningExeDir());
+        assets = defaultAssets(programFolder());
     std::error_code ec;
     fs::path dir = fs::absolute(fs::path(assets) / "Resources", ec);
     if (ec) dir = fs::path(assets) / "Resources";

@@ -18,6 +18,8 @@ public:
     /// `exeDir`: `exeDir`/../share/flickboard when that folder exists (an installed game), else
     /// FB_ASSETS_DIR. An empty `exeDir` (not known) gives FB_ASSETS_DIR.
     static std::string defaultAssets(const std::string& exeDir);
+    /// The folder of the running program; empty where /proc/self/exe is missing (not Linux).
+    static const std::string& programFolder();
     /// Sets the folder that holds "Resources" (it wins over $FLICKBOARD_ASSETS); "" returns to the default.
     /// Main thread only, like every call here.
     static void setRoot(const std::string& assetsDir);
