@@ -272,7 +272,8 @@ void addPauseControls(Engine& e, PauseManager& pm, GameController& gc, bool tour
     GameObject* camObj = e.findWithTag("MainCamera");
     FB_ASSERT(camObj, "the camera must be built before the pause controls");
     GameObject& cam = *camObj;
-    button3d(e, cam, "PauseBtn", "II", 3.7f, 5.3f, 1.2f, 1.0f, pal::withAlpha(pal::Navy, 0.9f));
+    pm.pauseButton =
+        &button3d(e, cam, "PauseBtn", "II", 3.7f, 5.3f, 1.2f, 1.0f, pal::withAlpha(pal::Navy, 0.9f));
     GameObject& plane = e.create("PausePlane", &cam);
     plane.transform().setLocalPosition({0, 0, ButtonDepth + 0.3f});
     plane.transform().setLocalRotation(fb::Quat::identity());

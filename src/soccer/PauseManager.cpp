@@ -6,6 +6,7 @@
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
 #include "engine/physics3d/Physics3D.h"
+#include "soccer/GameController.h"
 #include "soccer/IngameFormation.h"
 
 namespace soccer {
@@ -18,6 +19,7 @@ void PauseManager::awake() {
 }
 
 void PauseManager::update() {
+    if (!isPaused && matchOver() && pauseButton && pauseButton->activeSelf()) pauseButton->setActive(false);
     fb::Input& in = input();
     if (in.mouseButtonDown(0))
         if (auto hit = fb::Physics3D::screenRaycast(engine(), in.mousePosition()))
@@ -56,7 +58,14 @@ void PauseManager::requestFormation(int side) {
     if (formationPlane) formationPlane->setActive(true);
 }
 
+bool PauseManager::matchOver() const {
+    if (GameController::gameIsFinished) return true;
+    const auto* gc = gameObject().getComponent<GameController>();
+    return gc && gc->iscompletetoturial;
+}
+
 void PauseManager::toggle() {
+    if (currentPage == Page::PLAY && matchOver()) return;
     if (currentPage == Page::PAUSE)
         UnPauseGame();
     else if (currentPage == Page::PLAY)
@@ -101,6 +110,7 @@ void PauseManager::reflect(fb::Reflection& r) {
     r.field("currentPage", currentPage);
     r.field("pausePlane", pausePlane);
     r.field("formationPlane", formationPlane);
+    r.field("pauseButton", pauseButton);
 }
 
 } // namespace soccer

@@ -20,6 +20,9 @@ namespace soccer {
 /// `hiddenWhilePaused` are the screen layers over the pitch that the pause panel must not show through
 /// (the instant replay buttons, steady aim's fine-turn): pausing hides those that are showing, resuming
 /// shows those again, so a layer the match had hidden stays hidden.
+///
+/// Once the match is over (the final whistle, or the tutorial's goal) there is nothing left to pause:
+/// `pauseButton` goes and the keys no longer pause, so the pause panel never stacks on the result.
 class PauseManager : public fb::Component {
     FB_COMPONENT(PauseManager)
 public:
@@ -29,6 +32,7 @@ public:
     fb::Ref<fb::GameObject> formationPlane;
     Page currentPage = Page::PLAY;
     std::vector<fb::Ref<fb::GameObject>> hiddenWhilePaused;
+    fb::Ref<fb::GameObject> pauseButton; ///< "PauseBtn", hidden once the match is over
 
     void awake() override;
     void update() override;
@@ -42,6 +46,7 @@ private:
     void toggle();
     void pressed(const std::string& name);
     void requestFormation(int side);
+    bool matchOver() const;
 
     std::vector<fb::Ref<fb::GameObject>> hidden_; ///< what pausing hid, shown again on resume
 };

@@ -122,6 +122,41 @@ TEST(Pause, RestartReloadsTheMatchUnpaused) {
     EXPECT_FALSE(pauser(m).isPaused);
 }
 
+// Once the match is over the result stands alone: the pause button goes and P no longer pauses, so the
+// pause panel never stacks under the result or the tutorial's last card.
+TEST(Pause, AFinishedMatchOrTutorialCannotBePaused) {
+    auto ballInTheGoal = [](const Match& m) {
+        m.ball().transform().setPosition({13.8f, -3.8f, -0.5f});
+        m.ballBody().setVelocity({8, 0, 0});
+    };
+    struct Case {
+        const char* what;
+        Match (*open)();
+        double secondsToEnd;
+    } cases[] = {
+        {"the clock runs out",
+         [] {
+             return Match::open({{"GameTime", 8}, {"GameMode", 1}});
+         },
+         9},
+        {"the tutorial's goal", [] { return openTutorial(); }, 2.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Match m = c.open();
+        m.settle();
+        const fb::Ref<fb::GameObject>& button = pauser(m).pauseButton;
+        ASSERT_TRUE(button && button->activeSelf());
+        ballInTheGoal(m);
+        m.seconds(c.secondsToEnd);
+        EXPECT_FALSE(button->activeSelf());
+        key(m, fb::Key::P, true);
+        key(m, fb::Key::P, false);
+        EXPECT_FALSE(pauser(m).isPaused);
+        EXPECT_FALSE(pauser(m).pausePlane->activeSelf());
+    }
+}
+
 TEST(Pause, TheUiManagerPausesWithATinyTimeScaleAndGoesHomeToBuildIndexOne) {
     Match m = Match::open({}, [](fb::Engine& e) {
         fb::GameObject* ref = e.findWithTag("GameController");
