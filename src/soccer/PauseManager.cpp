@@ -12,6 +12,7 @@
 namespace soccer {
 
 void PauseManager::awake() {
+    game_ = gameObject().getComponent<GameController>();
     isPaused = false;
     time().setTimeScale(1);
     if (pausePlane) pausePlane->setActive(false);
@@ -19,7 +20,7 @@ void PauseManager::awake() {
 }
 
 void PauseManager::update() {
-    if (!isPaused && matchOver() && pauseButton && pauseButton->activeSelf()) pauseButton->setActive(false);
+    if (pauseButton && pauseButton->activeSelf() && !isPaused && matchOver()) pauseButton->setActive(false);
     fb::Input& in = input();
     if (in.mouseButtonDown(0))
         if (auto hit = fb::Physics3D::screenRaycast(engine(), in.mousePosition()))
@@ -60,8 +61,7 @@ void PauseManager::requestFormation(int side) {
 
 bool PauseManager::matchOver() const {
     if (GameController::gameIsFinished) return true;
-    const auto* gc = gameObject().getComponent<GameController>();
-    return gc && gc->iscompletetoturial;
+    return game_ && game_->iscompletetoturial;
 }
 
 void PauseManager::toggle() {

@@ -7,6 +7,8 @@
 
 namespace soccer {
 
+class GameController;
+
 /// Pause for a soccer match driven by touches on named 3D button objects ("PauseBtn", "ResumeBtn",
 /// "RestartBtn", "MenuBtn", "ContinueTournamentBtn", "P1-newFormationButton", "P2-newFormationButton",
 /// "BtnDone") and by the keys (P on press and Escape on release toggle the pause; R reloads the scene).
@@ -49,6 +51,7 @@ private:
     bool matchOver() const;
 
     std::vector<fb::Ref<fb::GameObject>> hidden_; ///< what pausing hid, shown again on resume
+    fb::Ref<GameController> game_;                ///< the referee beside this component, if any
 };
 
 } // namespace soccer
