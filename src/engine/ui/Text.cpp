@@ -9,22 +9,24 @@ namespace fb::ui {
 
 Fonts::Style Text::drawnStyle(const Rect& r, float ppu) const {
     Fonts::Style st;
-    st.size = std::max(1, static_cast<int>(std::lround(fontSize * ppu)));
+    // Sizes in tags are canvas units too, and shrink with a best fit.
+    auto sizeTo = [&](int px) {
+        st.size = px;
+        st.tagScale = static_cast<float>(px) / static_cast<float>(std::max(1, fontSize));
+    };
+    sizeTo(std::max(1, static_cast<int>(std::lround(fontSize * ppu))));
     st.bold = bold;
     st.richText = richText;
     st.alignment = alignment;
     st.lineSpacing = lineSpacing;
     st.color = {color.r, color.g, color.b, 1};
-    // Sizes in tags are canvas units too, and shrink with a best fit.
-    st.tagScale = static_cast<float>(st.size) / static_cast<float>(std::max(1, fontSize));
     if (bestFit) {
         const int wrapW = wrapWidth(r);
         const int minPx = std::max(1, static_cast<int>(std::lround(minSize * ppu)));
         while (st.size > minPx) {
             Vec2 m = Fonts::measure(text, st, wrapW);
             if (m.x <= r.w + 1 && m.y <= r.h + 1) break;
-            st.size = std::max(minPx, static_cast<int>(st.size * 0.9f));
-            st.tagScale = static_cast<float>(st.size) / static_cast<float>(std::max(1, fontSize));
+            sizeTo(std::max(minPx, static_cast<int>(st.size * 0.9f)));
         }
     }
     return st;
