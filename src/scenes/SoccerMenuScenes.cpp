@@ -138,6 +138,7 @@ SideRefs sideSelectors(GameObject& canvas, ConfigController& c, int side, Vec2 t
     flag.preserveAspect = true;
     auto& lock = w::image(team, "Lock", kit::EconomyArt::lock(), {0.5f, 0.5f}, {0, 80}, {110, 110});
     lock.raycastTarget = false;
+    auto& name = kit::text(team, "Name", "", {0.5f, 0.5f}, {0, 215}, {500, 50}, 34, pal::TextLight, true);
     arrow(team, c, "Previous", "<", "ButtonP" + std::to_string(side) + "TeamPrevious", -185).gameObject();
     arrow(team, c, "Next", ">", "ButtonP" + std::to_string(side) + "TeamNext", 185);
     GameObject& power = attributeBar(team, "PowerBar", "POWER", -70, pal::GoldLight);
@@ -156,6 +157,7 @@ SideRefs sideSelectors(GameObject& canvas, ConfigController& c, int side, Vec2 t
 
     if (side == 1) {
         c.p1Team = &flag.gameObject();
+        c.p1TeamName = &name.gameObject();
         c.p1TeamLock = &lock.gameObject();
         c.p1PowerBar = &power;
         c.p1TimeBar = &time;
@@ -164,6 +166,7 @@ SideRefs sideSelectors(GameObject& canvas, ConfigController& c, int side, Vec2 t
         c.p1FormationLock = &flock.gameObject();
     } else {
         c.p2Team = &flag.gameObject();
+        c.p2TeamName = &name.gameObject();
         c.p2TeamLock = &lock.gameObject();
         c.p2PowerBar = &power;
         c.p2TimeBar = &time;
@@ -283,7 +286,8 @@ void buildSoccerSetup(Engine& e) {
     c.availableTeams = fb::LazyList<fb::Sprite>(TeamArt::TeamCount, [](int t) { return TeamArt::flag(t); });
     for (int f = 0; f < FormationManager::formations; ++f)
         c.availableFormations.push_back(FormationManager::getFormationString(f));
-    c.availableTimes = {"Full match", "2 min", "3 min", "8 min"};
+    // The main menu's SOCCER MATCH LENGTH choices come first, so the selector opens at the one stored.
+    c.availableTimes = {"2 min", "3 min", "5 min", "8 min"};
     c.availableFields =
         fb::LazyList<fb::Sprite>(SoccerArt::FieldCount, [](int f) { return SoccerArt::fieldIcon(f); });
 
@@ -296,6 +300,12 @@ void buildSoccerSetup(Engine& e) {
     c.p1FormationSel = p1.formationSel;
     c.p2TeamSel = p2.teamSel;
     c.p2FormationSel = p2.formationSel;
+    c.opponentLabel =
+        &kit::text(canvas, "Opponent", "", {0.5f, 0.5f}, {0, -80}, {900, 56}, 40, pal::GoldLight, true)
+             .gameObject();
+    c.lockReason =
+        &kit::text(canvas, "LockReason", "", {0.5f, 0.5f}, {0, -150}, {1000, 50}, 30, pal::Coral, true)
+             .gameObject();
 
     auto& time = kit::node(canvas, "TimeSel", {0.5f, 0.5f}, {0, -530}, {900, 120});
     kit::text(time, "Caption", "LENGTH", {0.5f, 0.5f}, {-300, 0}, {260, 60}, 30, pal::Cream, true);
@@ -359,6 +369,7 @@ void buildSoccerLeagues(Engine& e) {
         });
     }
 
+    c.message = &kit::text(canvas, "Message", "", {0.5f, 0.5f}, {0, -610}, {1000, 60}, 38, pal::Coral, true);
     auto& back =
         kit::button(canvas, "Back", "BACK", {0.5f, 0.5f}, {0, -760}, {360, 120}, Style::Secondary, 44);
     back.onClick.addOp(c, "GoBack");

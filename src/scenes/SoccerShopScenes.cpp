@@ -37,12 +37,6 @@ using fb::GameObject;
 using fb::Vec2;
 using Style = fb::ui::widgets::ButtonStyle;
 
-/// What the design charges per point of each attribute, on top of a base price.
-constexpr int BasePrice = 200;
-constexpr int PricePerPower = 100;
-constexpr int PricePerTurnTime = 50;
-constexpr int PricePerAim = 100;
-
 constexpr Vec2 Top{0.5f, 1};
 constexpr Vec2 Centre{0.5f, 0.5f};
 const fb::Color CardColour = fb::Color::hex(0x1F3654);
@@ -159,9 +153,7 @@ void formationShape(GameObject& card, int formation, Vec2 pos, Vec2 size) {
 } // namespace
 
 int soccerTeamPrice(int team) {
-    TeamSettings s = TeamsManager::tableSettings(team);
-    return BasePrice + PricePerPower * static_cast<int>(s.x) + PricePerTurnTime * static_cast<int>(s.y) +
-           PricePerAim * static_cast<int>(s.z);
+    return TeamsManager::teamPrice(team);
 }
 
 void buildSoccerShop(Engine& e) {

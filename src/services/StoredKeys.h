@@ -196,6 +196,9 @@ inline constexpr std::string_view LeaguePrize = "LeaguePrize";
 /// Length of a league match in seconds (int). Written by the league screens; the soccer match reads it
 /// with default 0 in a league match.
 inline constexpr std::string_view LeagueDuration = "LeagueDuration";
+/// Entry fee of the league being played, in soccer coins (int). Written by the league list; the soccer
+/// result's PLAY AGAIN takes it again (default 0).
+inline constexpr std::string_view LeagueEntryFee = "LeagueEntryFee";
 /// Number of the league being played (int). Written by the league list; the soccer match reads nothing
 /// of it.
 inline constexpr std::string_view LeagueID = "LeagueID";

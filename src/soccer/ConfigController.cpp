@@ -8,10 +8,12 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "services/BalanceLabel.h"
 #include "services/StoredKeys.h"
 #include "soccer/FormationManager.h"
 #include "soccer/TeamsManager.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace soccer {
@@ -42,6 +44,11 @@ void setPicture(const fb::Ref<fb::GameObject>& o, const fb::LazyList<fb::Sprite>
         img->sprite = list[static_cast<size_t>(index)];
 }
 
+void say(const fb::Ref<fb::GameObject>& o, const std::string& text) {
+    auto* g = o.get();
+    if (auto* t = g ? g->getComponent<fb::ui::Text>() : nullptr) t->text = text;
+}
+
 void wrap(int& counter, size_t length) {
     int n = static_cast<int>(length);
     if (counter >= n) counter = 0;
@@ -67,12 +74,14 @@ int ConfigController::lengthSeconds(const std::string& label) {
 void ConfigController::start() {
     selectedFieldIndex = 0;
     isTournamentMode = profile().getInt(keys::IsTournament, 0);
+    oneSide_ = false;
     if (isTournamentMode == 1 || profile().getInt(keys::GameMode, 0) == 0 ||
         profile().getInt(keys::IsPenalty, 0) == 1) {
         if (profile().getInt(keys::TorunamentLevel, 0) >= 1) {
             engine().loadScene("Tournament-qz");
             return;
         }
+        oneSide_ = true;
         show(p2TeamSel, false);
         show(p2FormationSel, false);
         show(timeSel, false);
@@ -86,16 +95,77 @@ void ConfigController::start() {
         }
         if (auto* g = p1LabelText.get())
             if (auto* t = g->getComponent<fb::ui::Text>()) t->text = "Select your team";
+        // The tournament's ladder names its own opponents.
+        if (isTournamentMode != 1) opponentOffset_ = random().range(1, TeamsManager::TeamCount);
+    }
+    show(opponentLabel, oneSide_ && isTournamentMode != 1);
+    // The selector opens at the stored length (a full match when it names none of the labels).
+    const int stored = profile().getInt(keys::GameTime, FullMatchSeconds);
+    for (int want : {stored, static_cast<int>(FullMatchSeconds)}) {
+        auto at = std::find_if(availableTimes.begin(), availableTimes.end(),
+                               [want](const std::string& l) { return lengthSeconds(l) == want; });
+        if (at != availableTimes.end()) {
+            timeCounter = static_cast<int>(at - availableTimes.begin());
+            break;
+        }
     }
     setText(p1FormationLabel, availableFormations, p1FormationCounter);
-    fillBars(p1TeamCounter, p1PowerBar.get(), p1TimeBar.get(), p1AimBar.get());
-    checkTeamLockState(p1TeamLock.get(), p1TeamCounter);
+    showTeam(1);
     checkFormationLockState(p1FormationLock.get(), p1FormationCounter);
     setText(p2FormationLabel, availableFormations, p2FormationCounter);
-    fillBars(p2TeamCounter, p2PowerBar.get(), p2TimeBar.get(), p2AimBar.get());
-    checkTeamLockState(p2TeamLock.get(), p2TeamCounter);
+    showTeam(2);
     checkFormationLockState(p2FormationLock.get(), p2FormationCounter);
+    if (oneSide_) {
+        // The computer's side is never held by a lock: it plays whatever team it is given.
+        show(p2TeamLock, false);
+        show(p2FormationLock, false);
+    }
     setText(gameTimeLabel, availableTimes, timeCounter);
+    showLockReason();
+}
+
+void ConfigController::showTeam(int side) {
+    if (side == 1) {
+        setPicture(p1Team, availableTeams, p1TeamCounter);
+        say(p1TeamName, TeamsManager::teamName(p1TeamCounter));
+        fillBars(p1TeamCounter, p1PowerBar.get(), p1TimeBar.get(), p1AimBar.get());
+        checkTeamLockState(p1TeamLock.get(), p1TeamCounter);
+        if (!oneSide_ || isTournamentMode == 1) return;
+        p2TeamCounter = TeamsManager::opponentFor(p1TeamCounter, opponentOffset_);
+        say(opponentLabel, "vs " + TeamsManager::teamName(p2TeamCounter));
+        return;
+    }
+    setPicture(p2Team, availableTeams, p2TeamCounter);
+    say(p2TeamName, TeamsManager::teamName(p2TeamCounter));
+    fillBars(p2TeamCounter, p2PowerBar.get(), p2TimeBar.get(), p2AimBar.get());
+    if (!oneSide_) checkTeamLockState(p2TeamLock.get(), p2TeamCounter);
+}
+
+void ConfigController::showLockReason() {
+    auto coins = [](int n) { return services::BalanceLabel::withSeparators(n) + " coins"; };
+    std::string why;
+    auto team = [&](const fb::Ref<fb::GameObject>& lock, int n) {
+        if (why.empty() && shown(lock))
+            why = TeamsManager::teamName(n) + " is locked: buy it in the SHOP for " +
+                  coins(TeamsManager::teamPrice(n));
+    };
+    auto formation = [&](const fb::Ref<fb::GameObject>& lock, int n) {
+        if (why.empty() && shown(lock))
+            why = "Formation " +
+                  (n >= 0 && n < static_cast<int>(availableFormations.size())
+                       ? availableFormations[static_cast<size_t>(n)]
+                       : std::to_string(n)) +
+                  " is locked: buy it in the SHOP for " +
+                  coins(static_cast<int>(FormationManager::getFormationInfo(profile(), n).x));
+    };
+    team(p1TeamLock, p1TeamCounter);
+    formation(p1FormationLock, p1FormationCounter);
+    if (!oneSide_) {
+        team(p2TeamLock, p2TeamCounter);
+        formation(p2FormationLock, p2FormationCounter);
+    }
+    say(lockReason, why);
+    show(lockReason, !why.empty());
 }
 
 void ConfigController::update() {
@@ -103,7 +173,8 @@ void ConfigController::update() {
         engine().loadScene("Menu-qz");
         return;
     }
-    bool locked = shown(p1TeamLock) || shown(p2TeamLock) || shown(p1FormationLock) || shown(p2FormationLock);
+    bool locked = shown(p1TeamLock) || shown(p1FormationLock) ||
+                  (!oneSide_ && (shown(p2TeamLock) || shown(p2FormationLock)));
     if (auto* g = startButton.get())
         if (auto* b = g->getComponent<fb::ui::Button>()) b->setInteractable(!locked);
 }
@@ -164,15 +235,8 @@ void ConfigController::stepTeam(int side, int by) {
     playSfx(tapSfx);
     (side == 1 ? p1TeamCounter : p2TeamCounter) += by;
     fixCounterLengths();
-    if (side == 1) {
-        setPicture(p1Team, availableTeams, p1TeamCounter);
-        fillBars(p1TeamCounter, p1PowerBar.get(), p1TimeBar.get(), p1AimBar.get());
-        checkTeamLockState(p1TeamLock.get(), p1TeamCounter);
-    } else {
-        setPicture(p2Team, availableTeams, p2TeamCounter);
-        fillBars(p2TeamCounter, p2PowerBar.get(), p2TimeBar.get(), p2AimBar.get());
-        checkTeamLockState(p2TeamLock.get(), p2TeamCounter);
-    }
+    showTeam(side);
+    showLockReason();
 }
 
 void ConfigController::stepFormation(int side, int by) {
@@ -186,6 +250,7 @@ void ConfigController::stepFormation(int side, int by) {
         setText(p2FormationLabel, availableFormations, p2FormationCounter);
         checkFormationLockState(p2FormationLock.get(), p2FormationCounter);
     }
+    showLockReason();
 }
 
 void ConfigController::ButtonP1TeamNext() {
@@ -252,10 +317,13 @@ void ConfigController::ButtonStartGame() {
     p.setInt(keys::Player2Flag, p2TeamCounter);
     p.setInt(keys::OpponentFormation, p2FormationCounter);
     p.setInt(keys::OpponentFlag, p2TeamCounter);
-    int seconds = timeCounter >= 0 && timeCounter < static_cast<int>(availableTimes.size())
-                      ? lengthSeconds(availableTimes[static_cast<size_t>(timeCounter)])
-                      : FullMatchSeconds;
-    p.setInt(keys::GameTime, seconds);
+    // Where the length selector is hidden the stored length (the main menu's choice) stays.
+    if (!oneSide_) {
+        int seconds = timeCounter >= 0 && timeCounter < static_cast<int>(availableTimes.size())
+                          ? lengthSeconds(availableTimes[static_cast<size_t>(timeCounter)])
+                          : FullMatchSeconds;
+        p.setInt(keys::GameTime, seconds);
+    }
     p.setInt(keys::GameField, selectedFieldIndex);
     if (isTournamentMode == 1)
         engine().loadScene("Tournament-qz");

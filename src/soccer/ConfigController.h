@@ -20,7 +20,14 @@ namespace soccer {
 /// formation (its lock shown) keeps the start button unpressable.
 ///
 /// "GameTime" is written as the chosen length label's seconds (lengthSeconds), never as its index: the
-/// match reads seconds.
+/// match reads seconds. The length selector starts at the label of the stored length (the main menu's
+/// SOCCER MATCH LENGTH writes it too); where the selector is hidden the stored length is left as it is.
+///
+/// Against the computer the set-up also picks the computer's team: never the player's, a fixed number
+/// of places on from it, drawn once per visit from the seeded random numbers; it is written under both
+/// side 2 key pairs and named under `opponentLabel` ("vs Red Foxes"; hidden in the tournament, whose
+/// ladder names the opponent). `lockReason` says why the start button is held: which locked item,
+/// where to buy it and its price.
 class ConfigController : public fb::Component {
     FB_COMPONENT(ConfigController)
 public:
@@ -44,6 +51,8 @@ public:
     fb::Ref<fb::GameObject> p1Team, p1TeamLock, p1FormationLock, p1PowerBar, p1TimeBar, p1AimBar;
     fb::Ref<fb::GameObject> p2Team, p2TeamLock, p2FormationLock, p2PowerBar, p2TimeBar, p2AimBar;
     fb::Ref<fb::GameObject> p1FormationLabel, p2FormationLabel, gameTimeLabel;
+    /// Texts (all optional): each side's team name, the computer's team, why the start is held.
+    fb::Ref<fb::GameObject> p1TeamName, p2TeamName, opponentLabel, lockReason;
     int p1FormationCounter = 0, p1TeamCounter = 0, p2FormationCounter = 0, p2TeamCounter = 0, timeCounter = 0;
 
     /// The seconds a length label stands for: "N min" is N × 60, "N sec" N; "Full match" and anything
@@ -82,6 +91,12 @@ private:
     void fillBars(int team, fb::GameObject* power, fb::GameObject* time, fb::GameObject* aim);
     void stepTeam(int side, int by);
     void stepFormation(int side, int by);
+    /// One side's flag, name, bars and lock for its team counter.
+    void showTeam(int side);
+    void showLockReason();
+    /// True against the computer: side 2 is hidden and is the computer's team.
+    bool oneSide_ = false;
+    int opponentOffset_ = 1;
 };
 
 } // namespace soccer

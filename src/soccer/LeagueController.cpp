@@ -4,6 +4,7 @@
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
+#include "services/BalanceLabel.h"
 #include "services/Balances.h"
 #include "services/StoredKeys.h"
 
@@ -18,11 +19,6 @@ namespace {
 constexpr double PayDelay = 0.25;
 constexpr double OpenDelay = 1.25;
 constexpr double BackDelay = 1;
-
-float smoothStep(float a, float c, float t) {
-    float u = std::clamp(t, 0.0f, 1.0f);
-    return a + (c - a) * (3 * u * u - 2 * u * u * u);
-}
 } // namespace
 
 void LeagueController::awake() {
@@ -31,7 +27,12 @@ void LeagueController::awake() {
 
 void LeagueController::start() {
     availableMoney = profile().getInt(keys::PlayerMoney, 0);
-    if (auto* t = playerMoney.get()) t->text = std::to_string(availableMoney);
+    showBalance(availableMoney);
+    if (auto* t = message.get()) t->text.clear();
+}
+
+void LeagueController::showBalance(int64_t value) {
+    if (auto* t = playerMoney.get()) t->text = services::BalanceLabel::withSeparators(value);
 }
 
 void LeagueController::update() {
@@ -43,6 +44,11 @@ void LeagueController::playSfx(const fb::AudioClipPtr& clip) {
     if (!src || !clip) return;
     src->setClip(clip);
     if (!src->isPlaying()) src->play();
+}
+
+bool LeagueController::payEntry(fb::Profile& profile, int fee) {
+    if (fee == 0) return true;
+    return services::Balances(profile).spendIfEnough(keys::PlayerMoney, fee, 0).paid();
 }
 
 void LeagueController::LoadLeague(LeagueProperties& lp) {
@@ -69,44 +75,69 @@ fb::Sequence LeagueController::LoadLeagueCo(int id, int fee, int prize, int dura
                       std::to_string(fee) + "; it cannot be entered");
         co_return;
     }
-    if (taken_ || availableMoney < fee) co_return;
+    if (taken_ || leaving_) co_return;
+    fb::Profile& p = profile();
+    auto refuse = [this, fee](int balance) {
+        availableMoney = balance;
+        showBalance(balance);
+        if (auto* t = message.get())
+            t->text = "This league needs " + services::BalanceLabel::withSeparators(fee) + " coins: " +
+                      services::BalanceLabel::withSeparators(static_cast<int64_t>(fee) - balance) + " more";
+    };
+    if (fee > 0 && availableMoney < fee) {
+        refuse(availableMoney);
+        co_return;
+    }
     taken_ = true;
+    if (auto* t = message.get()) t->text.clear();
     playSfx(tapSfx);
     co_await fb::Wait(PayDelay);
-    // The fee is taken from the stored balance, checked again there: another game on this profile may
-    // have spent or added coins since the screen opened.
-    fb::Profile& p = profile();
-    const services::Balances::Spend spend = services::Balances(p).spendIfEnough(keys::PlayerMoney, fee, 0);
-    if (!spend.paid()) {
-        availableMoney = spend.balance;
-        if (auto* t = playerMoney.get()) t->text = std::to_string(availableMoney);
+    const int before = p.getInt(keys::PlayerMoney, 0);
+    if (fee > 0 && before < fee) {
+        // Another game on this profile spent coins since the screen opened.
+        refuse(before);
         taken_ = false;
         co_return;
     }
-    startSequence(
-        DeductEntryFee(static_cast<float>(spend.balance) + static_cast<float>(fee), static_cast<float>(fee)));
-    availableMoney = spend.balance;
+    startSequence(DeductEntryFee(before, fee));
+    playSfx(coinsCheckout);
+    co_await fb::Wait(OpenDelay);
+    if (leaving_) co_return;
+    // The fee is taken as the match opens, checked against the stored balance once more: leaving
+    // before this point takes nothing.
+    if (!payEntry(p, fee)) {
+        refuse(p.getInt(keys::PlayerMoney, 0));
+        taken_ = false;
+        co_return;
+    }
+    availableMoney = p.getInt(keys::PlayerMoney, 0);
+    showBalance(availableMoney);
     p.setInt(keys::IsLeague, 1);
     p.setInt(keys::LeaguePrize, prize);
     p.setInt(keys::LeagueID, id);
     p.setInt(keys::LeagueDuration, duration);
-    playSfx(coinsCheckout);
-    co_await fb::Wait(OpenDelay);
+    p.setInt(keys::LeagueEntryFee, fee);
     engine().loadScene("Game-qz");
 }
 
-fb::Sequence LeagueController::DeductEntryFee(float balance, float fee) {
-    float target = balance - fee;
+fb::Sequence LeagueController::DeductEntryFee(int64_t balance, int64_t fee) {
+    const int64_t target = balance - fee;
     float t = 0;
     do {
         t += time().deltaTime();
-        if (auto* text = playerMoney.get())
-            text->text = std::to_string(static_cast<int>(std::trunc(smoothStep(balance, target, t))));
+        // Whole coins throughout: the eased fraction of the fee is cut toward zero, so the count ends
+        // exactly on the target at any balance.
+        double u = std::clamp(static_cast<double>(t), 0.0, 1.0);
+        double eased = 3 * u * u - 2 * u * u * u;
+        int64_t gone = u >= 1 ? fee : static_cast<int64_t>(std::trunc(static_cast<double>(fee) * eased));
+        showBalance(balance - gone);
         if (t < 1) co_await fb::NextFrame();
     } while (t < 1);
+    showBalance(target);
 }
 
 void LeagueController::GoBack() {
+    leaving_ = true;
     playSfx(tapSfx);
     startSequence(GoBackCo());
 }

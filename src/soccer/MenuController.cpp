@@ -2,8 +2,10 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
+#include "engine/input/Input.h"
 #include "engine/log/Log.h"
 #include "engine/ui/Text.h"
+#include "services/BalanceLabel.h"
 #include "services/StoredKeys.h"
 
 namespace soccer {
@@ -17,7 +19,8 @@ constexpr int StandardCounterType = 100;
 
 void showNumber(const fb::Ref<fb::GameObject>& o, int value) {
     if (auto* g = o.get())
-        if (auto* t = g->getComponent<fb::ui::Text>()) t->text = std::to_string(value);
+        if (auto* t = g->getComponent<fb::ui::Text>())
+            t->text = services::BalanceLabel::withSeparators(value);
 }
 } // namespace
 
@@ -42,6 +45,10 @@ void MenuController::start() {
 fb::Sequence MenuController::OpenTutorial() {
     co_await fb::NextFrame();
     engine().loadScene(TutorialScene);
+}
+
+void MenuController::update() {
+    if (input().keyDown(fb::Key::Escape)) engine().loadScene(MainMenuIndex);
 }
 
 void MenuController::playSfx(const fb::AudioClipPtr& clip) {

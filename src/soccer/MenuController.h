@@ -34,6 +34,8 @@ public:
 
     void awake() override;
     void start() override;
+    /// The device back key (Escape) leaves at once, for the main menu.
+    void update() override;
 
     void LoadSinglePlayerMode();
     void LoadTwoPlayersMode();

@@ -2,8 +2,10 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
+#include "engine/input/Input.h"
 #include "engine/log/Log.h"
 #include "engine/ui/Text.h"
+#include "services/BalanceLabel.h"
 #include "services/StoredKeys.h"
 
 namespace soccer {
@@ -17,7 +19,12 @@ void MoneyController::start() {
 
 void MoneyController::showBalance() {
     if (auto* g = playerMoney.get())
-        if (auto* t = g->getComponent<fb::ui::Text>()) t->text = std::to_string(availableMoney);
+        if (auto* t = g->getComponent<fb::ui::Text>())
+            t->text = services::BalanceLabel::withSeparators(availableMoney);
+}
+
+void MoneyController::update() {
+    if (input().keyDown(fb::Key::Escape)) engine().loadScene("Menu-qz");
 }
 
 void MoneyController::playSfx(const fb::AudioClipPtr& clip) {

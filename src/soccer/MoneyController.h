@@ -24,6 +24,8 @@ public:
     int availableMoney = 0;
 
     void start() override;
+    /// The device back key (Escape) leaves at once, for "Menu-qz", where GoBack leads.
+    void update() override;
 
     /// Adds `a` coins (saturating at the 32-bit limit) and reloads the screen a second later. A negative
     /// amount is bad design data: logged, and nothing is added.

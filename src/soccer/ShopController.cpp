@@ -2,11 +2,13 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
+#include "engine/input/Input.h"
 #include "engine/log/Log.h"
 #include "engine/storage/Profile.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "services/BalanceLabel.h"
 #include "services/Balances.h"
 #include "services/StoredKeys.h"
 #include "soccer/TeamsManager.h"
@@ -23,7 +25,8 @@ const fb::Color UnlockedLabel{0, 1, 0, 1};
 void ShopController::start() {
     availableMoney = profile().getInt(keys::PlayerMoney, 0);
     if (auto* o = playerMoney.get())
-        if (auto* t = o->getComponent<fb::ui::Text>()) t->text = std::to_string(availableMoney);
+        if (auto* t = o->getComponent<fb::ui::Text>())
+            t->text = services::BalanceLabel::withSeparators(availableMoney);
     for (size_t i = 0; i < totalItemsForSale.size(); ++i) {
         auto* item = totalItemsForSale[i].get();
         auto* props = item ? item->getComponent<ShopItemProperties>() : nullptr;
@@ -50,6 +53,10 @@ void ShopController::markUnlocked(fb::GameObject& item) {
         t->text = "Unlocked!";
         t->color = UnlockedLabel;
     }
+}
+
+void ShopController::update() {
+    if (input().keyDown(fb::Key::Escape)) engine().loadScene("Menu-qz");
 }
 
 void ShopController::playSfx(const fb::AudioClipPtr& clip) {
@@ -81,7 +88,8 @@ void ShopController::BuyTeam(ShopItemProperties& stp) {
     availableMoney = spend.balance;
     if (!spend.paid()) {
         if (auto* o = playerMoney.get())
-            if (auto* t = o->getComponent<fb::ui::Text>()) t->text = std::to_string(availableMoney);
+            if (auto* t = o->getComponent<fb::ui::Text>())
+                t->text = services::BalanceLabel::withSeparators(availableMoney);
         return;
     }
     purchased_ = true;

@@ -33,6 +33,8 @@ public:
     std::vector<fb::Ref<fb::GameObject>> totalItemsForSale;
 
     void start() override;
+    /// The device back key (Escape) leaves at once, for "Menu-qz", where GoBack leads.
+    void update() override;
 
     /// Buys the item `stp` when the balance covers its price.
     void BuyTeam(ShopItemProperties& stp);

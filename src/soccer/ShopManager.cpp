@@ -2,8 +2,10 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
+#include "engine/input/Input.h"
 #include "engine/storage/Profile.h"
 #include "engine/ui/Text.h"
+#include "services/BalanceLabel.h"
 #include "services/StoredKeys.h"
 
 namespace soccer {
@@ -13,7 +15,12 @@ namespace keys = services::keys;
 void ShopManager::awake() {
     availableMoney = profile().getInt(keys::PlayerMoney, 0);
     if (auto* o = playerMoney.get())
-        if (auto* t = o->getComponent<fb::ui::Text>()) t->text = std::to_string(availableMoney);
+        if (auto* t = o->getComponent<fb::ui::Text>())
+            t->text = services::BalanceLabel::withSeparators(availableMoney);
+}
+
+void ShopManager::update() {
+    if (input().keyDown(fb::Key::Escape)) engine().loadScene("Menu-qz");
 }
 
 void ShopManager::playSfx(const fb::AudioClipPtr& clip) {

@@ -20,6 +20,8 @@ public:
     fb::Ref<fb::GameObject> playerMoney; ///< an object with a text
 
     void awake() override;
+    /// The device back key (Escape) leaves at once, for "Menu-qz".
+    void update() override;
 
     /// "ShopTeam-qz".
     void BuyTeams();

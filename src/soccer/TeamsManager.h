@@ -2,6 +2,7 @@
 #include "engine/core/Component.h"
 
 #include <cstdint>
+#include <string>
 
 namespace fb {
 class Profile;
@@ -26,6 +27,8 @@ class TeamsManager : public fb::Component {
 public:
     /// Declared team count; no lookup uses it.
     static int32_t teams;
+    /// Rows of the table: team numbers 0 to TeamCount - 1.
+    static constexpr int TeamCount = 32;
 
     /// The row of `teamID`; a number outside 0 to 31 gets the default row (3, 3, 0, 1). A team bought
     /// in the shop (stored "shopItem-" + (teamID + 101) equal to 1) is available whatever the table says.
@@ -34,6 +37,17 @@ public:
     /// The table's own row of `teamID`, before any purchase: what the team is, whoever owns it (the
     /// shop prices teams by it). A number outside 0 to 31 gets the default row.
     static TeamSettings tableSettings(int teamID);
+
+    /// The team's name as the set-up, the match and the result show it ("Harbour Lions"); a number
+    /// outside 0 to 31 is named "Team " + number.
+    static std::string teamName(int teamID);
+    /// The team's price in the shop of teams, in soccer coins: it rises with each of the team's power,
+    /// turn time and aim (the table's values, whether or not the team is bought).
+    static int teamPrice(int teamID);
+    /// The computer's team against `playerTeam`: the team `offset` places on, wrapping round the 32
+    /// teams, where `offset` (1 to 31) is drawn once per set-up, so it is never the player's team and
+    /// follows the player's choice the same way each time.
+    static int opponentFor(int playerTeam, int offset);
 
 protected:
     void reflect(fb::Reflection& r) override;

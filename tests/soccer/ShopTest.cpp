@@ -4,6 +4,7 @@
 #include "engine/audio/SoundBank.h"
 #include "engine/ui/Image.h"
 #include "scenes/SoccerShopScenes.h"
+#include "services/BalanceLabel.h"
 #include "soccer/ConfigController.h"
 #include "soccer/FormationController.h"
 #include "soccer/FormationManager.h"
@@ -115,7 +116,7 @@ TEST(TeamShop, PricesRiseWithEveryAttribute) {
 TEST(TeamShop, BuyingTeam3WithTheExactPriceUnlocksItEverywhere) {
     const int price = scenes::soccerTeamPrice(3);
     auto e = shop("ShopTeam-qz", {{"PlayerMoney", price}});
-    EXPECT_EQ(textAt(*e, "Canvas/PlayerMoney/Amount"), std::to_string(price));
+    EXPECT_EQ(textAt(*e, "Canvas/PlayerMoney/Amount"), services::BalanceLabel::withSeparators(price));
     fb::Ref<soccer::ShopController> before(e->findObjectOfType<soccer::ShopController>());
     ASSERT_TRUE(tap(*e, team(3)));
     EXPECT_EQ(e->profile().getInt("PlayerMoney", -1), 0);
@@ -182,7 +183,8 @@ TEST(TeamShop, APurchaseGoesByTheStoredBalanceNotTheOneShown) {
         EXPECT_EQ(e->profile().getInt("PlayerMoney", -1), c.after);
         EXPECT_EQ(e->profile().getInt("shopItem-104", 0), c.bought ? 1 : 0);
         if (!c.bought) {
-            EXPECT_EQ(textAt(*e, "Canvas/PlayerMoney/Amount"), std::to_string(c.after));
+            EXPECT_EQ(textAt(*e, "Canvas/PlayerMoney/Amount"),
+                      services::BalanceLabel::withSeparators(c.after));
         }
     }
 }
@@ -267,7 +269,7 @@ TEST(ShopMenu, ShowsTheBalanceAndOpensEachScreenASecondAfterThePress) {
                  {"Canvas/Back", "Menu-qz"}};
     for (const Case& c : cases) {
         auto e = shop("Shop-qz", {{"PlayerMoney", 1234}});
-        EXPECT_EQ(textAt(*e, "Canvas/PlayerMoney/Amount"), "1234");
+        EXPECT_EQ(textAt(*e, "Canvas/PlayerMoney/Amount"), "1,234");
         ASSERT_TRUE(tap(*e, c.button)) << c.button;
         auto& src = *e->findObjectOfType<soccer::ShopManager>()->gameObject().getComponent<fb::AudioSource>();
         EXPECT_EQ(src.clip(), fb::SoundBank::shared().clip(fb::SoundBank::DiscClick));
@@ -302,7 +304,7 @@ TEST(ShopScenario, TheRealGameSellsATeamAndAFormationThatTheSetUpThenOffers) {
     EXPECT_EQ(r.gets("ShopManager.availableMoney").at(0), start);
     EXPECT_EQ(text("Canvas/Items/Content/Team3/Label.text"), priceLabel(scenes::soccerTeamPrice(3)));
     EXPECT_EQ(text("Canvas/Items/Content/Team3/Label.text", 1), "Unlocked!");
-    EXPECT_EQ(text("Canvas/PlayerMoney/Amount.text"), std::to_string(start - team3));
+    EXPECT_EQ(text("Canvas/PlayerMoney/Amount.text"), services::BalanceLabel::withSeparators(start - team3));
     ASSERT_EQ(r.profiles().size(), 2u);
     auto bought = r.profiles()[0];
     EXPECT_EQ(bought.value("shopItem-104", 0), 1);

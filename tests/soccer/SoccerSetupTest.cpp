@@ -2,10 +2,15 @@
 
 #include "engine/input/Input.h"
 #include "engine/ui/Image.h"
+#include "services/BalanceLabel.h"
 #include "soccer/ConfigController.h"
+#include "soccer/FormationManager.h"
 #include "soccer/TeamArt.h"
+#include "soccer/TeamsManager.h"
 
 #include <gtest/gtest.h>
+
+#include <set>
 
 namespace soccertest {
 namespace {
@@ -29,8 +34,9 @@ ModeKeys with(ModeKeys keys, const ModeKeys& more) {
     return keys;
 }
 
-std::unique_ptr<fb::Engine> setUp(const ModeKeys& keys) {
+std::unique_ptr<fb::Engine> setUp(const ModeKeys& keys, uint32_t seed = 7) {
     auto e = menuEngine(keys);
+    e->device().random().seed(seed);
     open(*e, "Config-qz");
     return e;
 }
@@ -77,28 +83,63 @@ TEST(SoccerSetup, ATournamentUnderWaySkipsTheSetUpInEveryModeButTwoPlayers) {
     }
 }
 
-TEST(SoccerSetup, SinglePlayerWritesSideTwoAsZeroAndTheFirstLengthInSeconds) {
-    auto e = setUp(with(SinglePlayer, {{"Player2Flag", 9}, {"OpponentFlag", 9}, {"GameTime", 9}}));
-    ASSERT_TRUE(tap(*e, "Canvas/P1TeamSel/Next"));
-    ASSERT_TRUE(tap(*e, "Canvas/P1TeamSel/Next"));
+TEST(SoccerSetup, AgainstTheComputerTheStoredLengthStaysAndTheComputerTakesAnotherTeam) {
+    struct Case {
+        const char* mode;
+        ModeKeys keys;
+    } cases[] = {{"single", SinglePlayer}, {"penalty", Penalty}, {"crazy", Crazy}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        auto e = setUp(with(c.keys, {{"Player2Flag", 9}, {"OpponentFlag", 9}, {"GameTime", 120}}));
+        std::set<int> met;
+        for (int step = 0; step < soccer::TeamsManager::TeamCount; ++step) {
+            const int mine = e->findObjectOfType<soccer::ConfigController>()->p1TeamCounter;
+            const int theirs = e->findObjectOfType<soccer::ConfigController>()->p2TeamCounter;
+            EXPECT_NE(mine, theirs) << "team " << mine;
+            met.insert(theirs);
+            EXPECT_EQ(textAt(*e, "Canvas/Opponent"), "vs " + soccer::TeamsManager::teamName(theirs));
+            EXPECT_EQ(textAt(*e, "Canvas/P1TeamSel/Name"), soccer::TeamsManager::teamName(mine));
+            ASSERT_TRUE(tap(*e, "Canvas/P1TeamSel/Next"));
+        }
+        EXPECT_EQ(met.size(), static_cast<size_t>(soccer::TeamsManager::TeamCount))
+            << "it follows the choice";
+        // Back on team 2 (free), whose opponent the same seed picks every time.
+        ASSERT_TRUE(tap(*e, "Canvas/P1TeamSel/Next"));
+        ASSERT_TRUE(tap(*e, "Canvas/P1TeamSel/Next"));
+        e->runFrames(1);
+        ASSERT_TRUE(tap(*e, "Canvas/Start"));
+        fb::Profile& p = e->profile();
+        EXPECT_EQ(p.getInt("PlayerFlag", -1), 2);
+        EXPECT_EQ(p.getInt("PlayerFormation", -1), 0);
+        const int cpu = p.getInt("OpponentFlag", -1);
+        EXPECT_NE(cpu, 2);
+        EXPECT_EQ(p.getInt("Player2Flag", -1), cpu) << "the computer's turn time and power are its team's";
+        auto again = setUp(c.keys);
+        ASSERT_TRUE(tap(*again, "Canvas/P1TeamSel/Next"));
+        ASSERT_TRUE(tap(*again, "Canvas/P1TeamSel/Next"));
+        EXPECT_EQ(again->findObjectOfType<soccer::ConfigController>()->p2TeamCounter, cpu) << "seeded";
+        for (const char* k : {"Player2Formation", "OpponentFormation", "GameField"})
+            EXPECT_EQ(p.getInt(k, -1), 0) << k;
+        EXPECT_EQ(p.getInt("GameTime", -1), 120) << "the main menu's length is the match's";
+    }
+}
+
+TEST(SoccerSetup, TheTournamentLeavesTheOpponentToItsLadder) {
+    auto e = setUp(Tournament);
+    EXPECT_FALSE(shownAt(*e, "Canvas/Opponent"));
     ASSERT_TRUE(tap(*e, "Canvas/Start"));
-    fb::Profile& p = e->profile();
-    EXPECT_EQ(p.getInt("PlayerFlag", -1), 2);
-    EXPECT_EQ(p.getInt("PlayerFormation", -1), 0);
-    for (const char* k :
-         {"Player2Formation", "Player2Flag", "OpponentFormation", "OpponentFlag", "GameField"})
-        EXPECT_EQ(p.getInt(k, -1), 0) << k;
-    EXPECT_EQ(p.getInt("GameTime", -1), soccer::ConfigController::FullMatchSeconds);
+    EXPECT_EQ(e->profile().getInt("Player2Flag", -1), 0);
 }
 
 TEST(SoccerSetup, TwoPlayersWriteSideTwoUnderBothKeyPairsAndTheLengthInSeconds) {
     // Formation 1 is for sale: bought, so that the start button takes it.
-    auto e = setUp(with(TwoPlayers, {{"shopItem-1", 1}}));
+    auto e = setUp(with(TwoPlayers, {{"shopItem-1", 1}, {"GameTime", 120}}));
+    EXPECT_EQ(textAt(*e, "Canvas/TimeSel/Label"), "2 min") << "the selector opens at the stored length";
     // Team 1 is locked, team 2 free.
     ASSERT_TRUE(tap(*e, "Canvas/P2TeamSel/Next"));
     ASSERT_TRUE(tap(*e, "Canvas/P2TeamSel/Next"));
+    EXPECT_EQ(textAt(*e, "Canvas/P2TeamSel/Name"), soccer::TeamsManager::teamName(2));
     ASSERT_TRUE(tap(*e, "Canvas/P2FormationSel/Next"));
-    ASSERT_TRUE(tap(*e, "Canvas/TimeSel/Next"));
     ASSERT_TRUE(tap(*e, "Canvas/TimeSel/Next"));
     EXPECT_EQ(textAt(*e, "Canvas/TimeSel/Label"), "3 min");
     ASSERT_TRUE(tap(*e, "Canvas/FieldSel/Previous"));
@@ -111,6 +152,13 @@ TEST(SoccerSetup, TwoPlayersWriteSideTwoUnderBothKeyPairsAndTheLengthInSeconds) 
     EXPECT_EQ(p.getInt("OpponentFormation", -1), 1);
     EXPECT_EQ(p.getInt("GameTime", -1), 180);
     EXPECT_EQ(p.getInt("GameField", -1), 3);
+
+    // Every length the main menu offers has its label; anything else opens at a full match.
+    for (int stored : {120, 180, 300, 77}) {
+        auto s = setUp(with(TwoPlayers, {{"GameTime", stored}}));
+        ASSERT_TRUE(tap(*s, "Canvas/Start"));
+        EXPECT_EQ(s->profile().getInt("GameTime", -1), stored == 77 ? 300 : stored) << stored;
+    }
 }
 
 TEST(SoccerSetup, LengthLabelsBecomeSeconds) {
@@ -165,6 +213,18 @@ TEST(SoccerSetup, ALockedTeamOrFormationShowsItsLockAndHoldsTheStartButton) {
             ASSERT_TRUE(tap(*e, std::string("Canvas/") + c.sel + "/Next")) << c.what;
         e->runFrames(1);
         EXPECT_EQ(shownAt(*e, c.lock), c.locked) << c.what;
+        EXPECT_EQ(shownAt(*e, "Canvas/LockReason"), c.locked) << c.what;
+        if (c.locked) {
+            const bool team = std::string(c.sel) == "P1TeamSel";
+            const std::string price = services::BalanceLabel::withSeparators(
+                team ? soccer::TeamsManager::teamPrice(c.steps)
+                     : static_cast<int>(soccer::FormationManager::getFormationInfo(e->profile(), c.steps).x));
+            EXPECT_EQ(textAt(*e, "Canvas/LockReason"),
+                      (team ? soccer::TeamsManager::teamName(c.steps)
+                            : "Formation " + textAt(*e, "Canvas/P1FormationSel/Label")) +
+                          " is locked: buy it in the SHOP for " + price + " coins")
+                << c.what;
+        }
         EXPECT_EQ(tap(*e, "Canvas/Start"), !c.locked) << c.what;
     }
 }
