@@ -62,7 +62,7 @@ fb::MeshRenderer& meshObject(GameObject& o, std::shared_ptr<fb::Mesh> mesh, std:
 /// The statistics table on the result panel: flags, then goals, shots, passes and shots on goal.
 void addSummary(Engine& e, GameObject& card) {
     GameObject& root = e.create("Summary", &card);
-    root.addComponent<fb::ui::RectTransform>().setAnchor({0.5f, 0.5f}, {0, 70}, {820, 380});
+    root.addComponent<fb::ui::RectTransform>().setAnchor({0.5f, 0.5f}, {0, -170}, {820, 380});
     auto& sm = card.addComponent<GameSummaryManager>();
     sm.availableFlags = fb::LazyList<fb::Sprite>(TeamArt::TeamCount, [](int t) { return TeamArt::flag(t); });
     auto flag = [&](const char* name, float x) {

@@ -23,6 +23,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Widgets.h"
 #include "kit/MenuKit.h"
+#include "kit/PanelKit.h"
 #include "kit/ReplayButtons.h"
 #include "services/StoredKeys.h"
 #include "soccer/AIOpponent.h"
@@ -37,6 +38,7 @@
 #include "soccer/Keeper.h"
 #include "soccer/MatchExit.h"
 #include "soccer/PauseManager.h"
+#include "soccer/ResultScreen.h"
 #include "soccer/SoccerArt.h"
 #include "soccer/SoccerFieldBgController.h"
 #include "soccer/TeamArt.h"
@@ -339,6 +341,8 @@ struct Hud {
     GameObject* p2Goals = nullptr;
     GameObject* p1Name = nullptr;
     GameObject* p2Name = nullptr;
+    fb::ui::Text* p1Team = nullptr;
+    fb::ui::Text* p2Team = nullptr;
     GameObject* banner = nullptr;
     GameObject* result = nullptr;
     GameObject* status = nullptr;
@@ -370,6 +374,8 @@ Hud addHud(Engine& e, GameController& gc, MatchExit& exit) {
                     .gameObject();
     h.p1Name->getComponent<fb::ui::Text>()->bestFit = true;
     h.p2Name->getComponent<fb::ui::Text>()->bestFit = true;
+    h.p1Team = &kit::text(k, "PlayerOneTeam", "", {0.5f, 0.5f}, {-330, -12}, {360, 40}, 28, pal::Cream, true);
+    h.p2Team = &kit::text(k, "PlayerTwoTeam", "", {0.5f, 0.5f}, {330, -12}, {360, 40}, 28, pal::Cream, true);
     h.p1Goals = &kit::boldText(k, "PlayerGoals", "0", {0.5f, 0.5f}, {-95, 30}, {120, 100}, 84, pal::GoldLight)
                      .gameObject();
     h.p2Goals =
@@ -389,29 +395,68 @@ Hud addHud(Engine& e, GameController& gc, MatchExit& exit) {
     banner.gameObject().setActive(false);
     h.banner = &banner.gameObject();
 
-    // The card keeps its buttons above the rectangle banner that the end of a match shows at the bottom.
-    kit::Modal m = kit::modal(c, "ResultPanel", "Full Time", {900, 1200}, false);
+    // The result card; ResultScreen keeps it in the band the banners leave free at the end of a match.
+    constexpr Vec2 CardSize{960, 1130};
+    kit::Modal m = kit::modal(c, "ResultPanel", "Full Time", CardSize, false);
     h.result = m.root;
-    // Raised so that its buttons stay where the shorter card had them, clear of the bottom banner.
-    m.card->getComponent<fb::ui::RectTransform>()->anchoredPosition.y += 100;
+    auto& result = c.addComponent<ResultScreen>();
+    result.panel = m.root;
+    result.card = m.card;
+    result.title = m.card->findChild("TitleBand")->findChild("Title")->getComponent<fb::ui::Text>();
+    result.titleShadow =
+        m.card->findChild("TitleBand")->findChild("TitleShadow")->getComponent<fb::ui::Text>();
     GameObject& status = e.create("StatusTexture", m.card);
-    status.addComponent<fb::ui::RectTransform>().setAnchor({0.5f, 0.5f}, {0, 350}, {240, 240});
-    auto& img = w::image(status, "StatusImage", nullptr, {0.5f, 0.5f}, {0, 0}, {220, 220});
+    status.addComponent<fb::ui::RectTransform>().setAnchor({0.5f, 0.5f}, {0, 360}, {900, 150});
+    auto& img = w::image(status, "StatusImage", nullptr, {0.5f, 0.5f}, {0, 0}, {140, 140});
     img.preserveAspect = true;
     img.raycastTarget = false;
     img.gameObject().setActive(false);
     auto& text =
-        kit::boldText(status, "StatusText", "", {0.5f, 0.5f}, {0, 0}, {760, 200}, 120, pal::GoldLight);
+        kit::boldText(status, "StatusText", "", {0.5f, 0.5f}, {0, 0}, {880, 140}, 110, pal::GoldLight);
+    text.bestFit = true;
     text.gameObject().setActive(false);
     h.status = &status;
-    auto& menu = kit::button(*m.card, "MenuButton", "Main Menu", {0.5f, 0}, {-205, 420}, {390, 130});
-    menu.onClick.addOp(exit, "goToMainMenu");
-    auto& cont = kit::button(*m.card, "ContinueButton", "Continue", {0.5f, 0}, {205, 420}, {390, 130},
-                             w::ButtonStyle::Secondary);
+
+    GameObject& k2 = *m.card;
+    result.score =
+        &kit::boldText(k2, "Score", "0 : 0", {0.5f, 0.5f}, {0, 225}, {300, 120}, 100, pal::TextLight);
+    result.p1Team = &kit::text(k2, "P1Team", "", {0.5f, 0.5f}, {-310, 225}, {300, 100}, 34, pal::Cream, true);
+    result.p2Team = &kit::text(k2, "P2Team", "", {0.5f, 0.5f}, {310, 225}, {300, 100}, 34, pal::Cream, true);
+    for (fb::ui::Text* t : {result.p1Team.get(), result.p2Team.get()})
+        t->bestFit = true;
+
+    auto& lights = kit::node(k2, "KickLights", {0.5f, 0.5f}, {0, 135}, {900, 60});
+    result.lights = &lights;
+    for (int side = 0; side < 2; ++side)
+        for (int i = 0; i < 5; ++i) {
+            const float x = (side == 0 ? -310.0f : 310.0f) + (i - 2) * 56.0f;
+            auto& light = w::image(lights, (side == 0 ? "P1Light" : "P2Light") + std::to_string(i + 1),
+                                   nullptr, {0.5f, 0.5f}, {x, 0}, {40, 40});
+            light.raycastTarget = false;
+            (side == 0 ? result.p1Lights : result.p2Lights).emplace_back(&light.gameObject());
+        }
+    result.prize = &kit::boldText(k2, "Prize", "", {0.5f, 0.5f}, {-150, 65}, {260, 70}, 56, pal::GoldLight);
+    result.balance =
+        &kit::text(k2, "Balance", "", {0.5f, 0.5f}, {130, 65}, {420, 70}, 40, pal::TextLight, true);
+
+    // PLAY AGAIN and CONTINUE share the first place: a tournament match goes on by its ladder.
+    const float buttonsY = -405;
+    auto& again = kit::button(k2, "PlayAgainButton", "PLAY AGAIN", {0.5f, 0.5f}, {-305, buttonsY}, {290, 120},
+                              w::ButtonStyle::Primary, 38);
+    again.onClick.addOp(exit, "playAgain");
+    result.playAgain = &again.gameObject();
+    auto& cont = kit::button(k2, "ContinueButton", "CONTINUE", {0.5f, 0.5f}, {-305, buttonsY}, {290, 120},
+                             w::ButtonStyle::Primary, 38);
     cont.onClick.addOp(exit, "continueTournament");
     h.continueButton = &cont.gameObject();
-    addSummary(e, *m.card);
-    kit::watchMatchButton(*m.root, {0.5f, 0.5f}, {0, 760}, {560, 100});
+    auto& soccerMenu = kit::button(k2, "SoccerMenuButton", "SOCCER MENU", {0.5f, 0.5f}, {0, buttonsY},
+                                   {290, 120}, w::ButtonStyle::Secondary, 36);
+    soccerMenu.onClick.addOp(exit, "goToSoccerMenu");
+    auto& menu = kit::button(k2, "MenuButton", "MAIN MENU", {0.5f, 0.5f}, {305, buttonsY}, {290, 120},
+                             w::ButtonStyle::Secondary, 36);
+    menu.onClick.addOp(exit, "goToMainMenu");
+    addSummary(e, k2);
+    kit::watchMatchButton(k2, {0.5f, 0.5f}, {0, -510}, {480, 80});
     // Shown first when the match has ended, so the summary reads the final counts.
     m.root->setActive(false);
     (void)gc;
@@ -484,6 +529,9 @@ void buildMatch(Engine& e, MatchKind kind) {
     gc.opponentGoalsText = h.p2Goals;
     gc.playerOneName = h.p1Name;
     gc.playerTwoName = h.p2Name;
+    // Team names under the sides' names: the computer plays the set-up's (or the ladder's) other team.
+    h.p1Team->text = TeamsManager::teamName(team1);
+    h.p2Team->text = TeamsManager::teamName(p.getInt(keys::GameMode, 0) == 1 ? team2 : cpuTeam);
     gc.goalPlane = h.banner;
     gc.gameStatusPlane = h.result;
     gc.continueTournamentBtn = h.continueButton;

@@ -18,6 +18,7 @@
 #include "soccer/TeamsManager.h"
 #include "soccer/player.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -54,6 +55,7 @@ int32_t GameController::playerShootToGate = 0;
 int32_t GameController::opponentPasses = 0;
 int32_t GameController::opponentShoots = 0;
 int32_t GameController::opponentShootToGate = 0;
+int32_t GameController::lastPayout = 0;
 
 namespace {
 
@@ -81,6 +83,7 @@ void GameController::awake() {
     seconds = minutes = 0;
     playerPasses = playerShoots = playerShootToGate = 0;
     opponentPasses = opponentShoots = opponentShootToGate = 0;
+    lastPayout = 0;
     canPlayCrowdChants = true;
 
     fb::Profile& p = profile();
@@ -469,29 +472,35 @@ void GameController::manageGameFinishState() {
             recordTournament(1);
             if (p.getInt(keys::IsLeague, 0) == 1) {
                 fb::Log::info("LeaguePrize: " + std::to_string(leaguePrize));
-                p.addInt(keys::PlayerMoney, leaguePrize, 0);
+                lastPayout = leaguePrize;
             } else {
-                p.addInt(keys::PlayerMoney, 100, 0);
+                lastPayout = 100;
             }
+            p.addInt(keys::PlayerMoney, lastPayout, 0);
         } else if (opponentGoals > goalLimit || opponentGoals > playerGoals) {
             fb::Log::info("CPU is the winner!!");
-            setStatusText("Opponent Win");
+            setStatusText("You Lose");
             recordTournament(0);
         } else {
             fb::Log::info("(Single Player) We have a Draw!");
-            setStatusTexture(4);
+            setStatusText("Draw");
             recordTournament(0);
         }
     } else if (gameMode == 1) {
+        // The winning side by its name, written out ("Player_2" reads "Player 2").
+        auto wins = [](std::string name) {
+            std::replace(name.begin(), name.end(), '_', ' ');
+            return name + " Wins";
+        };
         if (playerGoals > opponentGoals) {
             fb::Log::info("Player 1 is the winner!!");
-            setStatusTexture(2);
+            setStatusText(wins(player1Name));
         } else if (playerGoals == opponentGoals) {
             fb::Log::info("(Two-Player) We have a Draw!");
-            setStatusTexture(4);
+            setStatusText("Draw");
         } else {
             fb::Log::info("Player 2 is the winner!!");
-            setStatusTexture(3);
+            setStatusText(wins(player2Name));
         }
     }
     if (services::Ads* ads = services::Ads::Instance.get()) {
@@ -599,6 +608,7 @@ void GameController::reflect(fb::Reflection& r) {
     r.field("opponentPasses", opponentPasses);
     r.field("opponentShoots", opponentShoots);
     r.field("opponentShootToGate", opponentShootToGate);
+    r.field("lastPayout", lastPayout);
     r.field("IsToturial", IsToturial);
     r.field("leaguePrize", leaguePrize);
     r.field("leagueDuration", leagueDuration);

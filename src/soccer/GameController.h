@@ -65,6 +65,8 @@ public:
     static int32_t opponentPasses;
     static int32_t opponentShoots;
     static int32_t opponentShootToGate;
+    /// Soccer coins the finished match paid ("PlayerMoney"), 0 until a win against the computer pays.
+    static int32_t lastPayout;
 
     // --- Per-scene fields ---
     bool IsToturial = false;

@@ -47,6 +47,10 @@ void LeagueController::playSfx(const fb::AudioClipPtr& clip) {
 }
 
 bool LeagueController::payEntry(fb::Profile& profile, int fee) {
+    if (fee < 0) {
+        fb::Log::warn("LeagueController: a league fee of " + std::to_string(fee) + " cannot be paid");
+        return false;
+    }
     if (fee == 0) return true;
     return services::Balances(profile).spendIfEnough(keys::PlayerMoney, fee, 0).paid();
 }

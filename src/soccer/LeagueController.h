@@ -28,7 +28,8 @@ public:
     int availableMoney = 0;
 
     /// Takes a league's entry fee from the stored balance: a fee of 0 always passes, even below 0;
-    /// another fee only when the balance is at least the fee. Returns whether the league may be played.
+    /// another fee only when the balance is at least the fee; a negative fee (bad data) never. Returns
+    /// whether the league may be played.
     static bool payEntry(fb::Profile& profile, int fee);
 
     void awake() override;

@@ -33,12 +33,12 @@ public:
     void update() override;
     /// Records a kick by "Player", "Player_2" or "Opponent"; `result` 1 scored, 0 missed.
     fb::Sequence updateResultArray(std::string side, int result);
+    /// Paints light j green when results[j] is 1 and red when it is 0; lights without a result stay.
+    static void paint(const std::vector<fb::Ref<fb::GameObject>>& lights,
+                      const std::vector<int32_t>& results);
 
 protected:
     void reflect(fb::Reflection& r) override;
-
-private:
-    void paint(const std::vector<fb::Ref<fb::GameObject>>& lights, const std::vector<int32_t>& results);
 };
 
 } // namespace soccer

@@ -142,19 +142,20 @@ TEST(Results, WinsPayAndTournamentsAdvance) {
     }
 }
 
-TEST(Results, TwoPlayerResultsShowTheirImagesAndWriteNothing) {
+TEST(Results, TwoPlayerResultsNameTheWinnerAndWriteNothing) {
     struct Case {
         int player, opponent;
-        size_t image;
-    } cases[] = {{2, 1, 2}, {1, 2, 3}, {1, 1, 4}};
+        const char* words;
+    } cases[] = {{2, 1, "Player 1 Wins"}, {1, 2, "Player 2 Wins"}, {1, 1, "Draw"}};
     for (const Case& c : cases) {
         Match m = Match::open({{"GameTime", 2}, {"GameMode", 1}});
         GC::playerGoals = c.player;
         GC::opponentGoals = c.opponent;
         m.seconds(2.2);
         ASSERT_TRUE(GC::gameIsFinished);
-        auto* img = m.gc().statusTextureObject->getComponentInChildren<fb::ui::Image>(true);
-        EXPECT_EQ(img->sprite, m.gc().statusModes[c.image]);
+        auto* text = m.gc().statusTextureObject->getComponentInChildren<fb::ui::Text>(true);
+        EXPECT_EQ(text->text, c.words);
+        EXPECT_TRUE(text->gameObject().activeInHierarchy()) << c.words;
         EXPECT_FALSE(m.e().profile().hasKey("PlayerMoney"));
         EXPECT_FALSE(m.e().profile().hasKey("PlayerWins"));
     }

@@ -1,3 +1,4 @@
+#include "soccer/TeamsManager.h"
 #include "support/ScenarioRun.h"
 
 #include <gtest/gtest.h>
@@ -42,6 +43,22 @@ TEST(SoccerMenuPath, ALeagueMatchFromTheMainMenuPaysItsPrizeIntoTheSoccerMenusBa
     EXPECT_EQ(r.scene()["name"], "Menu-qz");
     EXPECT_EQ(getAt(r, "Canvas/PlayerMoney/Amount.text", 1), std::to_string(won ? 50 : 0));
     EXPECT_EQ(getAt(r, "Canvas/PlayerWins/Amount.text"), std::to_string(won ? 1 : 0));
+}
+
+// The main menu's SOCCER MATCH LENGTH (2 MIN) through the soccer menu and the set-up of a crazy match: the
+// match lasts what was chosen, against another team than the player's, both named on the score card.
+TEST(SoccerMenuPath, TheMainMenusMatchLengthIsTheNextMatchsAndTheComputerHasATeamOfItsOwn) {
+    ScenarioRun r = run("match_length_path");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(getAt(r, "GameController.gameTimer"), 120.0);
+    ASSERT_EQ(r.profiles().size(), 1u);
+    const nlohmann::json p = r.profiles()[0];
+    EXPECT_EQ(p.value("GameTime", -1), 120);
+    const int mine = p.value("PlayerFlag", -1), theirs = p.value("OpponentFlag", -1);
+    EXPECT_NE(mine, theirs);
+    EXPECT_EQ(getAt(r, "Canvas/Opponent.text"), "vs " + soccer::TeamsManager::teamName(theirs));
+    EXPECT_EQ(getAt(r, "Canvas/ScoreCard/PlayerOneTeam.text"), soccer::TeamsManager::teamName(mine));
+    EXPECT_EQ(getAt(r, "Canvas/ScoreCard/PlayerTwoTeam.text"), soccer::TeamsManager::teamName(theirs));
 }
 
 TEST(SoccerMenuPath, TheFirstVisitFromTheMainMenuOpensTheTutorial) {

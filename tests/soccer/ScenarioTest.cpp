@@ -103,9 +103,11 @@ TEST(SoccerScenario, TenScoredPenaltiesEndInADrawTwoTenthsOfASecondAfterTheTenth
             EXPECT_GT(c[1].get<double>(), 0.6) << side << i;
             EXPECT_LT(c[0].get<double>(), 0.4) << side << i;
         }
-    // A draw shows the draw picture on the result panel.
+    // A draw says so on the result panel; its card waits behind the interstitial that is up.
     EXPECT_TRUE(r.object("Canvas/ResultPanel")["active"].get<bool>());
-    EXPECT_TRUE(r.object("Canvas/ResultPanel/Card/StatusTexture/StatusImage")["active"].get<bool>());
+    const nlohmann::json words = r.object("Canvas/ResultPanel/Card/StatusTexture/StatusText");
+    EXPECT_EQ(words["components"][1]["fields"]["text"], "Draw");
+    EXPECT_FALSE(r.object("Canvas/ResultPanel/Card")["active"].get<bool>());
 }
 
 TEST(SoccerScenario, RealPenaltyKicksCountOnlyForTheKickerAndAMissPutsTheBallBack) {
@@ -174,6 +176,30 @@ TEST(SoccerScenario, PauseByKeysAndTheFormationPickerFromThePausePanel) {
     // "Done" closes the picker and "Resume" the pause panel.
     EXPECT_FALSE(ScenarioRun::objectIn(scenes[1], "Main Camera/FormationPlane")["active"].get<bool>());
     EXPECT_FALSE(ScenarioRun::objectIn(scenes[1], "Main Camera/PausePlane")["active"].get<bool>());
+}
+
+// A won league match in a phone-sized window with the ads up: the interstitial comes first with the card
+// waiting behind it; then the card shows the words, the prize and the balance, and its buttons take a
+// finger's tap beside the banners (a covered button would refuse the click). PLAY AGAIN takes the fee
+// again and plays the same league; the second result leads on to the soccer menu.
+TEST(SoccerScenario, AWonLeagueMatchEndsOnACardClearOfTheAdsWhosePlayAgainPaysTheFeeAgain) {
+    ScenarioRun r = run("result_league_again");
+    ASSERT_EQ(r.status, 0) << r.err;
+    auto scenes = r.scenes();
+    ASSERT_EQ(scenes.size(), 4u);
+    EXPECT_FALSE(ScenarioRun::objectIn(scenes[0], "Canvas/ResultPanel/Card")["active"].get<bool>());
+    EXPECT_TRUE(ScenarioRun::objectIn(scenes[0], "AdsManager/HouseAds/Interstitial")["active"].get<bool>());
+    EXPECT_TRUE(ScenarioRun::objectIn(scenes[1], "Canvas/ResultPanel/Card")["active"].get<bool>());
+    EXPECT_EQ(r.gets("Canvas/ResultPanel/Card/StatusTexture/StatusText.text").at(0), "You Win");
+    EXPECT_EQ(r.gets("Canvas/ResultPanel/Card/Prize.text").at(0), "+150");
+    EXPECT_EQ(r.gets("Canvas/ResultPanel/Card/Balance.text").at(0), "Balance 270");
+    ASSERT_EQ(r.profiles().size(), 1u);
+    EXPECT_EQ(r.profiles()[0].value("PlayerMoney", -1), 220) << "120 + 150 prize - 50 fee";
+    auto finished = r.gets("GameController.gameIsFinished");
+    ASSERT_EQ(finished.size(), 3u);
+    EXPECT_FALSE(finished[1].get<bool>()) << "a new match after PLAY AGAIN";
+    EXPECT_EQ(r.gets("Canvas/ResultPanel/Card/StatusTexture/StatusText.text").at(1), "Draw");
+    EXPECT_EQ(r.scene()["name"], "Menu-qz");
 }
 
 } // namespace
