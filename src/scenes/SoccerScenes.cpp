@@ -442,18 +442,18 @@ Hud addHud(Engine& e, GameController& gc, MatchExit& exit) {
     // PLAY AGAIN and CONTINUE share the first place: a tournament match goes on by its ladder.
     const float buttonsY = -405;
     auto& again = kit::button(k2, "PlayAgainButton", "PLAY AGAIN", {0.5f, 0.5f}, {-305, buttonsY}, {290, 120},
-                              w::ButtonStyle::Primary, 38);
+                              w::ButtonStyle::Primary, 34);
     again.onClick.addOp(exit, "playAgain");
     result.playAgain = &again.gameObject();
     auto& cont = kit::button(k2, "ContinueButton", "CONTINUE", {0.5f, 0.5f}, {-305, buttonsY}, {290, 120},
-                             w::ButtonStyle::Primary, 38);
+                             w::ButtonStyle::Primary, 34);
     cont.onClick.addOp(exit, "continueTournament");
     h.continueButton = &cont.gameObject();
     auto& soccerMenu = kit::button(k2, "SoccerMenuButton", "SOCCER MENU", {0.5f, 0.5f}, {0, buttonsY},
-                                   {290, 120}, w::ButtonStyle::Secondary, 36);
+                                   {290, 120}, w::ButtonStyle::Secondary, 34);
     soccerMenu.onClick.addOp(exit, "goToSoccerMenu");
     auto& menu = kit::button(k2, "MenuButton", "MAIN MENU", {0.5f, 0.5f}, {305, buttonsY}, {290, 120},
-                             w::ButtonStyle::Secondary, 36);
+                             w::ButtonStyle::Secondary, 34);
     menu.onClick.addOp(exit, "goToMainMenu");
     addSummary(e, k2);
     kit::watchMatchButton(k2, {0.5f, 0.5f}, {0, -510}, {480, 80});

@@ -66,6 +66,12 @@ void ResultScreen::fill() {
     show(prize, coins && GC::lastPayout > 0);
     say(prize, "+" + services::BalanceLabel::withSeparators(GC::lastPayout));
     show(balance, coins);
+    // The balance stands beside a prize, and alone in the middle without one.
+    if (auto* t = balance.get())
+        if (auto* rt = t->gameObject().getComponent<fb::ui::RectTransform>()) {
+            if (!balanceX_) balanceX_ = rt->anchoredPosition.x;
+            rt->anchoredPosition.x = coins && GC::lastPayout > 0 ? *balanceX_ : 0;
+        }
     say(balance, "Balance " + services::BalanceLabel::withSeparators(p.getInt(keys::PlayerMoney, 0)));
     show(playAgain, p.getInt(keys::IsTournament, 0) != 1);
 }

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Text.h"
 
+#include <optional>
 #include <vector>
 
 namespace soccer {
@@ -37,6 +38,7 @@ protected:
 
 private:
     bool filled_ = false;
+    std::optional<float> balanceX_; ///< the balance's designed place beside the prize
     void fill();
     void keepClearOfAds();
 };
