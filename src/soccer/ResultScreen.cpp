@@ -42,6 +42,7 @@ void ResultScreen::lateUpdate() {
     }
     if (!filled_) {
         filled_ = true;
+        rectTakenDown_ = false;
         fill();
     }
     keepClearOfAds();
@@ -103,10 +104,11 @@ void ResultScreen::keepClearOfAds() {
     if (rt->sizeDelta.y > height - top - bottom) {
         // No room beside the banners: the card matters more; the next frame measures again.
         if (services::Ads* ads = services::Ads::Instance.get()) {
-            if (ads->isRectBannerAdVisible)
+            if (!rectTakenDown_)
                 ads->HideRectBannerAd();
             else
                 ads->HideBannerAd();
+            rectTakenDown_ = true;
         }
         return;
     }

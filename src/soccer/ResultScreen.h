@@ -38,6 +38,7 @@ protected:
 
 private:
     bool filled_ = false;
+    bool rectTakenDown_ = false;    ///< the rectangle banner went for want of room; next goes the banner
     std::optional<float> balanceX_; ///< the balance's designed place beside the prize
     void fill();
     void keepClearOfAds();

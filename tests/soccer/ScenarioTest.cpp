@@ -1,14 +1,18 @@
 #include "support/ScenarioRun.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 
 namespace soccertest {
 namespace {
 
 using fbtest::ScenarioRun;
+
+void assertLeagueAgain(const ScenarioRun& r);
 
 ScenarioRun run(const std::string& name) {
     return fbtest::runScenario("tests/soccer/scenarios/" + name + ".json", 7);
@@ -185,6 +189,28 @@ TEST(SoccerScenario, PauseByKeysAndTheFormationPickerFromThePausePanel) {
 TEST(SoccerScenario, AWonLeagueMatchEndsOnACardClearOfTheAdsWhosePlayAgainPaysTheFeeAgain) {
     ScenarioRun r = run("result_league_again");
     ASSERT_EQ(r.status, 0) << r.err;
+    assertLeagueAgain(r);
+}
+
+// Screens with less room than the card needs beside both banners: the rectangle banner goes, so every tap
+// on the card still lands on it.
+TEST(SoccerScenario, OnEveryScreenTheResultCardTakesItsTapsBesideTheBanners) {
+    for (const auto& size : {nlohmann::json::array({480, 800}), nlohmann::json::array({720, 1280}),
+                             nlohmann::json::array({1080, 1920})}) {
+        SCOPED_TRACE(size.dump());
+        fbtest::TempFolder dir("soccer-result");
+        std::ifstream in(std::string(FB_SOURCE_DIR) + "/tests/soccer/scenarios/result_league_again.json");
+        nlohmann::json steps = nlohmann::json::parse(in);
+        steps[0] = {{"screen_size", size}};
+        std::ofstream(dir.file("s.json")) << steps.dump();
+        ScenarioRun r =
+            fbtest::runGame("--profile ':memory:' --seed 7 --script '" + dir.file("s.json") + "'");
+        ASSERT_EQ(r.status, 0) << r.err;
+        assertLeagueAgain(r);
+    }
+}
+
+void assertLeagueAgain(const ScenarioRun& r) {
     auto scenes = r.scenes();
     ASSERT_EQ(scenes.size(), 4u);
     EXPECT_FALSE(ScenarioRun::objectIn(scenes[0], "Canvas/ResultPanel/Card")["active"].get<bool>());
