@@ -1,7 +1,9 @@
 #include "SoccerFixture.h"
 
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "soccer/PenaltyModeController.h"
 #include "soccer/TeamsManager.h"
 
 #include <gtest/gtest.h>
@@ -78,6 +80,34 @@ TEST(ResultScreen, EveryEndingSaysWhatHappenedWithTheScoreThePrizeAndTheWaysOn) 
         EXPECT_TRUE(shown(m, Card + "SoccerMenuButton"));
         EXPECT_TRUE(shown(m, Card + "MenuButton"));
     }
+}
+
+TEST(ResultScreen, AShootOutIsTitledPenaltiesAndShowsEachSidesKicks) {
+    Match m = Match::openScene("Penalty-qz", scenes::buildPenaltyMatch, {{"IsPenalty", 1}}, {}, 7, false);
+    m.seconds(0.5);
+    auto* pm = m.e().findObjectOfType<soccer::PenaltyModeController>();
+    ASSERT_NE(pm, nullptr);
+    const int kicks[][2] = {{1, 0}, {1, 1}, {0, 0}, {1, 0}, {1, 1}};
+    for (const auto& k : kicks) {
+        pm->startSequence(pm->updateResultArray("Player", k[0]));
+        pm->startSequence(pm->updateResultArray("Opponent", k[1]));
+    }
+    GC::playerGoals = 4;
+    GC::opponentGoals = 2;
+    m.seconds(0.5);
+    ASSERT_TRUE(GC::gameIsFinished);
+    EXPECT_EQ(textAt(m, Card + "TitleBand/Title"), "Penalties");
+    EXPECT_EQ(textAt(m, Card + "StatusTexture/StatusText"), "You Win");
+    EXPECT_EQ(textAt(m, Card + "Score"), "4 : 2");
+    ASSERT_TRUE(shown(m, Card + "KickLights"));
+    for (int i = 0; i < 5; ++i)
+        for (int side = 0; side < 2; ++side) {
+            auto* o = m.e().findPath(Card + "KickLights/P" + std::to_string(side + 1) + "Light" +
+                                     std::to_string(i + 1));
+            ASSERT_NE(o, nullptr);
+            const fb::Color c = o->getComponent<fb::ui::Image>()->color;
+            EXPECT_EQ(c.g > c.r, kicks[i][side] == 1) << "kick " << i << " side " << side;
+        }
 }
 
 TEST(ResultScreen, PlayAgainPlaysTheSameSetUpAndALeagueTakesItsFeeAgain) {
