@@ -148,6 +148,8 @@ std::pair<SceneTile*, SceneTile*> homeGroup(Context& c, fb::GameObject& groups) 
     ai.onClick.addListener(kit::clickSound);
     ai.onClick.addOp(choice, "WriteCounterType");
     ai.onClick.addOp(c.menu, "LoadAIScene");
+    // The match against the computer watches the network like an online match and stops without it.
+    c.menu.OfflineOffButtons.push_back(&ai);
 
     auto& soccer = sceneTile(g, "SoccerTile", "DISC SOCCER", kit::art::soccerEmblem(), -250, "Menu-qz");
     auto& course = sceneTile(g, "CourseTile", "FLICK GOLF", kit::art::courseEmblem(), 250, "Menu");

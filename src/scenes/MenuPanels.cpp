@@ -281,8 +281,9 @@ void connectionFailedPanel(Context& c) {
     sign.raycastTarget = false;
     kit::boldText(sign.gameObject(), "Mark", "!", {0.5f, 0.5f}, {0, 0}, {120, 160}, 120, pal::Coral);
     w::text(*m.card, "Line",
-            "Online play needs the internet. You can still play a match with a friend on this device.",
-            {0.5f, 0.5f}, {0, -80}, {820, 160}, 38, pal::Cream);
+            "Online play and matches against the computer need the internet. You can still play a match "
+            "with a friend on this device.",
+            {0.5f, 0.5f}, {0, -70}, {820, 220}, 36, pal::Cream);
     auto& offline = kit::button(*m.card, "PlayOfflineButton", "PLAY OFFLINE", {0.5f, 0}, {0, 110}, {700, 140},
                                 Style::Primary, 56);
     offline.onClick.addListener(kit::clickSound);

@@ -102,6 +102,21 @@ TEST(ShellScenario, OnlineButtonRefuses149CoinsAndOpensTheCarouselAt150) {
     EXPECT_TRUE(active(r.lines[1], "Canvas/GlobalPanel"));
 }
 
+// Offline, the match against the computer is closed like online play (its match stops without the
+// network), and both open again when the network comes back; a friend on the device can always play.
+TEST(ShellScenario, OfflineTheComputerMatchIsDisabledLikeOnlinePlay) {
+    ScenarioRun r = runScenario("offline_buttons");
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(r.lines.size(), 6u);
+    EXPECT_EQ(r.lines[0]["value"], false) << "PLAY ONLINE offline";
+    EXPECT_EQ(r.lines[1]["value"], false) << "VS COMPUTER offline";
+    EXPECT_EQ(r.lines[2]["value"], true) << "WITH A FRIEND offline";
+    EXPECT_NE(r.lines[3]["value"].get<std::string>().find("against the computer"), std::string::npos)
+        << "the no-connection panel says why";
+    EXPECT_EQ(r.lines[4]["value"], true) << "PLAY ONLINE back online";
+    EXPECT_EQ(r.lines[5]["value"], true) << "VS COMPUTER back online";
+}
+
 TEST(ShellScenario, OneEmptyNameFieldStoresNeitherNameAndStillOpensTheLocalMatch) {
     ScenarioRun r = runScenario("one_empty_name");
     ASSERT_EQ(r.status, 0) << r.err;
