@@ -61,7 +61,7 @@ void packCard(GameObject& panel, _PurchaseStore& store, int index, bool coins) {
     button.onClick.addListener([burst] { replay(burst); });
 }
 
-void offerCard(GameObject& parent, _PurchaseStore& store, bool mega, Vec2 pos) {
+fb::ui::Button& offerCard(GameObject& parent, _PurchaseStore& store, bool mega, Vec2 pos) {
     auto& card = kit::card(parent, mega ? "MegaBundle" : "RemoveAds", Top, pos, {490, 230},
                            mega ? pal::shade(pal::Purple, 0.55f) : pal::NavyLight);
     GameObject& c = card.gameObject();
@@ -88,20 +88,17 @@ void offerCard(GameObject& parent, _PurchaseStore& store, bool mega, Vec2 pos) {
         button.onClick.addOp(store, "AwardRemoveAd");
     }
     button.onClick.addListener([burst] { replay(burst); });
+    return button;
 }
 
-/// Recolours a row of select buttons so the chosen one stands out (its label is the store's or ours).
+/// Marks the chosen select button of a row, relabelled "SELECTED" and the others "SELECT" when asked.
 void markChosen(const std::vector<fb::Ref<GameObject>>& buttons, int chosen, bool relabel) {
-    for (size_t i = 0; i < buttons.size(); ++i) {
-        GameObject* b = buttons[i].get();
-        if (!b) continue;
-        const bool on = static_cast<int>(i) == chosen;
-        if (auto* img = b->getComponent<fb::ui::Image>()) img->color = on ? pal::Gold : pal::ButtonSecondary;
-        if (auto* t = b->getComponentInChildren<fb::ui::Text>(true)) {
-            t->color = on ? pal::TextDark : pal::TextLight;
-            if (relabel) t->text = on ? "SELECTED" : "SELECT";
-        }
-    }
+    kit::markChosen(buttons, chosen);
+    if (!relabel) return;
+    for (size_t i = 0; i < buttons.size(); ++i)
+        if (GameObject* b = buttons[i].get())
+            if (auto* t = b->getComponentInChildren<fb::ui::Text>(true))
+                t->text = static_cast<int>(i) == chosen ? "SELECTED" : "SELECT";
 }
 
 void boardCards(fb::Engine& engine, GameObject& panel, _PurchaseStore& store) {
@@ -185,8 +182,25 @@ void buildStorePanel(fb::Engine& engine, GameObject& parent) {
     store.CoinsPanel = fb::Ref<GameObject>(&coinsPanel);
     store.DollarPanel = fb::Ref<GameObject>(&gemsPanel);
 
-    offerCard(root, store, true, {-250, -1085});
-    offerCard(root, store, false, {250, -1085});
+    auto& mega = offerCard(root, store, true, {-250, -1085});
+    auto& noAds = offerCard(root, store, false, {250, -1085});
+    // Once the ads are gone, through either offer, the remove-ads card says so and takes no more presses.
+    fb::Ref<fb::ui::Button> noAdsRef(&noAds);
+    fb::Ref<_PurchaseStore> storeRef(&store);
+    auto showOwned = [noAdsRef, storeRef] {
+        auto* b = noAdsRef.get();
+        auto* st = storeRef.get();
+        if (!b || !st || st->profile().getInt(keys::StoreRemoveAds, 0) == 0) return;
+        b->setInteractable(false);
+        if (auto* t = b->gameObject().getComponentInChildren<fb::ui::Text>(true)) {
+            t->text = "OWNED";
+            t->color = pal::TextDark;
+        }
+        if (auto* img = b->gameObject().getComponent<fb::ui::Image>()) img->color = pal::Gold;
+    };
+    showOwned();
+    mega.onClick.addListener(showOwned);
+    noAds.onClick.addListener(showOwned);
 
     kit::text(root, "ThemesTitle", "THEMES", Top, {0, -1272}, {600, 70}, 54, pal::GoldLight, true);
     auto& themeTabs = kit::tabs(root, "ThemeTabs", "BOARDS", "BACKGROUNDS", Top, {0, -1360}, {760, 90});

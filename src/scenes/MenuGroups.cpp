@@ -52,12 +52,15 @@ void topBar(Context& c) {
         .raycastTarget = false;
     kit::portrait(bar, "PlayerPicture", c.menu.DpSprite, {0, 0.5f}, {110, 0}, 150);
     std::string name = c.engine.profile().getString(keys::OnlinePlayer1Name);
-    auto& nameText = kit::boldText(bar, "PlayerName", name.empty() ? "Player" : name, {0, 0.5f}, {330, 18},
-                                   {240, 60}, 40, pal::TextLight, fb::TextAnchor::MiddleLeft);
+    // The name ends short of the coin pill's icon (which starts 435 units in): a long name fits by
+    // growing smaller, never by running under it.
+    auto& nameText = kit::boldText(bar, "PlayerName", name.empty() ? "Player" : name, {0, 0.5f}, {315, 18},
+                                   {210, 60}, 40, pal::TextLight, fb::TextAnchor::MiddleLeft);
     nameText.bestFit = true;
+    nameText.minSize = 24;
     nameText.wrap = false;
     c.menu.PlayerNameText = &nameText;
-    w::text(bar, "PlayerTitle", "Carrom rookie", {0, 0.5f}, {330, -34}, {240, 44}, 30, pal::TextMuted,
+    w::text(bar, "PlayerTitle", "Carrom rookie", {0, 0.5f}, {315, -34}, {210, 44}, 30, pal::TextMuted,
             fb::TextAnchor::MiddleLeft);
 
     auto& coins = kit::balancePill(bar, "Coins", kit::art::coinIcon(), {1, 0.5f}, {-500, 0}, {270, 92});
@@ -159,7 +162,7 @@ std::pair<SceneTile*, SceneTile*> homeGroup(Context& c, fb::GameObject& groups) 
 fb::GameObject& menuCard(fb::GameObject& parent, const std::string& name, const std::string& title,
                          const std::string& line, std::shared_ptr<fb::Sprite> icon, float y,
                          fb::Color accent) {
-    auto& face = w::panel(parent, name, {0.5f, 1}, {-60, y}, {880, 230}, pal::PanelEdge);
+    auto& face = w::panel(parent, name, {0.5f, 1}, {0, y}, {880, 230}, pal::PanelEdge);
     w::panel(face.gameObject(), "Face", {0.5f, 0.5f}, {0, 0}, {868, 218}, pal::NavyLight).raycastTarget =
         false;
     w::image(face.gameObject(), "Disc", w::circleSprite(), {0, 0.5f}, {130, 0}, {170, 170}, accent)
@@ -178,7 +181,7 @@ fb::GameObject& menuCard(fb::GameObject& parent, const std::string& name, const 
 void rewardsGroup(Context& c, fb::GameObject& groups) {
     auto& g = kit::stretched(groups, "RewardsGroup");
     c.menu.GroupPanel.push_back(&g);
-    kit::shadowText(g, "Title", "SHOP & REWARDS", {0.5f, 1}, {-60, -100}, {900, 110}, 76, pal::Gold, 6);
+    kit::shadowText(g, "Title", "SHOP & REWARDS", {0.5f, 1}, {0, -100}, {900, 110}, 76, pal::Gold, 6);
     auto& store =
         menuCard(g, "StoreButton", "STORE", "Coin and gem packs", kit::art::coinIcon(), -300, pal::Gold);
     opensChild(*store.getComponent<fb::ui::Button>(), c.canvas, "StorePanel");
@@ -193,7 +196,7 @@ void rewardsGroup(Context& c, fb::GameObject& groups) {
     // Counted from 1; a hostile stored INT_MIN must not wrap.
     int played = static_cast<int>(std::max<int64_t>(0, int64_t{p.getInt(keys::TotalPlayed, 1)} - 1));
     int wins = p.getInt(keys::TotalWins, 0);
-    auto& stats = w::panel(g, "Stats", {0.5f, 1}, {-60, -1060}, {880, 170}, pal::withAlpha(pal::Navy, 0.85f));
+    auto& stats = w::panel(g, "Stats", {0.5f, 1}, {0, -1060}, {880, 170}, pal::withAlpha(pal::Navy, 0.85f));
     kit::boldText(stats.gameObject(), "Played", std::to_string(played), {0.25f, 0.5f}, {0, 22}, {400, 80}, 64,
                   pal::GoldLight);
     w::text(stats.gameObject(), "PlayedLabel", "online matches", {0.25f, 0.5f}, {0, -46}, {400, 50}, 32,
@@ -226,13 +229,23 @@ void settingsGroup(Context& c, fb::GameObject& groups, services::_Sound_player& 
                   pal::TextMuted);
     const int times[] = {120, 180, 300};
     const char* labels[] = {"2 MIN", "3 MIN", "5 MIN"};
+    // The stored length is marked; a length none of the buttons gives marks none.
+    const int stored = c.engine.profile().getInt(keys::GameTime, 300);
+    int chosen = -1;
+    std::vector<fb::Ref<fb::GameObject>> lengths;
     for (int i = 0; i < 3; ++i) {
         auto& b =
             kit::button(body, std::string("Time") + std::to_string(times[i]), labels[i], {0.5f, 1},
                         {-290.0f + 290.0f * static_cast<float>(i), -520}, {260, 110}, Style::Secondary, 42);
         b.onClick.addListener(kit::clickSound);
         b.onClick.addOp(c.menu, "SetMatchTime", nlohmann::json::array({times[i]}));
+        lengths.emplace_back(&b.gameObject());
+        if (times[i] == stored) chosen = i;
     }
+    kit::markChosen(lengths, chosen);
+    for (int i = 0; i < 3; ++i)
+        lengths[static_cast<size_t>(i)]->getComponent<fb::ui::Button>()->onClick.addListener(
+            [lengths, i] { kit::markChosen(lengths, i); });
     kit::boldText(body, "AimHeader", "AIM", {0.5f, 1}, {0, -640}, {800, 60}, 40, pal::TextMuted);
     auto& aim = w::toggle(body, "SteadyAimToggle", "STEADY AIM", {0.5f, 1}, {-210, -730}, {400, 84},
                           kit::steadyAimOn(c.engine.profile()));

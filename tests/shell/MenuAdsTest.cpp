@@ -139,6 +139,33 @@ TEST_P(MenuAds, ClaimingNoAdsTakesDownTheAdsOnScreenAtOnce) {
         << "the store is drawn full size again";
 }
 
+// Without ads (taken away in the store), the rewards hub stands in the middle of the screen; and the
+// player's name in the header always ends before the coin pill's icon begins.
+TEST_P(MenuAds, TheRewardsHubIsCentredWithoutAdsAndTheNameEndsBeforeTheCoins) {
+    e->device().setScreenSize(GetParam().w, GetParam().h);
+    returningPlayer(*e, 5000);
+    e->profile().setInt("removeads", 1);
+    e->profile().setString("OnlinePlayer1Name", "Guest_0499");
+    e->openScene(0);
+    e->runFrames(10);
+    e->openScene(1);
+    e->runFrames(5);
+    ASSERT_TRUE(press(*e, "Canvas/NavBar/RewardsTab"));
+    e->runFrames(30);
+    ASSERT_EQ(bannersOnScreen(), 0);
+    const float mid = static_cast<float>(GetParam().w) / 2;
+    for (const char* path : {"Canvas/Groups/RewardsGroup/Title", "Canvas/Groups/RewardsGroup/StoreButton",
+                             "Canvas/Groups/RewardsGroup/SkinsButton",
+                             "Canvas/Groups/RewardsGroup/GiftButton", "Canvas/Groups/RewardsGroup/Stats"})
+        EXPECT_NEAR(e->findPath(path)->getComponent<fb::ui::RectTransform>()->screenRect().center().x, mid, 1)
+            << path;
+    const fb::Rect name =
+        e->findPath("Canvas/TopBar/PlayerName")->getComponent<fb::ui::RectTransform>()->screenRect();
+    const fb::Rect icon =
+        e->findPath("Canvas/TopBar/Coins/Icon")->getComponent<fb::ui::RectTransform>()->screenRect();
+    EXPECT_LE(name.x + name.w, icon.x) << "the name's box runs under the coin icon";
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, MenuAds, ::testing::Values(Screen{1080, 1920}, Screen{540, 960}),
                          [](const auto& info) {
                              return std::to_string(info.param.w) + "x" + std::to_string(info.param.h);

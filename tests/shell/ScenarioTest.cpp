@@ -117,6 +117,27 @@ TEST(ShellScenario, OfflineTheComputerMatchIsDisabledLikeOnlinePlay) {
     EXPECT_EQ(r.lines[5]["value"], true) << "VS COMPUTER back online";
 }
 
+// The settings mark the match length the profile holds (5 MIN on a new one) and follow a tap, and keep it
+// when the menu opens again; NO ADS says OWNED once taken, then and after the menu opens again.
+TEST(ShellScenario, TheMatchLengthShowsItsChoiceAndNoAdsShowsOwned) {
+    ScenarioRun r = runScenario("menu_marks");
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(r.lines.size(), 12u);
+    const json marked = r.lines[1]["value"], plain = r.lines[0]["value"];
+    EXPECT_NE(marked, plain) << "5 MIN is marked on a new profile, 2 MIN is not";
+    EXPECT_EQ(r.lines[2]["value"], marked) << "2 MIN marked after its tap";
+    EXPECT_EQ(r.lines[3]["value"], plain) << "5 MIN no longer marked";
+    EXPECT_EQ(r.lines[4]["value"], marked) << "2 MIN still marked when the menu opens again";
+    EXPECT_EQ(r.lines[5]["value"], plain);
+    EXPECT_EQ(r.lines[6]["value"], "FREE");
+    EXPECT_EQ(r.lines[7]["value"], "OWNED");
+    EXPECT_EQ(r.lines[8]["value"], false);
+    EXPECT_EQ(r.lines[9]["value"], "OWNED") << "owned after the menu opens again";
+    EXPECT_EQ(r.lines[10]["value"], false);
+    EXPECT_EQ(r.lines[11]["profile"]["GameTime"], 120);
+    EXPECT_EQ(r.lines[11]["profile"]["removeads"], 1);
+}
+
 TEST(ShellScenario, OneEmptyNameFieldStoresNeitherNameAndStillOpensTheLocalMatch) {
     ScenarioRun r = runScenario("one_empty_name");
     ASSERT_EQ(r.status, 0) << r.err;
@@ -251,10 +272,10 @@ TEST(ShellScenario, BalancesShareOneFormatAndTheMenuTextsSayWhatHappens) {
     EXPECT_EQ(textAt(home, "Canvas/MegaBundlePanel/Card/Coins"), "12,000");
     EXPECT_EQ(textAt(home, "Canvas/MegaBundlePanel/Card/Gems"), "600");
     EXPECT_EQ(textAt(home, "Canvas/MegaBundlePanel/Card/NoAds"), "and no more ads");
-    // Offline, only the match on this device is promised (the match against the computer needs the
-    // network watch's connection).
+    // Offline, only the match on this device is promised: the match against the computer needs the
+    // network watch's connection, and the line says so.
     EXPECT_TRUE(active(home, "Canvas/IC_FailedPanel"));
     const std::string line = textAt(home, "Canvas/IC_FailedPanel/Card/Line");
     EXPECT_NE(line.find("with a friend on this device"), std::string::npos) << line;
-    EXPECT_EQ(line.find("computer"), std::string::npos) << line;
+    EXPECT_NE(line.find("against the computer need the internet"), std::string::npos) << line;
 }
