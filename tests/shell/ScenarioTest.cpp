@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <iterator>
 #include <set>
 #include <string>
+#include <vector>
 
 using fbtest::ScenarioRun;
 using nlohmann::json;
@@ -136,6 +138,58 @@ TEST(ShellScenario, TheMatchLengthShowsItsChoiceAndNoAdsShowsOwned) {
     EXPECT_EQ(r.lines[10]["value"], false);
     EXPECT_EQ(r.lines[11]["profile"]["GameTime"], 120);
     EXPECT_EQ(r.lines[11]["profile"]["removeads"], 1);
+}
+
+// The back key (Escape) closes what is on top, one thing a press: the interstitial, the store, the
+// refused-buy panel over the skins and then the skins, the gifts, the rewards and settings groups (back to
+// PLAY), the table carousel, the search before its fee (nothing is taken) and the special offer (whose
+// short wait then holds the key). On PLAY with nothing open it does nothing.
+TEST(ShellScenario, TheBackKeyClosesWhatIsOnTopOfTheMenu) {
+    ScenarioRun r = runScenario("back_key");
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(r.lines.size(), 11u);
+    const std::vector<std::string> watched{
+        "Canvas/Groups/HomeGroup", "Canvas/Groups/RewardsGroup", "Canvas/Groups/SettingsGroup",
+        "Canvas/StorePanel",       "Canvas/SkinsPanel",          "Canvas/SkinsPanel/Skins/DontHaveCoinPanel",
+        "Canvas/GiftPanel",        "Canvas/GlobalPanel",         "Canvas/GlobalMatchPanel",
+        "Canvas/MegaBundlePanel",  "Canvas/waitingPanel",        "AdsManager/HouseAds/Interstitial"};
+    const struct {
+        const char* after;
+        std::set<std::string> shown;
+    } table[] = {
+        {"Escape on PLAY", {"Canvas/Groups/HomeGroup"}},
+        {"the interstitial", {"Canvas/Groups/RewardsGroup"}},
+        {"the store", {"Canvas/Groups/RewardsGroup"}},
+        {"the refused buy", {"Canvas/Groups/RewardsGroup", "Canvas/SkinsPanel"}},
+        {"the gifts", {"Canvas/Groups/RewardsGroup"}},
+        {"the rewards group", {"Canvas/Groups/HomeGroup"}},
+        {"the settings group", {"Canvas/Groups/HomeGroup"}},
+        {"the carousel", {"Canvas/Groups/HomeGroup"}},
+        {"the search", {"Canvas/Groups/HomeGroup"}},
+        {"the offer, then the held wait", {"Canvas/Groups/HomeGroup", "Canvas/waitingPanel"}},
+    };
+    for (size_t i = 0; i < std::size(table); ++i) {
+        std::set<std::string> shown;
+        for (const auto& path : watched)
+            if (active(r.lines[i], path)) shown.insert(path);
+        EXPECT_EQ(shown, table[i].shown) << "after closing " << table[i].after;
+        EXPECT_EQ(r.lines[i]["scene"]["index"], 1);
+    }
+    EXPECT_EQ(r.lines[10]["profile"]["Coins"], 5000) << "no fee for a search closed by the key";
+}
+
+// In a carrom match the back key opens the exit panel and, pressed again, closes it (RESUME); LEAVE goes
+// to the main menu, where the key, with nothing open, leaves it there.
+TEST(ShellScenario, TheBackKeyOpensAndClosesTheMatchsExitPanel) {
+    ScenarioRun r = runScenario("back_key_match");
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(r.lines.size(), 3u);
+    EXPECT_EQ(r.lines[0]["scene"]["index"], 2);
+    EXPECT_TRUE(active(r.lines[0], "Canvas/ExitPanel"));
+    EXPECT_EQ(r.lines[1]["scene"]["index"], 2);
+    EXPECT_FALSE(active(r.lines[1], "Canvas/ExitPanel"));
+    EXPECT_EQ(r.lines[2]["scene"]["index"], 1);
+    EXPECT_TRUE(active(r.lines[2], "Canvas/Groups/HomeGroup"));
 }
 
 TEST(ShellScenario, OneEmptyNameFieldStoresNeitherNameAndStillOpensTheLocalMatch) {
