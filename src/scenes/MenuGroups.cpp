@@ -60,8 +60,11 @@ void topBar(Context& c) {
     nameText.minSize = 24;
     nameText.wrap = false;
     c.menu.PlayerNameText = &nameText;
-    w::text(bar, "PlayerTitle", "Carrom rookie", {0, 0.5f}, {315, -34}, {210, 44}, 30, pal::TextMuted,
-            fb::TextAnchor::MiddleLeft);
+    auto& title = w::text(bar, "PlayerTitle", "Carrom rookie", {0, 0.5f}, {315, -34}, {210, 44}, 30,
+                          pal::TextMuted, fb::TextAnchor::MiddleLeft);
+    title.bestFit = true;
+    title.minSize = 24;
+    title.wrap = false;
 
     auto& coins = kit::balancePill(bar, "Coins", kit::art::coinIcon(), {1, 0.5f}, {-500, 0}, {270, 92});
     auto& gems = kit::balancePill(bar, "Gems", kit::art::gemIcon(), {1, 0.5f}, {-175, 0}, {230, 92});
