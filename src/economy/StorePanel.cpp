@@ -111,10 +111,10 @@ void boardCards(fb::Engine& engine, GameObject& panel, _PurchaseStore& store) {
         kit::picture(c, "Picture", kit::EconomyCatalog::boardSprite(i, 256), Top, {0, -112}, {196, 196});
         kit::text(c, "Name", kit::EconomyCatalog::boards()[static_cast<size_t>(i)].name, Top, {0, -238},
                   {220, 50}, 28, pal::TextLight, true);
-        auto& unlock = kit::rewardButton(c, "Unlock", "UNLOCK FREE", Top, {0, -310}, {212, 76});
+        auto& unlock = kit::rewardButton(c, "Unlock", "UNLOCK", Top, {0, -312}, {212, 84});
         unlock.onClick.addOp(store, "CallBoardUnlock", nlohmann::json::array({i}));
         unlock.onClick.addOp(store, "AwardBoard");
-        auto& select = w::button(c, "Select", i == chosen ? "SELECTED" : "SELECT", Top, {0, -310}, {212, 76},
+        auto& select = w::button(c, "Select", i == chosen ? "SELECTED" : "SELECT", Top, {0, -312}, {212, 84},
                                  w::ButtonStyle::Secondary);
         select.onClick.addOp(store, "SelectBoard", nlohmann::json::array({i}));
         store.BoardWatchButtons.emplace_back(&unlock.gameObject());
@@ -144,7 +144,7 @@ void backgroundCards(fb::Engine& engine, GameObject& panel, _PurchaseStore& stor
                      {0, 0}, {120, 120});
         kit::text(c, "Name", tints[static_cast<size_t>(i)].name, Top, {0, -238}, {220, 50}, 30,
                   pal::TextLight, true);
-        auto& select = w::button(c, "Select", i == chosen ? "SELECTED" : "SELECT", Top, {0, -310}, {212, 76},
+        auto& select = w::button(c, "Select", i == chosen ? "SELECTED" : "SELECT", Top, {0, -312}, {212, 84},
                                  w::ButtonStyle::Secondary);
         select.onClick.addOp(store, "SelectBG", nlohmann::json::array({i}));
         selects.emplace_back(&select.gameObject());
@@ -169,11 +169,11 @@ void buildStorePanel(fb::Engine& engine, GameObject& parent) {
     store.CoinsAwardAmount = kit::EconomyCatalog::coinPackAmounts();
     store.GemsAwardAmount = kit::EconomyCatalog::gemPackAmounts();
 
-    auto& packTabs = kit::tabs(root, "PackTabs", "COINS", "GEMS", Top, {0, -395}, {760, 96});
+    auto& packTabs = kit::tabs(root, "PackTabs", "COINS", "GEMS", Top, {0, -380}, {760, 96});
     packTabs.onValueChanged.addOp(store, "ToogleChangeValue");
     store.CoinToggle = fb::Ref<fb::ui::Toggle>(&packTabs);
-    GameObject& coinsPanel = kit::node(root, "CoinsPanel", Top, {0, -700}, {1080, 520});
-    GameObject& gemsPanel = kit::node(root, "GemsPanel", Top, {0, -700}, {1080, 520});
+    GameObject& coinsPanel = kit::node(root, "CoinsPanel", Top, {0, -680}, {1080, 520});
+    GameObject& gemsPanel = kit::node(root, "GemsPanel", Top, {0, -680}, {1080, 520});
     for (int i = 0; i < 4; ++i) {
         packCard(coinsPanel, store, i, true);
         packCard(gemsPanel, store, i, false);
@@ -182,8 +182,8 @@ void buildStorePanel(fb::Engine& engine, GameObject& parent) {
     store.CoinsPanel = fb::Ref<GameObject>(&coinsPanel);
     store.DollarPanel = fb::Ref<GameObject>(&gemsPanel);
 
-    auto& mega = offerCard(root, store, true, {-250, -1085});
-    auto& noAds = offerCard(root, store, false, {250, -1085});
+    auto& mega = offerCard(root, store, true, {-250, -1060});
+    auto& noAds = offerCard(root, store, false, {250, -1060});
     // Once the ads are gone, through either offer, the remove-ads card says so and takes no more presses.
     fb::Ref<fb::ui::Button> noAdsRef(&noAds);
     fb::Ref<_PurchaseStore> storeRef(&store);
@@ -202,12 +202,12 @@ void buildStorePanel(fb::Engine& engine, GameObject& parent) {
     mega.onClick.addListener(showOwned);
     noAds.onClick.addListener(showOwned);
 
-    kit::text(root, "ThemesTitle", "THEMES", Top, {0, -1272}, {600, 70}, 54, pal::GoldLight, true);
-    auto& themeTabs = kit::tabs(root, "ThemeTabs", "BOARDS", "BACKGROUNDS", Top, {0, -1360}, {760, 90});
+    kit::text(root, "ThemesTitle", "THEMES", Top, {0, -1238}, {600, 70}, 54, pal::GoldLight, true);
+    auto& themeTabs = kit::tabs(root, "ThemeTabs", "BOARDS", "BACKGROUNDS", Top, {0, -1320}, {760, 90});
     themeTabs.onValueChanged.addOp(store, "ToogleThemeChangeValue");
     store.BoardToggle = fb::Ref<fb::ui::Toggle>(&themeTabs);
-    GameObject& boardPanel = kit::node(root, "BoardPanel", Top, {0, -1600}, {1080, 380});
-    GameObject& bgPanel = kit::node(root, "BGPanel", Top, {0, -1600}, {1080, 380});
+    GameObject& boardPanel = kit::node(root, "BoardPanel", Top, {0, -1548}, {1080, 380});
+    GameObject& bgPanel = kit::node(root, "BGPanel", Top, {0, -1548}, {1080, 380});
     boardCards(engine, boardPanel, store);
     backgroundCards(engine, bgPanel, store);
     bgPanel.setActive(false);

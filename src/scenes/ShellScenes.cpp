@@ -172,10 +172,19 @@ void buildMainMenu(fb::Engine& engine) {
     menu::buildSearchPanel(c);
     // Banners shown with the rewards group sit at the screen's edges: everything the player taps moves
     // into the band they leave free. The background stays full; the coming-soon note holds no control.
+    // Nothing is drawn smaller for them: the pages keep their size and scroll in the band (a refused
+    // buy stays over the skins however they are scrolled).
     auto& safe = canvas.addComponent<AdSafeArea>();
     for (auto& child : canvas.children())
         if (child->name() != "Background" && child->name() != "ComingSoonNote")
             safe.content.emplace_back(child.get());
+    for (const char* page : {"Groups/HomeGroup", "Groups/RewardsGroup", "Groups/SettingsGroup",
+                             "StorePanel/Store", "SkinsPanel/Skins", "GiftPanel/Gifts"}) {
+        fb::GameObject* o = canvas.findChild(page);
+        FB_ASSERT(o, "the menu's pages are built before the ads' safe area");
+        safe.pages.emplace_back(&kit::scrollingPage(*o));
+    }
+    safe.pinned.emplace_back(canvas.findChild("SkinsPanel/Skins/DontHaveCoinPanel"));
     menuBackKey(root.addComponent<services::BackStack>(), canvas);
 }
 

@@ -192,6 +192,21 @@ TEST(ShellScenario, TheBackKeyOpensAndClosesTheMatchsExitPanel) {
     EXPECT_TRUE(active(r.lines[2], "Canvas/Groups/HomeGroup"));
 }
 
+// On a 540 x 960 phone with both banners up, the store, the skins and the gifts keep their size and
+// scroll: a finger's drag brings up the last board, the last striker and the daily claim, and taps (which
+// refuse a covered control) reach them.
+TEST(ShellScenario, UnderTheBannersThePhonesEconomyScreensScrollToTheirLastControls) {
+    ScenarioRun r = runScenario("ads_scroll_540x960");
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(r.lines.size(), 1u);
+    const json& p = r.lines[0]["profile"];
+    EXPECT_EQ(p["UnlockedBoardSkinIndex1"], 1);
+    EXPECT_EQ(p["UnlockSkins7"], 1);
+    EXPECT_EQ(p["ActiveSkinIndex"], 7);
+    EXPECT_EQ(p["Coins"], 5000 + 1000 - 5000) << "the first coin pack in, the last striker paid";
+    EXPECT_EQ(p["LastReward"], 1) << "the daily claim was taken";
+}
+
 TEST(ShellScenario, OneEmptyNameFieldStoresNeitherNameAndStillOpensTheLocalMatch) {
     ScenarioRun r = runScenario("one_empty_name");
     ASSERT_EQ(r.status, 0) << r.err;
