@@ -47,8 +47,7 @@ bool inSight(const fb::GameObject& o) {
 /// Checks each text and button that shows now; `what` names the screen in failures.
 void checkShown(fb::Engine& e, const std::string& what, int w, int h) {
     e.forEachObject([&](fb::GameObject& o) {
-        if (auto* button = o.getComponent<fb::ui::Button>();
-            button && o.activeInHierarchy() && inSight(o)) {
+        if (auto* button = o.getComponent<fb::ui::Button>(); button && o.activeInHierarchy() && inSight(o)) {
             if (auto* brt = o.getComponent<fb::ui::RectTransform>()) {
                 const fb::Rect b = brt->screenRect();
                 if (b.w > 0 && b.h > 0) {
@@ -206,6 +205,12 @@ TEST(ScreenLayout, AtPhoneSizeTheMenuKeepsReadableTextsAndFingerSizedButtonsWith
                 if (ads && (panel->name() == "GlobalPanel" || panel->name() == "GlobalMatchPanel")) continue;
                 panel->setActive(true);
                 e->runFrames(60);
+                // A tapped striker shows its BUY button.
+                if (auto* skin = e->findPath("Canvas/SkinsPanel/Skins/Skin1");
+                    skin && skin->activeInHierarchy()) {
+                    skin->getComponent<fb::ui::Button>()->click();
+                    e->runFrames(2);
+                }
                 if (panel) checkPhoneSizes(*e, what + " with " + panel->name() + " shown");
                 if (panel) panel->setActive(false);
             }
