@@ -192,6 +192,8 @@ void buildStorePanel(fb::Engine& engine, GameObject& parent) {
         auto* st = storeRef.get();
         if (!b || !st || st->profile().getInt(keys::StoreRemoveAds, 0) == 0) return;
         b->setInteractable(false);
+        // Owned, not out of reach: drawn in full colour.
+        b->disabledColor = fb::Color::white();
         if (auto* t = b->gameObject().getComponentInChildren<fb::ui::Text>(true)) {
             t->text = "OWNED";
             t->color = pal::TextDark;

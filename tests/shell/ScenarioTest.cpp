@@ -194,7 +194,7 @@ TEST(ShellScenario, TheBackKeyOpensAndClosesTheMatchsExitPanel) {
 
 // On a 540 x 960 phone with both banners up, the store, the skins and the gifts keep their size and
 // scroll: a finger's drag brings up the last board, the last striker and the daily claim, and taps (which
-// refuse a covered control) reach them.
+// refuse a covered control) reach them; a refused buy's panel stands in the band, its OK in reach.
 TEST(ShellScenario, UnderTheBannersThePhonesEconomyScreensScrollToTheirLastControls) {
     ScenarioRun r = runScenario("ads_scroll_540x960");
     ASSERT_EQ(r.status, 0) << r.err;
