@@ -69,7 +69,7 @@ fb::ui::Image& portrait(fb::GameObject& parent, const std::string& name, std::sh
 
 /// Makes `page` a vertical scroll view of itself inside its parent (the viewport, which clips it): a drag
 /// anywhere on it moves it up and down, clamped at its ends. It scrolls only while it is taller than its
-/// parent (see shell::AdSafeArea's pages).
+/// parent (the screen makes it so while banners take part of the screen).
 fb::ui::ScrollRect& scrollingPage(fb::GameObject& page);
 
 /// Shows or hides an object, skipping a missing one.
