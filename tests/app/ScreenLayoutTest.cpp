@@ -77,45 +77,6 @@ void checkShown(fb::Engine& e, const std::string& what, int w, int h) {
     });
 }
 
-/// Opens every scene of the build list on a `w` x `h` screen and checks each text and button it shows, at
-/// rest; then again with each panel the scene keeps hidden on its canvases shown in turn (the menus' pages
-/// and dialogs, the result panels).
-void checkEveryScreenAt(int w, int h) {
-    SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
-    auto e = fbtest::makeEngine();
-    registerScenes(*e);
-    e->device().overrideNetwork(true);
-    e->device().setScreenSize(w, h);
-    for (const char* key : {"FirstTime", "FisrtPlay", "SoccerTutorialSeen"})
-        e->profile().setInt(key, 1);
-    for (int i = 0; i < e->sceneCount(); ++i) {
-        e->openScene(i);
-        e->runFrames(120);
-        checkShown(*e, e->sceneName(i), w, h);
-        std::vector<fb::Ref<fb::GameObject>> hidden;
-        e->forEachObject([&](fb::GameObject& o) {
-            if (!o.activeSelf() && o.parent() && o.parent()->getComponent<fb::ui::Canvas>())
-                hidden.emplace_back(&o);
-        });
-        for (const auto& panel : hidden) {
-            if (!panel || e->activeScene()->buildIndex() != i) continue;
-            panel->setActive(true);
-            e->runFrames(60);
-            if (panel) checkShown(*e, e->sceneName(i) + " with " + panel->name() + " shown", w, h);
-            if (panel) panel->setActive(false);
-        }
-    }
-}
-
-// Every text a screen shows fits its box at its size, as the text is drawn (a label wider or taller than
-// its box runs over its card or button), and every button it shows lies on the screen. On phones of the
-// design's shape (large and small), a tall one and a tablet.
-TEST(ScreenLayout, EveryTextFitsItsBoxAndEveryButtonIsOnTheScreen) {
-    for (const fb::Vec2 screen : {fb::Vec2{1080, 1920}, fb::Vec2{1080, 2400}, fb::Vec2{720, 1280},
-                                  fb::Vec2{540, 960}, fb::Vec2{1536, 2048}})
-        checkEveryScreenAt(static_cast<int>(screen.x), static_cast<int>(screen.y));
-}
-
 /// At 540 x 960 (half the design size): every text the game draws (not the ads) is at least 11 px and
 /// every button at least 40 x 40 px, and no banner on screen lies over the centre of a button in sight.
 void checkPhoneSizes(fb::Engine& e, const std::string& what) {
@@ -152,6 +113,50 @@ void checkPhoneSizes(fb::Engine& e, const std::string& what) {
             }
         }
     });
+}
+
+/// Opens every scene of the build list on a `w` x `h` screen and checks each text and button it shows, at
+/// rest; then again with each panel the scene keeps hidden on its canvases shown in turn (the menus' pages
+/// and dialogs, the result panels). On the 540 x 960 phone the sizes are checked too.
+void checkEveryScreenAt(int w, int h) {
+    const auto check = [w, h](fb::Engine& e, const std::string& what) {
+        checkShown(e, what, w, h);
+        if (w == 540 && h == 960) checkPhoneSizes(e, what);
+    };
+    SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
+    auto e = fbtest::makeEngine();
+    registerScenes(*e);
+    e->device().overrideNetwork(true);
+    e->device().setScreenSize(w, h);
+    for (const char* key : {"FirstTime", "FisrtPlay", "SoccerTutorialSeen"})
+        e->profile().setInt(key, 1);
+    for (int i = 0; i < e->sceneCount(); ++i) {
+        e->openScene(i);
+        e->runFrames(120);
+        check(*e, e->sceneName(i));
+        std::vector<fb::Ref<fb::GameObject>> hidden;
+        e->forEachObject([&](fb::GameObject& o) {
+            if (!o.activeSelf() && o.parent() && o.parent()->getComponent<fb::ui::Canvas>())
+                hidden.emplace_back(&o);
+        });
+        for (const auto& panel : hidden) {
+            if (!panel || e->activeScene()->buildIndex() != i) continue;
+            panel->setActive(true);
+            e->runFrames(60);
+            if (panel) check(*e, e->sceneName(i) + " with " + panel->name() + " shown");
+            if (panel) panel->setActive(false);
+        }
+    }
+}
+
+// Every text a screen shows fits its box at its size, as the text is drawn (a label wider or taller than
+// its box runs over its card or button), and every button it shows lies on the screen. On phones of the
+// design's shape (large and small), a tall one and a tablet; on the small phone (540 x 960) no text is
+// under 11 px and no button under 40 x 40 px.
+TEST(ScreenLayout, EveryTextFitsItsBoxAndEveryButtonIsOnTheScreen) {
+    for (const fb::Vec2 screen : {fb::Vec2{1080, 1920}, fb::Vec2{1080, 2400}, fb::Vec2{720, 1280},
+                                  fb::Vec2{540, 960}, fb::Vec2{1536, 2048}})
+        checkEveryScreenAt(static_cast<int>(screen.x), static_cast<int>(screen.y));
 }
 
 // The menus at phone size (540 x 960), with the banners up and without: on each panel group, and with each
