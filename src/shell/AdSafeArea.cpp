@@ -70,13 +70,15 @@ void AdSafeArea::lateUpdate() {
             if (auto* rt = o->getComponent<fb::ui::RectTransform>())
                 fitInto(*o, *rt, d.sizeY, extra, bottom_);
 
-    for (const auto& d : pages_) {
+    for (auto& d : pages_) {
         fb::GameObject* o = d.object.get();
         auto* rt = o ? o->getComponent<fb::ui::RectTransform>() : nullptr;
         if (!rt) continue;
+        const bool opened = o->activeInHierarchy() && !d.shown;
+        d.shown = o->activeInHierarchy();
         // Taller than its viewport by what the banners took; scrolled no further than that.
         if (rt->sizeDelta.y != d.sizeY + extra) rt->sizeDelta.y = d.sizeY + extra;
-        const float scroll = std::clamp(rt->anchoredPosition.y, 0.0f, extra);
+        const float scroll = opened ? 0.0f : std::clamp(rt->anchoredPosition.y, 0.0f, extra);
         if (rt->anchoredPosition.y != scroll) rt->anchoredPosition.y = scroll;
     }
 

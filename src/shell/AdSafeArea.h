@@ -13,8 +13,9 @@ namespace shell {
 /// view whose own object is its content, stretched over its parent, the viewport) keeps the height its
 /// parent has without banners, so what no longer fits the band is scrolled to; each of the `pinned`
 /// objects (an overlay that is a child of a page, such as a dialog) stays over the page's viewport however
-/// the page is scrolled. Once the banners go, everything is as designed again. Full-screen ads (interstitials
-/// and opened banner pages) are not reserved: they bring their own close button.
+/// the page is scrolled. A page opens at its top each time it shows. Once the banners go, everything is as
+/// designed again. Full-screen ads (interstitials and opened banner pages) are not reserved: they bring their
+/// own close button.
 ///
 /// Put it on the canvas object and list its top-level children that hold controls (not the background,
 /// which stays under the banners). Hazard: it owns, on each `content` and `pinned` object, the vertical
@@ -46,6 +47,7 @@ private:
     struct Designed {
         fb::Ref<fb::GameObject> object;
         float sizeY;
+        bool shown = false; ///< a page: it showed last frame
     };
     void capture();
     bool captured_ = false;

@@ -145,6 +145,16 @@ TEST_P(MenuAds, UnderTheBannersTheMenuKeepsItsSizeAndScrolls) {
     e->input().pointerUp({from.x, from.y + 900 * k});
     e->runFrames(60);
     EXPECT_EQ(coverOf(restart), "") << "a drag brings it into the band";
+    const auto topOf = [&](const std::string& path) {
+        const fb::Rect r = rectOf(path);
+        return r.y + r.h;
+    };
+    ASSERT_GT(topOf("Canvas/Groups/SettingsGroup"), topOf("Canvas/Groups") + 1) << "scrolled";
+    tap("Canvas/NavBar/RewardsTab");
+    tap("AdsManager/HouseAds/Interstitial/Close");
+    tap("Canvas/NavBar/SettingsTab");
+    ASSERT_EQ(bannersOnScreen(), 2);
+    EXPECT_NEAR(topOf("Canvas/Groups/SettingsGroup"), topOf("Canvas/Groups"), 1) << "shown again at its top";
 
     // PLAY takes the banners down; the settings come back without them.
     tap("Canvas/NavBar/HomeTab");
