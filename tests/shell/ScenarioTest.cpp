@@ -198,8 +198,20 @@ TEST(ShellScenario, TheBackKeyOpensAndClosesTheMatchsExitPanel) {
 TEST(ShellScenario, UnderTheBannersThePhonesEconomyScreensScrollToTheirLastControls) {
     ScenarioRun r = runScenario("ads_scroll_540x960");
     ASSERT_EQ(r.status, 0) << r.err;
-    ASSERT_EQ(r.lines.size(), 1u);
-    const json& p = r.lines[0]["profile"];
+    ASSERT_EQ(r.lines.size(), 2u);
+    // The rewards page is as tall as without banners (its place less the bars' 390 units): the band
+    // between the banners is shorter, and the page is taller than that band by as much.
+    const auto sizeY = [&](const std::string& path) {
+        const json o = ScenarioRun::objectIn(r.lines[0]["scene"], path);
+        for (const auto& c : o["components"])
+            if (c["class"] == "RectTransform") return c["fields"]["sizeDelta"][1].get<double>();
+        ADD_FAILURE() << "no RectTransform at " << path;
+        return 0.0;
+    };
+    EXPECT_LT(sizeY("Canvas/Groups"), -390 - 100) << "the banners take part of the groups' place";
+    EXPECT_NEAR(sizeY("Canvas/Groups") + sizeY("Canvas/Groups/RewardsGroup"), -390, 0.5)
+        << "the page keeps its height";
+    const json& p = r.lines[1]["profile"];
     EXPECT_EQ(p["UnlockedBoardSkinIndex1"], 1);
     EXPECT_EQ(p["UnlockSkins7"], 1);
     EXPECT_EQ(p["ActiveSkinIndex"], 7);
