@@ -48,10 +48,10 @@ void giftCard(GameObject& row, CoinGift& gift, int index) {
     kit::picture(c, "Icon",
                  look.coins ? kit::EconomyArt::coinPile(look.level) : kit::EconomyArt::gemPile(look.level),
                  Top, {0, -132}, {156, 156});
-    kit::text(c, "Amount", kit::thousands(look.amount), Top, {0, -232}, {180, 56}, 46, pal::GoldLight, true);
-    kit::text(c, "Unit", look.coins ? "COINS" : "GEMS", Top, {0, -272}, {180, 34}, 26, pal::TextLight, true);
+    kit::text(c, "Amount", kit::thousands(look.amount), Top, {0, -224}, {180, 56}, 46, pal::GoldLight, true);
+    kit::text(c, "Unit", look.coins ? "COINS" : "GEMS", Top, {0, -264}, {180, 34}, 26, pal::TextLight, true);
 
-    auto& claim = kit::rewardButton(c, "Claim", "CLAIM", Top, {0, -328}, {172, 76});
+    auto& claim = kit::rewardButton(c, "Claim", "CLAIM", Top, {0, -326}, {172, 84});
     claim.onClick.addOp(gift, "CallGift", nlohmann::json::array({index}));
     claim.onClick.addOp(gift, "Awardgift");
     claim.onClick.addOp(gift, "RefreshCoin");

@@ -84,12 +84,12 @@ _Striker_Info& skinCard(fb::Engine& engine, GameObject& root, _Player_Skin_Unloc
     info.CoinObject = fb::Ref<GameObject>(&price);
 
     // 5, 6: buy and select, shown on the card last clicked.
-    auto& buy = w::button(c, "BuyButton", "BUY", Top, {0, -370}, {240, 66}, w::ButtonStyle::Primary);
+    auto& buy = w::button(c, "BuyButton", "BUY", Top, {0, -370}, {240, 84}, w::ButtonStyle::Primary);
     buy.onClick.addOp(screen, "CallBuySkin");
     buy.gameObject().setActive(false);
     info.BuyButton = fb::Ref<GameObject>(&buy.gameObject());
     auto& select =
-        w::button(c, "SelectButton", "SELECT", Top, {0, -370}, {240, 66}, w::ButtonStyle::Secondary);
+        w::button(c, "SelectButton", "SELECT", Top, {0, -370}, {240, 84}, w::ButtonStyle::Secondary);
     select.onClick.addOp(screen, "CallSelectSkin");
     select.gameObject().setActive(false);
     info.SelectButton = fb::Ref<GameObject>(&select.gameObject());

@@ -61,7 +61,7 @@ void packCard(GameObject& panel, _PurchaseStore& store, int index, bool coins) {
     button.onClick.addListener([burst] { replay(burst); });
 }
 
-void offerCard(GameObject& parent, _PurchaseStore& store, bool mega, Vec2 pos) {
+fb::ui::Button& offerCard(GameObject& parent, _PurchaseStore& store, bool mega, Vec2 pos) {
     auto& card = kit::card(parent, mega ? "MegaBundle" : "RemoveAds", Top, pos, {490, 230},
                            mega ? pal::shade(pal::Purple, 0.55f) : pal::NavyLight);
     GameObject& c = card.gameObject();
@@ -88,20 +88,17 @@ void offerCard(GameObject& parent, _PurchaseStore& store, bool mega, Vec2 pos) {
         button.onClick.addOp(store, "AwardRemoveAd");
     }
     button.onClick.addListener([burst] { replay(burst); });
+    return button;
 }
 
-/// Recolours a row of select buttons so the chosen one stands out (its label is the store's or ours).
+/// Marks the chosen select button of a row, relabelled "SELECTED" and the others "SELECT" when asked.
 void markChosen(const std::vector<fb::Ref<GameObject>>& buttons, int chosen, bool relabel) {
-    for (size_t i = 0; i < buttons.size(); ++i) {
-        GameObject* b = buttons[i].get();
-        if (!b) continue;
-        const bool on = static_cast<int>(i) == chosen;
-        if (auto* img = b->getComponent<fb::ui::Image>()) img->color = on ? pal::Gold : pal::ButtonSecondary;
-        if (auto* t = b->getComponentInChildren<fb::ui::Text>(true)) {
-            t->color = on ? pal::TextDark : pal::TextLight;
-            if (relabel) t->text = on ? "SELECTED" : "SELECT";
-        }
-    }
+    kit::markChosen(buttons, chosen);
+    if (!relabel) return;
+    for (size_t i = 0; i < buttons.size(); ++i)
+        if (GameObject* b = buttons[i].get())
+            if (auto* t = b->getComponentInChildren<fb::ui::Text>(true))
+                t->text = static_cast<int>(i) == chosen ? "SELECTED" : "SELECT";
 }
 
 void boardCards(fb::Engine& engine, GameObject& panel, _PurchaseStore& store) {
@@ -114,10 +111,10 @@ void boardCards(fb::Engine& engine, GameObject& panel, _PurchaseStore& store) {
         kit::picture(c, "Picture", kit::EconomyCatalog::boardSprite(i, 256), Top, {0, -112}, {196, 196});
         kit::text(c, "Name", kit::EconomyCatalog::boards()[static_cast<size_t>(i)].name, Top, {0, -238},
                   {220, 50}, 28, pal::TextLight, true);
-        auto& unlock = kit::rewardButton(c, "Unlock", "UNLOCK FREE", Top, {0, -310}, {212, 76});
+        auto& unlock = kit::rewardButton(c, "Unlock", "UNLOCK", Top, {0, -312}, {212, 84});
         unlock.onClick.addOp(store, "CallBoardUnlock", nlohmann::json::array({i}));
         unlock.onClick.addOp(store, "AwardBoard");
-        auto& select = w::button(c, "Select", i == chosen ? "SELECTED" : "SELECT", Top, {0, -310}, {212, 76},
+        auto& select = w::button(c, "Select", i == chosen ? "SELECTED" : "SELECT", Top, {0, -312}, {212, 84},
                                  w::ButtonStyle::Secondary);
         select.onClick.addOp(store, "SelectBoard", nlohmann::json::array({i}));
         store.BoardWatchButtons.emplace_back(&unlock.gameObject());
@@ -147,7 +144,7 @@ void backgroundCards(fb::Engine& engine, GameObject& panel, _PurchaseStore& stor
                      {0, 0}, {120, 120});
         kit::text(c, "Name", tints[static_cast<size_t>(i)].name, Top, {0, -238}, {220, 50}, 30,
                   pal::TextLight, true);
-        auto& select = w::button(c, "Select", i == chosen ? "SELECTED" : "SELECT", Top, {0, -310}, {212, 76},
+        auto& select = w::button(c, "Select", i == chosen ? "SELECTED" : "SELECT", Top, {0, -312}, {212, 84},
                                  w::ButtonStyle::Secondary);
         select.onClick.addOp(store, "SelectBG", nlohmann::json::array({i}));
         selects.emplace_back(&select.gameObject());
@@ -172,11 +169,11 @@ void buildStorePanel(fb::Engine& engine, GameObject& parent) {
     store.CoinsAwardAmount = kit::EconomyCatalog::coinPackAmounts();
     store.GemsAwardAmount = kit::EconomyCatalog::gemPackAmounts();
 
-    auto& packTabs = kit::tabs(root, "PackTabs", "COINS", "GEMS", Top, {0, -395}, {760, 96});
+    auto& packTabs = kit::tabs(root, "PackTabs", "COINS", "GEMS", Top, {0, -380}, {760, 96});
     packTabs.onValueChanged.addOp(store, "ToogleChangeValue");
     store.CoinToggle = fb::Ref<fb::ui::Toggle>(&packTabs);
-    GameObject& coinsPanel = kit::node(root, "CoinsPanel", Top, {0, -700}, {1080, 520});
-    GameObject& gemsPanel = kit::node(root, "GemsPanel", Top, {0, -700}, {1080, 520});
+    GameObject& coinsPanel = kit::node(root, "CoinsPanel", Top, {0, -680}, {1080, 520});
+    GameObject& gemsPanel = kit::node(root, "GemsPanel", Top, {0, -680}, {1080, 520});
     for (int i = 0; i < 4; ++i) {
         packCard(coinsPanel, store, i, true);
         packCard(gemsPanel, store, i, false);
@@ -185,15 +182,34 @@ void buildStorePanel(fb::Engine& engine, GameObject& parent) {
     store.CoinsPanel = fb::Ref<GameObject>(&coinsPanel);
     store.DollarPanel = fb::Ref<GameObject>(&gemsPanel);
 
-    offerCard(root, store, true, {-250, -1085});
-    offerCard(root, store, false, {250, -1085});
+    auto& mega = offerCard(root, store, true, {-250, -1060});
+    auto& noAds = offerCard(root, store, false, {250, -1060});
+    // Once the ads are gone, through either offer, the remove-ads card says so and takes no more presses.
+    fb::Ref<fb::ui::Button> noAdsRef(&noAds);
+    fb::Ref<_PurchaseStore> storeRef(&store);
+    auto showOwned = [noAdsRef, storeRef] {
+        auto* b = noAdsRef.get();
+        auto* st = storeRef.get();
+        if (!b || !st || st->profile().getInt(keys::StoreRemoveAds, 0) == 0) return;
+        b->setInteractable(false);
+        // Owned, not out of reach: drawn in full colour.
+        b->disabledColor = fb::Color::white();
+        if (auto* t = b->gameObject().getComponentInChildren<fb::ui::Text>(true)) {
+            t->text = "OWNED";
+            t->color = pal::TextDark;
+        }
+        if (auto* img = b->gameObject().getComponent<fb::ui::Image>()) img->color = pal::Gold;
+    };
+    showOwned();
+    mega.onClick.addListener(showOwned);
+    noAds.onClick.addListener(showOwned);
 
-    kit::text(root, "ThemesTitle", "THEMES", Top, {0, -1272}, {600, 70}, 54, pal::GoldLight, true);
-    auto& themeTabs = kit::tabs(root, "ThemeTabs", "BOARDS", "BACKGROUNDS", Top, {0, -1360}, {760, 90});
+    kit::text(root, "ThemesTitle", "THEMES", Top, {0, -1238}, {600, 70}, 54, pal::GoldLight, true);
+    auto& themeTabs = kit::tabs(root, "ThemeTabs", "BOARDS", "BACKGROUNDS", Top, {0, -1320}, {760, 90});
     themeTabs.onValueChanged.addOp(store, "ToogleThemeChangeValue");
     store.BoardToggle = fb::Ref<fb::ui::Toggle>(&themeTabs);
-    GameObject& boardPanel = kit::node(root, "BoardPanel", Top, {0, -1600}, {1080, 380});
-    GameObject& bgPanel = kit::node(root, "BGPanel", Top, {0, -1600}, {1080, 380});
+    GameObject& boardPanel = kit::node(root, "BoardPanel", Top, {0, -1548}, {1080, 380});
+    GameObject& bgPanel = kit::node(root, "BGPanel", Top, {0, -1548}, {1080, 380});
     boardCards(engine, boardPanel, store);
     backgroundCards(engine, bgPanel, store);
     bgPanel.setActive(false);

@@ -1,5 +1,6 @@
 #include "kit/MenuKit.h"
 
+#include "engine/core/Assert.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/RectTransform.h"
 #include "services/_Sound_player.h"
@@ -126,6 +127,22 @@ fb::ui::Image& portrait(fb::GameObject& parent, const std::string& name, std::sh
                          {size * 0.88f, size * 0.88f});
     pic.raycastTarget = false;
     return pic;
+}
+
+fb::ui::ScrollRect& scrollingPage(fb::GameObject& page) {
+    auto* rt = page.getComponent<fb::ui::RectTransform>();
+    auto* parent = rt ? rt->parentRect() : nullptr;
+    FB_ASSERT(parent,
+              "a scrolling page needs a RectTransform and a parent with one: make it with stretched()");
+    // A clear backing, so a drag between the page's controls scrolls it too.
+    if (!page.getComponent<fb::ui::Image>()) page.addComponent<fb::ui::Image>().color = fb::Color::clear();
+    auto& sv = page.addComponent<fb::ui::ScrollRect>();
+    sv.horizontal = false;
+    sv.vertical = true;
+    sv.movementType = fb::ui::ScrollRect::Movement::Clamped;
+    sv.content = fb::Ref<fb::ui::RectTransform>(rt);
+    sv.viewport = fb::Ref<fb::ui::RectTransform>(parent);
+    return sv;
 }
 
 void setActive(fb::GameObject* o, bool on) {

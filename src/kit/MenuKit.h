@@ -6,6 +6,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Widgets.h"
 
@@ -65,6 +66,11 @@ fb::ui::Text& balancePill(fb::GameObject& parent, const std::string& name, std::
 /// A picture in a gold ring (portraits).
 fb::ui::Image& portrait(fb::GameObject& parent, const std::string& name, std::shared_ptr<fb::Sprite> picture,
                         fb::Vec2 anchor, fb::Vec2 pos, float size, fb::Color ring = fb::palette::Gold);
+
+/// Makes `page` a vertical scroll view of itself inside its parent (the viewport, which clips it): a drag
+/// anywhere on it moves it up and down, clamped at its ends. It scrolls only while it is taller than its
+/// parent (the screen makes it so while banners take part of the screen).
+fb::ui::ScrollRect& scrollingPage(fb::GameObject& page);
 
 /// Shows or hides an object, skipping a missing one.
 void setActive(fb::GameObject* o, bool on);

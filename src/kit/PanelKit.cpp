@@ -171,6 +171,17 @@ GameObject& claimBurst(GameObject& parent, const std::string& name, std::shared_
     return o;
 }
 
+void markChosen(const std::vector<fb::Ref<GameObject>>& buttons, int chosen) {
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        GameObject* b = buttons[i].get();
+        if (!b) continue;
+        const bool on = static_cast<int>(i) == chosen;
+        if (auto* img = b->getComponent<fb::ui::Image>()) img->color = on ? pal::Gold : pal::ButtonSecondary;
+        if (auto* t = b->getComponentInChildren<fb::ui::Text>(true))
+            t->color = on ? pal::TextDark : pal::TextLight;
+    }
+}
+
 std::string thousands(int value) {
     return services::BalanceLabel::withSeparators(value);
 }

@@ -4,8 +4,11 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/TextAnchor.h"
 
+#include "engine/core/Ref.h"
+
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace fb {
 class GameObject;
@@ -62,6 +65,11 @@ fb::ui::Toggle& tabs(fb::GameObject& parent, const std::string& name, const std:
 /// and hides it again.
 fb::GameObject& claimBurst(fb::GameObject& parent, const std::string& name, std::shared_ptr<fb::Sprite> icon,
                            const std::string& label, fb::Vec2 anchor, fb::Vec2 pos, float size);
+
+/// Marks the chosen button of a row: gold with dark text, the others in the secondary colour with light
+/// text (each button's image and its first text). Missing buttons are skipped; a `chosen` outside the row
+/// marks none.
+void markChosen(const std::vector<fb::Ref<fb::GameObject>>& buttons, int chosen);
 
 /// 12000 -> "12,000".
 std::string thousands(int value);

@@ -4,6 +4,7 @@
 #include "carrom/_turn_Manager.h"
 #include "carrom_flow/ResultBadge.h"
 #include "carrom_flow/_Gameplay_UI.h"
+#include "engine/core/Assert.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Palette.h"
 #include "engine/ui/Animator.h"
@@ -20,6 +21,7 @@
 #include "kit/MenuKit.h"
 #include "kit/ReplayButtons.h"
 #include "kit/SteadyAim.h"
+#include "services/BackStack.h"
 
 namespace scenes::hud {
 
@@ -350,6 +352,20 @@ void addLoading(GameObject& canvas, _Gameplay_UI& ui) {
     ui.LoadingPanel = &panel.gameObject();
 }
 
+/// The back key in a match: EXIT when nothing else shows, RESUME on the exit panel; the panels the player
+/// must answer (the result, the network, the tutorial, the loading) hold it.
+void backKey(services::BackStack& back, GameObject& canvas, GameObject& exitCard) {
+    auto* exit = exitCard.findChild("ExitButton");
+    auto* panel = canvas.findChild("ExitPanel");
+    auto* resume = canvas.findChild("ExitPanel/Card/Resume");
+    FB_ASSERT(exit && panel && resume, "build the exit button and the exit panel before the back key");
+    back.whenNothingShows = exit->getComponent<fb::ui::Button>();
+    back.closeWith(*panel, *resume->getComponent<fb::ui::Button>());
+    for (const char* held : {"ResultPanel", "InternetAlertPanel", "InternetLostPanel", "LoadingPanel",
+                             "ToturialPanel", "WellPlayedCard"})
+        if (auto* o = canvas.findChild(held)) back.hold(*o);
+}
+
 } // namespace
 
 Hud build(Engine& e, bool ai, bool tutorial) {
@@ -407,6 +423,7 @@ Hud build(Engine& e, bool ai, bool tutorial) {
     addResultPanel(canvas, ui, ai);
     addNetworkPanels(canvas, ui);
     addLoading(canvas, ui);
+    backKey(o.addComponent<services::BackStack>(), canvas, *black.card);
     return hud;
 }
 

@@ -52,13 +52,19 @@ void topBar(Context& c) {
         .raycastTarget = false;
     kit::portrait(bar, "PlayerPicture", c.menu.DpSprite, {0, 0.5f}, {110, 0}, 150);
     std::string name = c.engine.profile().getString(keys::OnlinePlayer1Name);
-    auto& nameText = kit::boldText(bar, "PlayerName", name.empty() ? "Player" : name, {0, 0.5f}, {330, 18},
-                                   {240, 60}, 40, pal::TextLight, fb::TextAnchor::MiddleLeft);
+    // The name ends short of the coin pill's icon (which starts 435 units in): a long name fits by
+    // growing smaller, never by running under it.
+    auto& nameText = kit::boldText(bar, "PlayerName", name.empty() ? "Player" : name, {0, 0.5f}, {315, 18},
+                                   {210, 60}, 40, pal::TextLight, fb::TextAnchor::MiddleLeft);
     nameText.bestFit = true;
+    nameText.minSize = 24;
     nameText.wrap = false;
     c.menu.PlayerNameText = &nameText;
-    w::text(bar, "PlayerTitle", "Carrom rookie", {0, 0.5f}, {330, -34}, {240, 44}, 30, pal::TextMuted,
-            fb::TextAnchor::MiddleLeft);
+    auto& title = w::text(bar, "PlayerTitle", "Carrom rookie", {0, 0.5f}, {315, -34}, {210, 44}, 30,
+                          pal::TextMuted, fb::TextAnchor::MiddleLeft);
+    title.bestFit = true;
+    title.minSize = 24;
+    title.wrap = false;
 
     auto& coins = kit::balancePill(bar, "Coins", kit::art::coinIcon(), {1, 0.5f}, {-500, 0}, {270, 92});
     auto& gems = kit::balancePill(bar, "Gems", kit::art::gemIcon(), {1, 0.5f}, {-175, 0}, {230, 92});
@@ -70,7 +76,7 @@ void topBar(Context& c) {
         label.key = key;
     }
     for (auto* pill : {coins.gameObject().parent(), gems.gameObject().parent()}) {
-        auto& plus = kit::button(*pill, "Add", "+", {1, 0.5f}, {6, 0}, {68, 68}, Style::Secondary, 48);
+        auto& plus = kit::button(*pill, "Add", "+", {1, 0.5f}, {6, 0}, {84, 84}, Style::Secondary, 52);
         plus.normalColor = fb::Color::white();
         if (auto* img = plus.gameObject().getComponent<fb::ui::Image>()) img->color = pal::Green;
         opensChild(plus, c.canvas, "StorePanel");
@@ -130,7 +136,7 @@ std::pair<SceneTile*, SceneTile*> homeGroup(Context& c, fb::GameObject& groups) 
     sub.lineSpacing = 1.05f;
     // Classic or points game, for the matches against the computer and with a friend; the online
     // search is always the classic game.
-    auto& type = kit::tabs(card, "GameType", "CLASSIC", "POINTS", {0, 1}, {690, -348}, {460, 76});
+    auto& type = kit::tabs(card, "GameType", "CLASSIC", "POINTS", {0, 1}, {690, -346}, {460, 84});
     auto& choice = card.addComponent<GameTypeChoice>();
     choice.Toggles.emplace_back(&type);
     c.gameType = &choice;
@@ -148,26 +154,31 @@ std::pair<SceneTile*, SceneTile*> homeGroup(Context& c, fb::GameObject& groups) 
     ai.onClick.addListener(kit::clickSound);
     ai.onClick.addOp(choice, "WriteCounterType");
     ai.onClick.addOp(c.menu, "LoadAIScene");
+    // The match against the computer watches the network like an online match and stops without it.
+    c.menu.OfflineOffButtons.push_back(&ai);
 
     auto& soccer = sceneTile(g, "SoccerTile", "DISC SOCCER", kit::art::soccerEmblem(), -250, "Menu-qz");
     auto& course = sceneTile(g, "CourseTile", "FLICK GOLF", kit::art::courseEmblem(), 250, "Menu");
     return {&soccer, &course};
 }
 
-fb::GameObject& menuCard(fb::GameObject& parent, const std::string& name, const std::string& title,
-                         const std::string& line, std::shared_ptr<fb::Sprite> icon, float y,
-                         fb::Color accent) {
-    auto& face = w::panel(parent, name, {0.5f, 1}, {-60, y}, {880, 230}, pal::PanelEdge);
-    w::panel(face.gameObject(), "Face", {0.5f, 0.5f}, {0, 0}, {868, 218}, pal::NavyLight).raycastTarget =
+/// One tile of the rewards hub: an icon on a coloured disc, a title and a line, pressed as one button.
+fb::GameObject& hubTile(fb::GameObject& parent, const std::string& name, const std::string& title,
+                        const std::string& line, std::shared_ptr<fb::Sprite> icon, float x,
+                        fb::Color accent) {
+    auto& face = w::panel(parent, name, {0.5f, 1}, {x, -290}, {330, 300}, pal::PanelEdge);
+    w::panel(face.gameObject(), "Face", {0.5f, 0.5f}, {0, 0}, {318, 288}, pal::NavyLight).raycastTarget =
         false;
-    w::image(face.gameObject(), "Disc", w::circleSprite(), {0, 0.5f}, {130, 0}, {170, 170}, accent)
+    w::image(face.gameObject(), "Disc", w::circleSprite(), {0.5f, 1}, {0, -92}, {140, 140}, accent)
         .raycastTarget = false;
-    w::image(face.gameObject(), "Icon", std::move(icon), {0, 0.5f}, {130, 0}, {130, 130}).raycastTarget =
+    w::image(face.gameObject(), "Icon", std::move(icon), {0.5f, 1}, {0, -92}, {108, 108}).raycastTarget =
         false;
-    kit::boldText(face.gameObject(), "Title", title, {0, 0.5f}, {530, 36}, {560, 80}, 56, pal::GoldLight,
-                  fb::TextAnchor::MiddleLeft);
-    w::text(face.gameObject(), "Line", line, {0, 0.5f}, {530, -40}, {560, 60}, 34, pal::Cream,
-            fb::TextAnchor::MiddleLeft);
+    auto& t =
+        kit::boldText(face.gameObject(), "Title", title, {0.5f, 1}, {0, -196}, {300, 60}, 46, pal::GoldLight);
+    t.bestFit = true;
+    t.minSize = 30;
+    t.wrap = false;
+    w::text(face.gameObject(), "Line", line, {0.5f, 1}, {0, -258}, {300, 64}, 26, pal::Cream);
     auto& b = face.gameObject().addComponent<fb::ui::Button>();
     b.targetGraphic = fb::Ref<fb::ui::Graphic>(&face);
     return face.gameObject();
@@ -176,29 +187,31 @@ fb::GameObject& menuCard(fb::GameObject& parent, const std::string& name, const 
 void rewardsGroup(Context& c, fb::GameObject& groups) {
     auto& g = kit::stretched(groups, "RewardsGroup");
     c.menu.GroupPanel.push_back(&g);
-    kit::shadowText(g, "Title", "SHOP & REWARDS", {0.5f, 1}, {-60, -100}, {900, 110}, 76, pal::Gold, 6);
+    // One row of tiles under a short title: with both banners up on a phone the row and the stats still
+    // fit the band between the bars.
+    kit::shadowText(g, "Title", "SHOP & REWARDS", {0.5f, 1}, {0, -70}, {900, 100}, 70, pal::Gold, 6);
     auto& store =
-        menuCard(g, "StoreButton", "STORE", "Coin and gem packs", kit::art::coinIcon(), -300, pal::Gold);
+        hubTile(g, "StoreButton", "STORE", "Coin and gem packs", kit::art::coinIcon(), -350, pal::Gold);
     opensChild(*store.getComponent<fb::ui::Button>(), c.canvas, "StorePanel");
-    auto& skins = menuCard(g, "SkinsButton", "SKINS", "Strikers to play with", kit::art::carromEmblem(), -560,
-                           pal::TealLight);
+    auto& skins = hubTile(g, "SkinsButton", "SKINS", "Strikers to play with", kit::art::carromEmblem(), 0,
+                          pal::TealLight);
     opensChild(*skins.getComponent<fb::ui::Button>(), c.canvas, "SkinsPanel");
-    auto& gifts = menuCard(g, "GiftButton", "FREE GIFTS", "Five gifts, then a short wait",
-                           kit::art::giftIcon(), -820, pal::Coral);
+    auto& gifts = hubTile(g, "GiftButton", "FREE GIFTS", "Five gifts, then a short wait",
+                          kit::art::giftIcon(), 350, pal::Coral);
     gifts.getComponent<fb::ui::Button>()->onClick.addOp(c.menu, "OpenGiftPanel");
 
     auto& p = c.engine.profile();
     // Counted from 1; a hostile stored INT_MIN must not wrap.
     int played = static_cast<int>(std::max<int64_t>(0, int64_t{p.getInt(keys::TotalPlayed, 1)} - 1));
     int wins = p.getInt(keys::TotalWins, 0);
-    auto& stats = w::panel(g, "Stats", {0.5f, 1}, {-60, -1060}, {880, 170}, pal::withAlpha(pal::Navy, 0.85f));
-    kit::boldText(stats.gameObject(), "Played", std::to_string(played), {0.25f, 0.5f}, {0, 22}, {400, 80}, 64,
+    auto& stats = w::panel(g, "Stats", {0.5f, 1}, {0, -540}, {1030, 140}, pal::withAlpha(pal::Navy, 0.85f));
+    kit::boldText(stats.gameObject(), "Played", std::to_string(played), {0.25f, 0.5f}, {0, 18}, {400, 70}, 58,
                   pal::GoldLight);
-    w::text(stats.gameObject(), "PlayedLabel", "online matches", {0.25f, 0.5f}, {0, -46}, {400, 50}, 32,
+    w::text(stats.gameObject(), "PlayedLabel", "online matches", {0.25f, 0.5f}, {0, -40}, {400, 44}, 30,
             pal::TextMuted);
-    kit::boldText(stats.gameObject(), "Wins", std::to_string(wins), {0.75f, 0.5f}, {0, 22}, {400, 80}, 64,
+    kit::boldText(stats.gameObject(), "Wins", std::to_string(wins), {0.75f, 0.5f}, {0, 18}, {400, 70}, 58,
                   pal::GoldLight);
-    w::text(stats.gameObject(), "WinsLabel", "wins", {0.75f, 0.5f}, {0, -46}, {400, 50}, 32, pal::TextMuted);
+    w::text(stats.gameObject(), "WinsLabel", "wins", {0.75f, 0.5f}, {0, -40}, {400, 44}, 30, pal::TextMuted);
 }
 
 void settingsGroup(Context& c, fb::GameObject& groups, services::_Sound_player& sound) {
@@ -224,13 +237,23 @@ void settingsGroup(Context& c, fb::GameObject& groups, services::_Sound_player& 
                   pal::TextMuted);
     const int times[] = {120, 180, 300};
     const char* labels[] = {"2 MIN", "3 MIN", "5 MIN"};
+    // The stored length is marked; a length none of the buttons gives marks none.
+    const int stored = c.engine.profile().getInt(keys::GameTime, 300);
+    int chosen = -1;
+    std::vector<fb::Ref<fb::GameObject>> lengths;
     for (int i = 0; i < 3; ++i) {
         auto& b =
             kit::button(body, std::string("Time") + std::to_string(times[i]), labels[i], {0.5f, 1},
                         {-290.0f + 290.0f * static_cast<float>(i), -520}, {260, 110}, Style::Secondary, 42);
         b.onClick.addListener(kit::clickSound);
         b.onClick.addOp(c.menu, "SetMatchTime", nlohmann::json::array({times[i]}));
+        lengths.emplace_back(&b.gameObject());
+        if (times[i] == stored) chosen = i;
     }
+    kit::markChosen(lengths, chosen);
+    for (int i = 0; i < 3; ++i)
+        lengths[static_cast<size_t>(i)]->getComponent<fb::ui::Button>()->onClick.addListener(
+            [lengths, i] { kit::markChosen(lengths, i); });
     kit::boldText(body, "AimHeader", "AIM", {0.5f, 1}, {0, -640}, {800, 60}, 40, pal::TextMuted);
     auto& aim = w::toggle(body, "SteadyAimToggle", "STEADY AIM", {0.5f, 1}, {-210, -730}, {400, 84},
                           kit::steadyAimOn(c.engine.profile()));
@@ -293,11 +316,12 @@ void buildGroups(Context& c) {
     auto& bg = w::fullScreen(c.canvas, "Background", fb::Color::white());
     bg.sprite = kit::art::menuBackground();
     bg.raycastTarget = false;
-    topBar(c);
     auto& groups = kit::stretched(c.canvas, "Groups", 0, 190, 0, 200);
     auto [soccer, course] = homeGroup(c, groups);
     rewardsGroup(c, groups);
     settingsGroup(c, groups, sound);
+    // The bars are drawn over the groups: a group scrolled up goes under the top bar.
+    topBar(c);
     navBar(c);
     // The note floats over the groups and the bar.
     auto& note = w::panel(c.canvas, "ComingSoonNote", {0.5f, 0}, {0, 330}, {640, 120},

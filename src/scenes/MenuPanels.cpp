@@ -281,8 +281,9 @@ void connectionFailedPanel(Context& c) {
     sign.raycastTarget = false;
     kit::boldText(sign.gameObject(), "Mark", "!", {0.5f, 0.5f}, {0, 0}, {120, 160}, 120, pal::Coral);
     w::text(*m.card, "Line",
-            "Online play needs the internet. You can still play a match with a friend on this device.",
-            {0.5f, 0.5f}, {0, -80}, {820, 160}, 38, pal::Cream);
+            "Online play and matches against the computer need the internet. You can still play a match "
+            "with a friend on this device.",
+            {0.5f, 0.5f}, {0, -70}, {820, 220}, 36, pal::Cream);
     auto& offline = kit::button(*m.card, "PlayOfflineButton", "PLAY OFFLINE", {0.5f, 0}, {0, 110}, {700, 140},
                                 Style::Primary, 56);
     offline.onClick.addListener(kit::clickSound);
@@ -302,12 +303,16 @@ void waitingPanel(Context& c) {
     dim.gameObject().setActive(false);
 }
 
-/// A full-screen parent for an economy screen, filled by `fill`, with a BACK button in the strip the
-/// screen leaves free at the bottom.
+/// A full-screen parent for an economy screen, filled by `fill`, with a BACK button on a bar across the
+/// strip the screen leaves free at the bottom (a screen scrolled up goes under the bar).
 fb::GameObject& economyPanel(Context& c, const std::string& name,
                              void (*fill)(fb::Engine&, fb::GameObject&)) {
     auto& o = kit::stretched(c.canvas, name);
     fill(c.engine, o);
+    auto& bar = kit::edgeBar(o, "BackBar", false, 160);
+    bar.addComponent<fb::ui::Image>().color = pal::shade(pal::Navy, 0.7f);
+    w::image(bar, "Rule", w::whiteSprite(), {0.5f, 1}, {0, -2}, {4000, 5}, pal::withAlpha(pal::Gold, 0.55f))
+        .raycastTarget = false;
     auto& back = kit::button(o, "Back", "BACK", {0.5f, 0}, {0, 80}, {360, 110},
                              fb::ui::widgets::ButtonStyle::Secondary);
     fb::Ref<fb::GameObject> panel(&o);

@@ -1,5 +1,6 @@
 #include "scenes/ShellScenes.h"
 
+#include "engine/core/Assert.h"
 #include "engine/core/Camera.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/Animator.h"
@@ -18,6 +19,7 @@
 #include "shell/setSpriteAnchors.h"
 
 #include "services/Ads.h"
+#include "services/BackStack.h"
 #include "services/HouseAdView.h"
 #include "services/StoredKeys.h"
 
@@ -70,6 +72,37 @@ void emblem(fb::GameObject& parent, const std::string& name, std::shared_ptr<fb:
     a.addState("Wait", wait);
     a.addState("Pop", pop);
     a.addState("Bob", bob);
+}
+
+/// The back key on the main menu closes the panel on top through its own close button; the rewards and
+/// settings groups go back to PLAY; the panels the player must answer (the welcome, the lost connection,
+/// the wait, a search whose fee is being taken) hold it. With the PLAY group and no panel, it does nothing.
+void menuBackKey(services::BackStack& back, fb::GameObject& canvas) {
+    auto button = [&](const std::string& path) -> fb::ui::Button& {
+        fb::GameObject* o = canvas.findChild(path);
+        auto* b = o ? o->getComponent<fb::ui::Button>() : nullptr;
+        FB_ASSERT(
+            b, ("the menu's back key needs the button " + path + "; build the menu's panels first").c_str());
+        return *b;
+    };
+    auto panel = [&](const std::string& path) -> fb::GameObject& {
+        fb::GameObject* o = canvas.findChild(path);
+        FB_ASSERT(
+            o, ("the menu's back key needs the panel " + path + "; build the menu's panels first").c_str());
+        return *o;
+    };
+    for (const char* group : {"Groups/RewardsGroup", "Groups/SettingsGroup"})
+        back.closeWith(panel(group), button("NavBar/HomeTab"));
+    for (const char* modal :
+         {"GlobalPanel", "LocalPanel", "BuddiesPanel", "NotEnoughCoinPanel", "MegaBundlePanel"})
+        back.closeWith(panel(modal), button(std::string(modal) + "/Card/Close"));
+    for (const char* screen : {"StorePanel", "SkinsPanel", "GiftPanel"})
+        back.closeWith(panel(screen), button(std::string(screen) + "/Back"));
+    back.closeWith(panel("SkinsPanel/Skins/DontHaveCoinPanel"),
+                   button("SkinsPanel/Skins/DontHaveCoinPanel/Box/OkButton"));
+    back.closeWith(panel("GlobalMatchPanel"), button("GlobalMatchPanel/Card/CancelButton"));
+    for (const char* held : {"GlobalMatchPanel/LoadingPanel", "LoginPanel", "IC_FailedPanel", "waitingPanel"})
+        back.hold(panel(held));
 }
 
 } // namespace
@@ -139,10 +172,20 @@ void buildMainMenu(fb::Engine& engine) {
     menu::buildSearchPanel(c);
     // Banners shown with the rewards group sit at the screen's edges: everything the player taps moves
     // into the band they leave free. The background stays full; the coming-soon note holds no control.
+    // Nothing is drawn smaller for them: the pages keep their size and scroll in the band (a refused
+    // buy stays over the skins however they are scrolled).
     auto& safe = canvas.addComponent<AdSafeArea>();
     for (auto& child : canvas.children())
         if (child->name() != "Background" && child->name() != "ComingSoonNote")
             safe.content.emplace_back(child.get());
+    for (const char* page : {"Groups/HomeGroup", "Groups/RewardsGroup", "Groups/SettingsGroup",
+                             "StorePanel/Store", "SkinsPanel/Skins", "GiftPanel/Gifts"}) {
+        fb::GameObject* o = canvas.findChild(page);
+        FB_ASSERT(o, "the menu's pages are built before the ads' safe area");
+        safe.pages.emplace_back(&kit::scrollingPage(*o));
+    }
+    safe.pinned.emplace_back(canvas.findChild("SkinsPanel/Skins/DontHaveCoinPanel"));
+    menuBackKey(root.addComponent<services::BackStack>(), canvas);
 }
 
 } // namespace scenes

@@ -102,6 +102,8 @@ TEST_F(EconomyPanelsTest, TheStoreCreditsPacksAtOnceAndLabelsThemFree) {
     EXPECT_EQ(profile().getInt("Coins"), 10 + 5000 + 12000);
     EXPECT_EQ(profile().getInt("Currency"), 50 + 600);
     EXPECT_EQ(profile().getInt("removeads"), 1);
+    EXPECT_EQ(textOf("Store/RemoveAds/Collect"), "OWNED") << "the bundle took the ads away too";
+    EXPECT_FALSE(at("Store/RemoveAds/Collect").getComponent<fb::ui::Button>()->interactable());
 }
 
 TEST_F(EconomyPanelsTest, BoardsAndBackgroundsAreUnlockedAndChosenFromTheStore) {

@@ -115,14 +115,55 @@ TEST_P(MenuAds, NoBannerCoversTheTabsTheBalancesOrTheBackButtonsOfTheEconomyScre
     EXPECT_EQ(bannersOnScreen(), 0) << "the home group hides the banners";
 }
 
-TEST_P(MenuAds, TheMenuTakesItsWholeScreenBackWhenTheBannersGo) {
+// The banners take room, never size: each control is as large with them as without, and what no longer
+// fits the band between them scrolls. The settings page is taller than that band: a finger's drag brings
+// RESTART GAME out from under the bottom bar, where a tap reaches it; once the banners go, the page stands
+// at its top again and the bottom bar at the bottom.
+TEST_P(MenuAds, UnderTheBannersTheMenuKeepsItsSizeAndScrolls) {
     openWithAds();
-    auto* home = e->findPath("Canvas/NavBar/HomeTab");
-    fb::Rect withAds = home->getComponent<fb::ui::RectTransform>()->screenRect();
+    const auto rectOf = [&](const std::string& path) {
+        return e->findPath(path)->getComponent<fb::ui::RectTransform>()->screenRect();
+    };
+    const fb::Rect tabWithAds = rectOf("Canvas/NavBar/HomeTab");
+    const fb::Rect storeWithAds = rectOf("Canvas/Groups/RewardsGroup/StoreButton");
+    const float k = static_cast<float>(GetParam().w) / 1080;
+    EXPECT_NEAR(tabWithAds.w, 320 * k, 1) << "the tabs keep their size";
+    EXPECT_NEAR(storeWithAds.h, 300 * k, 1) << "the hub's tiles keep their size";
+
+    tap("Canvas/NavBar/SettingsTab");
+    ASSERT_EQ(bannersOnScreen(), 2) << "the settings group changes no ads";
+    const std::string restart = "Canvas/Groups/SettingsGroup/Card/RestartButton";
+    EXPECT_NEAR(rectOf(restart).h, 124 * k, 1);
+    EXPECT_NE(coverOf(restart), "") << "below the band at first";
+    const fb::Rect nav = rectOf("Canvas/NavBar");
+    const fb::Vec2 from{static_cast<float>(GetParam().w) / 2, nav.y + nav.h + 40 * k};
+    e->input().pointerDown(from);
+    for (int i = 1; i <= 30; ++i) {
+        e->input().pointerMove({from.x, from.y + static_cast<float>(i) * 30 * k});
+        e->runFrames(1);
+    }
+    e->input().pointerUp({from.x, from.y + 900 * k});
+    e->runFrames(60);
+    EXPECT_EQ(coverOf(restart), "") << "a drag brings it into the band";
+    const auto topOf = [&](const std::string& path) {
+        const fb::Rect r = rectOf(path);
+        return r.y + r.h;
+    };
+    ASSERT_GT(topOf("Canvas/Groups/SettingsGroup"), topOf("Canvas/Groups") + 1) << "scrolled";
+    tap("Canvas/NavBar/RewardsTab");
+    tap("AdsManager/HouseAds/Interstitial/Close");
+    tap("Canvas/NavBar/SettingsTab");
+    ASSERT_EQ(bannersOnScreen(), 2);
+    EXPECT_NEAR(topOf("Canvas/Groups/SettingsGroup"), topOf("Canvas/Groups"), 1) << "shown again at its top";
+
+    // PLAY takes the banners down; the settings come back without them.
     tap("Canvas/NavBar/HomeTab");
-    fb::Rect without = home->getComponent<fb::ui::RectTransform>()->screenRect();
-    EXPECT_GT(without.w, withAds.w) << "the content is drawn smaller only while banners show";
-    EXPECT_NEAR(without.y, 0, GetParam().h * 0.12f) << "the bottom bar is back at the bottom";
+    tap("Canvas/NavBar/SettingsTab");
+    ASSERT_EQ(bannersOnScreen(), 0);
+    EXPECT_NEAR(rectOf("Canvas/NavBar").y, 0, 1) << "the bottom bar is back at the bottom";
+    const fb::Rect page = rectOf("Canvas/Groups/SettingsGroup"), view = rectOf("Canvas/Groups");
+    EXPECT_NEAR(page.y + page.h, view.y + view.h, 1) << "the page stands at its top";
+    EXPECT_NEAR(page.h, view.h, 1) << "and fits its place";
 }
 
 TEST_P(MenuAds, ClaimingNoAdsTakesDownTheAdsOnScreenAtOnce) {
@@ -137,6 +178,38 @@ TEST_P(MenuAds, ClaimingNoAdsTakesDownTheAdsOnScreenAtOnce) {
     fb::Rect r = back->getComponent<fb::ui::RectTransform>()->screenRect();
     EXPECT_NEAR(r.y, 80.0f * static_cast<float>(GetParam().w) / 1080 - r.h / 2, 2)
         << "the store is drawn full size again";
+}
+
+// Without ads (taken away in the store), the rewards hub stands in the middle of the screen; and the
+// player's name in the header always ends before the coin pill's icon begins.
+TEST_P(MenuAds, TheRewardsHubIsCentredWithoutAdsAndTheNameEndsBeforeTheCoins) {
+    e->device().setScreenSize(GetParam().w, GetParam().h);
+    returningPlayer(*e, 5000);
+    e->profile().setInt("removeads", 1);
+    e->profile().setString("OnlinePlayer1Name", "Guest_0499");
+    e->openScene(0);
+    e->runFrames(10);
+    e->openScene(1);
+    e->runFrames(5);
+    ASSERT_TRUE(press(*e, "Canvas/NavBar/RewardsTab"));
+    e->runFrames(30);
+    ASSERT_EQ(bannersOnScreen(), 0);
+    const float mid = static_cast<float>(GetParam().w) / 2;
+    const auto middleOf = [&](const std::string& path) {
+        return e->findPath("Canvas/Groups/RewardsGroup/" + path)
+            ->getComponent<fb::ui::RectTransform>()
+            ->screenRect()
+            .center()
+            .x;
+    };
+    for (const char* path : {"Title", "SkinsButton", "Stats"})
+        EXPECT_NEAR(middleOf(path), mid, 1) << path;
+    EXPECT_NEAR(middleOf("StoreButton") + middleOf("GiftButton"), 2 * mid, 1) << "the row is centred";
+    const fb::Rect name =
+        e->findPath("Canvas/TopBar/PlayerName")->getComponent<fb::ui::RectTransform>()->screenRect();
+    const fb::Rect icon =
+        e->findPath("Canvas/TopBar/Coins/Icon")->getComponent<fb::ui::RectTransform>()->screenRect();
+    EXPECT_LE(name.x + name.w, icon.x) << "the name's box runs under the coin icon";
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, MenuAds, ::testing::Values(Screen{1080, 1920}, Screen{540, 960}),

@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <iterator>
 #include <set>
 #include <string>
+#include <vector>
 
 using fbtest::ScenarioRun;
 using nlohmann::json;
@@ -100,6 +102,121 @@ TEST(ShellScenario, OnlineButtonRefuses149CoinsAndOpensTheCarouselAt150) {
     EXPECT_FALSE(active(r.lines[0], "Canvas/GlobalPanel"));
     EXPECT_FALSE(active(r.lines[1], "Canvas/NotEnoughCoinPanel"));
     EXPECT_TRUE(active(r.lines[1], "Canvas/GlobalPanel"));
+}
+
+// Offline, the match against the computer is closed like online play (its match stops without the
+// network), and both open again when the network comes back; a friend on the device can always play.
+TEST(ShellScenario, OfflineTheComputerMatchIsDisabledLikeOnlinePlay) {
+    ScenarioRun r = runScenario("offline_buttons");
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(r.lines.size(), 6u);
+    EXPECT_EQ(r.lines[0]["value"], false) << "PLAY ONLINE offline";
+    EXPECT_EQ(r.lines[1]["value"], false) << "VS COMPUTER offline";
+    EXPECT_EQ(r.lines[2]["value"], true) << "WITH A FRIEND offline";
+    EXPECT_NE(r.lines[3]["value"].get<std::string>().find("against the computer"), std::string::npos)
+        << "the no-connection panel says why";
+    EXPECT_EQ(r.lines[4]["value"], true) << "PLAY ONLINE back online";
+    EXPECT_EQ(r.lines[5]["value"], true) << "VS COMPUTER back online";
+}
+
+// The settings mark the match length the profile holds (5 MIN on a new one) and follow a tap, and keep it
+// when the menu opens again; NO ADS says OWNED once taken, then and after the menu opens again.
+TEST(ShellScenario, TheMatchLengthShowsItsChoiceAndNoAdsShowsOwned) {
+    ScenarioRun r = runScenario("menu_marks");
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(r.lines.size(), 12u);
+    const json marked = r.lines[1]["value"], plain = r.lines[0]["value"];
+    EXPECT_NE(marked, plain) << "5 MIN is marked on a new profile, 2 MIN is not";
+    EXPECT_EQ(r.lines[2]["value"], marked) << "2 MIN marked after its tap";
+    EXPECT_EQ(r.lines[3]["value"], plain) << "5 MIN no longer marked";
+    EXPECT_EQ(r.lines[4]["value"], marked) << "2 MIN still marked when the menu opens again";
+    EXPECT_EQ(r.lines[5]["value"], plain);
+    EXPECT_EQ(r.lines[6]["value"], "FREE");
+    EXPECT_EQ(r.lines[7]["value"], "OWNED");
+    EXPECT_EQ(r.lines[8]["value"], false);
+    EXPECT_EQ(r.lines[9]["value"], "OWNED") << "owned after the menu opens again";
+    EXPECT_EQ(r.lines[10]["value"], false);
+    EXPECT_EQ(r.lines[11]["profile"]["GameTime"], 120);
+    EXPECT_EQ(r.lines[11]["profile"]["removeads"], 1);
+}
+
+// The back key (Escape) closes what is on top, one thing a press: the interstitial, the store, the
+// refused-buy panel over the skins and then the skins, the gifts, the rewards and settings groups (back to
+// PLAY), the table carousel, the search before its fee (nothing is taken) and the special offer (whose
+// short wait then holds the key). On PLAY with nothing open it does nothing.
+TEST(ShellScenario, TheBackKeyClosesWhatIsOnTopOfTheMenu) {
+    ScenarioRun r = runScenario("back_key");
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(r.lines.size(), 11u);
+    const std::vector<std::string> watched{
+        "Canvas/Groups/HomeGroup", "Canvas/Groups/RewardsGroup", "Canvas/Groups/SettingsGroup",
+        "Canvas/StorePanel",       "Canvas/SkinsPanel",          "Canvas/SkinsPanel/Skins/DontHaveCoinPanel",
+        "Canvas/GiftPanel",        "Canvas/GlobalPanel",         "Canvas/GlobalMatchPanel",
+        "Canvas/MegaBundlePanel",  "Canvas/waitingPanel",        "AdsManager/HouseAds/Interstitial"};
+    const struct {
+        const char* after;
+        std::set<std::string> shown;
+    } table[] = {
+        {"Escape on PLAY", {"Canvas/Groups/HomeGroup"}},
+        {"the interstitial", {"Canvas/Groups/RewardsGroup"}},
+        {"the store", {"Canvas/Groups/RewardsGroup"}},
+        {"the refused buy", {"Canvas/Groups/RewardsGroup", "Canvas/SkinsPanel"}},
+        {"the gifts", {"Canvas/Groups/RewardsGroup"}},
+        {"the rewards group", {"Canvas/Groups/HomeGroup"}},
+        {"the settings group", {"Canvas/Groups/HomeGroup"}},
+        {"the carousel", {"Canvas/Groups/HomeGroup"}},
+        {"the search", {"Canvas/Groups/HomeGroup"}},
+        {"the offer, then the held wait", {"Canvas/Groups/HomeGroup", "Canvas/waitingPanel"}},
+    };
+    for (size_t i = 0; i < std::size(table); ++i) {
+        std::set<std::string> shown;
+        for (const auto& path : watched)
+            if (active(r.lines[i], path)) shown.insert(path);
+        EXPECT_EQ(shown, table[i].shown) << "after closing " << table[i].after;
+        EXPECT_EQ(r.lines[i]["scene"]["index"], 1);
+    }
+    EXPECT_EQ(r.lines[10]["profile"]["Coins"], 5000) << "no fee for a search closed by the key";
+}
+
+// In a carrom match the back key opens the exit panel and, pressed again, closes it (RESUME); LEAVE goes
+// to the main menu, where the key, with nothing open, leaves it there.
+TEST(ShellScenario, TheBackKeyOpensAndClosesTheMatchsExitPanel) {
+    ScenarioRun r = runScenario("back_key_match");
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(r.lines.size(), 3u);
+    EXPECT_EQ(r.lines[0]["scene"]["index"], 2);
+    EXPECT_TRUE(active(r.lines[0], "Canvas/ExitPanel"));
+    EXPECT_EQ(r.lines[1]["scene"]["index"], 2);
+    EXPECT_FALSE(active(r.lines[1], "Canvas/ExitPanel"));
+    EXPECT_EQ(r.lines[2]["scene"]["index"], 1);
+    EXPECT_TRUE(active(r.lines[2], "Canvas/Groups/HomeGroup"));
+}
+
+// On a 540 x 960 phone with both banners up, the store, the skins and the gifts keep their size and
+// scroll: a finger's drag brings up the last board, the last striker and the daily claim, and taps (which
+// refuse a covered control) reach them; a refused buy's panel stands in the band, its OK in reach.
+TEST(ShellScenario, UnderTheBannersThePhonesEconomyScreensScrollToTheirLastControls) {
+    ScenarioRun r = runScenario("ads_scroll_540x960");
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(r.lines.size(), 2u);
+    // The rewards page is as tall as without banners (its place less the bars' 390 units): the band
+    // between the banners is shorter, and the page is taller than that band by as much.
+    const auto sizeY = [&](const std::string& path) {
+        const json o = ScenarioRun::objectIn(r.lines[0]["scene"], path);
+        for (const auto& c : o["components"])
+            if (c["class"] == "RectTransform") return c["fields"]["sizeDelta"][1].get<double>();
+        ADD_FAILURE() << "no RectTransform at " << path;
+        return 0.0;
+    };
+    EXPECT_LT(sizeY("Canvas/Groups"), -390 - 100) << "the banners take part of the groups' place";
+    EXPECT_NEAR(sizeY("Canvas/Groups") + sizeY("Canvas/Groups/RewardsGroup"), -390, 0.5)
+        << "the page keeps its height";
+    const json& p = r.lines[1]["profile"];
+    EXPECT_EQ(p["UnlockedBoardSkinIndex1"], 1);
+    EXPECT_EQ(p["UnlockSkins7"], 1);
+    EXPECT_EQ(p["ActiveSkinIndex"], 7);
+    EXPECT_EQ(p["Coins"], 5000 + 1000 - 5000) << "the first coin pack in, the last striker paid";
+    EXPECT_EQ(p["LastReward"], 1) << "the daily claim was taken";
 }
 
 TEST(ShellScenario, OneEmptyNameFieldStoresNeitherNameAndStillOpensTheLocalMatch) {
@@ -236,10 +353,10 @@ TEST(ShellScenario, BalancesShareOneFormatAndTheMenuTextsSayWhatHappens) {
     EXPECT_EQ(textAt(home, "Canvas/MegaBundlePanel/Card/Coins"), "12,000");
     EXPECT_EQ(textAt(home, "Canvas/MegaBundlePanel/Card/Gems"), "600");
     EXPECT_EQ(textAt(home, "Canvas/MegaBundlePanel/Card/NoAds"), "and no more ads");
-    // Offline, only the match on this device is promised (the match against the computer needs the
-    // network watch's connection).
+    // Offline, only the match on this device is promised: the match against the computer needs the
+    // network watch's connection, and the line says so.
     EXPECT_TRUE(active(home, "Canvas/IC_FailedPanel"));
     const std::string line = textAt(home, "Canvas/IC_FailedPanel/Card/Line");
     EXPECT_NE(line.find("with a friend on this device"), std::string::npos) << line;
-    EXPECT_EQ(line.find("computer"), std::string::npos) << line;
+    EXPECT_NE(line.find("against the computer need the internet"), std::string::npos) << line;
 }
