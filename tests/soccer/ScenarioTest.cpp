@@ -158,6 +158,22 @@ TEST(SoccerScenario, RealPenaltyKicksCountOnlyForTheKickerAndAMissPutsTheBallBac
     EXPECT_LT(red[1].get<double>(), 0.4);
 }
 
+TEST(SoccerScenario, TheKeepersHintShowsOnlyWhileThePlayerKeepsGoal) {
+    // Looks at kick 1 (the player's), kick 2 (the computer's, kept by the player) and kick 3 (the
+    // player's again).
+    ScenarioRun r = run("penalty_hint");
+    ASSERT_EQ(r.status, 0) << r.err;
+    auto scenes = r.scenes();
+    ASSERT_EQ(scenes.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_EQ(getInt(r, "PenaltyModeController.penaltyRound", static_cast<size_t>(i)), i + 1);
+        EXPECT_EQ(
+            ScenarioRun::objectIn(scenes[static_cast<size_t>(i)], "PenaltyHelperArrow")["active"].get<bool>(),
+            i == 1)
+            << "kick " << i + 1;
+    }
+}
+
 TEST(SoccerScenario, PauseByKeysAndTheFormationPickerFromThePausePanel) {
     // The script taps the 3D buttons where a finger would on a 540 x 960 screen (its screen_size): the
     // screen points of "P1-newFormationButton", "BtnFormation-03", "BtnFormation-05", "BtnDone" and
