@@ -24,6 +24,8 @@
 #include "soccer/MatchExit.h"
 #include "soccer/PauseManager.h"
 #include "soccer/PenaltyModeController.h"
+#include "soccer/ScreenPin.h"
+#include "soccer/SoccerArt.h"
 #include "soccer/TeamArt.h"
 
 #include <cmath>
@@ -266,14 +268,29 @@ GameObject& addFormationPicker(Engine& e, GameObject& cam) {
 
 } // namespace
 
-/// The pause button at the top right of the pitch and the pause panel with its buttons, all touched as
+/// The pause button above the top right of the pitch and the pause panel with its buttons, all touched as
 /// 3D objects by `PauseManager`.
 void addPauseControls(Engine& e, PauseManager& pm, GameController& gc, bool tournament, bool twoPickers) {
     GameObject* camObj = e.findWithTag("MainCamera");
     FB_ASSERT(camObj, "the camera must be built before the pause controls");
     GameObject& cam = *camObj;
-    pm.pauseButton =
-        &button3d(e, cam, "PauseBtn", "II", 3.7f, 5.3f, 1.2f, 1.0f, pal::withAlpha(pal::Navy, 0.9f));
+    // The strip under the score card, above the pitch: the pause button at its right, instant replay
+    // at its left, over no part of the pitch a unit can reach.
+    const float stripY = -(20 + SoccerArt::HudCardHeight + SoccerArt::HudStrip / 2);
+    GameObject& replay = w::canvas(e, "ReplayCanvas", 6).gameObject();
+    kit::addReplayButtons(replay, {0, 1}, {185, stripY});
+    // Built at its size on the reference screen (1920 canvas units high) and pinned beside the canvas's
+    // strip on any other.
+    const float unit =
+        2 * ButtonDepth * std::tan(SoccerArt::CameraFieldOfView / 2 * 3.14159265f / 180) / 1920;
+    GameObject& pause = button3d(e, cam, "PauseBtn", "II", 0, 0, 140 * unit, (SoccerArt::HudStrip - 6) * unit,
+                                 pal::withAlpha(pal::Navy, 0.9f));
+    auto& pin = pause.addComponent<ScreenPin>();
+    pin.canvas = replay.getComponent<fb::ui::Canvas>();
+    pin.offset = {-20 - 70, stripY};
+    pin.depth = ButtonDepth;
+    pin.pin();
+    pm.pauseButton = &pause;
     GameObject& plane = e.create("PausePlane", &cam);
     plane.transform().setLocalPosition({0, 0, ButtonDepth + 0.3f});
     plane.transform().setLocalRotation(fb::Quat::identity());
@@ -302,9 +319,6 @@ void addPauseControls(Engine& e, PauseManager& pm, GameController& gc, bool tour
     plane.setActive(false);
     pm.pausePlane = &plane;
     pm.formationPlane = &addFormationPicker(e, cam);
-    // Instant replay at the top left, under the score board, where the pause button's row has room.
-    GameObject& replay = w::canvas(e, "ReplayCanvas", 6).gameObject();
-    kit::addReplayButtons(replay, {0, 1}, {185, -262});
     pm.hiddenWhilePaused.emplace_back(&replay);
     // Steady aim's fine-turn along the bottom edge: its buttons in the corners beside the near goal and
     // its offset under the goal, over the wall where no unit can stand; on a canvas under the match
@@ -339,7 +353,7 @@ void addPenaltyParts(Engine& e, GameObject& ref) {
         for (int i = 0; i < 5; ++i) {
             const float x = (side == 0 ? -330.0f : 330.0f) + (i - 2) * 56.0f;
             auto& light = w::image(*card, (side == 0 ? "P1Light" : "P2Light") + std::to_string(i + 1),
-                                   nullptr, {0.5f, 0.5f}, {x, -62}, {40, 40});
+                                   nullptr, {0.5f, 0.5f}, {x, -48}, {36, 36});
             light.raycastTarget = false;
             (side == 0 ? pm.player1Lights : pm.player2Lights).emplace_back(&light.gameObject());
         }

@@ -94,7 +94,7 @@ void addCamera(Engine& e, int field) {
     cam.setTag("MainCamera");
     auto& c = cam.addComponent<fb::Camera>();
     c.orthographic = false;
-    c.fieldOfView = 30;
+    c.fieldOfView = SoccerArt::CameraFieldOfView;
     // Near enough for the formation picker's tick, which stands a unit nearer than the buttons at 30.5.
     c.nearClipPlane = 20;
     c.farClipPlane = 120;
@@ -350,10 +350,11 @@ struct Hud {
 };
 
 GameObject& timeBar(GameObject& card, const std::string& name, float x, fb::Color color) {
-    w::panel(card, name + "Back", {0.5f, 0.5f}, {x, -62}, {330, 22},
+    constexpr float BarY = -52;
+    w::panel(card, name + "Back", {0.5f, 0.5f}, {x, BarY}, {330, 18},
              pal::withAlpha(fb::Color::black(), 0.45f))
         .raycastTarget = false;
-    auto& bar = w::panel(card, name, {0.5f, 0.5f}, {x - 165, -62}, {330, 22}, color);
+    auto& bar = w::panel(card, name, {0.5f, 0.5f}, {x - 165, BarY}, {330, 18}, color);
     bar.raycastTarget = false;
     auto* rt = bar.gameObject().getComponent<fb::ui::RectTransform>();
     rt->pivot = {0, 0.5f};
@@ -364,25 +365,26 @@ Hud addHud(Engine& e, GameController& gc, MatchExit& exit) {
     Hud h;
     auto& canvas = w::canvas(e, "Canvas", 10);
     GameObject& c = canvas.gameObject();
-    auto& card =
-        w::panel(c, "ScoreCard", {0.5f, 1}, {0, -120}, {1040, 200}, pal::withAlpha(pal::Navy, 0.92f));
+    // The card leaves a strip between itself and the pitch for the pause and replay buttons
+    // , so that no press meant for a unit lands on them.
+    auto& card = w::panel(c, "ScoreCard", {0.5f, 1}, {0, -20 - SoccerArt::HudCardHeight / 2},
+                          {1040, SoccerArt::HudCardHeight}, pal::withAlpha(pal::Navy, 0.92f));
     card.raycastTarget = false;
     GameObject& k = card.gameObject();
-    h.p1Name = &kit::boldText(k, "PlayerOneName", "", {0.5f, 0.5f}, {-330, 40}, {360, 60}, 40, pal::TextLight)
+    h.p1Name = &kit::boldText(k, "PlayerOneName", "", {0.5f, 0.5f}, {-330, 34}, {360, 54}, 36, pal::TextLight)
                     .gameObject();
-    h.p2Name = &kit::boldText(k, "PlayerTwoName", "", {0.5f, 0.5f}, {330, 40}, {360, 60}, 40, pal::TextLight)
+    h.p2Name = &kit::boldText(k, "PlayerTwoName", "", {0.5f, 0.5f}, {330, 34}, {360, 54}, 36, pal::TextLight)
                     .gameObject();
     h.p1Name->getComponent<fb::ui::Text>()->bestFit = true;
     h.p2Name->getComponent<fb::ui::Text>()->bestFit = true;
     h.p1Team = &kit::text(k, "PlayerOneTeam", "", {0.5f, 0.5f}, {-330, -12}, {360, 40}, 28, pal::Cream, true);
     h.p2Team = &kit::text(k, "PlayerTwoTeam", "", {0.5f, 0.5f}, {330, -12}, {360, 40}, 28, pal::Cream, true);
-    h.p1Goals = &kit::boldText(k, "PlayerGoals", "0", {0.5f, 0.5f}, {-95, 30}, {120, 100}, 84, pal::GoldLight)
+    h.p1Goals = &kit::boldText(k, "PlayerGoals", "0", {0.5f, 0.5f}, {-95, 22}, {120, 86}, 72, pal::GoldLight)
                      .gameObject();
-    h.p2Goals =
-        &kit::boldText(k, "OpponentGoals", "0", {0.5f, 0.5f}, {95, 30}, {120, 100}, 84, pal::GoldLight)
-             .gameObject();
-    kit::boldText(k, "Colon", ":", {0.5f, 0.5f}, {0, 34}, {60, 100}, 72, pal::GoldLight);
-    h.time = &kit::boldText(k, "Clock", "05 : 00", {0.5f, 0.5f}, {0, -58}, {240, 56}, 40, pal::TextLight)
+    h.p2Goals = &kit::boldText(k, "OpponentGoals", "0", {0.5f, 0.5f}, {95, 22}, {120, 86}, 72, pal::GoldLight)
+                     .gameObject();
+    kit::boldText(k, "Colon", ":", {0.5f, 0.5f}, {0, 26}, {60, 86}, 62, pal::GoldLight);
+    h.time = &kit::boldText(k, "Clock", "05 : 00", {0.5f, 0.5f}, {0, -46}, {240, 48}, 34, pal::TextLight)
                   .gameObject();
     h.p1Bar = &timeBar(k, "P1TimeBar", -330, pal::Green);
     h.p2Bar = &timeBar(k, "P2TimeBar", 330, pal::Coral);

@@ -16,6 +16,7 @@
 #include "soccer/AIPlayer.h"
 #include "soccer/FormationManager.h"
 #include "soccer/TeamsManager.h"
+#include "soccer/UnitMoves.h"
 #include "soccer/player.h"
 
 #include <algorithm>
@@ -62,6 +63,9 @@ namespace {
 constexpr float NormalShotTime = 3;
 constexpr float CrazyShotTime = 1;
 constexpr float BannerStartScale = 0.3f;
+/// The longest a shoot-out turn waits for its units' glides (a glide at speed 1 takes one second); a
+/// glide whose mover went away leaves its unit untouchable, and the turn must open all the same.
+constexpr double MaxGlideWait = 1.5;
 
 std::string vec(fb::Vec3 v) {
     char b[96];
@@ -306,7 +310,21 @@ fb::Sequence GameController::managePostShoot(std::string shooter) {
         resetBall(true);
     }
     co_await fb::Wait(0.5);
+    if (isPenaltyKick) {
+        const double until = time().timeSinceLevelLoad() + MaxGlideWait;
+        co_await fb::WaitUntil(
+            [this, until] { return penaltyUnitsTouchable() || time().timeSinceLevelLoad() >= until; });
+    }
     roundTurnManager();
+}
+
+bool GameController::penaltyUnitsTouchable() const {
+    auto ready = [](const std::vector<fb::Ref<fb::GameObject>>& team) {
+        return team.empty() || !team.front() || !team.front()->activeInHierarchy() ||
+               moves::touchable(*team.front());
+    };
+    return ready(AIPlayer::playerTeam) && (gameMode != 1 || ready(AIPlayer::player2Team)) &&
+           (gameMode == 1 || ready(AIOpponent::myTeam));
 }
 
 void GameController::resetBall(bool toPenaltySpot) {
@@ -358,7 +376,8 @@ void GameController::lineUpAfterGoal() {
 }
 
 fb::Sequence GameController::managePostGoal(std::string scorer) {
-    if (goalHappened) co_return;
+    // After the final whistle the ball may still roll in: it counts for nobody.
+    if (goalHappened || gameIsFinished) co_return;
     goalHappened = true;
     shootHappened = false;
     if (scorer == "Player") {
@@ -378,6 +397,8 @@ fb::Sequence GameController::managePostGoal(std::string scorer) {
     showGoalPlane(true);
     co_await fb::Wait(2);
     showGoalPlane(false);
+    // The clock ran out during the celebration: the goal stands, but nothing follows the result.
+    if (gameIsFinished) co_return;
     if (isPenaltyKick) {
         setDestinationForPenaltyMode();
         callPenaltyResult(scorer, 1);
@@ -388,6 +409,7 @@ fb::Sequence GameController::managePostGoal(std::string scorer) {
     if (ball)
         if (auto* trail = ball->getComponentInChildren<fb::TrailRenderer>(true)) trail->emitting = true;
     co_await fb::Wait(2);
+    if (gameIsFinished) co_return;
     if (playerGoals > goalLimit || opponentGoals > goalLimit) {
         gameIsFinished = true;
         manageGameFinishState();

@@ -125,10 +125,13 @@ public:
     void setNewRound(int side);
     void fillTimeBar(int side);
     void updateTimeBars();
-    /// After a shot by "Player", "Player_2" or "Opponent": lets it play out, then passes the turn.
+    /// After a shot by "Player", "Player_2" or "Opponent": lets it play out, then passes the turn. In a
+    /// shoot-out the next turn opens only once both kick units have glided to their spots and can be
+    /// touched again.
     fb::Sequence managePostShoot(std::string shooter);
     /// After the ball entered a goal trigger; the scorer is "Player" or "Opponent". A second call while
-    /// a goal is being celebrated does nothing.
+    /// a goal is being celebrated does nothing, and neither does a call once the match is finished; a
+    /// celebration that the final whistle overtakes ends there, with no line-up and no kick-off.
     fb::Sequence managePostGoal(std::string scorer);
     void manageGameStatus();
     void manageGameFinishState();
@@ -155,6 +158,8 @@ private:
     void setStatusTexture(int index);
     void showGoalPlane(bool on);
     void resetBall(bool toPenaltySpot);
+    /// The shoot-out's units (the first of each side that plays) have their colliders on again.
+    bool penaltyUnitsTouchable() const;
     void lineUpAfterGoal();
     void recordTournament(int result);
     std::string computerName() const;

@@ -105,7 +105,7 @@ void IngameFormation::touchManager() {
     fb::Camera* cam = fb::Camera::main(engine());
     if (!cam) return;
     ray = cam->screenPointToRay(at);
-    hitInfo = fb::Physics3D::raycast(engine(), ray);
+    hitInfo = fb::Physics3D::raycast(engine(), ray, fb::Physics3D::NoLimit, false);
     if (!hitInfo || !hitInfo->gameObject) return;
     const int f = formationOfButton(hitInfo->gameObject->name());
     if (f < 0) return;

@@ -59,12 +59,15 @@ void Keeper::update() {
     const bool odd = PenaltyModeController::penaltyRound % 2 != 0;
     isGoalkeeper = odd ? computerSide(tag()) : tag() == "Player";
     setAnimation(isGoalkeeper);
+    // The hint is the human keeper's: it shows while the player keeps goal, never on the player's kicks.
+    if (penaltyHelperArrow && tag() == "Player")
+        penaltyHelperArrow->setActive(isGoalkeeper && canMove && !showOnceFlag &&
+                                      !GameController::gameIsFinished);
     if (!isGoalkeeper || !canMove || GameController::goalHappened || GameController::gameIsFinished) return;
     if (computerSide(tag())) {
         startSequence(automaticMove());
         return;
     }
-    if (penaltyHelperArrow) penaltyHelperArrow->setActive(!showOnceFlag);
     fb::Input& in = input();
     fb::Vec2 at;
     if (in.touchCount() > 0 && in.touch(0).phase == fb::TouchPhase::Moved)
@@ -75,7 +78,7 @@ void Keeper::update() {
         return;
     if (!cam) return;
     ray = cam->screenPointToRay(at);
-    hitInfo = fb::Physics3D::raycast(engine(), ray);
+    hitInfo = fb::Physics3D::raycast(engine(), ray, fb::Physics3D::NoLimit, false);
     if (!hitInfo || !hitInfo->gameObject) return;
     fb::Log::info("objectHit: " + hitInfo->gameObject->name());
     if (hitInfo->gameObject->tag() == "Player" && hitInfo->gameObject->name() == gameObject().name())

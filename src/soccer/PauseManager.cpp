@@ -23,7 +23,7 @@ void PauseManager::update() {
     if (pauseButton && pauseButton->activeSelf() && !isPaused && matchOver()) pauseButton->setActive(false);
     fb::Input& in = input();
     if (in.mouseButtonDown(0))
-        if (auto hit = fb::Physics3D::screenRaycast(engine(), in.mousePosition()))
+        if (auto hit = fb::Physics3D::screenRaycast(engine(), in.mousePosition(), false))
             if (hit->gameObject) pressed(hit->gameObject->name());
     if (in.keyDown(fb::Key::P) || in.keyUp(fb::Key::Escape)) toggle();
     if (in.keyDown(fb::Key::R) && engine().activeScene()) engine().loadScene(engine().activeScene()->name());

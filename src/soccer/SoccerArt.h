@@ -28,7 +28,13 @@ public:
     static constexpr float PitchLength = 30.6f;  ///< goal line to goal line
     static constexpr float PitchWidth = 17.6f;   ///< touchline to touchline
     static constexpr float PitchCentreY = -1.0f; ///< Y of the halfway line's midpoint (X is 0)
-    static constexpr float GoalWidth = 7.4f;     ///< the goal mouth, post centre to post centre
+    /// The match camera's vertical field of view, in degrees.
+    static constexpr float CameraFieldOfView = 30;
+    /// The score card's height and the strip under it (pause and replay buttons), in canvas units of the
+    /// 1080 x 1920 reference; the card's top stands 20 below the screen's.
+    static constexpr float HudCardHeight = 150;
+    static constexpr float HudStrip = 76;
+    static constexpr float GoalWidth = 7.4f;  ///< the goal mouth, post centre to post centre
     static constexpr float GoalDepth = 1.2f;  ///< the goal's floor, shaded on the pitch behind each goal line
     static constexpr float LineWidth = 0.13f; ///< the painted markings
     static constexpr float CentreCircleRadius = 2.5f;

@@ -29,6 +29,14 @@ void setColliders(fb::GameObject& unit, bool on) {
         c->setEnabled(on);
 }
 
+bool touchable(const fb::GameObject& unit) {
+    std::vector<fb::Collider3D*> colliders;
+    unit.getComponentsInChildren(colliders, true);
+    for (const fb::Collider3D* c : colliders)
+        if (!c->enabled()) return false;
+    return true;
+}
+
 fb::Sequence formation(const fb::Time& time, std::vector<fb::Ref<fb::GameObject>> units, int formation,
                        float speed, float xSign) {
     std::vector<fb::Vec3> from;

@@ -31,5 +31,7 @@ fb::Sequence single(const fb::Time& time, std::vector<fb::Ref<fb::GameObject>> u
 int usableFormation(int formation);
 /// Switches every 3D collider on the unit and below it on or off.
 void setColliders(fb::GameObject& unit, bool on);
+/// Every 3D collider on the unit and below it is on: no glide holds it, so a finger can pick it.
+bool touchable(const fb::GameObject& unit);
 
 } // namespace soccer::moves

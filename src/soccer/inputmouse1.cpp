@@ -14,7 +14,7 @@ void inputmouse1::update() {
     fb::Camera* cam = fb::Camera::main(engine());
     if (!cam) return;
     fb::Ray ray = cam->screenPointToRay(input().mousePosition());
-    if (!fb::Physics3D::raycast(engine(), ray)) return;
+    if (!fb::Physics3D::raycast(engine(), ray, fb::Physics3D::NoLimit, false)) return;
     if (std::fabs(ray.direction.z) < 1e-6f) return;
     float t = (planeZ - ray.origin.z) / ray.direction.z;
     newPosition = ray.at(t);

@@ -64,12 +64,28 @@ void player::hideAimDisplay() {
 }
 
 void player::onPointerDown() {
+    // Each touch measures its own drag: a release that follows the press before any drag frame must
+    // not fire the last touch's shot.
     history_.clear();
+    currentDistance = 0;
+    safeDistance = 0;
+    pwr = 0.1f;
+    shootDirectionVector = {};
+}
+
+bool player::playFrozen() {
+    return GC::goalHappened || GC::gameIsFinished;
 }
 
 void player::onPointerDrag() {
     if (gamecontroller && gamecontroller->IsToturial && gamecontroller->Toturial)
         gamecontroller->Toturial->setActive(false);
+    if (playFrozen()) {
+        // What was drawn before the goal is void; a finger still held after it draws anew.
+        currentDistance = 0;
+        hideAimDisplay();
+        return;
+    }
     if (!canShoot || !sideToMove() || !helperBegin) return;
     fb::Vec3 unit = transform().position();
     fb::Vec3 finger = helperBegin->transform().position();
@@ -134,10 +150,17 @@ fb::Vec3 player::releaseForce() const {
     if (team != -1 || sideToMove())
         force = force * (TeamsManager::getTeamSettings(profile(), team).x / 35 + 1);
     if (force.length() >= 40) force = force * 0.85f;
+    // A kick from the penalty spot has a third of the pitch to cover before its kick is over.
+    if (GC::isPenaltyKick) force = force * PenaltyKickBoost;
     return force;
 }
 
 void player::onPointerUp() {
+    if (playFrozen()) {
+        // A goal being celebrated or a match over takes no shot, as the other side's turn takes none.
+        hideAimDisplay();
+        return;
+    }
     bool notToMove = (GC::playersTurn && tag() == "Player_2") || (GC::opponentsTurn && tag() == "Player");
     if (notToMove && profile().getInt(keys::CounterType, 0) != 0) {
         hideAimDisplay();

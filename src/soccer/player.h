@@ -32,6 +32,9 @@ public:
     static bool canShoot;
     /// Drags shorter than this are a cancel.
     static constexpr float MinDrag = 0.75f;
+    /// A penalty kick's force is this many times a shot's, so that a full drag carries the ball from the
+    /// spot over the goal line between the posts well inside the kick's time.
+    static constexpr float PenaltyKickBoost = 1.15f;
 
     fb::Ref<fb::GameObject> selectionCircle;
     fb::Ref<fb::GameObject> helperBegin;
@@ -55,7 +58,8 @@ public:
     void start() override;
     /// The selection ring.
     void update() override;
-    /// A new drag: the kept drag path is dropped.
+    /// A new touch: the last touch's drag (distance, power, direction, kept path) is dropped, so a
+    /// release shoots only with what this touch dragged.
     void onPointerDown() override;
     void onPointerDrag() override;
     void onPointerUp() override;
@@ -71,6 +75,8 @@ protected:
 
 private:
     bool sideToMove() const;
+    /// A goal is being celebrated or the match is over: drags and releases are ignored.
+    static bool playFrozen();
     /// The team attribute vector index ("PlayerFlag" or "Player2Flag") of the side to move, or -1.
     int movingTeam() const;
     /// The aim display along `d`, from the unit towards the (measured) finger.

@@ -80,6 +80,33 @@ TEST(Goals, TheEleventhGoalEndsTheMatchFiveSecondsLaterAndTheTenthDoesNot) {
     }
 }
 
+TEST(Goals, AfterTheFinalWhistleNothingCountsAndNoKickOffFollows) {
+    // `scoreAt`: when the ball goes in, in seconds from the opening; the match lasts 5. A goal scored
+    // 1 s before the whistle stands, but its celebration ends at the whistle.
+    struct Case {
+        double scoreAt;
+        int goals;
+    } cases[] = {{5.5, 0}, {4.0, 1}};
+    for (const Case& c : cases) {
+        Match m = Match::open({{"GameTime", 5}});
+        m.seconds(c.scoreAt);
+        const fb::Vec3 unit = m.pos("Opponent-Player-4");
+        rollInto(m, 1);
+        m.seconds(0.5);
+        EXPECT_EQ(GC::playerGoals, c.goals) << c.scoreAt;
+        const double whistleAt = std::max(m.now(), 5.05);
+        m.seconds(whistleAt - m.now() + 6);
+        ASSERT_TRUE(GC::gameIsFinished);
+        EXPECT_EQ(GC::playerGoals, c.goals) << c.scoreAt;
+        // No line-up behind the result and no restart: the ball lies in the goal, the units where they were.
+        EXPECT_GT(m.ball().transform().position().x, 15) << c.scoreAt;
+        EXPECT_NEAR(m.pos("Opponent-Player-4").x, unit.x, 0.01f) << c.scoreAt;
+        EXPECT_NEAR(m.pos("Opponent-Player-4").y, unit.y, 0.01f) << c.scoreAt;
+        EXPECT_FALSE(m.gc().goalPlane->activeSelf()) << c.scoreAt;
+        EXPECT_EQ(m.e().profile().getInt("PlayerMoney", 0), c.goals > 0 ? 100 : 0) << c.scoreAt;
+    }
+}
+
 TEST(Clock, EndsTheMatchAtExactlyZero) {
     Match m = Match::open({{"GameTime", 3}});
     while (m.now() < 2.0 - 1e-6)

@@ -27,6 +27,27 @@ TEST(Keeper, StandsStillForTheFirstThreeSecondsThenTheComputerKeeperSways) {
     EXPECT_NEAR(m.pos("Opponent-Player-1").x, 13, 1e-4);
 }
 
+TEST(Keeper, TheHintArrowShowsOnlyWhileThePlayerKeepsGoal) {
+    Match m = openPenalty();
+    const fb::Ref<fb::GameObject> hint = keeperOf(m, "PlayerUnit-1").penaltyHelperArrow;
+    ASSERT_TRUE(hint);
+    auto arrow = [&] { return hint->activeSelf(); };
+    m.seconds(3.5);
+    // Kick 1 is the player's: no hint. Kick 2 the computer's, kept by the player. Kick 3 the player's again.
+    std::vector<bool> seen{arrow()};
+    for (int kick = 1; kick <= 3; ++kick) {
+        for (int f = 0; f < 12 * 60 && PenaltyModeController::penaltyRound == kick; ++f) {
+            if (kick % 2 == 1 && GC::playersTurn && !GC::shootHappened)
+                m.shoot("PlayerUnit-1", {-1, 2.5f, 0});
+            m.e().runFrames(1);
+        }
+        ASSERT_EQ(PenaltyModeController::penaltyRound, kick + 1);
+        m.seconds(1.5);
+        seen.push_back(arrow());
+    }
+    EXPECT_EQ(seen, (std::vector<bool>{false, true, false, true}));
+}
+
 TEST(Keeper, AComputerKeeperAtTheCentreMovesBelowIt) {
     for (uint32_t seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
         Match m = openPenalty({}, {}, seed);

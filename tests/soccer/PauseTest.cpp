@@ -1,6 +1,8 @@
 #include "PenaltyFixture.h"
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/physics3d/BoxCollider.h"
+#include "engine/ui/RectTransform.h"
 #include "soccer/PauseManager.h"
 #include "soccer/UIManager.h"
 
@@ -30,6 +32,40 @@ void tap(const Match& m, const std::string& name) {
 
 PauseManager& pauser(const Match& m) {
     return *m.e().findObjectOfType<PauseManager>();
+}
+
+TEST(Pause, ThePauseAndReplayButtonsStandAboveThePitchOnAnyScreen) {
+    // A press on a unit anywhere on the pitch must reach the unit, whatever the phone's shape.
+    for (fb::Vec2 screen : {fb::Vec2{540, 960}, fb::Vec2{1080, 2400}, fb::Vec2{720, 1280}}) {
+        Match m = Match::open({}, [screen](fb::Engine& e) {
+            e.device().setScreenSize(static_cast<int>(screen.x), static_cast<int>(screen.y));
+        });
+        m.e().runFrames(1);
+        fb::Camera* cam = fb::Camera::main(m.e());
+        // The highest screen point a unit's top reaches: the far wall's corners.
+        float pitchTop = 0;
+        for (float y : {8.35f, -10.35f})
+            pitchTop = std::max(pitchTop, cam->worldToScreenPoint({15.85f, y, -0.9f}).y);
+        fb::GameObject& pause = m.unit("PauseBtn");
+        const fb::Vec3 half = pause.getComponent<fb::BoxCollider>()->size() * 0.5f;
+        for (float sx : {-1.0f, 1.0f})
+            for (float sy : {-1.0f, 1.0f}) {
+                const fb::Vec3 corner = pause.transform().position() +
+                                        pause.transform().rotation() *
+                                            fb::Vec3{sx * half.x * pause.transform().localScale().x,
+                                                     sy * half.y * pause.transform().localScale().y, 0};
+                const fb::Vec3 p = cam->worldToScreenPoint(corner);
+                EXPECT_GT(p.y, pitchTop) << screen.x << "x" << screen.y;
+                EXPECT_LT(p.y, screen.y) << screen.x << "x" << screen.y;
+                EXPECT_GT(p.x, 0) << screen.x << "x" << screen.y;
+                EXPECT_LT(p.x, screen.x) << screen.x << "x" << screen.y;
+            }
+        const fb::Rect replay =
+            m.e().find("ReplayCanvas/ReplayButtons")->getComponent<fb::ui::RectTransform>()->screenRect();
+        EXPECT_GT(replay.y, pitchTop) << screen.x << "x" << screen.y;
+        EXPECT_LT(replay.yMax(), screen.y) << screen.x << "x" << screen.y;
+        EXPECT_GT(replay.x, 0) << screen.x << "x" << screen.y;
+    }
 }
 
 TEST(Pause, PPausesOnPressAndResumesOnTheNextEscapeActsOnRelease) {

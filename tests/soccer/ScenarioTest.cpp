@@ -46,6 +46,21 @@ TEST(SoccerScenario, AMatchAgainstTheComputerPlayedByDragsToTheMainMenu) {
     EXPECT_EQ(r.scene()["index"], 1);
 }
 
+TEST(SoccerScenario, AQuickTapOnAUnitThatShotBeforeFiresNoShot) {
+    // Two players: the first side's unit 4 shoots, the second side answers, and on the first side's next
+    // turn a press and a lift in consecutive frames land on unit 4 where it came to rest.
+    ScenarioRun r = run("quick_tap");
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_TRUE(getBool(r, "GameController.playersTurn"));
+    EXPECT_FALSE(getBool(r, "GameController.shootHappened", 0));
+    EXPECT_EQ(getInt(r, "GameController.playerShoots", 0), 1);
+    EXPECT_EQ(getInt(r, "GameController.playerPasses"), 0);
+    EXPECT_LT(r.gets("Teams/PlayerUnit-4.currentDistance").at(0).get<double>(), 0.75);
+    // The turn is still open: a real drag on the same unit shoots.
+    EXPECT_TRUE(getBool(r, "GameController.shootHappened", 1));
+    EXPECT_EQ(getInt(r, "GameController.playerShoots", 1), 2);
+}
+
 TEST(SoccerScenario, AMatchOnOneDeviceLetsBothSidesDragAndWritesNothing) {
     ScenarioRun r = run("match_two_players");
     ASSERT_EQ(r.status, 0) << r.err;
@@ -147,6 +162,22 @@ TEST(SoccerScenario, RealPenaltyKicksCountOnlyForTheKickerAndAMissPutsTheBallBac
     auto red = colorIn(scenes[2], "Canvas/ScoreCard/P1Light2");
     EXPECT_GT(red[0].get<double>(), 0.8);
     EXPECT_LT(red[1].get<double>(), 0.4);
+}
+
+TEST(SoccerScenario, TheKeepersHintShowsOnlyWhileThePlayerKeepsGoal) {
+    // Looks at kick 1 (the player's), kick 2 (the computer's, kept by the player) and kick 3 (the
+    // player's again).
+    ScenarioRun r = run("penalty_hint");
+    ASSERT_EQ(r.status, 0) << r.err;
+    auto scenes = r.scenes();
+    ASSERT_EQ(scenes.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_EQ(getInt(r, "PenaltyModeController.penaltyRound", static_cast<size_t>(i)), i + 1);
+        EXPECT_EQ(
+            ScenarioRun::objectIn(scenes[static_cast<size_t>(i)], "PenaltyHelperArrow")["active"].get<bool>(),
+            i == 1)
+            << "kick " << i + 1;
+    }
 }
 
 TEST(SoccerScenario, PauseByKeysAndTheFormationPickerFromThePausePanel) {

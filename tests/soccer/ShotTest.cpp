@@ -110,6 +110,67 @@ TEST(UnitShot, ThroughThePointer) {
     EXPECT_GT(m.pos("PlayerUnit-4").x, at.x + 1);
 }
 
+/// Gives the "Player" side a fresh turn at once, as the turn change after the computer's shot would.
+void playersTurnAgain(const Match& m) {
+    GC::round = 1;
+    m.gc().roundTurnManager();
+}
+
+/// A finger's press and lift on a unit in consecutive frames, with no drag between.
+void tap(const Match& m, const std::string& name) {
+    fb::Vec3 s = fb::Camera::main(m.e())->worldToScreenPoint(m.pos(name));
+    m.e().input().pointerDown({s.x, s.y});
+    m.e().runFrames(1);
+    m.e().input().pointerUp({s.x, s.y});
+    m.e().runFrames(1);
+}
+
+TEST(UnitShot, AQuickTapOnAUnitThatShotBeforeCancels) {
+    Match m = Match::open();
+    m.settle();
+    m.drag("PlayerUnit-4", m.pos("PlayerUnit-4") + fb::Vec3{-3, 0, 0});
+    ASSERT_EQ(GC::playerShoots, 1);
+    m.seconds(4);
+    playersTurnAgain(m);
+    ASSERT_TRUE(soccer::player::canShoot);
+    const fb::Vec3 at = m.pos("PlayerUnit-4");
+    tap(m, "PlayerUnit-4");
+    m.seconds(0.3);
+    EXPECT_EQ(GC::playerShoots + GC::playerPasses, 1);
+    EXPECT_FALSE(GC::shootHappened);
+    EXPECT_TRUE(soccer::player::canShoot);
+    EXPECT_NEAR(m.pos("PlayerUnit-4").x, at.x, 0.05f);
+    EXPECT_LT(m.human("PlayerUnit-4").currentDistance, soccer::player::MinDrag);
+}
+
+TEST(UnitShot, AUnitInItsOwnGoalMouthIsPickedAtItsCentre) {
+    Match m = Match::open();
+    m.settle();
+    // Knocked back over its own goal line, inside the trigger that stands up out of the pitch there.
+    m.unit("PlayerUnit-1").transform().setPosition({-16.2f, -1, -0.5f});
+    m.seconds(0.1);
+    m.drag("PlayerUnit-1", {-16.2f, -3.5f, -0.5f});
+    EXPECT_TRUE(GC::shootHappened);
+    m.seconds(0.2);
+    EXPECT_GT(m.pos("PlayerUnit-1").y, 0);
+}
+
+TEST(UnitShot, ADragDuringTheGoalCelebrationShootsNothing) {
+    Match m = Match::open();
+    m.settle();
+    // The ball goes in on the player's own turn, which the side keeps while the banner shows.
+    m.ball().transform().setPosition({13.5f, -3.5f, -0.5f});
+    m.ballBody().setVelocity({8, 0, 0});
+    m.seconds(0.6);
+    ASSERT_TRUE(GC::goalHappened);
+    ASSERT_TRUE(GC::playersTurn && soccer::player::canShoot);
+    const fb::Vec3 at = m.pos("PlayerUnit-4");
+    m.drag("PlayerUnit-4", at + fb::Vec3{-3, 0, 0});
+    m.seconds(0.3);
+    EXPECT_EQ(GC::playerShoots + GC::playerPasses, 0);
+    EXPECT_NEAR(m.pos("PlayerUnit-4").x, at.x, 0.05f);
+}
+
 TEST(Turns, TheTurnPassesHalfASecondAfterTheShotHasPlayedOut) {
     Match m = Match::open();
     m.settle();

@@ -60,7 +60,8 @@ TEST(Tutorial, AMissedKickComesBackToThePlayerAndTheComputerNeverActs) {
         EXPECT_NEAR(keeper.x, GC::penaltyKickGKPosition.x, 1e-3);
         // Well wide of the goal.
         kick(m, 1.6f);
-        m.seconds(GC::timeStepToAdvanceRound + 0.7);
+        // The turn opens once the kicker has glided back to its spot, a second after the kick is over.
+        m.seconds(GC::timeStepToAdvanceRound + 1.2);
         EXPECT_FALSE(m.gc().iscompletetoturial) << counterType;
         EXPECT_TRUE(GC::playersTurn) << counterType;
         EXPECT_FALSE(GC::opponentsTurn) << counterType;

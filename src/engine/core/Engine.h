@@ -179,7 +179,8 @@ public:
     // --- Pointer routing ---
     /// A picker answers which object the primary pointer is over (UI first: lower priority asks first).
     /// The engine sends onPointerDown to that object's components on press, onPointerDrag every frame
-    /// while held, onPointerUp on release.
+    /// while held, onPointerUp on release. The 2D and 3D worlds' pickers pass through trigger volumes:
+    /// a pointer picks what a finger can touch.
     using PointerPicker = std::function<GameObject*(Vec2 screen)>;
     void addPointerPicker(int priority, PointerPicker picker);
     /// Whether the pointer went down over something a picker with priority < 0 (the UI) claimed.

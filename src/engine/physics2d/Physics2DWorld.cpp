@@ -501,7 +501,7 @@ Collider2D* Physics2DWorld::pickAtScreen(Vec2 screen) {
     Ray r = cam->screenPointToRay(screen);
     Vec2 p = r.origin.xy();
     if (std::fabs(r.direction.z) > 1e-6f) p = r.at(-r.origin.z / r.direction.z).xy();
-    return Physics2D::overlapPoint(engine_, p);
+    return Physics2D::overlapPoint(engine_, p, false);
 }
 
 } // namespace fb

@@ -74,7 +74,7 @@ public:
     void syncTransforms();
 
     /// The collider under a screen point of the main camera (the pointer routing's 2D pick): the pointer's
-    /// ray is met with the plane z = 0. Triggers count.
+    /// ray is met with the plane z = 0. Triggers do not count: a finger picks what it can touch.
     Collider2D* pickAtScreen(Vec2 screen);
 
     Engine& engine() const { return engine_; }

@@ -64,8 +64,9 @@ Physics3DWorld::Physics3DWorld(Engine& engine)
                                                        &bullet_->solver, &bullet_->config)),
       placeholder_(std::make_unique<btSphereShape>(0.5f)), contacts_(std::make_unique<ContactTracker3D>()) {
     world_->setGravity({0, 0, 0});
+    // A finger picks what it can touch: a trigger volume over a body (a goal mouth) must not hide it.
     engine.addPointerPicker(20, [this](Vec2 screen) -> GameObject* {
-        auto hit = Physics3D::screenRaycast(engine_, screen);
+        auto hit = Physics3D::screenRaycast(engine_, screen, false);
         return hit ? hit->gameObject.get() : nullptr;
     });
 }

@@ -186,21 +186,29 @@ TEST(Physics2DContacts, PointerPressOnAColliderReachesItsObject) {
         void onPointerDown() override { ++down; }
         void onPointerUp() override { ++up; }
     };
-    auto e = openScene([](Engine& e) {
-        auto& cam = e.create("Camera");
-        cam.setTag("MainCamera");
-        cam.transform().setPosition({0, 0, -10});
-        cam.addComponent<Camera>().orthographicSize = 5;
-        makeDisc(e, "Disc", {0, 0}).addComponent<Presses>();
-    });
-    Vec3 screen = Camera::main(*e)->worldToScreenPoint({0.1f, 0.1f, 0});
-    e->input().pointerDown({screen.x, screen.y});
-    e->runFrames(1);
-    e->input().pointerUp({screen.x, screen.y});
-    e->runFrames(2);
-    auto* p = e->find("Disc")->getComponent<Presses>();
-    EXPECT_EQ(p->down, 1);
-    EXPECT_EQ(p->up, 1);
+    // Also through a trigger area nearer the camera, which a point query taking triggers prefers: a
+    // finger picks what it can touch.
+    for (bool underTrigger : {false, true}) {
+        auto e = openScene([underTrigger](Engine& e) {
+            auto& cam = e.create("Camera");
+            cam.setTag("MainCamera");
+            cam.transform().setPosition({0, 0, -10});
+            cam.addComponent<Camera>().orthographicSize = 5;
+            makeDisc(e, "Disc", {0, 0}).addComponent<Presses>();
+            if (underTrigger) makeTrigger(e, "Area", {0, 0}, 2).transform().setPosition({0, 0, -1});
+        });
+        if (underTrigger) {
+            ASSERT_EQ(&Physics2D::overlapPoint(*e, {0.1f, 0.1f})->gameObject(), e->find("Area"));
+        }
+        Vec3 screen = Camera::main(*e)->worldToScreenPoint({0.1f, 0.1f, 0});
+        e->input().pointerDown({screen.x, screen.y});
+        e->runFrames(1);
+        e->input().pointerUp({screen.x, screen.y});
+        e->runFrames(2);
+        auto* p = e->find("Disc")->getComponent<Presses>();
+        EXPECT_EQ(p->down, 1) << underTrigger;
+        EXPECT_EQ(p->up, 1) << underTrigger;
+    }
 }
 
 TEST(Physics2DContacts, DestroyingAToucherDuringDeliveryIsSafe) {

@@ -192,6 +192,28 @@ TEST(Physics3DContacts, PointerDownDragAndUpReachTheUnitUnderTheFinger) {
     EXPECT_EQ(e->find("P4")->getComponent<Drags>()->down, 0) << "dragging over another unit changes nothing";
 }
 
+TEST(Physics3DContacts, APointerPicksTheUnitInsideATriggerVolume) {
+    // A goal mouth's trigger stands up out of the pitch towards the camera: a unit knocked into it is
+    // still the finger's.
+    struct Presses : Component {
+        FB_COMPONENT(Presses)
+        int down = 0;
+        void onPointerDown() override { ++down; }
+    };
+    auto e = openScene([](Engine& e) {
+        makeMatch(e);
+        makeBox(e, "Mouth", {-3, 2, PitchZ}, {4, 4, 3}, "playerGoalTrigger", true);
+    });
+    e->find("P3")->addComponent<Presses>();
+    Vec3 on = Camera::main(*e)->worldToScreenPoint({-3.3f, 2.2f, PitchZ});
+    ASSERT_EQ(Physics3D::screenRaycast(*e, {on.x, on.y})->gameObject->name(), "Mouth");
+    e->input().pointerDown({on.x, on.y});
+    e->runFrames(1);
+    e->input().pointerUp({on.x, on.y});
+    e->runFrames(1);
+    EXPECT_EQ(e->find("P3")->getComponent<Presses>()->down, 1);
+}
+
 TEST(Physics3DContacts, CollidersOnChildrenMoveWithTheBodyAndReportThemselves) {
     auto e = openScene([](Engine& e) {
         auto& root = e.create("Body");
