@@ -46,6 +46,23 @@ bool CourseShot::allAtRest() const {
     return true;
 }
 
+fb::GameObject* CourseShot::nearestBall(fb::Vec2 point) const {
+    _Game_Manager* gm = gameManager.get();
+    if (!gm) return nullptr;
+    fb::GameObject* best = nullptr;
+    float bestDistance = 0;
+    for (int i = 0; i < static_cast<int>(gm->players.size()); ++i) {
+        fb::GameObject* ball = gm->ballObject(i);
+        if (!ball || !ball->activeInHierarchy()) continue;
+        float d = fb::Vec2::distance(point, ball->transform().position().xy());
+        if (!best || d < bestDistance) {
+            best = ball;
+            bestDistance = d;
+        }
+    }
+    return best;
+}
+
 bool CourseShot::canStart() const {
     _Game_Manager* gm = gameManager.get();
     if (!gm || gm->courseFinished || shotRunning) return false;
@@ -97,7 +114,7 @@ void CourseShot::update() {
     }
     if (input().mouseButtonDown(0) && !engine().pointerOverUi() && canStart() && ball) {
         fb::Vec3 at = ball->transform().position();
-        if (fb::Vec2::distance(pointer.xy(), at.xy()) <= pressRadius) {
+        if (fb::Vec2::distance(pointer.xy(), at.xy()) <= pressRadius && nearestBall(pointer.xy()) == ball) {
             preparingHit = true;
             history_.clear();
             MouseStartPosition = pointer;

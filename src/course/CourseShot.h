@@ -15,7 +15,8 @@ class _Game_Manager;
 /// The player's hand on the current ball, the drag shot of the carrom striker (kit/DragShot.h): press on
 /// the ball of the player whose turn it is (`curBall`) while every ball is at rest, drag away from the
 /// direction of the shot and let go. The power is 29 per unit of drag, up to `maxPower`; a release with
-/// the pointer back within 0.16 of the ball cancels. A press on any other ball, over the UI, during the
+/// the pointer back within 0.16 of the ball cancels. A press nearer another ball than the current one,
+/// a press on any other ball, over the UI, during the
 /// slide to the next hole or after the course end starts nothing.
 ///
 /// Strokes: the first shot of a player on a hole is free, every later one raises `curStroke` by one.
@@ -78,6 +79,8 @@ protected:
 private:
     bool canStart() const;
     bool allAtRest() const;
+    /// The shown ball nearest a world point: a press between two balls belongs to the nearer one.
+    fb::GameObject* nearestBall(fb::Vec2 point) const;
     void showAim(bool on);
     void fire(fb::Vec2 direction, float power);
     void trackHole();
