@@ -24,15 +24,6 @@ fb::GameObject* ownerOf(const fb::Ref<fb::Component>& c) {
 }
 } // namespace
 
-void CourseShot::trackHole() {
-    _Game_Manager* gm = gameManager.get();
-    if (!gm) return;
-    if (gm->curHole != hole_ || shots_.size() != gm->players.size()) {
-        hole_ = gm->curHole;
-        shots_.assign(gm->players.size(), 0);
-    }
-}
-
 bool CourseShot::allAtRest() const {
     _Game_Manager* gm = gameManager.get();
     if (!gm) return true;
@@ -89,7 +80,6 @@ void CourseShot::start() {
 void CourseShot::update() {
     _Game_Manager* gm = gameManager.get();
     if (!gm) return;
-    trackHole();
     fb::GameObject* ball = ownerOf(gm->curBall);
     if (auto* m = turnMarker.get()) {
         bool shown = ball && ball->activeInHierarchy() && !preparingHit && canStart();
@@ -100,10 +90,13 @@ void CourseShot::update() {
         // Over when the shooter's ball dropped (the sink took care of the turn) or everything stopped.
         bool sunk = shooter_ < 0 || shooter_ >= static_cast<int>(gm->players.size()) ||
                     gm->players[static_cast<size_t>(shooter_)].sunkBall || gm->curHole != hole_;
-        if (sunk || allAtRest()) {
+        if (sunk || (splashes_.empty() && allAtRest())) {
             shotRunning = false;
             fb::ReplayRecorder::shotAtRest(engine());
-            if (!sunk && gm->isMultiplayer && gm->curPlayerTurn == shooter_) gm->NextPlayerTurn();
+            if (!sunk && gm->players[static_cast<size_t>(shooter_)].strokes >= _Game_Manager::StrokeLimit)
+                gm->PickUpAtLimit(shooter_);
+            else if (!sunk && gm->isMultiplayer && gm->curPlayerTurn == shooter_)
+                gm->NextPlayerTurn();
         }
     }
     fb::Vec3 pointer;
@@ -167,11 +160,12 @@ void CourseShot::fire(fb::Vec2 direction, float power) {
     _Game_Manager* gm = gameManager.get();
     fb::Component* body = gm ? gm->curBall.get() : nullptr;
     if (!body || !gm->ballBody.shoot) return;
-    trackHole();
+    hole_ = gm->curHole;
     int id = gm->curPlayerTurn;
     if (!gm->isMultiplayer) id = 0;
     if (id >= 0 && id < static_cast<int>(gm->players.size())) {
-        if (shots_[static_cast<size_t>(id)]++ > 0) ++gm->players[static_cast<size_t>(id)].curStroke;
+        _Striker& p = gm->players[static_cast<size_t>(id)];
+        if (++p.strokes > 1) ++p.curStroke;
         if (auto* u = gm->ui.get()) u->UpdatePlayerStrokeUI();
     }
     shooter_ = id;
@@ -208,13 +202,7 @@ void CourseShot::applyLies() {
         // The transform, not the body: a ball just put on the tee has not been carried into the world yet.
         Lie lie = grid->lieAt(ball->transform().position().xy());
         if (lie == Lie::Water) {
-            // In the drink: back to the tee, one stroke more.
-            auto& p = gm->players[static_cast<size_t>(i)];
-            ++p.curStroke;
-            rb->setVelocity({0, 0});
-            rb->setAngularVelocity(0);
-            ball->transform().setPosition(grid->teeSpot(i, gm->playerCount));
-            if (auto* u = gm->ui.get()) u->UpdatePlayerStrokeUI();
+            splash(i, ball->transform().position());
             continue;
         }
         float drag = lie == Lie::Rough   ? roughDrag
@@ -225,7 +213,53 @@ void CourseShot::applyLies() {
     }
 }
 
+void CourseShot::splash(int id, fb::Vec3 at) {
+    _Game_Manager* gm = gameManager.get();
+    fb::GameObject* ball = gm ? gm->ballObject(id) : nullptr;
+    if (!ball) return;
+    if (auto* rb = ball->getComponent<fb::Rigidbody2D>()) {
+        rb->setVelocity({0, 0});
+        rb->setAngularVelocity(0);
+    }
+    ball->setActive(false);
+    // The stroke belongs to the shot that put the ball there: the shooter's own ball costs one, a ball
+    // knocked in by someone else only goes back.
+    bool own = shotRunning && id == shooter_;
+    if (own) {
+        _Striker& p = gm->players[static_cast<size_t>(id)];
+        ++p.strokes;
+        ++p.curStroke;
+        if (auto* u = gm->ui.get()) u->UpdatePlayerStrokeUI();
+    }
+    splashes_.push_back({id, WaterFrames});
+    if (auto* t = waterText.get()) {
+        t->text = own ? "Water! +1" : "Water!";
+        t->transform().setPosition(at + fb::Vec3{0, 0.45f, 0});
+        t->gameObject().setActive(true);
+        if (fb::GameObject* s = t->gameObject().findChild("Shadow"))
+            if (auto* st = s->getComponent<fb::TextMesh>()) st->text = t->text;
+    }
+}
+
+void CourseShot::returnSplashes() {
+    _Game_Manager* gm = gameManager.get();
+    if (!gm || splashes_.empty()) return;
+    fb::GameObject* hole = gm->currentHole();
+    auto* grid = hole ? hole->getComponent<HoleLayout>() : nullptr;
+    for (auto& s : splashes_) {
+        if (--s.framesLeft > 0) continue;
+        fb::GameObject* ball = gm->ballObject(s.player);
+        if (!ball || !grid) continue;
+        ball->transform().setPosition(grid->teeSpot(s.player, gm->playerCount));
+        ball->setActive(true);
+    }
+    std::erase_if(splashes_, [](const Splash& s) { return s.framesLeft <= 0; });
+    if (splashes_.empty())
+        if (auto* t = waterText.get()) t->gameObject().setActive(false);
+}
+
 void CourseShot::fixedUpdate() {
+    returnSplashes();
     applyLies();
 }
 

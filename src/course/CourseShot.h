@@ -4,6 +4,7 @@
 #include "engine/math/Vec2.h"
 #include "engine/math/Vec3.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/render/TextMesh.h"
 #include "kit/SteadyAim.h"
 
 #include <vector>
@@ -21,8 +22,13 @@ class _Game_Manager;
 ///
 /// Strokes: the first shot of a player on a hole is free, every later one raises `curStroke` by one.
 /// Once the shot is over (every ball at rest) the turn passes in multiplayer, unless the shooter's ball
-/// dropped (the sink passed it already). A ball whose centre rolls onto water goes back to the tee at
-/// rest, with one stroke more.
+/// dropped (the sink passed it already). Every shot counts in the shooter's `strokes`; a shooter who has
+/// played _Game_Manager::StrokeLimit strokes without sinking is picked up once the shot is over.
+///
+/// A ball whose centre rolls onto water leaves the hole with "Water! +1" (`waterText`) over the splash,
+/// and WaterFrames later comes back at rest to its own tee spot; the shot is over only after that. The
+/// stroke belongs to the shot: the shooter's own ball in water costs the shooter one stroke, a ball
+/// knocked in by another player's shot goes back with "Water!" and no stroke.
 ///
 /// How fast a rolling ball slows depends on what lies under it: `fairwayDrag` on the fairway, tee and
 /// green, `roughDrag` in the rough, `sandDrag` in a bunker.
@@ -51,6 +57,10 @@ public:
     fb::Ref<fb::GameObject> powerCircle;
     /// Marks the ball to shoot while no aim is in progress (follows the current ball).
     fb::Ref<fb::GameObject> turnMarker;
+    /// Says so over a ball that went into water (optional; a child "Shadow" copies its text).
+    fb::Ref<fb::TextMesh> waterText;
+    /// Fixed steps a ball stays out after a splash before it is back on the tee (one second).
+    static constexpr int WaterFrames = 60;
 
     // State, for scripts and tests.
     bool preparingHit = false;
@@ -83,10 +93,18 @@ private:
     fb::GameObject* nearestBall(fb::Vec2 point) const;
     void showAim(bool on);
     void fire(fb::Vec2 direction, float power);
-    void trackHole();
     void applyLies();
+    /// Ball `id` went into water at `at`.
+    void splash(int id, fb::Vec3 at);
+    /// Brings back the balls whose time in the water is over.
+    void returnSplashes();
 
-    std::vector<int> shots_;
+    struct Splash {
+        int player;
+        int framesLeft;
+    };
+    std::vector<Splash> splashes_;
+    /// The hole the running shot was played on.
     int hole_ = 0;
     int shooter_ = -1;
     fb::Vec3 backEnd_;

@@ -238,8 +238,19 @@ void _Game_Manager::SinkBall(int id) {
 
 void _Game_Manager::SetPlayerStroke() {
     if (curPlayerTurn < 0 || curPlayerTurn >= static_cast<int>(players.size())) return;
-    players[static_cast<size_t>(curPlayerTurn)].curStroke = 2;
+    _Striker& p = players[static_cast<size_t>(curPlayerTurn)];
+    p.curStroke = 2;
+    p.strokes = 3;
     if (auto* u = ui.get()) u->UpdatePlayerStrokeUI();
+}
+
+void _Game_Manager::PickUpAtLimit(int id) {
+    if (id < 0 || id >= static_cast<int>(players.size())) return;
+    _Striker& p = players[static_cast<size_t>(id)];
+    p.strokes = StrokeLimit;
+    p.curStroke = StrokeLimit - 1;
+    if (auto* u = ui.get()) u->UpdatePlayerStrokeUI();
+    SinkBall(id);
 }
 
 void _Game_Manager::NextPlayerTurn() {
@@ -258,7 +269,7 @@ std::string _Game_Manager::holeScoreName(int stroke) {
     static const char* const names[] = {"Condor", "Albatross", "Eagle",        "Birdie",
                                         "Par",    "Bogey",     "Double-Bogey", "Triple-Bogey"};
     if (stroke <= -4) return "";
-    if (stroke >= 5) return std::to_string(stroke) + " Strokes";
+    if (stroke >= 5) return std::to_string(stroke + 1) + " Strokes";
     return names[stroke + 3];
 }
 
@@ -271,6 +282,7 @@ void _Game_Manager::NextHole() {
     for (auto& p : players) {
         p.sunkBall = false;
         p.curStroke = 0;
+        p.strokes = 0;
     }
     ++curHole;
     TeeUp();
@@ -317,11 +329,13 @@ fb::Sequence _Game_Manager::CourseCompleteTimer() {
 void _Game_Manager::mirror() {
     playerNames_.clear();
     curStrokes_.clear();
+    strokes_.clear();
     scores_.clear();
     sunkBalls_.clear();
     for (const auto& p : players) {
         playerNames_.push_back(p.name);
         curStrokes_.push_back(p.curStroke);
+        strokes_.push_back(p.strokes);
         scores_.push_back(p.scores);
         sunkBalls_.push_back(p.sunkBall ? 1 : 0);
     }
@@ -357,6 +371,14 @@ void _Game_Manager::reflect(fb::Reflection& r) {
         NextPlayerTurn();
         mirror();
     });
+    r.op(
+        "PickUpAtLimit",
+        [this](const fb::Reflection::Args& a) {
+            if (!a.is_array() || a.size() != 1) throw std::invalid_argument("expects 1 argument(s)");
+            PickUpAtLimit(fb::Reflection::argAs<int>(a[0]));
+            mirror();
+        },
+        1);
     r.op("LoadCourse", this, &_Game_Manager::LoadCourse);
     r.op("BuildCourse", this, &_Game_Manager::BuildCourse);
     r.op("TeeUp", this, &_Game_Manager::TeeUp);
@@ -375,10 +397,12 @@ void _Game_Manager::reflect(fb::Reflection& r) {
     r.field("IsOnline", IsOnline);
     r.field("ObjectBall", ObjectBall);
     r.field("ballObj", ballObj);
+    r.field("cupSound", cupSound);
     r.field("holeCount", holeCount);
     // The players' records, for scripts: names, stroke values, scores and sunk flags side by side.
     r.field("playerNames", playerNames_);
     r.field("curStrokes", curStrokes_);
+    r.field("strokes", strokes_);
     r.field("scores", scores_);
     r.field("sunkBalls", sunkBalls_);
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "course/BallBody.h"
 #include "course/_Striker.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/Vec3.h"
@@ -32,7 +33,8 @@ class _Game_UI;
 /// shows, and "Menu" opens 10 s later. Tab shows the score board while held, until the course is over.
 ///
 /// Strokes: each hole is a par 2; the shot (CourseShot) raises `curStroke` by one for every shot after
-/// the first, and by one for a ball that lands in water. So a hole in one is "Birdie", two shots "Par".
+/// the first, and by one when the player's own shot puts the ball in water. So a hole in one is
+/// "Birdie", two shots "Par". A player still out after StrokeLimit strokes is picked up and scored there.
 class _Game_Manager : public fb::Component {
     FB_COMPONENT(_Game_Manager)
 public:
@@ -63,9 +65,13 @@ public:
 
     /// How the balls' disc bodies are reached (set by the scene).
     BallBody ballBody;
+    /// Plays when a ball drops into the cup (optional).
+    fb::Ref<fb::AudioSource> cupSound;
     /// Holes of the course being played (the plan's count, or the holes the designer laid out).
     int holeCount = 0;
     static constexpr float HoleSpacing = 15;
+    /// Strokes a player may play on a hole; a ball still out after them is picked up.
+    static constexpr int StrokeLimit = 10;
 
     void awake() override;
     /// Tab shows the score board while held.
@@ -82,14 +88,17 @@ public:
     /// The ball of player `id` dropped into the current hole. An index out of range, or a ball already
     /// sunk, is logged and ignored; so is a sink after the course end.
     void SinkBall(int id);
-    /// Sets the current player's stroke value to 2.
+    /// Sets the current player's stroke value to 2 (three strokes played).
     void SetPlayerStroke();
+    /// Player `id` has played the stroke limit without sinking: the ball is picked up and the hole is
+    /// scored at the limit (stroke value StrokeLimit - 1, "10 Strokes"), as a sink without the cup.
+    void PickUpAtLimit(int id);
     /// Passes the turn to the next player who has not sunk (nothing while no ball is left).
     void NextPlayerTurn();
     /// The hole score name of player `id`'s stroke value ("" for an index out of range).
     std::string GetHoleScore(int id) const;
     /// The hole score name of a stroke value: -4 or less "", -3 "Condor" ... 4 "Triple-Bogey", 5 or more
-    /// the value + " Strokes".
+    /// the strokes played (the value + 1) + " Strokes", so that the number counts every stroke.
     static std::string holeScoreName(int stroke);
 
     /// The object of the current hole under the course parent, or null.
@@ -117,6 +126,7 @@ private:
 
     std::vector<std::string> playerNames_;
     std::vector<int> curStrokes_;
+    std::vector<int> strokes_;
     std::vector<std::vector<int>> scores_;
     std::vector<int> sunkBalls_;
 };

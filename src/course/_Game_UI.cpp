@@ -55,12 +55,14 @@ void _Game_UI::SetPlayerNameTags() {
 
 void _Game_UI::UpdatePlayerStrokeUI() {
     _Game_Manager* gm = gameManager.get();
-    if (!gm || !gm->isMultiplayer) return;
     fb::ui::Text* t = strokeText.get();
-    if (!t) return;
+    if (!gm || !t) return;
+    const std::string limit = "/" + std::to_string(_Game_Manager::StrokeLimit);
     t->text.clear();
-    for (const auto& p : gm->players)
-        t->text += "\n" + p.name + "'s Stroke: <size=30>" + std::to_string(p.curStroke) + "</size>";
+    for (const auto& p : gm->players) {
+        std::string label = gm->isMultiplayer ? p.name + "'s Stroke: " : "Strokes: ";
+        t->text += "\n" + label + "<size=30>" + std::to_string(p.strokes) + "</size>" + limit;
+    }
 }
 
 void _Game_UI::SetScoreBoard() {

@@ -12,8 +12,9 @@ namespace course {
 
 class _Game_Manager;
 
-/// The course display: the turn line, the list of the players' stroke values, a name tag over every
-/// ball, the hole score pop-up and the score board with each player's total.
+/// The course display: the turn line, the list of the strokes each player has played on the hole (out
+/// of the stroke limit; in single player the one player's), a name tag over every ball, the hole score
+/// pop-up and the score board with each player's total.
 ///
 /// `strokeText` is the text of the scene object tagged "StrokeText", looked up when the display is
 /// created. Every frame in multiplayer the name tags follow the balls (0.5 units above each) and hide

@@ -203,7 +203,7 @@ GameObject& ball(Engine& e, const std::string& name, GameObject* parent) {
     return o;
 }
 
-void addSound(Engine& e) {
+carrom::_Sound_cntrol& addSound(Engine& e) {
     GameObject& o = e.create("SoundManager");
     auto& s = o.addComponent<carrom::_Sound_cntrol>();
     const fb::SoundBank& bank = fb::SoundBank::shared();
@@ -214,15 +214,19 @@ void addSound(Engine& e) {
     roll.setClip(s.Coin_Coin_Collision);
     s.CollisionAudioSource = &roll;
     s.pockingSoundAudioSource = &e.create("PocketAudio", &o).addComponent<fb::AudioSource>();
+    s.pockingSoundAudioSource->setClip(s.PockecSound);
+    return s;
 }
 
-fb::TextMesh& nameTag(Engine& e, GameObject& parent, int i) {
-    GameObject& o = e.create("NameTag" + std::to_string(i), &parent);
+/// A label in the world over the course, with a dark shadow copy under it; hidden until used.
+fb::TextMesh& worldLabel(Engine& e, GameObject& parent, const std::string& name, fb::Color color,
+                         float size) {
+    GameObject& o = e.create(name, &parent);
     auto& t = o.addComponent<fb::TextMesh>();
-    t.characterSize = 0.24f;
+    t.characterSize = size;
     t.fontSize = 64;
     t.bold = true;
-    t.color = pal::TextLight;
+    t.color = color;
     t.sortingOrder = order::Tag + 1;
     GameObject& s = e.create("Shadow", &o);
     s.transform().setLocalPosition({0.03f, -0.03f, 0});
@@ -352,7 +356,7 @@ void buildCourseMenu(Engine& e) {
 
 void buildCourseGame(Engine& e) {
     addCamera(e, fb::Color::hex(0x1C4A2A), CameraSize, CameraY);
-    addSound(e);
+    auto& sound = addSound(e);
 
     // The display first: the manager's set-up writes to it.
     GameObject& uiObject = e.create("GameUI");
@@ -369,7 +373,9 @@ void buildCourseGame(Engine& e) {
     GameObject& parent = e.create("CourseParent");
     GameObject& tags = e.create("NameTags");
     for (int i = 0; i < MaxPlayers; ++i)
-        ui.playerNameTags.emplace_back(&nameTag(e, tags, i));
+        ui.playerNameTags.emplace_back(
+            &worldLabel(e, tags, "NameTag" + std::to_string(i), pal::TextLight, 0.24f));
+    auto& water = worldLabel(e, tags, "WaterText", fb::Color::hex(0x9FE3FF), 0.36f);
 
     GameObject& prefabs = e.create("Prefabs");
     GameObject& golfBall = ball(e, "GolfBall", &prefabs);
@@ -406,6 +412,7 @@ void buildCourseGame(Engine& e) {
     gm.ui = &ui;
     gm.golfBallPrefab = &golfBall;
     gm.ballObj = &single;
+    gm.cupSound = sound.pockingSoundAudioSource;
     // The second copies wait off the course, below the holes.
     gm.ObjectBall = {0, -40, 0};
     ui.gameManager = &gm;
@@ -423,6 +430,7 @@ void buildCourseGame(Engine& e) {
     shot.dotted = &dotted;
     shot.powerCircle = &circle;
     shot.turnMarker = &marker;
+    shot.waterText = &water;
 }
 
 } // namespace scenes

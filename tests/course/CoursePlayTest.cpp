@@ -2,6 +2,7 @@
 #include "course/HoleLayout.h"
 #include "engine/core/Camera.h"
 #include "engine/physics2d/Rigidbody2D.h"
+#include "engine/render/TextMesh.h"
 
 #include <gtest/gtest.h>
 
@@ -14,9 +15,9 @@ using course::_Game_Manager;
 
 TEST(HoleScore, NamesFollowTheStrokeValue) {
     const std::pair<int, const char*> table[] = {
-        {-9, ""},         {-4, ""},         {-3, "Condor"}, {-2, "Albatross"},   {-1, "Eagle"},
-        {0, "Birdie"},    {1, "Par"},       {2, "Bogey"},   {3, "Double-Bogey"}, {4, "Triple-Bogey"},
-        {5, "5 Strokes"}, {7, "7 Strokes"},
+        {-9, ""},         {-4, ""},         {-3, "Condor"},    {-2, "Albatross"},   {-1, "Eagle"},
+        {0, "Birdie"},    {1, "Par"},       {2, "Bogey"},      {3, "Double-Bogey"}, {4, "Triple-Bogey"},
+        {5, "6 Strokes"}, {7, "8 Strokes"}, {9, "10 Strokes"},
     };
     for (auto [stroke, name] : table)
         EXPECT_EQ(_Game_Manager::holeScoreName(stroke), name) << stroke;
@@ -61,7 +62,7 @@ TEST(CoursePlay, ASinglePlayerSinkGoesStraightToTheNextHole) {
     gm.SinkBall(0);
     EXPECT_EQ(gm.curHole, 2);
     EXPECT_EQ(text(*e, "Canvas/TurnText"), "");
-    EXPECT_EQ(text(*e, "Canvas/StrokeText"), "");
+    EXPECT_EQ(text(*e, "Canvas/StrokeText"), "\nStrokes: <size=30>0</size>/10") << "the one count shows too";
 }
 
 TEST(CoursePlay, TheParentSlidesHoleByHoleAndANewerSlideTakesOver) {
@@ -134,7 +135,7 @@ TEST(CoursePlay, TheStrokeListAndNameTagsFollowThePlayers) {
     gm.SetPlayerStroke();
     gm.ui->UpdatePlayerStrokeUI();
     EXPECT_EQ(text(*e, "Canvas/StrokeText"),
-              "\nAnn's Stroke: <size=30>2</size>\nBo's Stroke: <size=30>0</size>");
+              "\nAnn's Stroke: <size=30>3</size>/10\nBo's Stroke: <size=30>0</size>/10");
     e->runFrames(1);
     auto* tag = gm.ui->playerNameTags[1].get();
     ASSERT_NE(tag, nullptr);
@@ -175,15 +176,96 @@ TEST(CoursePlay, TabShowsTheBoardWhileHeld) {
     EXPECT_FALSE(board->activeSelf());
 }
 
-TEST(CoursePlay, ABallInTheWaterGoesBackToTheTeeWithAStrokeMore) {
-    auto e = openGame("Bay Links", {"Ann"}, false); // hole 1 is Course_4, water across the middle
+TEST(CoursePlay, WaterCostsTheShooterAStrokeAndAKnockedBallGoesBackFree) {
+    auto e = openGame("Bay Links", {"Ann", "Bo"}); // hole 1 is Course_4, water across the middle
     auto& gm = manager(*e);
+    auto* shot = e->findObjectOfType<course::CourseShot>();
+    auto* grid = gm.currentHole()->getComponent<course::HoleLayout>();
+    auto ball = [&](int i) -> fb::GameObject& {
+        return gm.players[static_cast<size_t>(i)].ball->gameObject();
+    };
+    fb::GameObject* splash = e->findPath("NameTags/WaterText");
+    ASSERT_NE(splash, nullptr);
+    // Ann's shot knocks Bo's ball, waiting just below the pond, into the water; Ann's stops short of it.
+    ball(0).transform().setPosition({-1.5f, -2.6f, 0});
+    ball(1).transform().setPosition({-1.5f, -1.2f, 0});
+    e->runFrames(1);
+    shot->Shoot(0, 1, 9);
+    int frames = 0;
+    while (ball(1).activeSelf() && frames++ < 120)
+        e->runFrames(1);
+    ASSERT_FALSE(ball(1).activeSelf()) << "Bo's ball went into the water";
+    EXPECT_TRUE(splash->activeSelf());
+    EXPECT_EQ(splash->getComponent<fb::TextMesh>()->text, "Water!");
+    e->runFrames(30);
+    EXPECT_TRUE(shot->shotRunning) << "the shot is not over while a ball is out";
+    EXPECT_EQ(gm.curPlayerTurn, 0);
+    e->runSeconds(4);
+    EXPECT_TRUE(ball(1).activeSelf());
+    EXPECT_NEAR(fb::Vec3::distance(ball(1).transform().position(), grid->teeSpot(1, 2)), 0, 1e-3);
+    EXPECT_FALSE(splash->activeSelf());
+    EXPECT_EQ(gm.players[1].strokes, 0) << "no stroke for a ball someone else knocked in";
+    EXPECT_EQ(gm.players[0].strokes, 1);
+    ASSERT_EQ(gm.curPlayerTurn, 1);
+
+    // Bo's own shot into the pond costs Bo one: two strokes played, stroke value 1.
+    fb::Vec3 from = ball(1).transform().position();
+    shot->Shoot(-1.5f - from.x, 0 - from.y, 12);
+    frames = 0;
+    while (ball(1).activeSelf() && frames++ < 120)
+        e->runFrames(1);
+    ASSERT_FALSE(ball(1).activeSelf());
+    EXPECT_EQ(splash->getComponent<fb::TextMesh>()->text, "Water! +1");
+    EXPECT_EQ(gm.players[1].strokes, 2);
+    EXPECT_EQ(gm.players[1].curStroke, 1);
+    EXPECT_EQ(text(*e, "Canvas/StrokeText"),
+              "\nAnn's Stroke: <size=30>1</size>/10\nBo's Stroke: <size=30>2</size>/10");
+    e->runSeconds(4);
+    EXPECT_NEAR(fb::Vec3::distance(ball(1).transform().position(), grid->teeSpot(1, 2)), 0, 1e-3);
+    EXPECT_EQ(gm.curPlayerTurn, 0);
+}
+
+TEST(CoursePlay, ABallThatDropsPlaysTheCupSoundAndNamesItsScore) {
+    auto e = openGame("Acorn Park", {"Ann"}, false);
+    auto& gm = manager(*e);
+    auto* shot = e->findObjectOfType<course::CourseShot>();
     fb::GameObject& ball = gm.players[0].ball->gameObject();
-    fb::Vec3 tee = ball.transform().position();
-    ball.transform().setPosition({-1.5f, 0, 0});
-    e->runFrames(3);
-    EXPECT_EQ(gm.players[0].curStroke, 1);
-    EXPECT_NEAR(fb::Vec3::distance(ball.transform().position(), tee), 0, 1e-3);
+    fb::Vec3 cup = gm.currentHole()->getComponent<course::HoleLayout>()->cellPosition('H');
+    ball.transform().setPosition(cup - fb::Vec3{0, 1.2f, 0});
+    e->runFrames(1);
+    ASSERT_FALSE(gm.cupSound->isPlaying());
+    shot->Shoot(0, 1, 4);
+    for (int i = 0; i < 240 && gm.curHole == 1; ++i)
+        e->runFrames(1);
+    EXPECT_EQ(gm.curHole, 2);
+    EXPECT_TRUE(gm.cupSound->isPlaying());
+    EXPECT_EQ(text(*e, "Canvas/HoleScoreText"), "Birdie");
+}
+
+TEST(CoursePlay, TenStrokesEndTheHoleForThatPlayerScoredAtTheLimitAndTheOtherPlaysOn) {
+    auto e = openGame("Acorn Park", {"Ann", "Bo"});
+    auto& gm = manager(*e);
+    auto* shot = e->findObjectOfType<course::CourseShot>();
+    auto shootWeakly = [&] {
+        shot->Shoot(0, -1, 2); // into the rail behind the tee, and back to rest
+        for (int i = 0; i < 600 && shot->shotRunning; ++i)
+            e->runFrames(1);
+        ASSERT_FALSE(shot->shotRunning);
+    };
+    for (int i = 0; i < 19; ++i)
+        shootWeakly();
+    EXPECT_TRUE(gm.players[0].sunkBall) << "Ann's tenth stroke ended her hole";
+    EXPECT_FALSE(gm.players[0].ball->gameObject().activeSelf());
+    EXPECT_EQ(gm.players[0].scores[0], course::_Game_Manager::StrokeLimit - 1);
+    EXPECT_EQ(text(*e, "Canvas/HoleScoreText"), "10 Strokes");
+    EXPECT_FALSE(gm.cupSound->isPlaying()) << "a ball picked up does not drop into the cup";
+    EXPECT_EQ(gm.curPlayerTurn, 1) << "Bo plays on";
+    EXPECT_EQ(gm.players[1].strokes, 9);
+    EXPECT_EQ(text(*e, "Canvas/StrokeText"),
+              "\nAnn's Stroke: <size=30>10</size>/10\nBo's Stroke: <size=30>9</size>/10");
+    shootWeakly();
+    EXPECT_EQ(gm.curHole, 2);
+    EXPECT_EQ(gm.players[1].scores[0], course::_Game_Manager::StrokeLimit - 1);
 }
 
 TEST(CoursePlay, OnlyTheCurrentBallCanBeShotAndStrokesCountAfterTheFirst) {
