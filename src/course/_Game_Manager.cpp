@@ -355,30 +355,26 @@ void _Game_Manager::update() {
 
 void _Game_Manager::reflect(fb::Reflection& r) {
     // Scripts read the players' mirrors right after a call, before the frame refreshes them.
-    r.op(
-        "SinkBall",
-        [this](const fb::Reflection::Args& a) {
-            if (!a.is_array() || a.size() != 1) throw std::invalid_argument("expects 1 argument(s)");
-            SinkBall(fb::Reflection::argAs<int>(a[0]));
+    auto byPlayer = [&](const char* name, void (_Game_Manager::*op)(int)) {
+        r.op(
+            name,
+            [this, op](const fb::Reflection::Args& a) {
+                if (!a.is_array() || a.size() != 1) throw std::invalid_argument("expects 1 argument(s)");
+                (this->*op)(fb::Reflection::argAs<int>(a[0]));
+                mirror();
+            },
+            1);
+    };
+    auto plain = [&](const char* name, void (_Game_Manager::*op)()) {
+        r.op(name, [this, op](const fb::Reflection::Args&) {
+            (this->*op)();
             mirror();
-        },
-        1);
-    r.op("SetPlayerStroke", [this](const fb::Reflection::Args&) {
-        SetPlayerStroke();
-        mirror();
-    });
-    r.op("NextPlayerTurn", [this](const fb::Reflection::Args&) {
-        NextPlayerTurn();
-        mirror();
-    });
-    r.op(
-        "PickUpAtLimit",
-        [this](const fb::Reflection::Args& a) {
-            if (!a.is_array() || a.size() != 1) throw std::invalid_argument("expects 1 argument(s)");
-            PickUpAtLimit(fb::Reflection::argAs<int>(a[0]));
-            mirror();
-        },
-        1);
+        });
+    };
+    byPlayer("SinkBall", &_Game_Manager::SinkBall);
+    byPlayer("PickUpAtLimit", &_Game_Manager::PickUpAtLimit);
+    plain("SetPlayerStroke", &_Game_Manager::SetPlayerStroke);
+    plain("NextPlayerTurn", &_Game_Manager::NextPlayerTurn);
     r.op("LoadCourse", this, &_Game_Manager::LoadCourse);
     r.op("BuildCourse", this, &_Game_Manager::BuildCourse);
     r.op("TeeUp", this, &_Game_Manager::TeeUp);
