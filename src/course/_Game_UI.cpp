@@ -2,9 +2,11 @@
 
 #include "course/_Game_Manager.h"
 #include "engine/core/Engine.h"
+#include "engine/render/Fonts.h"
 #include "engine/render/SpriteRenderer.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace course {
 
@@ -19,22 +21,70 @@ void _Game_UI::awake() {
     if (fb::GameObject* o = engine().findWithTag("StrokeText")) strokeText = o->getComponent<fb::ui::Text>();
 }
 
+fb::Vec2 _Game_UI::tagSize(size_t i) {
+    fb::TextMesh* tag = playerNameTags[i].get();
+    if (tagWidths_.size() <= i) tagWidths_.resize(i + 1);
+    auto& [text, width] = tagWidths_[i];
+    if (text != tag->text || width < 0) {
+        fb::Fonts::Style style;
+        style.size = tag->fontSize;
+        style.bold = tag->bold;
+        fb::Vec2 px = fb::Fonts::measure(tag->text, style);
+        text = tag->text;
+        width = px.y > 0 ? px.x / px.y * tag->characterSize : 0;
+    }
+    return {width, tag->characterSize};
+}
+
 void _Game_UI::lateUpdate() {
     _Game_Manager* gm = gameManager.get();
     if (!gm || !gm->isMultiplayer || gm->playerCount < 1) return;
     size_t n = std::min(gm->players.size(), playerNameTags.size());
+    tagSlots_.resize(n, 0);
+    // The balls in play, which no tag may cover.
+    std::vector<fb::Vec2> balls;
+    for (size_t i = 0; i < gm->players.size(); ++i)
+        if (fb::GameObject* b = gm->ballObject(static_cast<int>(i));
+            b && b->activeInHierarchy() && !gm->players[i].sunkBall)
+            balls.push_back(b->transform().position().xy());
+    struct Box {
+        fb::Vec2 centre, half;
+    };
+    std::vector<Box> placed;
+    auto clear = [&](const Box& box) {
+        for (const Box& o : placed)
+            if (std::fabs(o.centre.x - box.centre.x) < o.half.x + box.half.x &&
+                std::fabs(o.centre.y - box.centre.y) < o.half.y + box.half.y)
+                return false;
+        for (fb::Vec2 b : balls) {
+            float dx = std::max(0.0f, std::fabs(b.x - box.centre.x) - box.half.x);
+            float dy = std::max(0.0f, std::fabs(b.y - box.centre.y) - box.half.y);
+            if (dx * dx + dy * dy < TagBallRoom * TagBallRoom) return false;
+        }
+        return true;
+    };
     for (size_t i = 0; i < n; ++i) {
         fb::TextMesh* tag = playerNameTags[i].get();
         if (!tag) continue;
         fb::GameObject* ball = gm->ballObject(static_cast<int>(i));
-        if (gm->players[i].sunkBall || !ball) {
+        if (gm->players[i].sunkBall || !ball || !ball->activeInHierarchy()) {
             tag->gameObject().setActive(false);
             continue;
         }
-        // Balls wait on the tee side by side in pairs: the second of a pair wears its tag below the ball,
-        // so two names never run into each other.
-        float above = i % 2 == 0 ? 0.5f : -0.5f;
-        tag->transform().setPosition(ball->transform().position() + fb::Vec3{0, above, 0});
+        // Over the ball where there is room, else under it, then a step further out each way; the slot
+        // of the frame before first, so that a tag does not hop while the balls stand still.
+        fb::Vec2 at = ball->transform().position().xy();
+        fb::Vec2 half = tagSize(i) / 2 + fb::Vec2{TagPadding, TagPadding};
+        int chosen = -1;
+        for (int k = -1; k < static_cast<int>(TagSlots.size()) && chosen < 0; ++k) {
+            int slot = k < 0 ? tagSlots_[i] : k;
+            if (clear({at + fb::Vec2{0, TagSlots[static_cast<size_t>(slot)]}, half})) chosen = slot;
+        }
+        if (chosen < 0) chosen = 0;
+        tagSlots_[i] = chosen;
+        fb::Vec2 centre = at + fb::Vec2{0, TagSlots[static_cast<size_t>(chosen)]};
+        placed.push_back({centre, half});
+        tag->transform().setPosition({centre.x, centre.y, ball->transform().position().z});
         tag->gameObject().setActive(true);
     }
 }

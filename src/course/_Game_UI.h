@@ -5,6 +5,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -17,9 +18,10 @@ class _Game_Manager;
 /// pop-up and the score board with each player's total.
 ///
 /// `strokeText` is the text of the scene object tagged "StrokeText", looked up when the display is
-/// created. Every frame in multiplayer the name tags follow the balls (0.5 units above each) and hide
-/// for a sunk ball. The totals on the board are the sums of each player's recorded stroke values,
-/// holes not yet played counting 0. Every reference is optional.
+/// created. Every frame in multiplayer the name tags follow the balls and hide for a ball sunk or out
+/// of play: each tag sits over its ball where it covers no other tag or ball, else under it, else a
+/// step further out (TagSlots), so that names never run into each other. The totals on the board are the sums
+/// of each player's recorded stroke values, holes not yet played counting 0. Every reference is optional.
 class _Game_UI : public fb::Component {
     FB_COMPONENT(_Game_UI)
 public:
@@ -38,6 +40,12 @@ public:
     fb::Ref<_Game_Manager> gameManager;
     /// "Hole 2 of 9" (optional).
     fb::Ref<fb::ui::Text> holeText;
+
+    /// Where a tag may sit, as heights of its centre over its ball's, in the order they are tried.
+    static constexpr std::array<float, 6> TagSlots{0.45f, -0.45f, 0.75f, -0.75f, 1.05f, -1.05f};
+    /// Room kept round a tag's text, and between a tag and any ball's centre (world units).
+    static constexpr float TagPadding = 0.03f;
+    static constexpr float TagBallRoom = 0.22f;
 
     void awake() override;
     /// The name tags follow the balls, after the frame's slide step has moved them.
@@ -63,7 +71,12 @@ protected:
 
 private:
     fb::Sequence HoleScoreTextPopUp();
+    /// The world size of tag `i` (measured once for each text).
+    fb::Vec2 tagSize(size_t i);
+
     fb::SequenceId popUp_ = 0;
+    std::vector<std::pair<std::string, float>> tagWidths_;
+    std::vector<int> tagSlots_;
 };
 
 } // namespace course

@@ -2,6 +2,7 @@
 #include "course/HoleLayout.h"
 #include "engine/core/Camera.h"
 #include "engine/physics2d/Rigidbody2D.h"
+#include "engine/render/Fonts.h"
 #include "engine/render/TextMesh.h"
 
 #include <gtest/gtest.h>
@@ -140,15 +141,59 @@ TEST(CoursePlay, TheStrokeListAndNameTagsFollowThePlayers) {
     auto* tag = gm.ui->playerNameTags[1].get();
     ASSERT_NE(tag, nullptr);
     EXPECT_EQ(tag->text, "Bo");
-    // The pair's second tag sits below its ball, clear of the first one's above.
-    fb::Vec3 ball = gm.players[1].ball->transform().position();
-    EXPECT_NEAR(tag->transform().position().y, ball.y - 0.5f, 1e-4);
-    fb::Vec3 first = gm.players[0].ball->transform().position();
-    EXPECT_NEAR(gm.ui->playerNameTags[0]->transform().position().y, first.y + 0.5f, 1e-4);
+    // The tag moves with its ball.
+    fb::GameObject& bo = gm.players[1].ball->gameObject();
+    fb::Vec3 before = tag->transform().position() - bo.transform().position();
+    bo.transform().setPosition(bo.transform().position() + fb::Vec3{0, 2, 0});
+    e->runFrames(1);
+    EXPECT_NEAR(fb::Vec3::distance(tag->transform().position() - bo.transform().position(), before), 0, 1e-4);
     gm.NextPlayerTurn();
     gm.SinkBall(1);
     e->runFrames(1);
     EXPECT_FALSE(tag->gameObject().activeSelf());
+}
+
+TEST(CoursePlay, FourNameTagsStayByTheirBallsAndNeverOverlapOnAnyTee) {
+    for (const auto& plan : course::coursePlans()) {
+        auto e = openGame(plan.name, {"Christophers", "Bo", "Maximiliana", "Player 4"});
+        auto& gm = manager(*e);
+        for (int hole = 1; hole <= gm.holeCount; ++hole) {
+            e->runFrames(1);
+            struct Box {
+                fb::Vec2 centre, half;
+            };
+            std::vector<Box> boxes;
+            for (int i = 0; i < 4; ++i) {
+                fb::TextMesh* tag = gm.ui->playerNameTags[static_cast<size_t>(i)].get();
+                fb::Vec2 ball = gm.players[static_cast<size_t>(i)].ball->transform().position().xy();
+                fb::Vec2 at = tag->transform().position().xy();
+                ASSERT_TRUE(tag->gameObject().activeSelf());
+                EXPECT_LT(fb::Vec2::distance(at, ball), 1.1f)
+                    << plan.name << " hole " << hole << " tag " << i;
+                fb::Fonts::Style style;
+                style.size = tag->fontSize;
+                style.bold = true;
+                fb::Vec2 px = fb::Fonts::measure(tag->text, style);
+                boxes.push_back({at, fb::Vec2{px.x / px.y * tag->characterSize, tag->characterSize} / 2});
+            }
+            for (size_t a = 0; a < boxes.size(); ++a) {
+                for (size_t b = a + 1; b < boxes.size(); ++b)
+                    EXPECT_FALSE(std::fabs(boxes[a].centre.x - boxes[b].centre.x) <
+                                     boxes[a].half.x + boxes[b].half.x &&
+                                 std::fabs(boxes[a].centre.y - boxes[b].centre.y) <
+                                     boxes[a].half.y + boxes[b].half.y)
+                        << plan.name << " hole " << hole << ": tags " << a << " and " << b << " overlap";
+                for (int i = 0; i < 4; ++i) {
+                    fb::Vec2 ball = gm.players[static_cast<size_t>(i)].ball->transform().position().xy();
+                    EXPECT_FALSE(std::fabs(ball.x - boxes[a].centre.x) < boxes[a].half.x &&
+                                 std::fabs(ball.y - boxes[a].centre.y) < boxes[a].half.y + 0.2f)
+                        << plan.name << " hole " << hole << ": tag " << a << " covers ball " << i;
+                }
+            }
+            for (int i = 0; i < 4; ++i)
+                gm.SinkBall(i);
+        }
+    }
 }
 
 TEST(CoursePlay, TheLastHoleShowsTheBoardAndOpensTheMenuTenSecondsLater) {
