@@ -6,6 +6,7 @@
 #include "carrom/_ball_disc.h"
 #include "course/CourseArt.h"
 #include "course/CourseBook.h"
+#include "course/CourseCamera.h"
 #include "course/CourseShot.h"
 #include "course/HoleBuilder.h"
 #include "course/_Game_Manager.h"
@@ -58,7 +59,7 @@ constexpr float CameraSize = 6.4f;
 /// The camera looks a little above the hole, so that the turn line and strokes sit over the top wall.
 constexpr float CameraY = 0.7f;
 
-void addCamera(Engine& e, fb::Color background, float size, float y) {
+fb::Camera& addCamera(Engine& e, fb::Color background, float size, float y) {
     GameObject& cam = e.create("Main Camera");
     cam.setTag("MainCamera");
     cam.transform().setPosition({0, y, -10});
@@ -66,6 +67,7 @@ void addCamera(Engine& e, fb::Color background, float size, float y) {
     c.orthographic = true;
     c.orthographicSize = size;
     c.backgroundColor = background;
+    return c;
 }
 
 // --- Menu ---
@@ -243,8 +245,9 @@ fb::TextMesh& worldLabel(Engine& e, GameObject& parent, const std::string& name,
 void buildHud(Engine& e, _Game_UI& ui, const std::string& courseTitle) {
     auto& canvas = w::canvas(e, "Canvas").gameObject();
     auto& top = kit::edgeBar(canvas, "TopBar", true, 150);
-    // Instant replay in the right margin beside the course's frame, clear of the turn and stroke texts.
-    kit::addReplayButtons(canvas, {1, 1}, {-105, -430}, true);
+    // Instant replay at the right under the top bar: below the turn line, beside the stroke list and
+    // above the hole, which the camera keeps below the display's top band.
+    kit::addReplayButtons(canvas, {1, 1}, {-185, -300});
     top.addComponent<fb::ui::Image>().color = pal::withAlpha(pal::shade(pal::Navy, 0.8f), 0.85f);
     auto& menuBtn =
         kit::button(top, "MenuButton", "MENU", {0, 0.5f}, {110, 0}, {180, 90}, Style::Secondary, 36);
@@ -355,7 +358,8 @@ void buildCourseMenu(Engine& e) {
 }
 
 void buildCourseGame(Engine& e) {
-    addCamera(e, fb::Color::hex(0x1C4A2A), CameraSize, CameraY);
+    auto& camera = addCamera(e, fb::Color::hex(0x1C4A2A), CameraSize, CameraY);
+    e.create("CameraFit").addComponent<CourseCamera>().camera = &camera;
     auto& sound = addSound(e);
 
     // The display first: the manager's set-up writes to it.
