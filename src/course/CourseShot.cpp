@@ -114,7 +114,7 @@ void CourseShot::update() {
             hitPower = 0;
             hitDirection = {};
             MinDistancetoCancelHit = 0;
-            backEnd_ = at;
+            fullPowerDrag_ = FullPowerDrag();
             showAim(true);
         }
     }
@@ -129,15 +129,18 @@ void CourseShot::update() {
         if (input().mouseButton(0)) history_.record(now, pointer);
         pointer = history_.at(now, pointer);
     }
-    if (preparingHit && input().mouseButton(0)) {
-        hitPower = kit::dragPower(MouseStartPosition.xy(), pointer.xy(), maxPower);
+    // The release is measured too, so a flick pressed and let go a frame later shoots like any drag.
+    const bool released = preparingHit && input().mouseButtonUp(0);
+    if (preparingHit && (input().mouseButton(0) || released)) {
+        float drag = fb::Vec2::distance(MouseStartPosition.xy(), pointer.xy());
+        hitPower = maxPower * std::min(1.0f, drag / fullPowerDrag_);
         hitDirection = kit::fineTurned((MouseStartPosition - pointer).xy());
-        MinDistancetoCancelHit = fb::Vec2::distance(ball->transform().position().xy(), backEnd_.xy());
+        MinDistancetoCancelHit = drag;
     }
-    if (preparingHit && input().mouseButtonUp(0)) {
+    if (released) {
         preparingHit = false;
         showAim(false);
-        if (!kit::dragCancels(MinDistancetoCancelHit)) {
+        if (!kit::dragCancels(MinDistancetoCancelHit) && hitDirection != fb::Vec2{}) {
             fire(hitDirection.normalized(), hitPower);
             kit::resetFineTurn();
         }
@@ -145,15 +148,22 @@ void CourseShot::update() {
     }
     if (preparingHit && ball) {
         fb::Vec3 s = ball->transform().position();
-        float reach = fb::Vec2::distance(pointer.xy(), s.xy());
+        // The arrow grows from its foot with the power, to its full length at full power.
+        float reach = ArrowStart + (FullArrow - ArrowStart) * hitPower / std::max(maxPower, 1e-3f);
         kit::AimLines lines{backLine.get(), arrow.get(), arrowHead.get(), dotted.get(), powerCircle.get()};
         if (auto* c = powerCircle.get()) c->transform().setPosition({s.x, s.y, 0});
-        kit::AimEnds ends = kit::drawAim(lines, s.xy(), kit::aimUnit(hitDirection), reach, 0.26f);
-        backEnd_ = ends.backward;
+        kit::drawAim(lines, s.xy(), kit::aimUnit(hitDirection), reach, ArrowStart);
     }
     if (auto* u = gm->ui.get())
         if (auto* bar = u->powerBar.get())
             bar->fillAmount = preparingHit ? hitPower / std::max(maxPower, 1e-3f) : 0;
+}
+
+float CourseShot::FullPowerDrag() const {
+    fb::Camera* cam = fb::Camera::main(engine());
+    if (!cam || !cam->orthographic) return 1;
+    float height = 2 * cam->orthographicSize;
+    return std::max(0.5f, std::min(height, height * cam->aspect()) / 3);
 }
 
 void CourseShot::fire(fb::Vec2 direction, float power) {
@@ -285,6 +295,7 @@ void CourseShot::reflect(fb::Reflection& r) {
     r.field("MouseStartPosition", MouseStartPosition);
     r.field("MinDistancetoCancelHit", MinDistancetoCancelHit);
     r.field("shotRunning", shotRunning);
+    r.field("fullPowerDrag", fullPowerDrag_);
 }
 
 } // namespace course

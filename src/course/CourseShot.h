@@ -15,10 +15,12 @@ class _Game_Manager;
 
 /// The player's hand on the current ball, the drag shot of the carrom striker (kit/DragShot.h): press on
 /// the ball of the player whose turn it is (`curBall`) while every ball is at rest, drag away from the
-/// direction of the shot and let go. The power is 29 per unit of drag, up to `maxPower`; a release with
-/// the pointer back within 0.16 of the ball cancels. A press nearer another ball than the current one,
-/// a press on any other ball, over the UI, during the
-/// slide to the next hole or after the course end starts nothing.
+/// direction of the shot and let go. The power grows with the drag to `maxPower` at FullPowerDrag() (a
+/// third of the screen's shorter side) and the drawn arrow with it, to its full length at full power; a
+/// release with the pointer back within 0.16 of the press point cancels. The release point counts, so
+/// a flick let go on the frame after the press shoots like any drag. A press nearer another ball than the
+/// current one, a press on any other ball, over the UI, during the slide to the next hole or after the course
+/// end starts nothing.
 ///
 /// Strokes: the first shot of a player on a hole is free, every later one raises `curStroke` by one.
 /// Once the shot is over (every ball at rest) the turn passes in multiplayer, unless the shooter's ball
@@ -68,7 +70,7 @@ public:
     /// Press point minus pointer point.
     fb::Vec2 hitDirection;
     fb::Vec3 MouseStartPosition;
-    /// Distance from the ball to the end of the back line, as last drawn.
+    /// The drag's length as last measured; a release under kit::DragCancelDistance cancels.
     float MinDistancetoCancelHit = 0;
     /// A shot is rolling.
     bool shotRunning = false;
@@ -82,6 +84,13 @@ public:
     /// A shot without the pointer (scripts and tests): along (x, y), normalised here, with `power`
     /// (clamped to 0..maxPower), counted like a drag. Refused (logged) when a drag would be.
     void Shoot(float x, float y, float power);
+    /// The drag, in world units, that gives full power: a third of the shorter side of the main
+    /// camera's view (at least half a unit).
+    float FullPowerDrag() const;
+    /// Where the drawn arrow starts in front of the ball, and how far it reaches at full power
+    /// (kit::drawAim draws at most that far).
+    static constexpr float ArrowStart = 0.26f;
+    static constexpr float FullArrow = 0.8f;
 
 protected:
     void reflect(fb::Reflection& r) override;
@@ -107,7 +116,7 @@ private:
     /// The hole the running shot was played on.
     int hole_ = 0;
     int shooter_ = -1;
-    fb::Vec3 backEnd_;
+    float fullPowerDrag_ = 1;
     kit::SteadyAim history_;
 };
 

@@ -343,7 +343,7 @@ TEST(CoursePlay, OnlyTheCurrentBallCanBeShotAndStrokesCountAfterTheFirst) {
     // Two frames: the cancel distance is measured on the drawing of the frame before.
     e->input().pointerMove(screen(ann + fb::Vec3{0, -0.3f, 0}));
     e->runFrames(2);
-    EXPECT_NEAR(shot->hitPower, 29 * 0.3f, 0.3f);
+    EXPECT_NEAR(shot->hitPower, 29 * 0.3f / shot->FullPowerDrag(), 0.1f);
     e->input().pointerUp(screen(ann + fb::Vec3{0, -0.3f, 0}));
     e->runFrames(2);
     EXPECT_GT(body(0)->speed(), 0);
