@@ -23,10 +23,16 @@ void _Game_Manager::awake() {
     isMultiplayer = profile().getInt(keys::IsMultiplayer, 0) == 1;
     players.clear();
     if (isMultiplayer) {
-        playerCount = std::max(0, profile().getInt(keys::PlayerCount, 0));
+        // The scene has tags, tee room and board rows for MaxPlayers; a count outside 1 to that is bad data.
+        int stored = profile().getInt(keys::PlayerCount, 0);
+        playerCount = std::clamp(stored, 1, MaxPlayers);
+        if (playerCount != stored)
+            fb::Log::warn("_Game_Manager: stored player count " + std::to_string(stored) + " is not 1 to " +
+                          std::to_string(MaxPlayers) + "; playing " + std::to_string(playerCount));
         for (int i = 0; i < playerCount; ++i) {
             _Striker s;
             s.name = profile().getString(keys::coursePlayerName(i), "");
+            if (s.name.empty()) s.name = defaultPlayerName(i);
             players.push_back(std::move(s));
         }
     } else {
@@ -34,6 +40,10 @@ void _Game_Manager::awake() {
         players.emplace_back();
     }
     LoadCourse(profile().getString(keys::Course, ""));
+}
+
+std::string _Game_Manager::defaultPlayerName(int index) {
+    return "Player " + std::to_string(index + 1);
 }
 
 fb::Sequence _Game_Manager::TakeOnlineBall() {

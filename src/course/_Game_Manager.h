@@ -19,13 +19,14 @@ class _Game_UI;
 /// the end of the course.
 ///
 /// Set-up, when created: "IsMultiplayer" (1: multiplayer) picks the players: in multiplayer
-/// "PlayerCount" records named by "_Striker" + i + "Name", each with a copy of `golfBallPrefab` (and a
-/// second copy at `ObjectBall`); in single player one record without a name on `ballObj`. Then
-/// `LoadCourse` with the stored "Course": the course's holes (copies of the course objects "Course_1" to
-/// "Course_24", as its plan in CourseBook.h says) are laid under `courseParent` 15 units apart along x,
-/// hole 1 at the parent's origin, every `scores` list is sized to the hole count and every ball waits on
-/// hole 1's tee. A course named by no resource keeps what the designer laid under the parent; with no
-/// course stored, the first course resource is played.
+/// "PlayerCount" records (a stored count outside 1 to MaxPlayers is logged and brought within) named by
+/// "_Striker" + i + "Name" (an empty or missing name is "Player " + (i + 1)), each with a copy of
+/// `golfBallPrefab` (and a second copy at `ObjectBall`); in single player one record without a name on
+/// `ballObj`. Then `LoadCourse` with the stored "Course": the course's holes (copies of the course objects
+/// "Course_1" to "Course_24", as its plan in CourseBook.h says) are laid under `courseParent` 15 units apart
+/// along x, hole 1 at the parent's origin, every `scores` list is sized to the hole count and every ball
+/// waits on hole 1's tee. A course named by no resource keeps what the designer laid under the parent; with
+/// no course stored, the first course resource is played.
 ///
 /// Play: `SinkBall` records the player's `curStroke` for the hole, pops up its name (`GetHoleScore`),
 /// and passes the turn while balls are left, else goes to the next hole (the balls back on the next
@@ -72,6 +73,10 @@ public:
     static constexpr float HoleSpacing = 15;
     /// Strokes a player may play on a hole; a ball still out after them is picked up.
     static constexpr int StrokeLimit = 10;
+    /// Players the course scene has room for.
+    static constexpr int MaxPlayers = 4;
+    /// "Player " + (index + 1): the name of a player whose name was left empty.
+    static std::string defaultPlayerName(int index);
 
     void awake() override;
     /// Tab shows the score board while held.

@@ -19,7 +19,8 @@ namespace course {
 /// A course's hole count is read from its button's label ("<b>Name</b>" + line break + "N Holes"); a
 /// label whose remainder is no number leaves the chosen-course line as it was (logged), the course
 /// still chosen. `PlayCourse` writes the keys only for a chosen course name of two characters or more
-/// ("PlayerCount" and the names only in multiplayer) and opens "Game" in every case.
+/// ("PlayerCount" and the names only in multiplayer; a name left empty or blank is "Player " + (i + 1))
+/// and opens "Game" in every case.
 class _menu : public fb::Component {
     FB_COMPONENT(_menu)
 public:

@@ -54,7 +54,7 @@ using fb::Vec3;
 using Style = fb::ui::widgets::ButtonStyle;
 
 constexpr int CourseSlots = 5;
-constexpr int MaxPlayers = 4;
+constexpr int MaxPlayers = _Game_Manager::MaxPlayers;
 constexpr float CameraSize = 6.4f;
 /// The camera looks a little above the hole, so that the turn line and strokes sit over the top wall.
 constexpr float CameraY = 0.7f;
@@ -157,7 +157,6 @@ void buildPlayPage(Engine& e, GameObject& canvas, _menu& menu) {
         auto& in = w::inputField(options, "Name" + std::to_string(i), "Player " + std::to_string(i + 1),
                                  {0.5f, 0}, {x, y}, {400, 84});
         in.characterLimit = 12;
-        in.setText("Player " + std::to_string(i + 1));
         menu.playerNameInputs.emplace_back(&in);
     }
     menu.playerCount = 2;
