@@ -61,8 +61,8 @@ public:
     fb::Ref<fb::GameObject> turnMarker;
     /// Says so over a ball that went into water (optional; a child "Shadow" copies its text).
     fb::Ref<fb::TextMesh> waterText;
-    /// Fixed steps a ball stays out after a splash before it is back on the tee (one second).
-    static constexpr int WaterFrames = 60;
+    /// Fixed steps (of 0.02 s) a ball stays out after a splash before it is back on the tee: one second.
+    static constexpr int WaterFrames = 50;
 
     // State, for scripts and tests.
     bool preparingHit = false;

@@ -325,14 +325,39 @@ fb::Sequence _Game_Manager::LerpToNextHole() {
     }
 }
 
+double _Game_Manager::secondsToMenu() const {
+    if (!courseFinished) return MenuDelay;
+    return std::max(0.0, completedAt_ + MenuDelay - time().time());
+}
+
+std::vector<std::string> _Game_Manager::winners() const {
+    std::vector<std::string> best;
+    int fewest = 0;
+    for (const auto& p : players) {
+        int total = 0;
+        for (int s : p.scores)
+            total += s;
+        if (best.empty() || total < fewest) {
+            best.clear();
+            fewest = total;
+        }
+        if (total == fewest) best.push_back(p.name);
+    }
+    return best;
+}
+
 void _Game_Manager::CourseComplete() {
     courseFinished = true;
-    if (auto* u = ui.get()) u->SetScoreBoard();
+    completedAt_ = time().time();
+    if (auto* u = ui.get()) {
+        u->SetScoreBoard();
+        u->ShowResult();
+    }
     startSequence(CourseCompleteTimer());
 }
 
 fb::Sequence _Game_Manager::CourseCompleteTimer() {
-    co_await fb::Wait(10);
+    co_await fb::Wait(MenuDelay);
     engine().loadScene("Menu");
 }
 

@@ -106,6 +106,13 @@ public:
     /// the strokes played (the value + 1) + " Strokes", so that the number counts every stroke.
     static std::string holeScoreName(int stroke);
 
+    /// Seconds after the course end before "Menu" opens.
+    static constexpr double MenuDelay = 10;
+    /// Seconds left before "Menu" opens (MenuDelay until the course is over).
+    double secondsToMenu() const;
+    /// The names of the players with the fewest strokes in total (every player in a tie), in order.
+    std::vector<std::string> winners() const;
+
     /// The object of the current hole under the course parent, or null.
     fb::GameObject* currentHole() const;
     /// The index of the player whose ball is `ball`, or -1.
@@ -129,6 +136,7 @@ private:
     /// Copies the players' records into the inspectable fields below.
     void mirror();
 
+    double completedAt_ = 0;
     std::vector<std::string> playerNames_;
     std::vector<int> curStrokes_;
     std::vector<int> strokes_;

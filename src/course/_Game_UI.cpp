@@ -124,6 +124,42 @@ void _Game_UI::HideScoreBoard() {
     if (auto* b = scoreBoard.get()) b->setActive(false);
 }
 
+void _Game_UI::ToggleScoreBoard() {
+    _Game_Manager* gm = gameManager.get();
+    if (gm && gm->courseFinished) return;
+    fb::GameObject* b = scoreBoard.get();
+    if (b && b->activeSelf())
+        HideScoreBoard();
+    else
+        SetScoreBoard();
+}
+
+void _Game_UI::ShowResult() {
+    _Game_Manager* gm = gameManager.get();
+    if (!gm) return;
+    if (auto* c = scoreBoardClose.get()) c->setActive(false);
+    fb::ui::Text* t = resultText.get();
+    if (!t) return;
+    std::vector<std::string> best = gm->winners();
+    if (!gm->isMultiplayer || best.empty()) {
+        t->text = "Round complete!";
+        return;
+    }
+    std::string names = best[0];
+    for (size_t i = 1; i < best.size(); ++i)
+        names += (i + 1 == best.size() ? " and " : ", ") + best[i];
+    t->text = names + (best.size() == 1 ? " wins!" : " tie!");
+}
+
+void _Game_UI::update() {
+    _Game_Manager* gm = gameManager.get();
+    fb::ui::Text* t = countdownText.get();
+    if (!gm || !t || !gm->courseFinished) return;
+    int left = static_cast<int>(std::ceil(gm->secondsToMenu()));
+    std::string line = "Back to the menu in " + std::to_string(std::max(left, 0));
+    if (t->text != line) t->text = line;
+}
+
 void _Game_UI::UpdateScoreBoardPlayers() {
     _Game_Manager* gm = gameManager.get();
     if (!gm) return;
@@ -207,6 +243,7 @@ void _Game_UI::reflect(fb::Reflection& r) {
     r.op("UpdateScoreBoardPlayers", this, &_Game_UI::UpdateScoreBoardPlayers);
     r.op("SetScoreBoardPlayers", this, &_Game_UI::SetScoreBoardPlayers);
     r.op("HideScoreBoard", this, &_Game_UI::HideScoreBoard);
+    r.op("ToggleScoreBoard", this, &_Game_UI::ToggleScoreBoard);
     r.field("courseName", courseName);
     r.field("courseInfo", courseInfo);
     r.field("strokeText", strokeText);
@@ -218,6 +255,9 @@ void _Game_UI::reflect(fb::Reflection& r) {
     r.field("playerScores", playerScores);
     r.field("gameManager", gameManager);
     r.field("holeText", holeText);
+    r.field("scoreBoardClose", scoreBoardClose);
+    r.field("resultText", resultText);
+    r.field("countdownText", countdownText);
 }
 
 } // namespace course

@@ -40,6 +40,11 @@ public:
     fb::Ref<_Game_Manager> gameManager;
     /// "Hole 2 of 9" (optional).
     fb::Ref<fb::ui::Text> holeText;
+    /// The board's close button, hidden once the course is over (optional).
+    fb::Ref<fb::GameObject> scoreBoardClose;
+    /// The winner line on the final board, and the count down to the menu under it (optional).
+    fb::Ref<fb::ui::Text> resultText;
+    fb::Ref<fb::ui::Text> countdownText;
 
     /// Where a tag may sit, as heights of its centre over its ball's, in the order they are tried.
     static constexpr std::array<float, 6> TagSlots{0.45f, -0.45f, 0.75f, -0.75f, 1.05f, -1.05f};
@@ -57,6 +62,13 @@ public:
     void UpdateScoreBoardPlayers();
     void SetScoreBoardPlayers();
     void HideScoreBoard();
+    /// The totals button: shows the board, or hides it when shown; nothing once the course is over.
+    void ToggleScoreBoard();
+    /// The final board: the winner ("Ann wins!", "Ann and Bo tie!"; "Round complete!" alone) and, from
+    /// then on every frame, "Back to the menu in N".
+    void ShowResult();
+    /// Counts down to the menu once the course is over.
+    void update() override;
     /// The turn line's text.
     void SetTurnText(const std::string& text);
     /// The pop-up's text (shown by BeginHoleScorePopUp).

@@ -66,6 +66,10 @@ void _menu::SelectCourse(int buttonId) {
     }
     const std::string& name = courseNames[static_cast<size_t>(buttonId)];
     selectedCourse = name;
+    for (size_t i = 0; i < courseButtons.size(); ++i)
+        if (auto* b = courseButtons[i].get())
+            if (fb::GameObject* mark = b->gameObject().findChild("Chosen"))
+                mark->setActive(static_cast<int>(i) == buttonId);
     fb::GameObject* label = nullptr;
     if (buttonId < static_cast<int>(courseButtons.size()))
         if (auto* b = courseButtons[static_cast<size_t>(buttonId)].get())

@@ -16,6 +16,7 @@ namespace course {
 /// "Game".
 ///
 /// Course button i stands for course i in the resource loader's order; buttons beyond the courses hide.
+/// The chosen course's button shows its child "Chosen", when it has one, and the others hide theirs.
 /// A course's hole count is read from its button's label ("<b>Name</b>" + line break + "N Holes"); a
 /// label whose remainder is no number leaves the chosen-course line as it was (logged), the course
 /// still chosen. `PlayCourse` writes the keys only for a chosen course name of two characters or more

@@ -9,6 +9,7 @@
 #include "course/CourseCamera.h"
 #include "course/CourseShot.h"
 #include "course/HoleBuilder.h"
+#include "course/RoundExit.h"
 #include "course/_Game_Manager.h"
 #include "course/_Game_UI.h"
 #include "course/_menu.h"
@@ -116,6 +117,14 @@ void buildPlayPage(Engine& e, GameObject& canvas, _menu& menu) {
                               Style::Secondary, 40);
         b.onClick.addListener(kit::clickSound);
         b.onClick.addOp(menu, "SelectCourse", {i});
+        // Marks the chosen course: a gold wash over the button and a tick at its left.
+        auto& chosen = w::panel(b.gameObject(), "Chosen", {0.5f, 0.5f}, {0, 0}, {820, 140},
+                                pal::withAlpha(pal::Gold, 0.28f));
+        chosen.raycastTarget = false;
+        kit::boldText(chosen.gameObject(), "Tick", "\u2713", {0, 0.5f}, {80, 0}, {100, 100}, 70,
+                      pal::GoldLight)
+            .raycastTarget = false;
+        chosen.gameObject().setActive(false);
         if (auto* label = kit::labelOf(b)) {
             label->richText = true;
             label->bold = false;
@@ -241,7 +250,24 @@ fb::TextMesh& worldLabel(Engine& e, GameObject& parent, const std::string& name,
     return t;
 }
 
-void buildHud(Engine& e, _Game_UI& ui, const std::string& courseTitle) {
+/// Asks before MENU or the back key drops the round.
+void buildLeaveQuestion(GameObject& canvas, RoundExit& exit) {
+    kit::Modal ask = kit::modal(canvas, "LeaveRound", "LEAVE THE ROUND?", {860, 600}, false);
+    w::text(*ask.card, "Text", "This round's strokes will be lost.", {0.5f, 0.5f}, {0, 20}, {780, 120}, 40,
+            pal::Cream);
+    auto& leave =
+        kit::button(*ask.card, "Leave", "LEAVE", {0.5f, 0}, {-190, 110}, {330, 120}, Style::Danger, 44);
+    leave.onClick.addListener(kit::clickSound);
+    leave.onClick.addOp(exit, "Leave");
+    auto& stay =
+        kit::button(*ask.card, "Stay", "PLAY ON", {0.5f, 0}, {190, 110}, {330, 120}, Style::Primary, 44);
+    stay.onClick.addListener(kit::clickSound);
+    stay.onClick.addOp(exit, "Stay");
+    ask.root->setActive(false);
+    exit.confirm = ask.root;
+}
+
+void buildHud(Engine& e, _Game_UI& ui, RoundExit& exit, const std::string& courseTitle) {
     auto& canvas = w::canvas(e, "Canvas").gameObject();
     auto& top = kit::edgeBar(canvas, "TopBar", true, 150);
     // Instant replay at the right under the top bar: below the turn line, beside the stroke list and
@@ -251,15 +277,17 @@ void buildHud(Engine& e, _Game_UI& ui, const std::string& courseTitle) {
     auto& menuBtn =
         kit::button(top, "MenuButton", "MENU", {0, 0.5f}, {110, 0}, {180, 90}, Style::Secondary, 36);
     menuBtn.onClick.addListener(kit::clickSound);
-    menuBtn.onClick.addListener([&e] { e.loadScene("Menu"); });
+    menuBtn.onClick.addOp(exit, "Ask");
+    // The totals, for a phone that has no Tab key.
+    auto& scores =
+        kit::button(top, "ScoresButton", "SCORES", {1, 0.5f}, {-120, 0}, {200, 90}, Style::Secondary, 34);
+    scores.onClick.addListener(kit::clickSound);
+    scores.onClick.addOp(ui, "ToggleScoreBoard");
     auto& title =
         kit::boldText(top, "CourseName", courseTitle, {0.5f, 0.5f}, {0, 22}, {560, 64}, 46, pal::Gold);
     ui.courseName = &title;
     auto& hole = w::text(top, "HoleText", "Hole 1", {0.5f, 0.5f}, {0, -34}, {560, 50}, 34, pal::Cream);
     ui.holeText = &hole;
-    auto& info =
-        w::text(top, "CourseInfo", "Par 2 a hole", {1, 0.5f}, {-120, 0}, {220, 50}, 30, pal::TextMuted);
-    ui.courseInfo = &info;
 
     auto& turn =
         kit::shadowText(canvas, "TurnText", "", {0.5f, 1}, {0, -200}, {900, 70}, 48, pal::GoldLight, 4);
@@ -301,10 +329,11 @@ void buildHud(Engine& e, _Game_UI& ui, const std::string& courseTitle) {
     pop.gameObject().setActive(false);
     ui.holeScoreText = &pop;
 
-    kit::Modal board = kit::modal(canvas, "ScoreBoard", "SCORE BOARD", {900, 1040}, false);
+    kit::Modal board = kit::modal(canvas, "ScoreBoard", "SCORE BOARD", {900, 1160}, true);
     ui.scoreBoard = board.root;
-    w::text(*board.card, "Caption", "Totals: strokes over one a hole (par 2)", {0.5f, 1}, {0, -170},
-            {820, 60}, 32, pal::TextMuted);
+    ui.scoreBoardClose = &board.close->gameObject();
+    ui.courseInfo = &w::text(*board.card, "Caption", "Totals: strokes over one a hole (par 2)", {0.5f, 1},
+                             {0, -170}, {820, 60}, 32, pal::TextMuted);
     for (int i = 0; i < MaxPlayers; ++i) {
         // The row is a plain node, so that hiding it hides the card's shadow too.
         auto& row =
@@ -319,9 +348,13 @@ void buildHud(Engine& e, _Game_UI& ui, const std::string& courseTitle) {
         ui.playerScores.emplace_back(&row);
         row.setActive(false);
     }
-    w::text(*board.card, "Footer", "Fewest strokes wins", {0.5f, 0}, {0, 70}, {820, 50}, 34, pal::Cream);
-    kit::watchMatchButton(*board.card, {0.5f, 0}, {0, 160}, {560, 100});
+    auto& result = kit::boldText(*board.card, "Footer", "Fewest strokes wins", {0.5f, 0}, {0, 140}, {820, 70},
+                                 50, pal::Gold);
+    ui.resultText = &result;
+    ui.countdownText = &w::text(*board.card, "Countdown", "", {0.5f, 0}, {0, 70}, {820, 50}, 34, pal::Cream);
+    kit::watchMatchButton(*board.card, {0.5f, 0}, {0, 250}, {560, 100});
     board.root->setActive(false);
+    buildLeaveQuestion(canvas, exit);
 }
 
 } // namespace
@@ -370,7 +403,8 @@ void buildCourseGame(Engine& e) {
         auto names = fb::Resources::names("Courses");
         if (!names.empty()) title = names.front();
     }
-    buildHud(e, ui, title);
+    auto& exit = e.create("RoundExit").addComponent<RoundExit>();
+    buildHud(e, ui, exit, title);
 
     GameObject& templates = e.create("CourseObjects");
     GameObject& parent = e.create("CourseParent");
@@ -419,6 +453,7 @@ void buildCourseGame(Engine& e) {
     // The second copies wait off the course, below the holes.
     gm.ObjectBall = {0, -40, 0};
     ui.gameManager = &gm;
+    exit.gameManager = &gm;
     for (int n = 1; n <= LayoutCount; ++n)
         gm.course_[static_cast<size_t>(n - 1)] = &buildHole(e, n, &templates, &gm);
     templates.setActive(false);

@@ -28,6 +28,9 @@ TEST(CourseMenu, ButtonsBeyondTheCoursesHideAndLabelsGiveTheHoles) {
     m.menu->SelectCourse(1);
     EXPECT_EQ(m.menu->selectedCourse, "Bay Links");
     EXPECT_EQ(text(*m.e, "Canvas/PlayPage/Chosen/Text"), "Bay Links - 9 Holes");
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(m.shown("Canvas/PlayPage/Course" + std::to_string(i) + "/Chosen"), i == 1)
+            << "the chosen one is marked";
     // A label whose remainder is no number: the line stays, the course is chosen.
     m.e->findPath("Canvas/PlayPage/Course0/Text")->getComponent<fb::ui::Text>()->text =
         "<b>Acorn Park</b>\nsix Holes";
