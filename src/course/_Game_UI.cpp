@@ -40,7 +40,6 @@ void _Game_UI::lateUpdate() {
     _Game_Manager* gm = gameManager.get();
     if (!gm || !gm->isMultiplayer || gm->playerCount < 1) return;
     size_t n = std::min(gm->players.size(), playerNameTags.size());
-    tagSlots_.resize(n, 0);
     // The balls in play, which no tag may cover.
     std::vector<fb::Vec2> balls;
     for (size_t i = 0; i < gm->players.size(); ++i)
@@ -71,18 +70,14 @@ void _Game_UI::lateUpdate() {
             tag->gameObject().setActive(false);
             continue;
         }
-        // Over the ball where there is room, else under it, then a step further out each way; the slot
-        // of the frame before first, so that a tag does not hop while the balls stand still.
+        // Over the ball where there is room, else under it, then a step further out each way.
         fb::Vec2 at = ball->transform().position().xy();
         fb::Vec2 half = tagSize(i) / 2 + fb::Vec2{TagPadding, TagPadding};
-        int chosen = -1;
-        for (int k = -1; k < static_cast<int>(TagSlots.size()) && chosen < 0; ++k) {
-            int slot = k < 0 ? tagSlots_[i] : k;
-            if (clear({at + fb::Vec2{0, TagSlots[static_cast<size_t>(slot)]}, half})) chosen = slot;
-        }
-        if (chosen < 0) chosen = 0;
-        tagSlots_[i] = chosen;
-        fb::Vec2 centre = at + fb::Vec2{0, TagSlots[static_cast<size_t>(chosen)]};
+        size_t chosen = 0;
+        while (chosen < TagSlots.size() && !clear({at + fb::Vec2{0, TagSlots[chosen]}, half}))
+            ++chosen;
+        if (chosen == TagSlots.size()) chosen = 0;
+        fb::Vec2 centre = at + fb::Vec2{0, TagSlots[chosen]};
         placed.push_back({centre, half});
         tag->transform().setPosition({centre.x, centre.y, ball->transform().position().z});
         tag->gameObject().setActive(true);

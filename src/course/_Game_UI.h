@@ -88,7 +88,6 @@ private:
 
     fb::SequenceId popUp_ = 0;
     std::vector<std::pair<std::string, float>> tagWidths_;
-    std::vector<int> tagSlots_;
 };
 
 } // namespace course

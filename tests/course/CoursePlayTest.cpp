@@ -147,6 +147,14 @@ TEST(CoursePlay, TheStrokeListAndNameTagsFollowThePlayers) {
     bo.transform().setPosition(bo.transform().position() + fb::Vec3{0, 2, 0});
     e->runFrames(1);
     EXPECT_NEAR(fb::Vec3::distance(tag->transform().position() - bo.transform().position(), before), 0, 1e-4);
+    // Far from the others it sits right over its ball, whichever slot it had before.
+    gm.players[0].ball->gameObject().transform().setPosition(bo.transform().position() +
+                                                             fb::Vec3{0.3f, 0.4f, 0});
+    e->runFrames(1);
+    bo.transform().setPosition(bo.transform().position() + fb::Vec3{-1.5f, -1, 0});
+    e->runFrames(1);
+    EXPECT_NEAR(tag->transform().position().y - bo.transform().position().y, course::_Game_UI::TagSlots[0],
+                1e-4);
     gm.NextPlayerTurn();
     gm.SinkBall(1);
     e->runFrames(1);
