@@ -156,6 +156,7 @@ void _Game_Manager::BuildCourse() {
     if (auto* u = ui.get()) {
         u->SetScoreBoardPlayers();
         u->UpdateHoleInfo();
+        u->UpdatePlayerStrokeUI();
     }
     TeeUp();
 }

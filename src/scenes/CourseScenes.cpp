@@ -412,7 +412,7 @@ void buildCourseGame(Engine& e) {
     for (int i = 0; i < MaxPlayers; ++i)
         ui.playerNameTags.emplace_back(
             &worldLabel(e, tags, "NameTag" + std::to_string(i), pal::TextLight, 0.24f));
-    auto& water = worldLabel(e, tags, "WaterText", fb::Color::hex(0x9FE3FF), 0.36f);
+    auto& water = worldLabel(e, tags, "WaterText", pal::TextLight, 0.4f);
 
     GameObject& prefabs = e.create("Prefabs");
     GameObject& golfBall = ball(e, "GolfBall", &prefabs);

@@ -60,6 +60,7 @@ TEST(CoursePlay, ASinglePlayerSinkGoesStraightToTheNextHole) {
     auto& gm = manager(*e);
     ASSERT_EQ(gm.playerCount, 1);
     EXPECT_EQ(gm.players[0].name, "");
+    EXPECT_EQ(text(*e, "Canvas/StrokeText"), "\nStrokes: <size=30>0</size>/10") << "from the start";
     gm.SinkBall(0);
     EXPECT_EQ(gm.curHole, 2);
     EXPECT_EQ(text(*e, "Canvas/TurnText"), "");
