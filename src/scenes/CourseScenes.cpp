@@ -350,6 +350,10 @@ void buildHud(Engine& e, _Game_UI& ui, RoundExit& exit, const std::string& cours
     }
     auto& result = kit::boldText(*board.card, "Footer", "Fewest strokes wins", {0.5f, 0}, {0, 140}, {820, 70},
                                  50, pal::Gold);
+    // A tie of four long names still fits its line.
+    result.wrap = false;
+    result.bestFit = true;
+    result.minSize = 24;
     ui.resultText = &result;
     ui.countdownText = &w::text(*board.card, "Countdown", "", {0.5f, 0}, {0, 70}, {820, 50}, 34, pal::Cream);
     kit::watchMatchButton(*board.card, {0.5f, 0}, {0, 250}, {560, 100});
