@@ -260,7 +260,12 @@ void CourseShot::returnSplashes() {
         if (--s.framesLeft > 0) continue;
         fb::GameObject* ball = gm->ballObject(s.player);
         if (!ball || !grid) continue;
-        ball->transform().setPosition(grid->teeSpot(s.player, gm->playerCount));
+        // Its own tee spot, or the nearest free place when another ball has come to rest there.
+        std::vector<fb::Vec2> others;
+        for (int i = 0; i < static_cast<int>(gm->players.size()); ++i)
+            if (fb::GameObject* o = gm->ballObject(i); o && o != ball && o->activeInHierarchy())
+                others.push_back(o->transform().position().xy());
+        ball->transform().setPosition(grid->placeNear(grid->teeSpot(s.player, gm->playerCount), others));
         ball->setActive(true);
     }
     std::erase_if(splashes_, [](const Splash& s) { return s.framesLeft <= 0; });

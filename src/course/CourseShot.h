@@ -28,7 +28,8 @@ class _Game_Manager;
 /// played _Game_Manager::StrokeLimit strokes without sinking is picked up once the shot is over.
 ///
 /// A ball whose centre rolls onto water leaves the hole with "Water! +1" (`waterText`) over the splash,
-/// and WaterFrames later comes back at rest to its own tee spot; the shot is over only after that. The
+/// and WaterFrames later comes back at rest to its own tee spot (the nearest free place when another ball
+/// lies there); the shot is over only after that. The
 /// stroke belongs to the shot: the shooter's own ball in water costs the shooter one stroke, a ball
 /// knocked in by another player's shot goes back with "Water!" and no stroke.
 ///

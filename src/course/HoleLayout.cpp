@@ -92,6 +92,24 @@ fb::Vec3 HoleLayout::teeSpot(int index, int count) const {
     return tee + fb::Vec3{right * offset(index)};
 }
 
+fb::Vec3 HoleLayout::placeNear(fb::Vec3 spot, const std::vector<fb::Vec2>& balls) const {
+    auto free = [&](fb::Vec2 p) {
+        if (!roomForBall(p, TeeRoom)) return false;
+        for (fb::Vec2 b : balls)
+            if (fb::Vec2::distance(p, b) < TeeSpacing) return false;
+        return true;
+    };
+    if (free(spot.xy())) return spot;
+    constexpr int Rings = 20, Points = 16;
+    for (int ring = 1; ring <= Rings; ++ring)
+        for (int k = 0; k < Points; ++k) {
+            float a = 6.2831853f * static_cast<float>(k) / Points;
+            fb::Vec2 p = spot.xy() + fb::Vec2{std::cos(a), std::sin(a)} * (0.1f * static_cast<float>(ring));
+            if (free(p)) return fb::Vec3{p, spot.z};
+        }
+    return spot;
+}
+
 void HoleLayout::reflect(fb::Reflection& r) {
     r.field("rows", rows);
 }

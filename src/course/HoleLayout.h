@@ -32,6 +32,10 @@ public:
     /// stands in another's line to the cup. Where a rail, a bumper or water leaves no room for the row
     /// at the tee's centre, the row slides along itself to the nearest place that has room.
     fb::Vec3 teeSpot(int index, int count) const;
+    /// The point nearest `spot` where a ball has room (TeeRoom) at least TeeSpacing from each of `balls`
+    /// (world points of the balls in play): `spot` itself when free, else tried outwards in rings a tenth of
+    /// a unit apart, up to two units; `spot` when nothing nearer is free.
+    fb::Vec3 placeNear(fb::Vec3 spot, const std::vector<fb::Vec2>& balls) const;
     /// Whether a ball of radius `radius` centred at the world point lies on a dry cell of play, clear of
     /// the rails along the hole's edges and of the bumpers (as HoleBuilder builds them).
     bool roomForBall(fb::Vec2 world, float radius) const;

@@ -274,8 +274,14 @@ TEST(CoursePlay, WaterCostsTheShooterAStrokeAndAKnockedBallGoesBackFree) {
     EXPECT_EQ(gm.players[1].curStroke, 1);
     EXPECT_EQ(text(*e, "Canvas/StrokeText"),
               "\nAnn's Stroke: <size=30>1</size>/10\nBo's Stroke: <size=30>2</size>/10");
+    // Ann's ball lies on Bo's tee spot meanwhile: Bo's comes back beside it, and Ann's stays put.
+    fb::Vec3 annAt = grid->teeSpot(1, 2);
+    ball(0).transform().setPosition(annAt);
     e->runSeconds(4);
-    EXPECT_NEAR(fb::Vec3::distance(ball(1).transform().position(), grid->teeSpot(1, 2)), 0, 1e-3);
+    EXPECT_NEAR(fb::Vec3::distance(ball(0).transform().position(), annAt), 0, 1e-3);
+    float apart = fb::Vec3::distance(ball(1).transform().position(), annAt);
+    EXPECT_GE(apart, course::HoleLayout::TeeSpacing);
+    EXPECT_LT(apart, 1);
     EXPECT_EQ(gm.curPlayerTurn, 0);
 }
 
