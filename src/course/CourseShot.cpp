@@ -24,15 +24,6 @@ fb::GameObject* ownerOf(const fb::Ref<fb::Component>& c) {
 }
 } // namespace
 
-void CourseShot::trackHole() {
-    _Game_Manager* gm = gameManager.get();
-    if (!gm) return;
-    if (gm->curHole != hole_ || shots_.size() != gm->players.size()) {
-        hole_ = gm->curHole;
-        shots_.assign(gm->players.size(), 0);
-    }
-}
-
 bool CourseShot::allAtRest() const {
     _Game_Manager* gm = gameManager.get();
     if (!gm) return true;
@@ -44,6 +35,23 @@ bool CourseShot::allAtRest() const {
         if (auto* rb = ball->getComponent<fb::Rigidbody2D>(); rb && rb->speed() > 0) return false;
     }
     return true;
+}
+
+fb::GameObject* CourseShot::nearestBall(fb::Vec2 point) const {
+    _Game_Manager* gm = gameManager.get();
+    if (!gm) return nullptr;
+    fb::GameObject* best = nullptr;
+    float bestDistance = 0;
+    for (int i = 0; i < static_cast<int>(gm->players.size()); ++i) {
+        fb::GameObject* ball = gm->ballObject(i);
+        if (!ball || !ball->activeInHierarchy()) continue;
+        float d = fb::Vec2::distance(point, ball->transform().position().xy());
+        if (!best || d < bestDistance) {
+            best = ball;
+            bestDistance = d;
+        }
+    }
+    return best;
 }
 
 bool CourseShot::canStart() const {
@@ -72,7 +80,6 @@ void CourseShot::start() {
 void CourseShot::update() {
     _Game_Manager* gm = gameManager.get();
     if (!gm) return;
-    trackHole();
     fb::GameObject* ball = ownerOf(gm->curBall);
     if (auto* m = turnMarker.get()) {
         bool shown = ball && ball->activeInHierarchy() && !preparingHit && canStart();
@@ -83,10 +90,13 @@ void CourseShot::update() {
         // Over when the shooter's ball dropped (the sink took care of the turn) or everything stopped.
         bool sunk = shooter_ < 0 || shooter_ >= static_cast<int>(gm->players.size()) ||
                     gm->players[static_cast<size_t>(shooter_)].sunkBall || gm->curHole != hole_;
-        if (sunk || allAtRest()) {
+        if (sunk || (splashes_.empty() && allAtRest())) {
             shotRunning = false;
             fb::ReplayRecorder::shotAtRest(engine());
-            if (!sunk && gm->isMultiplayer && gm->curPlayerTurn == shooter_) gm->NextPlayerTurn();
+            if (!sunk && gm->players[static_cast<size_t>(shooter_)].strokes >= _Game_Manager::StrokeLimit)
+                gm->PickUpAtLimit(shooter_);
+            else if (!sunk && gm->isMultiplayer && gm->curPlayerTurn == shooter_)
+                gm->NextPlayerTurn();
         }
     }
     fb::Vec3 pointer;
@@ -97,14 +107,14 @@ void CourseShot::update() {
     }
     if (input().mouseButtonDown(0) && !engine().pointerOverUi() && canStart() && ball) {
         fb::Vec3 at = ball->transform().position();
-        if (fb::Vec2::distance(pointer.xy(), at.xy()) <= pressRadius) {
+        if (fb::Vec2::distance(pointer.xy(), at.xy()) <= pressRadius && nearestBall(pointer.xy()) == ball) {
             preparingHit = true;
             history_.clear();
             MouseStartPosition = pointer;
             hitPower = 0;
             hitDirection = {};
             MinDistancetoCancelHit = 0;
-            backEnd_ = at;
+            fullPowerDrag_ = FullPowerDrag();
             showAim(true);
         }
     }
@@ -119,15 +129,18 @@ void CourseShot::update() {
         if (input().mouseButton(0)) history_.record(now, pointer);
         pointer = history_.at(now, pointer);
     }
-    if (preparingHit && input().mouseButton(0)) {
-        hitPower = kit::dragPower(MouseStartPosition.xy(), pointer.xy(), maxPower);
+    // The release is measured too, so a flick pressed and let go a frame later shoots like any drag.
+    const bool released = preparingHit && input().mouseButtonUp(0);
+    if (preparingHit && (input().mouseButton(0) || released)) {
+        float drag = fb::Vec2::distance(MouseStartPosition.xy(), pointer.xy());
+        hitPower = maxPower * std::min(1.0f, drag / fullPowerDrag_);
         hitDirection = kit::fineTurned((MouseStartPosition - pointer).xy());
-        MinDistancetoCancelHit = fb::Vec2::distance(ball->transform().position().xy(), backEnd_.xy());
+        MinDistancetoCancelHit = drag;
     }
-    if (preparingHit && input().mouseButtonUp(0)) {
+    if (released) {
         preparingHit = false;
         showAim(false);
-        if (!kit::dragCancels(MinDistancetoCancelHit)) {
+        if (!kit::dragCancels(MinDistancetoCancelHit) && hitDirection != fb::Vec2{}) {
             fire(hitDirection.normalized(), hitPower);
             kit::resetFineTurn();
         }
@@ -135,26 +148,34 @@ void CourseShot::update() {
     }
     if (preparingHit && ball) {
         fb::Vec3 s = ball->transform().position();
-        float reach = fb::Vec2::distance(pointer.xy(), s.xy());
+        // The arrow grows from its foot with the power, to its full length at full power.
+        float reach = ArrowStart + (FullArrow - ArrowStart) * hitPower / std::max(maxPower, 1e-3f);
         kit::AimLines lines{backLine.get(), arrow.get(), arrowHead.get(), dotted.get(), powerCircle.get()};
         if (auto* c = powerCircle.get()) c->transform().setPosition({s.x, s.y, 0});
-        kit::AimEnds ends = kit::drawAim(lines, s.xy(), kit::aimUnit(hitDirection), reach, 0.26f);
-        backEnd_ = ends.backward;
+        kit::drawAim(lines, s.xy(), kit::aimUnit(hitDirection), reach, ArrowStart);
     }
     if (auto* u = gm->ui.get())
         if (auto* bar = u->powerBar.get())
             bar->fillAmount = preparingHit ? hitPower / std::max(maxPower, 1e-3f) : 0;
 }
 
+float CourseShot::FullPowerDrag() const {
+    fb::Camera* cam = fb::Camera::main(engine());
+    if (!cam || !cam->orthographic) return 1;
+    float height = 2 * cam->orthographicSize;
+    return std::max(0.5f, std::min(height, height * cam->aspect()) / 3);
+}
+
 void CourseShot::fire(fb::Vec2 direction, float power) {
     _Game_Manager* gm = gameManager.get();
     fb::Component* body = gm ? gm->curBall.get() : nullptr;
     if (!body || !gm->ballBody.shoot) return;
-    trackHole();
+    hole_ = gm->curHole;
     int id = gm->curPlayerTurn;
     if (!gm->isMultiplayer) id = 0;
     if (id >= 0 && id < static_cast<int>(gm->players.size())) {
-        if (shots_[static_cast<size_t>(id)]++ > 0) ++gm->players[static_cast<size_t>(id)].curStroke;
+        _Striker& p = gm->players[static_cast<size_t>(id)];
+        if (++p.strokes > 1) ++p.curStroke;
         if (auto* u = gm->ui.get()) u->UpdatePlayerStrokeUI();
     }
     shooter_ = id;
@@ -191,13 +212,7 @@ void CourseShot::applyLies() {
         // The transform, not the body: a ball just put on the tee has not been carried into the world yet.
         Lie lie = grid->lieAt(ball->transform().position().xy());
         if (lie == Lie::Water) {
-            // In the drink: back to the tee, one stroke more.
-            auto& p = gm->players[static_cast<size_t>(i)];
-            ++p.curStroke;
-            rb->setVelocity({0, 0});
-            rb->setAngularVelocity(0);
-            ball->transform().setPosition(grid->teeSpot(i, gm->playerCount));
-            if (auto* u = gm->ui.get()) u->UpdatePlayerStrokeUI();
+            splash(i, ball->transform().position());
             continue;
         }
         float drag = lie == Lie::Rough   ? roughDrag
@@ -208,7 +223,58 @@ void CourseShot::applyLies() {
     }
 }
 
+void CourseShot::splash(int id, fb::Vec3 at) {
+    _Game_Manager* gm = gameManager.get();
+    fb::GameObject* ball = gm ? gm->ballObject(id) : nullptr;
+    if (!ball) return;
+    if (auto* rb = ball->getComponent<fb::Rigidbody2D>()) {
+        rb->setVelocity({0, 0});
+        rb->setAngularVelocity(0);
+    }
+    ball->setActive(false);
+    // The stroke belongs to the shot that put the ball there: the shooter's own ball costs one, a ball
+    // knocked in by someone else only goes back.
+    bool own = shotRunning && id == shooter_;
+    if (own) {
+        _Striker& p = gm->players[static_cast<size_t>(id)];
+        ++p.strokes;
+        ++p.curStroke;
+        if (auto* u = gm->ui.get()) u->UpdatePlayerStrokeUI();
+    }
+    splashes_.push_back({id, WaterFrames});
+    if (auto* t = waterText.get()) {
+        t->text = own ? "Water! +1" : "Water!";
+        t->transform().setPosition(at + fb::Vec3{0, 0.45f, 0});
+        t->gameObject().setActive(true);
+        if (fb::GameObject* s = t->gameObject().findChild("Shadow"))
+            if (auto* st = s->getComponent<fb::TextMesh>()) st->text = t->text;
+    }
+}
+
+void CourseShot::returnSplashes() {
+    _Game_Manager* gm = gameManager.get();
+    if (!gm || splashes_.empty()) return;
+    fb::GameObject* hole = gm->currentHole();
+    auto* grid = hole ? hole->getComponent<HoleLayout>() : nullptr;
+    for (auto& s : splashes_) {
+        if (--s.framesLeft > 0) continue;
+        fb::GameObject* ball = gm->ballObject(s.player);
+        if (!ball || !grid) continue;
+        // Its own tee spot, or the nearest free place when another ball has come to rest there.
+        std::vector<fb::Vec2> others;
+        for (int i = 0; i < static_cast<int>(gm->players.size()); ++i)
+            if (fb::GameObject* o = gm->ballObject(i); o && o != ball && o->activeInHierarchy())
+                others.push_back(o->transform().position().xy());
+        ball->transform().setPosition(grid->placeNear(grid->teeSpot(s.player, gm->playerCount), others));
+        ball->setActive(true);
+    }
+    std::erase_if(splashes_, [](const Splash& s) { return s.framesLeft <= 0; });
+    if (splashes_.empty())
+        if (auto* t = waterText.get()) t->gameObject().setActive(false);
+}
+
 void CourseShot::fixedUpdate() {
+    returnSplashes();
     applyLies();
 }
 
@@ -234,6 +300,7 @@ void CourseShot::reflect(fb::Reflection& r) {
     r.field("MouseStartPosition", MouseStartPosition);
     r.field("MinDistancetoCancelHit", MinDistancetoCancelHit);
     r.field("shotRunning", shotRunning);
+    r.field("fullPowerDrag", fullPowerDrag_);
 }
 
 } // namespace course

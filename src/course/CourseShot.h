@@ -4,6 +4,7 @@
 #include "engine/math/Vec2.h"
 #include "engine/math/Vec3.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/render/TextMesh.h"
 #include "kit/SteadyAim.h"
 
 #include <vector>
@@ -14,14 +15,23 @@ class _Game_Manager;
 
 /// The player's hand on the current ball, the drag shot of the carrom striker (kit/DragShot.h): press on
 /// the ball of the player whose turn it is (`curBall`) while every ball is at rest, drag away from the
-/// direction of the shot and let go. The power is 29 per unit of drag, up to `maxPower`; a release with
-/// the pointer back within 0.16 of the ball cancels. A press on any other ball, over the UI, during the
-/// slide to the next hole or after the course end starts nothing.
+/// direction of the shot and let go. The power grows with the drag to `maxPower` at FullPowerDrag() (a
+/// third of the screen's shorter side) and the drawn arrow with it, to its full length at full power; a
+/// release with the pointer back within 0.16 of the press point cancels. The release point counts, so
+/// a flick let go on the frame after the press shoots like any drag. A press nearer another ball than the
+/// current one, a press on any other ball, over the UI, during the slide to the next hole or after the course
+/// end starts nothing.
 ///
 /// Strokes: the first shot of a player on a hole is free, every later one raises `curStroke` by one.
 /// Once the shot is over (every ball at rest) the turn passes in multiplayer, unless the shooter's ball
-/// dropped (the sink passed it already). A ball whose centre rolls onto water goes back to the tee at
-/// rest, with one stroke more.
+/// dropped (the sink passed it already). Every shot counts in the shooter's `strokes`; a shooter who has
+/// played _Game_Manager::StrokeLimit strokes without sinking is picked up once the shot is over.
+///
+/// A ball whose centre rolls onto water leaves the hole with "Water! +1" (`waterText`) over the splash,
+/// and WaterFrames later comes back at rest to its own tee spot (the nearest free place when another ball
+/// lies there); the shot is over only after that. The
+/// stroke belongs to the shot: the shooter's own ball in water costs the shooter one stroke, a ball
+/// knocked in by another player's shot goes back with "Water!" and no stroke.
 ///
 /// How fast a rolling ball slows depends on what lies under it: `fairwayDrag` on the fairway, tee and
 /// green, `roughDrag` in the rough, `sandDrag` in a bunker.
@@ -50,6 +60,10 @@ public:
     fb::Ref<fb::GameObject> powerCircle;
     /// Marks the ball to shoot while no aim is in progress (follows the current ball).
     fb::Ref<fb::GameObject> turnMarker;
+    /// Says so over a ball that went into water (optional; a child "Shadow" copies its text).
+    fb::Ref<fb::TextMesh> waterText;
+    /// Fixed steps (of 0.02 s) a ball stays out after a splash before it is back on the tee: one second.
+    static constexpr int WaterFrames = 50;
 
     // State, for scripts and tests.
     bool preparingHit = false;
@@ -57,7 +71,7 @@ public:
     /// Press point minus pointer point.
     fb::Vec2 hitDirection;
     fb::Vec3 MouseStartPosition;
-    /// Distance from the ball to the end of the back line, as last drawn.
+    /// The drag's length as last measured; a release under kit::DragCancelDistance cancels.
     float MinDistancetoCancelHit = 0;
     /// A shot is rolling.
     bool shotRunning = false;
@@ -71,6 +85,13 @@ public:
     /// A shot without the pointer (scripts and tests): along (x, y), normalised here, with `power`
     /// (clamped to 0..maxPower), counted like a drag. Refused (logged) when a drag would be.
     void Shoot(float x, float y, float power);
+    /// The drag, in world units, that gives full power: a third of the shorter side of the main
+    /// camera's view (at least half a unit).
+    float FullPowerDrag() const;
+    /// Where the drawn arrow starts in front of the ball, and how far it reaches at full power
+    /// (kit::drawAim draws at most that far).
+    static constexpr float ArrowStart = 0.26f;
+    static constexpr float FullArrow = 0.8f;
 
 protected:
     void reflect(fb::Reflection& r) override;
@@ -78,15 +99,25 @@ protected:
 private:
     bool canStart() const;
     bool allAtRest() const;
+    /// The shown ball nearest a world point: a press between two balls belongs to the nearer one.
+    fb::GameObject* nearestBall(fb::Vec2 point) const;
     void showAim(bool on);
     void fire(fb::Vec2 direction, float power);
-    void trackHole();
     void applyLies();
+    /// Ball `id` went into water at `at`.
+    void splash(int id, fb::Vec3 at);
+    /// Brings back the balls whose time in the water is over.
+    void returnSplashes();
 
-    std::vector<int> shots_;
+    struct Splash {
+        int player;
+        int framesLeft;
+    };
+    std::vector<Splash> splashes_;
+    /// The hole the running shot was played on.
     int hole_ = 0;
     int shooter_ = -1;
-    fb::Vec3 backEnd_;
+    float fullPowerDrag_ = 1;
     kit::SteadyAim history_;
 };
 

@@ -35,6 +35,7 @@ void HoleCup::fixedUpdate() {
         fb::Vec2 toCup = cup - body->position();
         float d = toCup.length();
         if (d < DropRadius && body->speed() < sinkSpeed) {
+            if (auto* s = gm->cupSound.get()) s->play();
             gm->SinkBall(id);
             continue;
         }

@@ -11,8 +11,9 @@ class _Game_Manager;
 
 /// The cup of a hole, on a trigger circle of PullRadius round it. A ball inside the trigger is drawn
 /// gently towards the cup; one whose centre comes within DropRadius while slower than `sinkSpeed` drops
-/// in, and the manager's `SinkBall` is called with its player's index. A faster ball rolls over the lip.
-/// Balls that belong to no player, or a cup of a hole other than the current one, sink nothing.
+/// in: the manager's `cupSound` plays and its `SinkBall` is called with the player's index. A faster ball
+/// rolls over the lip. Balls that belong to no player, or a cup of a hole other than the current one, sink
+/// nothing.
 class HoleCup : public fb::Component {
     FB_COMPONENT(HoleCup)
 public:

@@ -23,10 +23,16 @@ void _Game_Manager::awake() {
     isMultiplayer = profile().getInt(keys::IsMultiplayer, 0) == 1;
     players.clear();
     if (isMultiplayer) {
-        playerCount = std::max(0, profile().getInt(keys::PlayerCount, 0));
+        // The scene has tags, tee room and board rows for MaxPlayers; a count outside 1 to that is bad data.
+        int stored = profile().getInt(keys::PlayerCount, 0);
+        playerCount = std::clamp(stored, 1, MaxPlayers);
+        if (playerCount != stored)
+            fb::Log::warn("_Game_Manager: stored player count " + std::to_string(stored) + " is not 1 to " +
+                          std::to_string(MaxPlayers) + "; playing " + std::to_string(playerCount));
         for (int i = 0; i < playerCount; ++i) {
             _Striker s;
             s.name = profile().getString(keys::coursePlayerName(i), "");
+            if (s.name.empty()) s.name = defaultPlayerName(i);
             players.push_back(std::move(s));
         }
     } else {
@@ -34,6 +40,10 @@ void _Game_Manager::awake() {
         players.emplace_back();
     }
     LoadCourse(profile().getString(keys::Course, ""));
+}
+
+std::string _Game_Manager::defaultPlayerName(int index) {
+    return "Player " + std::to_string(index + 1);
 }
 
 fb::Sequence _Game_Manager::TakeOnlineBall() {
@@ -146,6 +156,7 @@ void _Game_Manager::BuildCourse() {
     if (auto* u = ui.get()) {
         u->SetScoreBoardPlayers();
         u->UpdateHoleInfo();
+        u->UpdatePlayerStrokeUI();
     }
     TeeUp();
 }
@@ -238,8 +249,19 @@ void _Game_Manager::SinkBall(int id) {
 
 void _Game_Manager::SetPlayerStroke() {
     if (curPlayerTurn < 0 || curPlayerTurn >= static_cast<int>(players.size())) return;
-    players[static_cast<size_t>(curPlayerTurn)].curStroke = 2;
+    _Striker& p = players[static_cast<size_t>(curPlayerTurn)];
+    p.curStroke = 2;
+    p.strokes = 3;
     if (auto* u = ui.get()) u->UpdatePlayerStrokeUI();
+}
+
+void _Game_Manager::PickUpAtLimit(int id) {
+    if (id < 0 || id >= static_cast<int>(players.size())) return;
+    _Striker& p = players[static_cast<size_t>(id)];
+    p.strokes = StrokeLimit;
+    p.curStroke = StrokeLimit - 1;
+    if (auto* u = ui.get()) u->UpdatePlayerStrokeUI();
+    SinkBall(id);
 }
 
 void _Game_Manager::NextPlayerTurn() {
@@ -258,7 +280,7 @@ std::string _Game_Manager::holeScoreName(int stroke) {
     static const char* const names[] = {"Condor", "Albatross", "Eagle",        "Birdie",
                                         "Par",    "Bogey",     "Double-Bogey", "Triple-Bogey"};
     if (stroke <= -4) return "";
-    if (stroke >= 5) return std::to_string(stroke) + " Strokes";
+    if (stroke >= 5) return std::to_string(stroke + 1) + " Strokes";
     return names[stroke + 3];
 }
 
@@ -271,6 +293,7 @@ void _Game_Manager::NextHole() {
     for (auto& p : players) {
         p.sunkBall = false;
         p.curStroke = 0;
+        p.strokes = 0;
     }
     ++curHole;
     TeeUp();
@@ -303,25 +326,52 @@ fb::Sequence _Game_Manager::LerpToNextHole() {
     }
 }
 
+double _Game_Manager::secondsToMenu() const {
+    if (!courseFinished) return MenuDelay;
+    return std::max(0.0, completedAt_ + MenuDelay - time().time());
+}
+
+std::vector<std::string> _Game_Manager::winners() const {
+    std::vector<std::string> best;
+    int fewest = 0;
+    for (const auto& p : players) {
+        int total = 0;
+        for (int s : p.scores)
+            total += s;
+        if (best.empty() || total < fewest) {
+            best.clear();
+            fewest = total;
+        }
+        if (total == fewest) best.push_back(p.name);
+    }
+    return best;
+}
+
 void _Game_Manager::CourseComplete() {
     courseFinished = true;
-    if (auto* u = ui.get()) u->SetScoreBoard();
+    completedAt_ = time().time();
+    if (auto* u = ui.get()) {
+        u->SetScoreBoard();
+        u->ShowResult();
+    }
     startSequence(CourseCompleteTimer());
 }
 
 fb::Sequence _Game_Manager::CourseCompleteTimer() {
-    co_await fb::Wait(10);
+    co_await fb::Wait(MenuDelay);
     engine().loadScene("Menu");
 }
 
 void _Game_Manager::mirror() {
     playerNames_.clear();
     curStrokes_.clear();
+    strokes_.clear();
     scores_.clear();
     sunkBalls_.clear();
     for (const auto& p : players) {
         playerNames_.push_back(p.name);
         curStrokes_.push_back(p.curStroke);
+        strokes_.push_back(p.strokes);
         scores_.push_back(p.scores);
         sunkBalls_.push_back(p.sunkBall ? 1 : 0);
     }
@@ -341,22 +391,26 @@ void _Game_Manager::update() {
 
 void _Game_Manager::reflect(fb::Reflection& r) {
     // Scripts read the players' mirrors right after a call, before the frame refreshes them.
-    r.op(
-        "SinkBall",
-        [this](const fb::Reflection::Args& a) {
-            if (!a.is_array() || a.size() != 1) throw std::invalid_argument("expects 1 argument(s)");
-            SinkBall(fb::Reflection::argAs<int>(a[0]));
+    auto byPlayer = [&](const char* name, void (_Game_Manager::*op)(int)) {
+        r.op(
+            name,
+            [this, op](const fb::Reflection::Args& a) {
+                if (!a.is_array() || a.size() != 1) throw std::invalid_argument("expects 1 argument(s)");
+                (this->*op)(fb::Reflection::argAs<int>(a[0]));
+                mirror();
+            },
+            1);
+    };
+    auto plain = [&](const char* name, void (_Game_Manager::*op)()) {
+        r.op(name, [this, op](const fb::Reflection::Args&) {
+            (this->*op)();
             mirror();
-        },
-        1);
-    r.op("SetPlayerStroke", [this](const fb::Reflection::Args&) {
-        SetPlayerStroke();
-        mirror();
-    });
-    r.op("NextPlayerTurn", [this](const fb::Reflection::Args&) {
-        NextPlayerTurn();
-        mirror();
-    });
+        });
+    };
+    byPlayer("SinkBall", &_Game_Manager::SinkBall);
+    byPlayer("PickUpAtLimit", &_Game_Manager::PickUpAtLimit);
+    plain("SetPlayerStroke", &_Game_Manager::SetPlayerStroke);
+    plain("NextPlayerTurn", &_Game_Manager::NextPlayerTurn);
     r.op("LoadCourse", this, &_Game_Manager::LoadCourse);
     r.op("BuildCourse", this, &_Game_Manager::BuildCourse);
     r.op("TeeUp", this, &_Game_Manager::TeeUp);
@@ -375,10 +429,12 @@ void _Game_Manager::reflect(fb::Reflection& r) {
     r.field("IsOnline", IsOnline);
     r.field("ObjectBall", ObjectBall);
     r.field("ballObj", ballObj);
+    r.field("cupSound", cupSound);
     r.field("holeCount", holeCount);
     // The players' records, for scripts: names, stroke values, scores and sunk flags side by side.
     r.field("playerNames", playerNames_);
     r.field("curStrokes", curStrokes_);
+    r.field("strokes", strokes_);
     r.field("scores", scores_);
     r.field("sunkBalls", sunkBalls_);
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "course/BallBody.h"
 #include "course/_Striker.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/Vec3.h"
@@ -18,13 +19,14 @@ class _Game_UI;
 /// the end of the course.
 ///
 /// Set-up, when created: "IsMultiplayer" (1: multiplayer) picks the players: in multiplayer
-/// "PlayerCount" records named by "_Striker" + i + "Name", each with a copy of `golfBallPrefab` (and a
-/// second copy at `ObjectBall`); in single player one record without a name on `ballObj`. Then
-/// `LoadCourse` with the stored "Course": the course's holes (copies of the course objects "Course_1" to
-/// "Course_24", as its plan in CourseBook.h says) are laid under `courseParent` 15 units apart along x,
-/// hole 1 at the parent's origin, every `scores` list is sized to the hole count and every ball waits on
-/// hole 1's tee. A course named by no resource keeps what the designer laid under the parent; with no
-/// course stored, the first course resource is played.
+/// "PlayerCount" records (a stored count outside 1 to MaxPlayers is logged and brought within) named by
+/// "_Striker" + i + "Name" (an empty or missing name is "Player " + (i + 1)), each with a copy of
+/// `golfBallPrefab` (and a second copy at `ObjectBall`); in single player one record without a name on
+/// `ballObj`. Then `LoadCourse` with the stored "Course": the course's holes (copies of the course objects
+/// "Course_1" to "Course_24", as its plan in CourseBook.h says) are laid under `courseParent` 15 units apart
+/// along x, hole 1 at the parent's origin, every `scores` list is sized to the hole count and every ball
+/// waits on hole 1's tee. A course named by no resource keeps what the designer laid under the parent; with
+/// no course stored, the first course resource is played.
 ///
 /// Play: `SinkBall` records the player's `curStroke` for the hole, pops up its name (`GetHoleScore`),
 /// and passes the turn while balls are left, else goes to the next hole (the balls back on the next
@@ -32,7 +34,8 @@ class _Game_UI;
 /// shows, and "Menu" opens 10 s later. Tab shows the score board while held, until the course is over.
 ///
 /// Strokes: each hole is a par 2; the shot (CourseShot) raises `curStroke` by one for every shot after
-/// the first, and by one for a ball that lands in water. So a hole in one is "Birdie", two shots "Par".
+/// the first, and by one when the player's own shot puts the ball in water. So a hole in one is
+/// "Birdie", two shots "Par". A player still out after StrokeLimit strokes is picked up and scored there.
 class _Game_Manager : public fb::Component {
     FB_COMPONENT(_Game_Manager)
 public:
@@ -63,9 +66,17 @@ public:
 
     /// How the balls' disc bodies are reached (set by the scene).
     BallBody ballBody;
+    /// Plays when a ball drops into the cup (optional).
+    fb::Ref<fb::AudioSource> cupSound;
     /// Holes of the course being played (the plan's count, or the holes the designer laid out).
     int holeCount = 0;
     static constexpr float HoleSpacing = 15;
+    /// Strokes a player may play on a hole; a ball still out after them is picked up.
+    static constexpr int StrokeLimit = 10;
+    /// Players the course scene has room for.
+    static constexpr int MaxPlayers = 4;
+    /// "Player " + (index + 1): the name of a player whose name was left empty.
+    static std::string defaultPlayerName(int index);
 
     void awake() override;
     /// Tab shows the score board while held.
@@ -82,15 +93,25 @@ public:
     /// The ball of player `id` dropped into the current hole. An index out of range, or a ball already
     /// sunk, is logged and ignored; so is a sink after the course end.
     void SinkBall(int id);
-    /// Sets the current player's stroke value to 2.
+    /// Sets the current player's stroke value to 2 (three strokes played).
     void SetPlayerStroke();
+    /// Player `id` has played the stroke limit without sinking: the ball is picked up and the hole is
+    /// scored at the limit (stroke value StrokeLimit - 1, "10 Strokes"), as a sink without the cup.
+    void PickUpAtLimit(int id);
     /// Passes the turn to the next player who has not sunk (nothing while no ball is left).
     void NextPlayerTurn();
     /// The hole score name of player `id`'s stroke value ("" for an index out of range).
     std::string GetHoleScore(int id) const;
     /// The hole score name of a stroke value: -4 or less "", -3 "Condor" ... 4 "Triple-Bogey", 5 or more
-    /// the value + " Strokes".
+    /// the strokes played (the value + 1) + " Strokes", so that the number counts every stroke.
     static std::string holeScoreName(int stroke);
+
+    /// Seconds after the course end before "Menu" opens.
+    static constexpr double MenuDelay = 10;
+    /// Seconds left before "Menu" opens (MenuDelay until the course is over).
+    double secondsToMenu() const;
+    /// The names of the players with the fewest strokes in total (every player in a tie), in order.
+    std::vector<std::string> winners() const;
 
     /// The object of the current hole under the course parent, or null.
     fb::GameObject* currentHole() const;
@@ -115,8 +136,10 @@ private:
     /// Copies the players' records into the inspectable fields below.
     void mirror();
 
+    double completedAt_ = 0;
     std::vector<std::string> playerNames_;
     std::vector<int> curStrokes_;
+    std::vector<int> strokes_;
     std::vector<std::vector<int>> scores_;
     std::vector<int> sunkBalls_;
 };

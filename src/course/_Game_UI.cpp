@@ -2,9 +2,11 @@
 
 #include "course/_Game_Manager.h"
 #include "engine/core/Engine.h"
+#include "engine/render/Fonts.h"
 #include "engine/render/SpriteRenderer.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace course {
 
@@ -19,22 +21,65 @@ void _Game_UI::awake() {
     if (fb::GameObject* o = engine().findWithTag("StrokeText")) strokeText = o->getComponent<fb::ui::Text>();
 }
 
+fb::Vec2 _Game_UI::tagSize(size_t i) {
+    fb::TextMesh* tag = playerNameTags[i].get();
+    if (tagWidths_.size() <= i) tagWidths_.resize(i + 1);
+    auto& [text, width] = tagWidths_[i];
+    if (text != tag->text || width < 0) {
+        fb::Fonts::Style style;
+        style.size = tag->fontSize;
+        style.bold = tag->bold;
+        fb::Vec2 px = fb::Fonts::measure(tag->text, style);
+        text = tag->text;
+        width = px.y > 0 ? px.x / px.y * tag->characterSize : 0;
+    }
+    return {width, tag->characterSize};
+}
+
 void _Game_UI::lateUpdate() {
     _Game_Manager* gm = gameManager.get();
     if (!gm || !gm->isMultiplayer || gm->playerCount < 1) return;
     size_t n = std::min(gm->players.size(), playerNameTags.size());
+    // The balls in play, which no tag may cover.
+    std::vector<fb::Vec2> balls;
+    for (size_t i = 0; i < gm->players.size(); ++i)
+        if (fb::GameObject* b = gm->ballObject(static_cast<int>(i));
+            b && b->activeInHierarchy() && !gm->players[i].sunkBall)
+            balls.push_back(b->transform().position().xy());
+    struct Box {
+        fb::Vec2 centre, half;
+    };
+    std::vector<Box> placed;
+    auto clear = [&](const Box& box) {
+        for (const Box& o : placed)
+            if (std::fabs(o.centre.x - box.centre.x) < o.half.x + box.half.x &&
+                std::fabs(o.centre.y - box.centre.y) < o.half.y + box.half.y)
+                return false;
+        for (fb::Vec2 b : balls) {
+            float dx = std::max(0.0f, std::fabs(b.x - box.centre.x) - box.half.x);
+            float dy = std::max(0.0f, std::fabs(b.y - box.centre.y) - box.half.y);
+            if (dx * dx + dy * dy < TagBallRoom * TagBallRoom) return false;
+        }
+        return true;
+    };
     for (size_t i = 0; i < n; ++i) {
         fb::TextMesh* tag = playerNameTags[i].get();
         if (!tag) continue;
         fb::GameObject* ball = gm->ballObject(static_cast<int>(i));
-        if (gm->players[i].sunkBall || !ball) {
+        if (gm->players[i].sunkBall || !ball || !ball->activeInHierarchy()) {
             tag->gameObject().setActive(false);
             continue;
         }
-        // Balls wait on the tee side by side in pairs: the second of a pair wears its tag below the ball,
-        // so two names never run into each other.
-        float above = i % 2 == 0 ? 0.5f : -0.5f;
-        tag->transform().setPosition(ball->transform().position() + fb::Vec3{0, above, 0});
+        // Over the ball where there is room, else under it, then a step further out each way.
+        fb::Vec2 at = ball->transform().position().xy();
+        fb::Vec2 half = tagSize(i) / 2 + fb::Vec2{TagPadding, TagPadding};
+        size_t chosen = 0;
+        while (chosen < TagSlots.size() && !clear({at + fb::Vec2{0, TagSlots[chosen]}, half}))
+            ++chosen;
+        if (chosen == TagSlots.size()) chosen = 0;
+        fb::Vec2 centre = at + fb::Vec2{0, TagSlots[chosen]};
+        placed.push_back({centre, half});
+        tag->transform().setPosition({centre.x, centre.y, ball->transform().position().z});
         tag->gameObject().setActive(true);
     }
 }
@@ -55,12 +100,14 @@ void _Game_UI::SetPlayerNameTags() {
 
 void _Game_UI::UpdatePlayerStrokeUI() {
     _Game_Manager* gm = gameManager.get();
-    if (!gm || !gm->isMultiplayer) return;
     fb::ui::Text* t = strokeText.get();
-    if (!t) return;
+    if (!gm || !t) return;
+    const std::string limit = "/" + std::to_string(_Game_Manager::StrokeLimit);
     t->text.clear();
-    for (const auto& p : gm->players)
-        t->text += "\n" + p.name + "'s Stroke: <size=30>" + std::to_string(p.curStroke) + "</size>";
+    for (const auto& p : gm->players) {
+        std::string label = gm->isMultiplayer ? p.name + "'s Stroke: " : "Strokes: ";
+        t->text += "\n" + label + "<size=30>" + std::to_string(p.strokes) + "</size>" + limit;
+    }
 }
 
 void _Game_UI::SetScoreBoard() {
@@ -70,6 +117,42 @@ void _Game_UI::SetScoreBoard() {
 
 void _Game_UI::HideScoreBoard() {
     if (auto* b = scoreBoard.get()) b->setActive(false);
+}
+
+void _Game_UI::ToggleScoreBoard() {
+    _Game_Manager* gm = gameManager.get();
+    if (gm && gm->courseFinished) return;
+    fb::GameObject* b = scoreBoard.get();
+    if (b && b->activeSelf())
+        HideScoreBoard();
+    else
+        SetScoreBoard();
+}
+
+void _Game_UI::ShowResult() {
+    _Game_Manager* gm = gameManager.get();
+    if (!gm) return;
+    if (auto* c = scoreBoardClose.get()) c->setActive(false);
+    fb::ui::Text* t = resultText.get();
+    if (!t) return;
+    std::vector<std::string> best = gm->winners();
+    if (!gm->isMultiplayer || best.empty()) {
+        t->text = "Round complete!";
+        return;
+    }
+    std::string names = best[0];
+    for (size_t i = 1; i < best.size(); ++i)
+        names += (i + 1 == best.size() ? " and " : ", ") + best[i];
+    t->text = names + (best.size() == 1 ? " wins!" : " tie!");
+}
+
+void _Game_UI::update() {
+    _Game_Manager* gm = gameManager.get();
+    fb::ui::Text* t = countdownText.get();
+    if (!gm || !t || !gm->courseFinished) return;
+    int left = static_cast<int>(std::ceil(gm->secondsToMenu()));
+    std::string line = "Back to the menu in " + std::to_string(std::max(left, 0));
+    if (t->text != line) t->text = line;
 }
 
 void _Game_UI::UpdateScoreBoardPlayers() {
@@ -155,6 +238,7 @@ void _Game_UI::reflect(fb::Reflection& r) {
     r.op("UpdateScoreBoardPlayers", this, &_Game_UI::UpdateScoreBoardPlayers);
     r.op("SetScoreBoardPlayers", this, &_Game_UI::SetScoreBoardPlayers);
     r.op("HideScoreBoard", this, &_Game_UI::HideScoreBoard);
+    r.op("ToggleScoreBoard", this, &_Game_UI::ToggleScoreBoard);
     r.field("courseName", courseName);
     r.field("courseInfo", courseInfo);
     r.field("strokeText", strokeText);
@@ -166,6 +250,9 @@ void _Game_UI::reflect(fb::Reflection& r) {
     r.field("playerScores", playerScores);
     r.field("gameManager", gameManager);
     r.field("holeText", holeText);
+    r.field("scoreBoardClose", scoreBoardClose);
+    r.field("resultText", resultText);
+    r.field("countdownText", countdownText);
 }
 
 } // namespace course

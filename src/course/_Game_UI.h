@@ -5,6 +5,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -12,13 +13,15 @@ namespace course {
 
 class _Game_Manager;
 
-/// The course display: the turn line, the list of the players' stroke values, a name tag over every
-/// ball, the hole score pop-up and the score board with each player's total.
+/// The course display: the turn line, the list of the strokes each player has played on the hole (out
+/// of the stroke limit; in single player the one player's), a name tag over every ball, the hole score
+/// pop-up and the score board with each player's total.
 ///
 /// `strokeText` is the text of the scene object tagged "StrokeText", looked up when the display is
-/// created. Every frame in multiplayer the name tags follow the balls (0.5 units above each) and hide
-/// for a sunk ball. The totals on the board are the sums of each player's recorded stroke values,
-/// holes not yet played counting 0. Every reference is optional.
+/// created. Every frame in multiplayer the name tags follow the balls and hide for a ball sunk or out
+/// of play: each tag sits over its ball where it covers no other tag or ball, else under it, else a
+/// step further out (TagSlots), so that names never run into each other. The totals on the board are the sums
+/// of each player's recorded stroke values, holes not yet played counting 0. Every reference is optional.
 class _Game_UI : public fb::Component {
     FB_COMPONENT(_Game_UI)
 public:
@@ -37,6 +40,17 @@ public:
     fb::Ref<_Game_Manager> gameManager;
     /// "Hole 2 of 9" (optional).
     fb::Ref<fb::ui::Text> holeText;
+    /// The board's close button, hidden once the course is over (optional).
+    fb::Ref<fb::GameObject> scoreBoardClose;
+    /// The winner line on the final board, and the count down to the menu under it (optional).
+    fb::Ref<fb::ui::Text> resultText;
+    fb::Ref<fb::ui::Text> countdownText;
+
+    /// Where a tag may sit, as heights of its centre over its ball's, in the order they are tried.
+    static constexpr std::array<float, 6> TagSlots{0.45f, -0.45f, 0.75f, -0.75f, 1.05f, -1.05f};
+    /// Room kept round a tag's text, and between a tag and any ball's centre (world units).
+    static constexpr float TagPadding = 0.03f;
+    static constexpr float TagBallRoom = 0.22f;
 
     void awake() override;
     /// The name tags follow the balls, after the frame's slide step has moved them.
@@ -48,6 +62,13 @@ public:
     void UpdateScoreBoardPlayers();
     void SetScoreBoardPlayers();
     void HideScoreBoard();
+    /// The totals button: shows the board, or hides it when shown; nothing once the course is over.
+    void ToggleScoreBoard();
+    /// The final board: the winner ("Ann wins!", "Ann and Bo tie!"; "Round complete!" alone) and, from
+    /// then on every frame, "Back to the menu in N".
+    void ShowResult();
+    /// Counts down to the menu once the course is over.
+    void update() override;
     /// The turn line's text.
     void SetTurnText(const std::string& text);
     /// The pop-up's text (shown by BeginHoleScorePopUp).
@@ -62,7 +83,11 @@ protected:
 
 private:
     fb::Sequence HoleScoreTextPopUp();
+    /// The world size of tag `i` (measured once for each text).
+    fb::Vec2 tagSize(size_t i);
+
     fb::SequenceId popUp_ = 0;
+    std::vector<std::pair<std::string, float>> tagWidths_;
 };
 
 } // namespace course

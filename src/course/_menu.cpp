@@ -1,5 +1,6 @@
 #include "course/_menu.h"
 
+#include "course/_Game_Manager.h"
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/resources/Resources.h"
@@ -65,6 +66,10 @@ void _menu::SelectCourse(int buttonId) {
     }
     const std::string& name = courseNames[static_cast<size_t>(buttonId)];
     selectedCourse = name;
+    for (size_t i = 0; i < courseButtons.size(); ++i)
+        if (auto* b = courseButtons[i].get())
+            if (fb::GameObject* mark = b->gameObject().findChild("Chosen"))
+                mark->setActive(static_cast<int>(i) == buttonId);
     fb::GameObject* label = nullptr;
     if (buttonId < static_cast<int>(courseButtons.size()))
         if (auto* b = courseButtons[static_cast<size_t>(buttonId)].get())
@@ -104,7 +109,11 @@ void _menu::PlayCourse() {
                 auto* in = i < static_cast<int>(playerNameInputs.size())
                                ? playerNameInputs[static_cast<size_t>(i)].get()
                                : nullptr;
-                profile().setString(keys::coursePlayerName(i), in ? in->text() : "");
+                std::string name = in ? in->text() : "";
+                // A field left empty plays under its placeholder's name.
+                if (name.find_first_not_of(' ') == std::string::npos)
+                    name = _Game_Manager::defaultPlayerName(i);
+                profile().setString(keys::coursePlayerName(i), name);
             }
         }
     }

@@ -16,10 +16,12 @@ namespace course {
 /// "Game".
 ///
 /// Course button i stands for course i in the resource loader's order; buttons beyond the courses hide.
+/// The chosen course's button shows its child "Chosen", when it has one, and the others hide theirs.
 /// A course's hole count is read from its button's label ("<b>Name</b>" + line break + "N Holes"); a
 /// label whose remainder is no number leaves the chosen-course line as it was (logged), the course
 /// still chosen. `PlayCourse` writes the keys only for a chosen course name of two characters or more
-/// ("PlayerCount" and the names only in multiplayer) and opens "Game" in every case.
+/// ("PlayerCount" and the names only in multiplayer; a name left empty or blank is "Player " + (i + 1))
+/// and opens "Game" in every case.
 class _menu : public fb::Component {
     FB_COMPONENT(_menu)
 public:

@@ -6,8 +6,10 @@
 #include "carrom/_ball_disc.h"
 #include "course/CourseArt.h"
 #include "course/CourseBook.h"
+#include "course/CourseCamera.h"
 #include "course/CourseShot.h"
 #include "course/HoleBuilder.h"
+#include "course/RoundExit.h"
 #include "course/_Game_Manager.h"
 #include "course/_Game_UI.h"
 #include "course/_menu.h"
@@ -53,12 +55,12 @@ using fb::Vec3;
 using Style = fb::ui::widgets::ButtonStyle;
 
 constexpr int CourseSlots = 5;
-constexpr int MaxPlayers = 4;
+constexpr int MaxPlayers = _Game_Manager::MaxPlayers;
 constexpr float CameraSize = 6.4f;
 /// The camera looks a little above the hole, so that the turn line and strokes sit over the top wall.
 constexpr float CameraY = 0.7f;
 
-void addCamera(Engine& e, fb::Color background, float size, float y) {
+fb::Camera& addCamera(Engine& e, fb::Color background, float size, float y) {
     GameObject& cam = e.create("Main Camera");
     cam.setTag("MainCamera");
     cam.transform().setPosition({0, y, -10});
@@ -66,6 +68,7 @@ void addCamera(Engine& e, fb::Color background, float size, float y) {
     c.orthographic = true;
     c.orthographicSize = size;
     c.backgroundColor = background;
+    return c;
 }
 
 // --- Menu ---
@@ -114,6 +117,14 @@ void buildPlayPage(Engine& e, GameObject& canvas, _menu& menu) {
                               Style::Secondary, 40);
         b.onClick.addListener(kit::clickSound);
         b.onClick.addOp(menu, "SelectCourse", {i});
+        // Marks the chosen course: a gold wash over the button and a tick at its left.
+        auto& chosen = w::panel(b.gameObject(), "Chosen", {0.5f, 0.5f}, {0, 0}, {820, 140},
+                                pal::withAlpha(pal::Gold, 0.28f));
+        chosen.raycastTarget = false;
+        kit::boldText(chosen.gameObject(), "Tick", "\u2713", {0, 0.5f}, {80, 0}, {100, 100}, 70,
+                      pal::GoldLight)
+            .raycastTarget = false;
+        chosen.gameObject().setActive(false);
         if (auto* label = kit::labelOf(b)) {
             label->richText = true;
             label->bold = false;
@@ -155,7 +166,6 @@ void buildPlayPage(Engine& e, GameObject& canvas, _menu& menu) {
         auto& in = w::inputField(options, "Name" + std::to_string(i), "Player " + std::to_string(i + 1),
                                  {0.5f, 0}, {x, y}, {400, 84});
         in.characterLimit = 12;
-        in.setText("Player " + std::to_string(i + 1));
         menu.playerNameInputs.emplace_back(&in);
     }
     menu.playerCount = 2;
@@ -203,7 +213,7 @@ GameObject& ball(Engine& e, const std::string& name, GameObject* parent) {
     return o;
 }
 
-void addSound(Engine& e) {
+carrom::_Sound_cntrol& addSound(Engine& e) {
     GameObject& o = e.create("SoundManager");
     auto& s = o.addComponent<carrom::_Sound_cntrol>();
     const fb::SoundBank& bank = fb::SoundBank::shared();
@@ -214,15 +224,19 @@ void addSound(Engine& e) {
     roll.setClip(s.Coin_Coin_Collision);
     s.CollisionAudioSource = &roll;
     s.pockingSoundAudioSource = &e.create("PocketAudio", &o).addComponent<fb::AudioSource>();
+    s.pockingSoundAudioSource->setClip(s.PockecSound);
+    return s;
 }
 
-fb::TextMesh& nameTag(Engine& e, GameObject& parent, int i) {
-    GameObject& o = e.create("NameTag" + std::to_string(i), &parent);
+/// A label in the world over the course, with a dark shadow copy under it; hidden until used.
+fb::TextMesh& worldLabel(Engine& e, GameObject& parent, const std::string& name, fb::Color color,
+                         float size) {
+    GameObject& o = e.create(name, &parent);
     auto& t = o.addComponent<fb::TextMesh>();
-    t.characterSize = 0.24f;
+    t.characterSize = size;
     t.fontSize = 64;
     t.bold = true;
-    t.color = pal::TextLight;
+    t.color = color;
     t.sortingOrder = order::Tag + 1;
     GameObject& s = e.create("Shadow", &o);
     s.transform().setLocalPosition({0.03f, -0.03f, 0});
@@ -236,24 +250,44 @@ fb::TextMesh& nameTag(Engine& e, GameObject& parent, int i) {
     return t;
 }
 
-void buildHud(Engine& e, _Game_UI& ui, const std::string& courseTitle) {
+/// Asks before MENU or the back key drops the round.
+void buildLeaveQuestion(GameObject& canvas, RoundExit& exit) {
+    kit::Modal ask = kit::modal(canvas, "LeaveRound", "LEAVE THE ROUND?", {860, 600}, false);
+    w::text(*ask.card, "Text", "This round's strokes will be lost.", {0.5f, 0.5f}, {0, 20}, {780, 120}, 40,
+            pal::Cream);
+    auto& leave =
+        kit::button(*ask.card, "Leave", "LEAVE", {0.5f, 0}, {-190, 110}, {330, 120}, Style::Danger, 44);
+    leave.onClick.addListener(kit::clickSound);
+    leave.onClick.addOp(exit, "Leave");
+    auto& stay =
+        kit::button(*ask.card, "Stay", "PLAY ON", {0.5f, 0}, {190, 110}, {330, 120}, Style::Primary, 44);
+    stay.onClick.addListener(kit::clickSound);
+    stay.onClick.addOp(exit, "Stay");
+    ask.root->setActive(false);
+    exit.confirm = ask.root;
+}
+
+void buildHud(Engine& e, _Game_UI& ui, RoundExit& exit, const std::string& courseTitle) {
     auto& canvas = w::canvas(e, "Canvas").gameObject();
     auto& top = kit::edgeBar(canvas, "TopBar", true, 150);
-    // Instant replay in the right margin beside the course's frame, clear of the turn and stroke texts.
-    kit::addReplayButtons(canvas, {1, 1}, {-105, -430}, true);
+    // Instant replay at the right under the top bar: below the turn line, beside the stroke list and
+    // above the hole, which the camera keeps below the display's top band.
+    kit::addReplayButtons(canvas, {1, 1}, {-185, -300});
     top.addComponent<fb::ui::Image>().color = pal::withAlpha(pal::shade(pal::Navy, 0.8f), 0.85f);
     auto& menuBtn =
         kit::button(top, "MenuButton", "MENU", {0, 0.5f}, {110, 0}, {180, 90}, Style::Secondary, 36);
     menuBtn.onClick.addListener(kit::clickSound);
-    menuBtn.onClick.addListener([&e] { e.loadScene("Menu"); });
+    menuBtn.onClick.addOp(exit, "Ask");
+    // The totals, for a phone that has no Tab key.
+    auto& scores =
+        kit::button(top, "ScoresButton", "SCORES", {1, 0.5f}, {-120, 0}, {200, 90}, Style::Secondary, 34);
+    scores.onClick.addListener(kit::clickSound);
+    scores.onClick.addOp(ui, "ToggleScoreBoard");
     auto& title =
         kit::boldText(top, "CourseName", courseTitle, {0.5f, 0.5f}, {0, 22}, {560, 64}, 46, pal::Gold);
     ui.courseName = &title;
     auto& hole = w::text(top, "HoleText", "Hole 1", {0.5f, 0.5f}, {0, -34}, {560, 50}, 34, pal::Cream);
     ui.holeText = &hole;
-    auto& info =
-        w::text(top, "CourseInfo", "Par 2 a hole", {1, 0.5f}, {-120, 0}, {220, 50}, 30, pal::TextMuted);
-    ui.courseInfo = &info;
 
     auto& turn =
         kit::shadowText(canvas, "TurnText", "", {0.5f, 1}, {0, -200}, {900, 70}, 48, pal::GoldLight, 4);
@@ -295,10 +329,11 @@ void buildHud(Engine& e, _Game_UI& ui, const std::string& courseTitle) {
     pop.gameObject().setActive(false);
     ui.holeScoreText = &pop;
 
-    kit::Modal board = kit::modal(canvas, "ScoreBoard", "SCORE BOARD", {900, 1040}, false);
+    kit::Modal board = kit::modal(canvas, "ScoreBoard", "SCORE BOARD", {900, 1160}, true);
     ui.scoreBoard = board.root;
-    w::text(*board.card, "Caption", "Totals: strokes over one a hole (par 2)", {0.5f, 1}, {0, -170},
-            {820, 60}, 32, pal::TextMuted);
+    ui.scoreBoardClose = &board.close->gameObject();
+    ui.courseInfo = &w::text(*board.card, "Caption", "Totals: strokes over one a hole (par 2)", {0.5f, 1},
+                             {0, -170}, {820, 60}, 32, pal::TextMuted);
     for (int i = 0; i < MaxPlayers; ++i) {
         // The row is a plain node, so that hiding it hides the card's shadow too.
         auto& row =
@@ -313,9 +348,17 @@ void buildHud(Engine& e, _Game_UI& ui, const std::string& courseTitle) {
         ui.playerScores.emplace_back(&row);
         row.setActive(false);
     }
-    w::text(*board.card, "Footer", "Fewest strokes wins", {0.5f, 0}, {0, 70}, {820, 50}, 34, pal::Cream);
-    kit::watchMatchButton(*board.card, {0.5f, 0}, {0, 160}, {560, 100});
+    auto& result = kit::boldText(*board.card, "Footer", "Fewest strokes wins", {0.5f, 0}, {0, 140}, {820, 70},
+                                 50, pal::Gold);
+    // A tie of four long names still fits its line.
+    result.wrap = false;
+    result.bestFit = true;
+    result.minSize = 24;
+    ui.resultText = &result;
+    ui.countdownText = &w::text(*board.card, "Countdown", "", {0.5f, 0}, {0, 70}, {820, 50}, 34, pal::Cream);
+    kit::watchMatchButton(*board.card, {0.5f, 0}, {0, 250}, {560, 100});
     board.root->setActive(false);
+    buildLeaveQuestion(canvas, exit);
 }
 
 } // namespace
@@ -351,8 +394,9 @@ void buildCourseMenu(Engine& e) {
 }
 
 void buildCourseGame(Engine& e) {
-    addCamera(e, fb::Color::hex(0x1C4A2A), CameraSize, CameraY);
-    addSound(e);
+    auto& camera = addCamera(e, fb::Color::hex(0x1C4A2A), CameraSize, CameraY);
+    e.create("CameraFit").addComponent<CourseCamera>().camera = &camera;
+    auto& sound = addSound(e);
 
     // The display first: the manager's set-up writes to it.
     GameObject& uiObject = e.create("GameUI");
@@ -363,13 +407,16 @@ void buildCourseGame(Engine& e) {
         auto names = fb::Resources::names("Courses");
         if (!names.empty()) title = names.front();
     }
-    buildHud(e, ui, title);
+    auto& exit = e.create("RoundExit").addComponent<RoundExit>();
+    buildHud(e, ui, exit, title);
 
     GameObject& templates = e.create("CourseObjects");
     GameObject& parent = e.create("CourseParent");
     GameObject& tags = e.create("NameTags");
     for (int i = 0; i < MaxPlayers; ++i)
-        ui.playerNameTags.emplace_back(&nameTag(e, tags, i));
+        ui.playerNameTags.emplace_back(
+            &worldLabel(e, tags, "NameTag" + std::to_string(i), pal::TextLight, 0.24f));
+    auto& water = worldLabel(e, tags, "WaterText", pal::TextLight, 0.4f);
 
     GameObject& prefabs = e.create("Prefabs");
     GameObject& golfBall = ball(e, "GolfBall", &prefabs);
@@ -406,9 +453,11 @@ void buildCourseGame(Engine& e) {
     gm.ui = &ui;
     gm.golfBallPrefab = &golfBall;
     gm.ballObj = &single;
+    gm.cupSound = sound.pockingSoundAudioSource;
     // The second copies wait off the course, below the holes.
     gm.ObjectBall = {0, -40, 0};
     ui.gameManager = &gm;
+    exit.gameManager = &gm;
     for (int n = 1; n <= LayoutCount; ++n)
         gm.course_[static_cast<size_t>(n - 1)] = &buildHole(e, n, &templates, &gm);
     templates.setActive(false);
@@ -423,6 +472,7 @@ void buildCourseGame(Engine& e) {
     shot.dotted = &dotted;
     shot.powerCircle = &circle;
     shot.turnMarker = &marker;
+    shot.waterText = &water;
 }
 
 } // namespace scenes

@@ -28,6 +28,9 @@ TEST(CourseMenu, ButtonsBeyondTheCoursesHideAndLabelsGiveTheHoles) {
     m.menu->SelectCourse(1);
     EXPECT_EQ(m.menu->selectedCourse, "Bay Links");
     EXPECT_EQ(text(*m.e, "Canvas/PlayPage/Chosen/Text"), "Bay Links - 9 Holes");
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(m.shown("Canvas/PlayPage/Course" + std::to_string(i) + "/Chosen"), i == 1)
+            << "the chosen one is marked";
     // A label whose remainder is no number: the line stays, the course is chosen.
     m.e->findPath("Canvas/PlayPage/Course0/Text")->getComponent<fb::ui::Text>()->text =
         "<b>Acorn Park</b>\nsix Holes";
@@ -100,6 +103,46 @@ TEST(CourseMenu, PlayWritesTheKeysOnlyForARealCourseAndAlwaysOpensTheGame) {
         if (c.writes) {
             EXPECT_EQ(p.getInt(keys::IsMultiplayer), c.multi ? 1 : 0);
         }
+    }
+}
+
+TEST(CourseMenu, NameFieldsShowPlayerNAsAPlaceholderAndAnEmptiedNameFallsBackToIt) {
+    MenuScene m;
+    m.menu->SetPage("playmultiplayer");
+    auto field = [&](int i) {
+        return m.e->findPath("Canvas/PlayPage/MultiplayerOptions/Name" + std::to_string(i))
+            ->getComponent<fb::ui::InputField>();
+    };
+    EXPECT_EQ(field(0)->text(), "") << "nothing to delete before typing";
+    EXPECT_EQ(text(*m.e, "Canvas/PlayPage/MultiplayerOptions/Name1/Placeholder"), "Player 2");
+    field(0)->setText("Ann");
+    field(1)->setText("   ");
+    m.menu->SelectCourse(0);
+    m.menu->PlayCourse();
+    EXPECT_EQ(m.e->profile().getString(keys::coursePlayerName(0)), "Ann");
+    EXPECT_EQ(m.e->profile().getString(keys::coursePlayerName(1)), "Player 2");
+}
+
+TEST(CourseMenu, TheGameBringsAStoredPlayerCountWithinOneToFourAndNamesTheNameless) {
+    const std::pair<int, int> table[] = {{0, 1}, {-3, 1}, {3, 3}, {9, 4}};
+    for (auto [stored, played] : table) {
+        auto e = courseEngine();
+        e->profile().setString(keys::Course, "Acorn Park");
+        e->profile().setInt(keys::IsMultiplayer, 1);
+        e->profile().setInt(keys::PlayerCount, stored);
+        e->profile().setString(keys::coursePlayerName(0), "Ann");
+        e->openScene(e->sceneIndex("Game"));
+        e->runFrames(2);
+        auto& gm = manager(*e);
+        EXPECT_EQ(gm.playerCount, played) << stored;
+        ASSERT_EQ(gm.players.size(), static_cast<size_t>(played));
+        int balls = 0;
+        for (const auto& p : gm.players)
+            balls += p.ball && p.ball->gameObject().activeInHierarchy();
+        EXPECT_EQ(balls, played) << stored;
+        EXPECT_EQ(gm.players[0].name, "Ann");
+        EXPECT_EQ(gm.players.back().name, played > 1 ? "Player " + std::to_string(played) : "Ann");
+        EXPECT_EQ(text(*e, "Canvas/TurnText"), "Ann's Turn");
     }
 }
 
