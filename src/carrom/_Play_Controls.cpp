@@ -252,6 +252,8 @@ void _Play_Controls::Pocked() {
 }
 
 void _Play_Controls::WhiteDiscPocked() {
+    // A disc still rolling after the deciding shot leaves the board, but the declared counts stand.
+    if (over()) return;
     ++NoOfWhiteDiscPocked;
     if (auto* ui = _Gameplay_UI::Instance1.get()) ui->WhiteScoreCouter(NoOfWhiteDiscPocked);
     // At once, not at the next frame: a striker falling later in the same step must not undo the result.
@@ -259,6 +261,7 @@ void _Play_Controls::WhiteDiscPocked() {
 }
 
 void _Play_Controls::BlackDiscPocked() {
+    if (over()) return;
     ++NoOfBlackDiscPocked;
     if (auto* ui = _Gameplay_UI::Instance1.get()) ui->BlackScoreCouter(NoOfBlackDiscPocked);
     checkResult();
@@ -270,6 +273,7 @@ void _Play_Controls::QeenEnterinHole() {
 }
 
 void _Play_Controls::CounterPocked(std::string PockedCoin) {
+    if (over()) return;
     ++TotalBallPockedCounter;
     int points = PockedCoin == "White" ? 10 : PockedCoin == "Black" ? 5 : 20;
     if (WhiteTurn)

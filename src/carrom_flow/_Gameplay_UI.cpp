@@ -15,6 +15,7 @@
 #include "services/MenuLink.h"
 #include "services/StoredKeys.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace keys = services::keys;
@@ -138,8 +139,10 @@ void _Gameplay_UI::update() {
     }
     if (!isDisconnected) return;
     WaitForReconnection -= time().deltaTime();
-    // Whole seconds, truncated toward zero; the count goes on below zero.
-    setText(WaitText, "Please Connect in " + std::to_string(static_cast<int>(WaitForReconnection)) + " sec");
+    // Whole seconds, truncated toward zero. The count itself goes on below zero (a second loss of the
+    // network continues it), but the text never shows less than 0.
+    int shown = std::max(0, static_cast<int>(WaitForReconnection));
+    setText(WaitText, "Please Connect in " + std::to_string(shown) + " sec");
     if (WaitForReconnection < 1) setActive(InternetLostPanel, true);
 }
 

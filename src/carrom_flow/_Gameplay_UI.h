@@ -28,7 +28,8 @@ namespace carrom_flow {
 /// opponent ("OnlinePlayer1Name" / "OnlinePlayer2Name", or `ComputerName` while no opponent name is
 /// stored; the key is not written), it pays "Prize_ModeSelected" on a win, and until the match ends the
 /// network is watched every frame: while it is unreachable the internet alert shows and play stops; a
-/// 15-second countdown (not restored by a reconnection) then shows the lost panel. Once the match has
+/// 15-second countdown (not restored by a reconnection; its text never shows less than 0) then shows
+/// the lost panel. Once the match has
 /// ended the watch stops and the result closes any alert still up. On one device the names are
 /// "OfflinePlayer1Name" / "OfflinePlayer2Name" and either result adds 100 coins.
 ///

@@ -168,19 +168,38 @@ TEST(CarromScenario, ALostNetworkStopsTheMatchAndCountsDownToTheLostPanel) {
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.gets("_Gameplay_UI.IsStopGame")[0], true);
     auto texts = r.gets("Canvas/InternetAlertPanel/Card/WaitText.text");
-    ASSERT_EQ(texts.size(), 2u);
+    ASSERT_GE(texts.size(), 2u);
     EXPECT_EQ(texts[0], "Please Connect in 12 sec");
     EXPECT_EQ(texts[1], "Please Connect in 0 sec");
+    auto later = r.gets("Canvas/InternetAlertPanel/Card/WaitText.text");
+    ASSERT_EQ(later.size(), 3u);
+    EXPECT_EQ(later[2], "Please Connect in 0 sec") << "three seconds past the end: never a negative count";
     auto left = r.gets("_turn_Manager.TurnTime");
     EXPECT_EQ(left[0], left[1]) << "the turn timer waits";
     EXPECT_EQ(r.gets("_Gameplay_UI.IsStopGame")[1], false) << "retry once the network is back";
-    EXPECT_NEAR(r.gets("_Gameplay_UI.WaitForReconnection")[0].get<float>(), 0.5f, 0.02f);
+    EXPECT_NEAR(r.gets("_Gameplay_UI.WaitForReconnection")[0].get<float>(), -3.0f, 0.02f)
+        << "the count itself is not restored by the reconnection";
     auto scenes = r.scenes();
     ASSERT_EQ(scenes.size(), 2u);
     EXPECT_TRUE(ScenarioRun::objectIn(scenes[0], "Canvas/InternetAlertPanel")["active"].get<bool>());
     EXPECT_TRUE(ScenarioRun::objectIn(scenes[0], "Canvas/InternetLostPanel")["active"].get<bool>())
         << "fewer than 1 second left";
     EXPECT_EQ(scenes[1]["index"], 1) << "the lost panel's button leads to the main menu";
+}
+
+TEST(CarromScenario, TheCountsStandOnceTheResultIsDeclared) {
+    // White's sixth disc decides the match; two black discs that roll in afterwards leave the board
+    // uncounted, on the display too.
+    ScenarioRun r = runScenario("result_counts_stand.json", 2);
+    ASSERT_EQ(r.status, 0) << r.err;
+    auto winner = r.gets("_Gameplay_UI.Winner");
+    ASSERT_EQ(winner.size(), 2u);
+    EXPECT_EQ(winner[0], "White");
+    EXPECT_EQ(winner[1], "White");
+    EXPECT_EQ(r.gets("_Play_Controls.NoOfWhiteDiscPocked")[0], 6);
+    EXPECT_EQ(r.gets("_Play_Controls.NoOfBlackDiscPocked")[0], 0);
+    EXPECT_EQ(r.gets("Canvas/StandardCarromAssets/WhiteScore.text")[0], "6");
+    EXPECT_EQ(r.gets("Canvas/StandardCarromAssets/BlackScore.text")[0], "0");
 }
 
 } // namespace

@@ -1,7 +1,6 @@
 #include "carrom/CarromFixture.h"
 
 #include "MenuStandIn.h"
-#include "services/BalanceLabel.h"
 #include "carrom/CarromArt.h"
 #include "carrom_flow/ResultBadge.h"
 #include "carrom_flow/_Matching.h"
@@ -10,6 +9,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "kit/MenuArt.h"
+#include "services/BalanceLabel.h"
 
 #include <optional>
 
@@ -315,7 +315,7 @@ TEST(NetworkWatch, ALostNetworkStopsAMatchAgainstTheComputerAndCountsDown) {
     EXPECT_FALSE(active(m, "Canvas/InternetLostPanel"));
 }
 
-TEST(NetworkWatch, TheCountdownTextTruncatesTowardZeroAndTheLostPanelComesBelowOne) {
+TEST(NetworkWatch, TheCountdownTextTruncatesTowardZeroNeverShowsLessThanZeroAndTheLostPanelComesBelowOne) {
     const float dt = 1.0f / 60;
     struct Row {
         float left;
@@ -323,7 +323,8 @@ TEST(NetworkWatch, TheCountdownTextTruncatesTowardZeroAndTheLostPanelComesBelowO
         bool lost;
     } rows[] = {{12.5f, "Please Connect in 12 sec", false}, {1.2f, "Please Connect in 1 sec", false},
                 {0.99f, "Please Connect in 0 sec", true},   {0.5f, "Please Connect in 0 sec", true},
-                {-0.5f, "Please Connect in 0 sec", true},   {-1.5f, "Please Connect in -1 sec", true}};
+                {-0.5f, "Please Connect in 0 sec", true},   {-1.5f, "Please Connect in 0 sec", true},
+                {-3.2f, "Please Connect in 0 sec", true}};
     for (const auto& r : rows) {
         Match m = Match::open(scenes::buildMatchAI, 0);
         m.e().device().overrideNetwork(false);
