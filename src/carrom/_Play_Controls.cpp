@@ -160,6 +160,9 @@ void _Play_Controls::ChangeTurn() {
     if (auto* t = _turn_Manager::InstanceTimer.get()) t->ResetTime();
     if (auto* in = _Input_Controls::instance.get()) in->IstimeFinish = false;
 
+    // The computer learns how its shot went before it plans the next one.
+    if (IsAI && BlackTurn)
+        if (auto* ai = _AI_Controls::instance.get()) ai->ShotEnded();
     auto* ui = _Gameplay_UI::Instance1.get();
     if (WhiteTurn) {
         if (IsFaul) {

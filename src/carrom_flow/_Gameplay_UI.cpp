@@ -69,6 +69,12 @@ bool _Gameplay_UI::againstComputer() const {
 void _Gameplay_UI::awake() {
     Instance1 = this;
     IsCounterType = profile().getInt(keys::CounterType) == 1;
+    // The stake belongs to this scene load alone: a later match from the menu's card must not find it.
+    auto& p = profile();
+    if (p.hasKey(keys::MatchStake)) {
+        stake_ = p.getInt(keys::MatchStake, 0);
+        p.deleteKey(keys::MatchStake);
+    }
 }
 
 void _Gameplay_UI::start() {
@@ -91,7 +97,8 @@ void _Gameplay_UI::start() {
 }
 
 std::string _Gameplay_UI::opponentName() const {
-    std::string name = profile().getString(keys::OnlinePlayer2Name, "");
+    // Only a match reached through the search plays the opponent it found.
+    std::string name = stake_ ? profile().getString(keys::OnlinePlayer2Name, "") : std::string();
     return name.empty() ? ComputerName : name;
 }
 
@@ -215,14 +222,15 @@ void _Gameplay_UI::payOut() {
         balances.add(keys::Coins, LocalPayout, 100);
         return;
     }
-    setActive(DoubleRewardVideoButton, whiteWon);
     if (whiteWon) {
-        paidPrize = profile().getInt(keys::PrizeModeSelected, 0);
+        paidPrize = stake_.value_or(0);
         if (paidPrize < 0) {
-            fb::Log::warn("_Gameplay_UI: the stored \"Prize_ModeSelected\" " + std::to_string(paidPrize) +
+            fb::Log::warn("_Gameplay_UI: the stored \"MatchStake\" " + std::to_string(paidPrize) +
                           " is negative; the win pays nothing");
             paidPrize = 0;
         }
+        // Nothing staked, nothing to double.
+        setActive(DoubleRewardVideoButton, paidPrize > 0);
         // The prize and the win count last together; a prize that could not be paid is not doubled.
         prizePaid = profile().transaction([&] {
             balances.add(keys::Coins, paidPrize, 100);
@@ -232,6 +240,7 @@ void _Gameplay_UI::payOut() {
         whitePrizeCoins = profile().getInt(keys::Coins, 100);
         setText(R_PrizeText, services::BalanceLabel::withSeparators(whitePrizeCoins));
     } else {
+        setActive(DoubleRewardVideoButton, false);
         BlackPrizeCoins = profile().getInt(keys::Coins, 100);
         setText(R_PrizeText, services::BalanceLabel::withSeparators(BlackPrizeCoins));
     }
@@ -289,7 +298,7 @@ void _Gameplay_UI::CallRematch() {
 }
 
 void _Gameplay_UI::Reward2xCoins() {
-    if (!prizePaid || rewardDoubled) {
+    if (!prizePaid || paidPrize <= 0 || rewardDoubled) {
         fb::Log::info("_Gameplay_UI: no reward to double here; the press is ignored");
         return;
     }
@@ -327,6 +336,8 @@ void _Gameplay_UI::Replay() {
 }
 
 void _Gameplay_UI::WaiteFOrReplay() {
+    // A rematch pays no second fee and plays for the same stake.
+    if (stake_) profile().setInt(keys::MatchStake, *stake_);
     if (fb::Scene* s = engine().activeScene()) engine().loadScene(s->buildIndex());
 }
 

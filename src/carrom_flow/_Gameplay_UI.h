@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,13 +26,16 @@ namespace carrom_flow {
 /// timer, the striker input and the computer obey.
 ///
 /// Against the computer (the board manager's `IsAI`) the match is shown as one against a searched
-/// opponent ("OnlinePlayer1Name" / "OnlinePlayer2Name", or `ComputerName` while no opponent name is
-/// stored; the key is not written), it pays "Prize_ModeSelected" on a win, and until the match ends the
-/// network is watched every frame: while it is unreachable the internet alert shows and play stops; a
-/// 15-second countdown (not restored by a reconnection; its text never shows less than 0) then shows
-/// the lost panel. Once the match has
-/// ended the watch stops and the result closes any alert still up. On one device the names are
-/// "OfflinePlayer1Name" / "OfflinePlayer2Name" and either result adds 100 coins.
+/// opponent when the opponent search opened it: "OnlinePlayer1Name" against "OnlinePlayer2Name" (or
+/// `ComputerName` while no opponent name is stored). The search records the prize it staked with the
+/// fee ("MatchStake"); the display takes that key when it is created, and a win pays that stake and
+/// nothing else. A match opened from the menu's card has no stake: its opponent is `ComputerName`, and a
+/// win pays no prize and offers no 2X. A rematch plays for the same stake with no second fee. Until the
+/// match ends the network is watched every frame: while it is unreachable the internet alert shows and
+/// play stops; a 15-second countdown (not restored by a reconnection; its text never shows less than 0)
+/// then shows the lost panel. Once the match has ended the watch stops and the result closes any alert
+/// still up. On one device the names are "OfflinePlayer1Name" / "OfflinePlayer2Name" and either result
+/// adds 100 coins.
 ///
 /// End of the match: `ResultCall` (once) stops play, pops up "Finished" and shows the result three
 /// seconds later (`ShowReslt`). Every payout goes through services::Balances (one transaction each,
@@ -181,7 +185,9 @@ private:
     /// "OnlinePlayer2Name", or `ComputerName` when it is empty.
     std::string opponentName() const;
 
-    /// The prize paid for this win (read when it was paid), paid again by `Reward2xCoins`.
+    /// The prize this match staked ("MatchStake" as the match opened); empty when it staked none.
+    std::optional<int32_t> stake_;
+    /// The prize paid for this win (the stake), paid again by `Reward2xCoins`.
     int32_t paidPrize = 0;
     bool prizePaid = false;
     bool rewardDoubled = false;

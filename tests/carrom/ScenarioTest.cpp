@@ -187,6 +187,44 @@ TEST(CarromScenario, ALostNetworkStopsTheMatchAndCountsDownToTheLostPanel) {
     EXPECT_EQ(scenes[1]["index"], 1) << "the lost panel's button leads to the main menu";
 }
 
+TEST(CarromScenario, AgainstAPlayerWhoNeverShootsTheComputerWinsWithinTenMinutes) {
+    // The player lets every turn run out; the computer must still pot its way to the result, in the
+    // classic game (its six discs) and in the points game (all thirteen pieces).
+    struct Game {
+        const char* script;
+        bool points;
+    };
+    for (Game g : {Game{"idle_player_classic.json", false}, Game{"idle_player_points.json", true}})
+        for (unsigned seed : {1u, 2u, 3u, 4u, 5u}) {
+            SCOPED_TRACE(std::string(g.script) + " seed " + std::to_string(seed));
+            ScenarioRun r = runScenario(g.script, seed);
+            ASSERT_EQ(r.status, 0) << r.err;
+            EXPECT_EQ(r.gets("_Play_Controls.once")[0], false) << "no result after ten minutes";
+            EXPECT_EQ(r.gets("_Gameplay_UI.Winner")[0], "Black");
+            if (g.points)
+                EXPECT_EQ(r.gets("_Play_Controls.TotalBallPockedCounter")[0], 13);
+            else
+                EXPECT_EQ(r.gets("_Play_Controls.NoOfBlackDiscPocked")[0], 6);
+        }
+}
+
+TEST(CarromScenario, AWinFromTheCardAfterACancelledSearchPaysNoPrizeAndPlaysTheComputer) {
+    // The 5,000 table is picked and its search cancelled before the fee; VS COMPUTER on the card is then
+    // won. Nothing was staked: no prize, no 2X, and the opponent is not the last online one.
+    ScenarioRun r = runScenario("cancelled_search_then_vs_computer.json", 2);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.gets("Canvas/BlackPanel/BlackName.text")[0], "Computer");
+    EXPECT_EQ(r.gets("_Gameplay_UI.Winner")[0], "White");
+    EXPECT_EQ(r.gets("Canvas/ResultPanel/Prize.text")[0], "10,000");
+    EXPECT_EQ(r.gets("Canvas/ResultPanel/OtherCard/Name.text")[0], "Computer");
+    auto p = r.profiles();
+    ASSERT_EQ(p.size(), 1u);
+    EXPECT_EQ(p[0]["Prize_ModeSelected"], 5000) << "the table was looked at";
+    EXPECT_EQ(p[0]["Coins"], 10000);
+    EXPECT_EQ(p[0]["TotalWins"], 1);
+    EXPECT_FALSE(r.object("Canvas/ResultPanel/DoubleReward")["active"].get<bool>());
+}
+
 TEST(CarromScenario, TheCountsStandOnceTheResultIsDeclared) {
     // White's sixth disc decides the match; two black discs that roll in afterwards leave the board
     // uncounted, on the display too.
