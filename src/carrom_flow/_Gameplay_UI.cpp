@@ -10,6 +10,7 @@
 #include "engine/log/Log.h"
 #include "engine/render/RenderFields.h"
 #include "engine/storage/Profile.h"
+#include "engine/ui/RectTransform.h"
 #include "services/BalanceLabel.h"
 #include "services/Balances.h"
 #include "services/MenuLink.h"
@@ -327,6 +328,8 @@ void _Gameplay_UI::AcceptedRequest() {
 void _Gameplay_UI::OtherPlayerRejectReplay() {
     setActive(MyRequest, false);
     setActive(button_rematch, false);
+    if (auto* menu = ResultMenuButton.get())
+        if (auto* rt = menu->getComponent<fb::ui::RectTransform>()) rt->anchoredPosition.x = 0;
     setActive(quitRequestPanel, true);
 }
 
@@ -383,6 +386,7 @@ void _Gameplay_UI::reflect(fb::Reflection& r) {
     r.field("quitRequestPanel", quitRequestPanel);
     r.field("button_rematch", button_rematch);
     r.field("AgainMatchingPanel", AgainMatchingPanel);
+    r.field("ResultMenuButton", ResultMenuButton);
     r.field("MyPlayer_ProfilePic", MyPlayer_ProfilePic);
     r.field("OtherPlayer_ProfilePic", OtherPlayer_ProfilePic);
     r.field("R_mypic", R_mypic);

@@ -82,6 +82,9 @@ public:
     fb::Ref<fb::GameObject> quitRequestPanel;
     fb::Ref<fb::GameObject> button_rematch;
     fb::Ref<fb::GameObject> AgainMatchingPanel;
+    /// The result panel's menu button: it moves to the middle of the panel when the rematch button goes
+    /// (the opponent declined), so that it does not stand alone on one side. Optional.
+    fb::Ref<fb::GameObject> ResultMenuButton;
     /// Player pictures on the match display and on the result panel.
     fb::Ref<fb::ui::Image> MyPlayer_ProfilePic;
     fb::Ref<fb::ui::Image> OtherPlayer_ProfilePic;

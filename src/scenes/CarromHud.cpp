@@ -236,9 +236,10 @@ void addResultPanel(GameObject& canvas, _Gameplay_UI& ui, bool ai) {
         twice.gameObject().setActive(false);
         ui.DoubleRewardVideoButton = &twice.gameObject();
     }
-    bind(
+    auto& menu = bind(
         kit::button(p, "MenuButton", "MENU", Centre, {-240, -500}, {430, 150}, w::ButtonStyle::Secondary, 56),
         ui, "GoToMainMenu");
+    ui.ResultMenuButton = &menu.gameObject();
     auto& again = bind(kit::button(p, "RematchButton", ai ? "REMATCH" : "PLAY AGAIN", Centre, {240, -500},
                                    {430, 150}, w::ButtonStyle::Primary, 52),
                        ui, ai ? "CallRematch" : "Replay");

@@ -8,6 +8,7 @@
 #include "engine/core/Clickable.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
 #include "kit/MenuArt.h"
 #include "services/BalanceLabel.h"
 
@@ -267,6 +268,9 @@ TEST(Rematch, ARejectedRequestOffersOnlyTheWayOut) {
     EXPECT_FALSE(active(m, "Canvas/ResultPanel/MyRequest"));
     EXPECT_FALSE(active(m, "Canvas/ResultPanel/RematchButton"));
     EXPECT_TRUE(active(m, "Canvas/ResultPanel/QuitRequestPanel"));
+    EXPECT_EQ(
+        m.obj("Canvas/ResultPanel/MenuButton").getComponent<fb::ui::RectTransform>()->anchoredPosition.x, 0)
+        << "MENU does not stay alone on the left";
     m.e().runSeconds(5);
     EXPECT_FALSE(active(m, "Canvas/ResultPanel/AgainMatchingPanel"));
 }
