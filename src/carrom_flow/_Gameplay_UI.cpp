@@ -86,7 +86,11 @@ void _Gameplay_UI::start() {
                       ": _carromMAnger is not set; the match is taken as one on one device");
     setText(myScoreText, "0");
     setText(OtherScoreText, "0");
-    if (IsCounterType) {
+    if (tutorial()) {
+        // The tutorial keeps no score: its pockets count for nothing, so no count is shown either.
+        setActive(CounterAssets, false);
+        setActive(StandardCarromAssets, false);
+    } else if (IsCounterType) {
         setActive(CounterAssets, true);
         setActive(StandardCarromAssets, false);
     } else if (againstComputer()) {
@@ -103,8 +107,16 @@ std::string _Gameplay_UI::opponentName() const {
     return name.empty() ? ComputerName : name;
 }
 
+bool _Gameplay_UI::tutorial() const {
+    auto* pc = _carromMAnger.get();
+    return pc && pc->Istutorial;
+}
+
 void _Gameplay_UI::setUpPlayers() {
-    if (againstComputer()) {
+    if (tutorial()) {
+        setText(MyPlayerNameText, TutorialPlayerName);
+        setText(OtherPlayerNameText, TutorialCoachName);
+    } else if (againstComputer()) {
         setText(MyPlayerNameText, profile().getString(keys::OnlinePlayer1Name, ""));
         setText(OtherPlayerNameText, opponentName());
     } else {

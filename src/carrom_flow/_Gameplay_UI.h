@@ -35,7 +35,8 @@ namespace carrom_flow {
 /// play stops; a 15-second countdown (not restored by a reconnection; its text never shows less than 0)
 /// then shows the lost panel. Once the match has ended the watch stops and the result closes any alert
 /// still up. On one device the names are "OfflinePlayer1Name" / "OfflinePlayer2Name" and either result
-/// adds 100 coins.
+/// adds 100 coins. The tutorial shows `TutorialPlayerName` against `TutorialCoachName` and no counts (its
+/// pockets count for nothing).
 ///
 /// End of the match: `ResultCall` (once) stops play, pops up "Finished" and shows the result three
 /// seconds later (`ShowReslt`). Every payout goes through services::Balances (one transaction each,
@@ -128,6 +129,9 @@ public:
 
     /// The opponent's name against the computer while "OnlinePlayer2Name" is empty.
     static constexpr const char* ComputerName = "Computer";
+    /// The names the tutorial shows: the player, and the coach in the second player's place.
+    static constexpr const char* TutorialPlayerName = "You";
+    static constexpr const char* TutorialCoachName = "Coach";
     /// What a result on one device adds to "Coins".
     static constexpr int32_t LocalPayout = 100;
 
@@ -175,6 +179,8 @@ public:
 
     /// Whether the match is against the computer (its board manager's `IsAI`).
     bool againstComputer() const;
+    /// Whether the scene is the tutorial (its board manager's `Istutorial`).
+    bool tutorial() const;
 
 protected:
     void reflect(fb::Reflection& r) override;

@@ -400,7 +400,8 @@ Hud build(Engine& e, bool ai, bool tutorial) {
 
     hud.sliderWhite = &w::slider(canvas, "WhiteSlider", {0.5f, 0}, {0, SliderY}, {840, 64});
     hud.sliderBlack = &w::slider(canvas, "BlackSlider", {0.5f, 1}, {0, -SliderY}, {840, 64});
-    if (ai) hud.sliderBlack->gameObject().setActive(false);
+    // Only a second player on the device slides the top striker.
+    if (ai || tutorial) hud.sliderBlack->gameObject().setActive(false);
 
     addPopup(canvas, ui);
     if (tutorial) addTutorial(canvas, ui, hud);

@@ -213,6 +213,8 @@ TEST(CarromScenario, AWinFromTheCardAfterACancelledSearchPaysNoPrizeAndPlaysTheC
     // won. Nothing was staked: no prize, no 2X, and the opponent is not the last online one.
     ScenarioRun r = runScenario("cancelled_search_then_vs_computer.json", 2);
     ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.gets("Canvas/Groups/HomeGroup/CarromCard/OnlineNote.text")[0], "Online play is classic")
+        << "the card's game type does not reach the online search, and the card says so";
     EXPECT_EQ(r.gets("Canvas/BlackPanel/BlackName.text")[0], "Computer");
     EXPECT_EQ(r.gets("_Gameplay_UI.Winner")[0], "White");
     EXPECT_EQ(r.gets("Canvas/ResultPanel/Prize.text")[0], "10,000");
@@ -260,4 +262,13 @@ TEST(CarromScenario, TheTutorialBringsTheStrikerBackAfterEveryShotAndEndsOnTheWa
     EXPECT_EQ(done[3], false);
     EXPECT_EQ(done[4], true) << "the card after the fifth shot";
     EXPECT_EQ(r.scene()["index"], 1) << "the card's button leads to the main menu";
+    // The second player's place shows the coach, with no slider of its own and no counts.
+    EXPECT_EQ(r.gets("Canvas/BlackPanel/BlackName.text")[0], "Coach");
+    EXPECT_EQ(r.gets("Canvas/WhitePanel/WhiteName.text")[0], "You");
+    auto scenes = r.scenes();
+    ASSERT_EQ(scenes.size(), 2u);
+    EXPECT_TRUE(ScenarioRun::objectIn(scenes[0], "Canvas/BlackPanel")["active"].get<bool>());
+    EXPECT_FALSE(ScenarioRun::objectIn(scenes[0], "Canvas/BlackSlider")["active"].get<bool>());
+    EXPECT_FALSE(ScenarioRun::objectIn(scenes[0], "Canvas/StandardCarromAssets")["active"].get<bool>());
+    EXPECT_FALSE(ScenarioRun::objectIn(scenes[0], "Canvas/CounterAssets")["active"].get<bool>());
 }
