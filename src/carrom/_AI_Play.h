@@ -62,7 +62,7 @@ public:
     /// How far along its base line the computer moves away from a spot whose shot pocketed nothing.
     static constexpr float VaryStep = 0.3f;
     /// The most the computer's aim is off, in degrees either way.
-    static constexpr float AimError = 0.8f;
+    static constexpr float AimError = 1.5f;
 
 protected:
     void reflect(fb::Reflection& r) override;

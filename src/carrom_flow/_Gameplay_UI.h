@@ -41,7 +41,7 @@ namespace carrom_flow {
 /// End of the match: `ResultCall` (once) stops play, pops up "Finished" and shows the result three
 /// seconds later (`ShowReslt`). Every payout goes through services::Balances (one transaction each,
 /// saturating), and the coin figure shown is the stored balance afterwards, after a loss too.
-/// `Reward2xCoins` works once, after a win against the computer: it pays the prize a second time, hides
+/// `Reward2xCoins` works once, after a win that paid a stake: it pays the prize a second time, hides
 /// its button and shows the new stored balance. `CallRematch` and `AcceptedRequest` are taken once; a
 /// second press is ignored. The result sound is the result source's clip (the fanfare), or `LossClip`
 /// on the same source when the device's player lost to the computer.

@@ -174,7 +174,9 @@ def aiming(binary, seed):
         probe = list(steps)
         for _ in range(40):
             probe += [{"wait": 0.5}] + gets()
-        ss = samples(run(binary, seed, probe))
+        # Only the probe's own samples: those of the steps so far come first.
+        done = sum(1 for st in steps if st.get("get") == GETS[-1])
+        ss = samples(run(binary, seed, probe))[done:]
         ready = None
         for i, s in enumerate(ss):
             if not s["_Play_Controls.once"]:
@@ -184,9 +186,11 @@ def aiming(binary, seed):
                     and not s["_turn_Manager.IsStop"]):
                 ready = i
                 break
-        waited = 0.5 * (len(ss) if ready is None else ready + 1)
-        steps += [{"wait": waited}] + gets()
-        played += waited
+        # Keep the probe's half-second samples up to the moment found, so that the judge sees every shot.
+        chunks = len(ss) if ready is None else ready + 1
+        for _ in range(chunks):
+            steps += [{"wait": 0.5}] + gets()
+        played += 0.5 * chunks
         if ready is not None and not ss[ready]["_Play_Controls.once"]:
             break
         if ready is None:
