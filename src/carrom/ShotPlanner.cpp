@@ -19,6 +19,8 @@ float segmentDistance(fb::Vec2 p, fb::Vec2 a, fb::Vec2 b, float* along = nullptr
 constexpr float MinCutCos = 0.34f;
 /// A shot whose runs are not clear still serves when nothing else does, at this extra cost.
 constexpr float BlockedCost = 10;
+/// A shot after which the striker runs on into a pocket is a foul: the last resort.
+constexpr float ScratchCost = 20;
 /// A pot along a cushion is less sure than one across open board.
 constexpr float CushionCost = 1;
 } // namespace
@@ -49,12 +51,28 @@ bool ShotPlanner::same(const PlannedShot& a, const PlannedShot& b) {
            std::fabs(a.power - b.power) < SamePower;
 }
 
+bool ShotPlanner::strikerRunsIn(fb::Vec2 ghost, fb::Vec2 dir, fb::Vec2 lineOfCentres, float speed) const {
+    const PotPhysics& p = physics;
+    float along = fb::Vec2::dot(dir, lineOfCentres);
+    // Across the line of centres the striker keeps its speed; along it, what the bounce leaves it.
+    float keep = (p.strikerMass - p.bounciness * p.discMass) / (p.strikerMass + p.discMass);
+    fb::Vec2 after = (dir - lineOfCentres * along) * speed + lineOfCentres * (along * speed * keep);
+    float afterSpeed = after.length();
+    if (afterSpeed < 1e-4f) return false;
+    float reach = afterSpeed / std::max(p.damping, 1e-3f);
+    fb::Vec2 end = ghost + after * (reach / afterSpeed);
+    for (fb::Vec2 pocket : pockets)
+        if (segmentDistance(pocket, ghost, end) < pocketReach) return true;
+    return false;
+}
+
 std::optional<PlannedShot> ShotPlanner::plan(const std::vector<PieceCircle>& pieces,
                                              const std::vector<int>& targets,
-                                             const std::optional<PlannedShot>& barred) const {
+                                             const std::vector<PlannedShot>& barred) const {
     std::optional<PlannedShot> best;
     auto consider = [&](const PlannedShot& s) {
-        if (barred && same(s, *barred)) return;
+        for (const PlannedShot& b : barred)
+            if (same(s, b)) return;
         if (!best || s.cost < best->cost) best = s;
     };
     const float inside = playHalf - strikerRadius;
@@ -99,8 +117,11 @@ std::optional<PlannedShot> ShotPlanner::plan(const std::vector<PieceCircle>& pie
                 s.target = t;
                 s.power = powerFor(runLength, pocketRun, cutCos);
                 s.clear = clear;
+                float launch = s.power * physics.impulsePerPower / std::max(physics.strikerMass, 1e-4f);
+                float atContact = std::max(0.0f, launch - physics.damping * runLength);
+                s.scratch = strikerRunsIn(ghost, dir, u, atContact);
                 s.cost = 3 * (1 - cutCos) + 0.15f * (runLength + pocketRun) + (clear ? 0 : BlockedCost) +
-                         (onCushion ? CushionCost : 0);
+                         (onCushion ? CushionCost : 0) + (s.scratch ? ScratchCost : 0);
                 consider(s);
             }
         }

@@ -29,6 +29,8 @@ struct PlannedShot {
     float cost = 0;
     /// Both runs (striker to the target, target to the pocket) are clear of every other piece.
     bool clear = false;
+    /// The striker would run on into a pocket after the contact (a foul).
+    bool scratch = false;
 };
 
 /// The computer's choice of shot: for every target piece and every pocket, the straight or cut pot from
@@ -53,15 +55,23 @@ public:
     /// Spots tried along the base line.
     int spots = 47;
 
-    /// The best shot at one of `targets` (indices into `pieces`), leaving out `barred` (the same spot,
-    /// aim and power as it, within `SameSpot` and `SamePower`). A shot with both runs clear wins over any
-    /// that is not; without any pot at all the answer is empty.
+    /// The best shot at one of `targets` (indices into `pieces`), leaving out every shot of `barred` (the
+    /// same spot, aim and power, within `SameSpot` and `SamePower`). A shot with both runs clear wins over
+    /// any that is not, and one after which the striker would run on into a pocket comes after both;
+    /// without any pot at all the answer is empty.
     std::optional<PlannedShot> plan(const std::vector<PieceCircle>& pieces, const std::vector<int>& targets,
-                                    const std::optional<PlannedShot>& barred = std::nullopt) const;
+                                    const std::vector<PlannedShot>& barred = {}) const;
 
     /// The power that sends the target `toPocket` (plus `overrun`) after the striker has run `toTarget`
     /// and met it at a cut whose cosine is `cutCos`; clamped to the computer's range.
     float powerFor(float toTarget, float toPocket, float cutCos) const;
+
+    /// Whether the striker, having met the target at `ghost` running along `dir` at `speed`, runs on into
+    /// a pocket: after the contact it keeps its speed across the line of centres and a little of it along
+    /// that line, and it runs as far as the damping lets it.
+    bool strikerRunsIn(fb::Vec2 ghost, fb::Vec2 dir, fb::Vec2 lineOfCentres, float speed) const;
+    /// How near a pocket's centre the striker's centre must pass to be taken.
+    float pocketReach = 0.22f;
 
     /// Whether two shots are the same: spot and aim within `SameSpot`, power within `SamePower`.
     static bool same(const PlannedShot& a, const PlannedShot& b);

@@ -89,17 +89,28 @@ void _AI_Controls::ShotEnded() {
     bool pocketed = PiecesOff() > offAtRelease_;
     barred_.reset();
     if (lastFouled_ || !pocketed) barred_ = lastShot_;
+    if (lastFouled_) {
+        if (fouled_.size() == FouledKept) fouled_.erase(fouled_.begin());
+        fouled_.push_back(*lastShot_);
+    }
     lastShot_.reset();
     lastFouled_ = false;
 }
 
+std::vector<PlannedShot> _AI_Controls::Barred() const {
+    std::vector<PlannedShot> out = fouled_;
+    if (barred_) out.push_back(*barred_);
+    return out;
+}
+
 bool _AI_Controls::RepeatsBarredShot(fb::Vec2 from, fb::Vec2 target, float power) const {
-    if (!barred_) return false;
     PlannedShot s;
     s.spot = from;
     s.aim = target;
     s.power = power;
-    return ShotPlanner::same(s, *barred_);
+    for (const PlannedShot& b : Barred())
+        if (ShotPlanner::same(s, b)) return true;
+    return false;
 }
 
 void _AI_Controls::SetPlan(const PlannedShot& nominal, fb::Vec2 aim, bool atQueen) {

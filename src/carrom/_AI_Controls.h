@@ -37,8 +37,9 @@ class _ball_disc;
 /// plan's power instead of at the target's centre with power 28, until the shot is released.
 ///
 /// It remembers its last shot (where the striker stood, where it aimed and how hard). When that shot
-/// ended (`ShotEnded`, from the board manager) with nothing pocketed, or fouled (`ShotFouled`), it is
-/// barred (`Barred`, `RepeatsBarredShot`): `_AI_Play` does not take it again on the computer's next turn.
+/// ended (`ShotEnded`, from the board manager) with nothing pocketed it is barred for the computer's
+/// next turn; a shot that fouled (`ShotFouled`) stays barred for the rest of the match, so that a board
+/// that comes back after a foul cannot bring the same foul back (`Barred`, `RepeatsBarredShot`).
 ///
 /// `ClearRequests` drops the pending requests and any aim in progress; the turn timer calls it (through
 /// `_AI_Play::CancelAiHit`) when the computer's turn runs out, so that a press or release asked for in
@@ -105,8 +106,10 @@ public:
     /// The board manager's report that the computer's last shot is over: a shot that pocketed nothing or
     /// fouled is barred for the computer's next turn, any other lifts the bar.
     void ShotEnded();
-    /// The shot the computer may not take on this turn (empty when none is barred).
-    const std::optional<PlannedShot>& Barred() const { return barred_; }
+    /// The shots the computer may not take on this turn: the last one when it pocketed nothing, and every
+    /// shot that fouled in this match (the most recent `FouledKept`).
+    std::vector<PlannedShot> Barred() const;
+    static constexpr size_t FouledKept = 16;
     /// Whether a straight shot from `from` at `target` with `power` is the barred one.
     bool RepeatsBarredShot(fb::Vec2 from, fb::Vec2 target, float power) const;
     /// The shot to aim next (`nominal` as planned; `aim` where the striker is actually sent, the plan's
@@ -134,6 +137,7 @@ private:
     bool lastFouled_ = false;
     int offAtRelease_ = 0;
     std::optional<PlannedShot> barred_;
+    std::vector<PlannedShot> fouled_;
     int queenShots_ = 0; ///< shots in a row aimed at the queen
 };
 
