@@ -47,6 +47,17 @@ kit::AimLines _AI_Controls::lines() const {
 fb::Vec3 _AI_Controls::GetTargetDisc() const {
     for (const auto& ref : AiDisc)
         if (fb::GameObject* d = ref.get(); d && d->activeInHierarchy()) return d->transform().position();
+    // In the points game every piece scores: with its own discs gone the computer plays the others.
+    auto* ui = carrom_flow::_Gameplay_UI::Instance1.get();
+    auto* pc = _Play_Controls::instance.get();
+    if (ui && ui->IsCounterType && pc) {
+        for (const auto* list : {&pc->WhiteDiscs, &pc->BlackDiscs})
+            for (const auto& ref : *list)
+                if (fb::GameObject* d = ref.get(); d && d->activeInHierarchy())
+                    return d->transform().position();
+        if (fb::GameObject* q = pc->Queen.get(); q && q->activeInHierarchy())
+            return q->transform().position();
+    }
     return {0, 0, 0};
 }
 
@@ -59,16 +70,61 @@ fb::Vec3 _AI_Controls::CurrentTarget() const {
 }
 
 void _AI_Controls::ShotFouled() {
-    fouledShot_ = lastShot_;
+    lastFouled_ = true;
 }
 
-bool _AI_Controls::RepeatsFouledShot(fb::Vec2 from, fb::Vec2 target) const {
-    constexpr float Same = 0.01f;
-    return fouledShot_.taken && fb::Vec2::distance(from, fouledShot_.from) < Same &&
-           fb::Vec2::distance(target, fouledShot_.at) < Same;
+int _AI_Controls::PiecesOff() const {
+    auto* pc = _Play_Controls::instance.get();
+    if (!pc) return 0;
+    int off = 0;
+    for (const auto* list : {&pc->WhiteDiscs, &pc->BlackDiscs})
+        for (const auto& ref : *list)
+            if (fb::GameObject* d = ref.get(); d && !d->activeInHierarchy()) ++off;
+    if (fb::GameObject* q = pc->Queen.get(); q && !q->activeInHierarchy()) ++off;
+    return off;
+}
+
+void _AI_Controls::ShotEnded() {
+    if (!lastShot_) return;
+    bool pocketed = PiecesOff() > offAtRelease_;
+    barred_.reset();
+    if (lastFouled_ || !pocketed) barred_ = lastShot_;
+    if (lastFouled_) {
+        if (fouled_.size() == FouledKept) fouled_.erase(fouled_.begin());
+        fouled_.push_back(*lastShot_);
+    }
+    lastShot_.reset();
+    lastFouled_ = false;
+}
+
+std::vector<PlannedShot> _AI_Controls::Barred() const {
+    std::vector<PlannedShot> out = fouled_;
+    if (barred_) out.push_back(*barred_);
+    return out;
+}
+
+bool _AI_Controls::RepeatsBarredShot(fb::Vec2 from, fb::Vec2 target, float power) const {
+    PlannedShot s;
+    s.spot = from;
+    s.aim = target;
+    s.power = power;
+    for (const PlannedShot& b : Barred())
+        if (ShotPlanner::same(s, b)) return true;
+    return false;
+}
+
+void _AI_Controls::SetPlan(const PlannedShot& nominal, fb::Vec2 aim, bool atQueen) {
+    plan_ = nominal;
+    planAim_ = aim;
+    planAtQueen_ = atQueen;
+}
+
+void _AI_Controls::ClearPlan() {
+    plan_.reset();
 }
 
 void _AI_Controls::ClearRequests() {
+    plan_.reset();
     AIHitDown = false;
     AIHitDownHold = false;
     AIHitUp = false;
@@ -105,8 +161,8 @@ void _AI_Controls::update() {
         }
     }
     if (AIHitDownHold && preparingHit && disc) {
-        hitPower = Power;
-        fb::Vec3 target = CurrentTarget();
+        hitPower = plan_ ? plan_->power : Power;
+        fb::Vec3 target = plan_ ? fb::Vec3{planAim_.x, planAim_.y, 0} : CurrentTarget();
         TohitDist = target;
         hitDirection = (target - disc->transform().position()).xy();
     }
@@ -117,13 +173,23 @@ void _AI_Controls::update() {
         if (auto* c = disc->gameObject().getComponent<fb::CircleCollider2D>()) c->setEnabled(true);
         if (auto* t = _turn_Manager::InstanceTimer.get()) t->Stop();
         preparingHit = false;
-        // This shot replaces the one remembered; a foul in it is reported before the next turn.
-        lastShot_ = {true, disc->transform().position().xy(), TohitDist.xy()};
-        fb::GameObject* queen = Queen.get();
-        bool atQueen =
-            queen && fb::Vec2::distance(TohitDist.xy(), queen->transform().position().xy()) < 1e-4f;
+        // This shot replaces the one remembered; its end is reported before the computer's next turn.
+        bool atQueen = planAtQueen_;
+        if (plan_) {
+            lastShot_ = plan_;
+        } else {
+            PlannedShot s;
+            s.spot = disc->transform().position().xy();
+            s.aim = TohitDist.xy();
+            s.power = hitPower;
+            lastShot_ = s;
+            fb::GameObject* queen = Queen.get();
+            atQueen = queen && fb::Vec2::distance(TohitDist.xy(), queen->transform().position().xy()) < 1e-4f;
+        }
+        plan_.reset();
+        lastFouled_ = false;
+        offAtRelease_ = PiecesOff();
         queenShots_ = atQueen ? queenShots_ + 1 : 0;
-        fouledShot_ = {};
         fb::Vec2 u = hitDirection.normalized();
         disc->HitBall(u.x, u.y, hitPower);
         lines().show(false);

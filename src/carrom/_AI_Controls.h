@@ -1,4 +1,5 @@
 #pragma once
+#include "carrom/ShotPlanner.h"
 #include "engine/core/Component.h"
 #include "engine/core/EngineLocal.h"
 #include "engine/core/GameObject.h"
@@ -8,6 +9,7 @@
 #include "engine/render/Material.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace kit {
@@ -31,8 +33,13 @@ class _ball_disc;
 /// The aim is drawn like the player's (shaft from 0.15 in front of the striker, no power circle), its
 /// length following the device pointer's last position.
 ///
-/// It remembers its last shot (where the striker stood and where it aimed); when the board manager reports
-/// that shot as a foul (`ShotFouled`), `RepeatsFouledShot` tells `_AI_Play` not to take it again.
+/// `_AI_Play` may hand it a planned shot (`SetPlan`): the aim then goes at the plan's aim point with the
+/// plan's power instead of at the target's centre with power 28, until the shot is released.
+///
+/// It remembers its last shot (where the striker stood, where it aimed and how hard). When that shot
+/// ended (`ShotEnded`, from the board manager) with nothing pocketed it is barred for the computer's
+/// next turn; a shot that fouled (`ShotFouled`) stays barred for the rest of the match, so that a board
+/// that comes back after a foul cannot bring the same foul back (`Barred`, `RepeatsBarredShot`).
 ///
 /// `ClearRequests` drops the pending requests and any aim in progress; the turn timer calls it (through
 /// `_AI_Play::CancelAiHit`) when the computer's turn runs out, so that a press or release asked for in
@@ -86,7 +93,8 @@ public:
     void start() override;
     void update() override;
 
-    /// Position of the first active disc of `AiDisc`, or the board's origin when none is.
+    /// Position of the first active disc of `AiDisc`; in the points game, once none is, of the first
+    /// active white or black disc or the queen; otherwise the board's origin.
     fb::Vec3 GetTargetDisc() const;
     /// What the computer aims at now: the queen when five black discs are off and it is on the board,
     /// otherwise `GetTargetDisc()`. After `QueenTries` shots in a row at the queen one shot goes at its
@@ -95,9 +103,23 @@ public:
     static constexpr int QueenTries = 3;
     /// The board manager's report that the computer's last shot ended in a foul.
     void ShotFouled();
-    /// Whether a straight shot from `from` at `target` is the one that fouled on the computer's previous
-    /// turn (the same striker spot and the same target, within a centimetre of board).
-    bool RepeatsFouledShot(fb::Vec2 from, fb::Vec2 target) const;
+    /// The board manager's report that the computer's last shot is over: a shot that pocketed nothing or
+    /// fouled is barred for the computer's next turn, any other lifts the bar.
+    void ShotEnded();
+    /// The shots the computer may not take on this turn: the last one when it pocketed nothing, and every
+    /// shot that fouled in this match (the most recent `FouledKept`).
+    std::vector<PlannedShot> Barred() const;
+    static constexpr size_t FouledKept = 16;
+    /// Whether a straight shot from `from` at `target` with `power` is the barred one.
+    bool RepeatsBarredShot(fb::Vec2 from, fb::Vec2 target, float power) const;
+    /// The shot to aim next (`nominal` as planned; `aim` where the striker is actually sent, the plan's
+    /// aim point with the hand's error), and whether it goes at the queen.
+    void SetPlan(const PlannedShot& nominal, fb::Vec2 aim, bool atQueen);
+    void ClearPlan();
+    /// The shot planned for this turn, as planned (empty when the computer aims at its target's centre).
+    const std::optional<PlannedShot>& Plan() const { return plan_; }
+    /// Pieces (discs and the queen) off the board now.
+    int PiecesOff() const;
     /// Drops the press, hold and release requests and ends an aim in progress (its visuals hidden).
     void ClearRequests();
 
@@ -107,12 +129,15 @@ protected:
 private:
     kit::AimLines lines() const;
 
-    /// The last shot released, and the one that fouled on the previous turn.
-    struct Shot {
-        bool taken = false;
-        fb::Vec2 from, at;
-    };
-    Shot lastShot_, fouledShot_;
+    std::optional<PlannedShot> plan_;
+    fb::Vec2 planAim_;
+    bool planAtQueen_ = false;
+    /// The last shot released (as planned), whether it fouled, and the pieces off at its release.
+    std::optional<PlannedShot> lastShot_;
+    bool lastFouled_ = false;
+    int offAtRelease_ = 0;
+    std::optional<PlannedShot> barred_;
+    std::vector<PlannedShot> fouled_;
     int queenShots_ = 0; ///< shots in a row aimed at the queen
 };
 

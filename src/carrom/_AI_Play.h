@@ -1,7 +1,10 @@
 #pragma once
+#include "carrom/ShotPlanner.h"
 #include "engine/core/Component.h"
 #include "engine/core/EngineLocal.h"
 #include "engine/math/Vec3.h"
+
+#include <vector>
 
 namespace carrom {
 
@@ -18,9 +21,14 @@ class _AI_Controls;
 /// overlap clears; a turn that begins while the striker still glides to the base line
 /// (after the player's foul) looks for the overlap once it has arrived.
 ///
-/// When the straight shot the computer is about to take (from where the striker will stand, at its
-/// target) is the one that fouled on its previous turn, it slides the striker along its base line to the
-/// nearest free spot at least `VaryStep` away before it aims, so a foul cannot repeat shot after shot.
+/// Every turn but the break the computer plans its shot (`ShotPlanner`) once the striker is on its base
+/// line: a pot of one of its own discs (the queen when `_AI_Controls::CurrentTarget` says so; in the
+/// points game any disc or the queen) from the free spot of its line that gives the clearest and
+/// easiest run to a pocket, with the power that run needs. The striker slides to that spot while the
+/// computer waits, and the aim is off by up to `AimError` degrees, as a hand's would be. The shot barred
+/// by `_AI_Controls` (the last one, when it pocketed nothing) is never chosen again on the next turn.
+/// Without any pot to plan the computer shoots straight at its target, and when that shot is the barred
+/// one it first slides along its line to the nearest free spot at least `VaryStep` away.
 ///
 /// `CancelAiHit` ends a computer turn that ran out of time: its sequences stop, the slides end and the
 /// controls' pending requests are dropped. Published as `instance` when created.
@@ -51,8 +59,10 @@ public:
     /// Stops a computer shot that has not been released: sequences, slides and pending requests.
     void CancelAiHit();
 
-    /// How far along its base line the computer moves away from a spot whose shot fouled.
+    /// How far along its base line the computer moves away from a spot whose shot pocketed nothing.
     static constexpr float VaryStep = 0.3f;
+    /// The most the computer's aim is off, in degrees either way.
+    static constexpr float AimError = 1.5f;
 
 protected:
     void reflect(fb::Reflection& r) override;
@@ -61,16 +71,22 @@ private:
     fb::Sequence WaitReadyAiHit(double wait);
     fb::Sequence ReadyAiHit();
     fb::GameObject* striker() const;
-    /// Plans the slide away from a shot that fouled last turn (see the class comment).
+    /// Plans the slide away from a straight shot that pocketed nothing last turn (see the class comment).
     void avoidFouledShot();
+    /// Plans this turn's pot and starts the slide to its spot; false when there is none to plan.
+    bool planShot();
+    /// The pieces the computer may aim at now (on the board only).
+    std::vector<fb::GameObject*> targetPieces(bool points) const;
+    PotPhysics physicsOf(fb::GameObject& strikerObject, fb::GameObject* disc) const;
     /// Starts the slide off a disc (`IsAiHit`) towards `offDisc_`.
     void startSlideOffDisc();
     /// The free spot on the computer's base line nearest `from`, `step` apart (`from` itself counts when
     /// `fromItself`); false when none is free.
     bool freeLineSpot(fb::Vec3 from, float step, bool fromItself, fb::Vec3& out) const;
 
-    bool varying_ = false; ///< sliding to `varySpot_` while the computer waits
-    bool waiting_ = false; ///< between `AIhit` and the press
+    bool varying_ = false;     ///< sliding to `varySpot_` while the computer waits
+    bool waiting_ = false;     ///< between `AIhit` and the press
+    bool planPending_ = false; ///< the turn's shot is still to be planned
     fb::Vec3 varySpot_;
     fb::Vec3 offDisc_; ///< where the slide off a disc goes: `newposition`, or the free spot nearest it
 };

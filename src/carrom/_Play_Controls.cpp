@@ -160,6 +160,9 @@ void _Play_Controls::ChangeTurn() {
     if (auto* t = _turn_Manager::InstanceTimer.get()) t->ResetTime();
     if (auto* in = _Input_Controls::instance.get()) in->IstimeFinish = false;
 
+    // The computer learns how its shot went before it plans the next one.
+    if (IsAI && BlackTurn)
+        if (auto* ai = _AI_Controls::instance.get()) ai->ShotEnded();
     auto* ui = _Gameplay_UI::Instance1.get();
     if (WhiteTurn) {
         if (IsFaul) {
@@ -252,6 +255,8 @@ void _Play_Controls::Pocked() {
 }
 
 void _Play_Controls::WhiteDiscPocked() {
+    // A disc still rolling after the deciding shot leaves the board, but the declared counts stand.
+    if (over()) return;
     ++NoOfWhiteDiscPocked;
     if (auto* ui = _Gameplay_UI::Instance1.get()) ui->WhiteScoreCouter(NoOfWhiteDiscPocked);
     // At once, not at the next frame: a striker falling later in the same step must not undo the result.
@@ -259,6 +264,7 @@ void _Play_Controls::WhiteDiscPocked() {
 }
 
 void _Play_Controls::BlackDiscPocked() {
+    if (over()) return;
     ++NoOfBlackDiscPocked;
     if (auto* ui = _Gameplay_UI::Instance1.get()) ui->BlackScoreCouter(NoOfBlackDiscPocked);
     checkResult();
@@ -270,6 +276,7 @@ void _Play_Controls::QeenEnterinHole() {
 }
 
 void _Play_Controls::CounterPocked(std::string PockedCoin) {
+    if (over()) return;
     ++TotalBallPockedCounter;
     int points = PockedCoin == "White" ? 10 : PockedCoin == "Black" ? 5 : 20;
     if (WhiteTurn)

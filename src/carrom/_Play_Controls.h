@@ -28,8 +28,9 @@ class _Brk_Pnt_Black;
 /// Missing or short designer values are logged at start and the rules skip what is missing.
 ///
 /// The result is declared the moment a colour's sixth disc (or the thirteenth disc of the points game)
-/// falls, and it is final: from then on no foul, returned disc, point change, turn change or striker
-/// glide happens, so the outcome is the same whether the striker fell in the same physics step or later.
+/// falls, and it is final: from then on no count, point change, foul, returned disc, turn change or
+/// striker glide happens (a disc still rolling leaves the board uncounted), so the outcome is the same
+/// whether the striker fell in the same physics step or later.
 ///
 /// A returned disc (a foul) and a returned queen (pocketed in a fouled shot) go to the free spot nearest
 /// the centre, never onto another piece.

@@ -10,11 +10,13 @@
 #include "engine/log/Log.h"
 #include "engine/render/RenderFields.h"
 #include "engine/storage/Profile.h"
+#include "engine/ui/RectTransform.h"
 #include "services/BalanceLabel.h"
 #include "services/Balances.h"
 #include "services/MenuLink.h"
 #include "services/StoredKeys.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace keys = services::keys;
@@ -68,6 +70,12 @@ bool _Gameplay_UI::againstComputer() const {
 void _Gameplay_UI::awake() {
     Instance1 = this;
     IsCounterType = profile().getInt(keys::CounterType) == 1;
+    // The stake belongs to this scene load alone: a later match from the menu's card must not find it.
+    auto& p = profile();
+    if (p.hasKey(keys::MatchStake)) {
+        stake_ = p.getInt(keys::MatchStake, 0);
+        p.deleteKey(keys::MatchStake);
+    }
 }
 
 void _Gameplay_UI::start() {
@@ -78,7 +86,11 @@ void _Gameplay_UI::start() {
                       ": _carromMAnger is not set; the match is taken as one on one device");
     setText(myScoreText, "0");
     setText(OtherScoreText, "0");
-    if (IsCounterType) {
+    if (tutorial()) {
+        // The tutorial keeps no score: its pockets count for nothing, so no count is shown either.
+        setActive(CounterAssets, false);
+        setActive(StandardCarromAssets, false);
+    } else if (IsCounterType) {
         setActive(CounterAssets, true);
         setActive(StandardCarromAssets, false);
     } else if (againstComputer()) {
@@ -90,12 +102,21 @@ void _Gameplay_UI::start() {
 }
 
 std::string _Gameplay_UI::opponentName() const {
-    std::string name = profile().getString(keys::OnlinePlayer2Name, "");
+    // Only a match reached through the search plays the opponent it found.
+    std::string name = stake_ ? profile().getString(keys::OnlinePlayer2Name, "") : std::string();
     return name.empty() ? ComputerName : name;
 }
 
+bool _Gameplay_UI::tutorial() const {
+    auto* pc = _carromMAnger.get();
+    return pc && pc->Istutorial;
+}
+
 void _Gameplay_UI::setUpPlayers() {
-    if (againstComputer()) {
+    if (tutorial()) {
+        setText(MyPlayerNameText, TutorialPlayerName);
+        setText(OtherPlayerNameText, TutorialCoachName);
+    } else if (againstComputer()) {
         setText(MyPlayerNameText, profile().getString(keys::OnlinePlayer1Name, ""));
         setText(OtherPlayerNameText, opponentName());
     } else {
@@ -138,8 +159,10 @@ void _Gameplay_UI::update() {
     }
     if (!isDisconnected) return;
     WaitForReconnection -= time().deltaTime();
-    // Whole seconds, truncated toward zero; the count goes on below zero.
-    setText(WaitText, "Please Connect in " + std::to_string(static_cast<int>(WaitForReconnection)) + " sec");
+    // Whole seconds, truncated toward zero. The count itself goes on below zero (a second loss of the
+    // network continues it), but the text never shows less than 0.
+    int shown = std::max(0, static_cast<int>(WaitForReconnection));
+    setText(WaitText, "Please Connect in " + std::to_string(shown) + " sec");
     if (WaitForReconnection < 1) setActive(InternetLostPanel, true);
 }
 
@@ -212,14 +235,15 @@ void _Gameplay_UI::payOut() {
         balances.add(keys::Coins, LocalPayout, 100);
         return;
     }
-    setActive(DoubleRewardVideoButton, whiteWon);
     if (whiteWon) {
-        paidPrize = profile().getInt(keys::PrizeModeSelected, 0);
+        paidPrize = stake_.value_or(0);
         if (paidPrize < 0) {
-            fb::Log::warn("_Gameplay_UI: the stored \"Prize_ModeSelected\" " + std::to_string(paidPrize) +
+            fb::Log::warn("_Gameplay_UI: the stored \"MatchStake\" " + std::to_string(paidPrize) +
                           " is negative; the win pays nothing");
             paidPrize = 0;
         }
+        // Nothing staked, nothing to double.
+        setActive(DoubleRewardVideoButton, paidPrize > 0);
         // The prize and the win count last together; a prize that could not be paid is not doubled.
         prizePaid = profile().transaction([&] {
             balances.add(keys::Coins, paidPrize, 100);
@@ -229,6 +253,7 @@ void _Gameplay_UI::payOut() {
         whitePrizeCoins = profile().getInt(keys::Coins, 100);
         setText(R_PrizeText, services::BalanceLabel::withSeparators(whitePrizeCoins));
     } else {
+        setActive(DoubleRewardVideoButton, false);
         BlackPrizeCoins = profile().getInt(keys::Coins, 100);
         setText(R_PrizeText, services::BalanceLabel::withSeparators(BlackPrizeCoins));
     }
@@ -286,7 +311,7 @@ void _Gameplay_UI::CallRematch() {
 }
 
 void _Gameplay_UI::Reward2xCoins() {
-    if (!prizePaid || rewardDoubled) {
+    if (!prizePaid || paidPrize <= 0 || rewardDoubled) {
         fb::Log::info("_Gameplay_UI: no reward to double here; the press is ignored");
         return;
     }
@@ -315,6 +340,8 @@ void _Gameplay_UI::AcceptedRequest() {
 void _Gameplay_UI::OtherPlayerRejectReplay() {
     setActive(MyRequest, false);
     setActive(button_rematch, false);
+    if (auto* menu = ResultMenuButton.get())
+        if (auto* rt = menu->getComponent<fb::ui::RectTransform>()) rt->anchoredPosition.x = 0;
     setActive(quitRequestPanel, true);
 }
 
@@ -324,6 +351,8 @@ void _Gameplay_UI::Replay() {
 }
 
 void _Gameplay_UI::WaiteFOrReplay() {
+    // A rematch pays no second fee and plays for the same stake.
+    if (stake_) profile().setInt(keys::MatchStake, *stake_);
     if (fb::Scene* s = engine().activeScene()) engine().loadScene(s->buildIndex());
 }
 
@@ -369,6 +398,7 @@ void _Gameplay_UI::reflect(fb::Reflection& r) {
     r.field("quitRequestPanel", quitRequestPanel);
     r.field("button_rematch", button_rematch);
     r.field("AgainMatchingPanel", AgainMatchingPanel);
+    r.field("ResultMenuButton", ResultMenuButton);
     r.field("MyPlayer_ProfilePic", MyPlayer_ProfilePic);
     r.field("OtherPlayer_ProfilePic", OtherPlayer_ProfilePic);
     r.field("R_mypic", R_mypic);

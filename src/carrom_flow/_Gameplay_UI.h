@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,17 +26,22 @@ namespace carrom_flow {
 /// timer, the striker input and the computer obey.
 ///
 /// Against the computer (the board manager's `IsAI`) the match is shown as one against a searched
-/// opponent ("OnlinePlayer1Name" / "OnlinePlayer2Name", or `ComputerName` while no opponent name is
-/// stored; the key is not written), it pays "Prize_ModeSelected" on a win, and until the match ends the
-/// network is watched every frame: while it is unreachable the internet alert shows and play stops; a
-/// 15-second countdown (not restored by a reconnection) then shows the lost panel. Once the match has
-/// ended the watch stops and the result closes any alert still up. On one device the names are
-/// "OfflinePlayer1Name" / "OfflinePlayer2Name" and either result adds 100 coins.
+/// opponent when the opponent search opened it: "OnlinePlayer1Name" against "OnlinePlayer2Name" (or
+/// `ComputerName` while no opponent name is stored). The search records the prize it staked with the
+/// fee ("MatchStake"); the display takes that key when it is created, and a win pays that stake and
+/// nothing else. A match opened from the menu's card has no stake: its opponent is `ComputerName`, and a
+/// win pays no prize and offers no 2X. A rematch plays for the same stake with no second fee. Until the
+/// match ends the network is watched every frame: while it is unreachable the internet alert shows and
+/// play stops; a 15-second countdown (not restored by a reconnection; its text never shows less than 0)
+/// then shows the lost panel. Once the match has ended the watch stops and the result closes any alert
+/// still up. On one device the names are "OfflinePlayer1Name" / "OfflinePlayer2Name" and either result
+/// adds 100 coins. The tutorial shows `TutorialPlayerName` against `TutorialCoachName` and no counts (its
+/// pockets count for nothing).
 ///
 /// End of the match: `ResultCall` (once) stops play, pops up "Finished" and shows the result three
 /// seconds later (`ShowReslt`). Every payout goes through services::Balances (one transaction each,
 /// saturating), and the coin figure shown is the stored balance afterwards, after a loss too.
-/// `Reward2xCoins` works once, after a win against the computer: it pays the prize a second time, hides
+/// `Reward2xCoins` works once, after a win that paid a stake: it pays the prize a second time, hides
 /// its button and shows the new stored balance. `CallRematch` and `AcceptedRequest` are taken once; a
 /// second press is ignored. The result sound is the result source's clip (the fanfare), or `LossClip`
 /// on the same source when the device's player lost to the computer.
@@ -77,6 +83,9 @@ public:
     fb::Ref<fb::GameObject> quitRequestPanel;
     fb::Ref<fb::GameObject> button_rematch;
     fb::Ref<fb::GameObject> AgainMatchingPanel;
+    /// The result panel's menu button: it moves to the middle of the panel when the rematch button goes
+    /// (the opponent declined), so that it does not stand alone on one side. Optional.
+    fb::Ref<fb::GameObject> ResultMenuButton;
     /// Player pictures on the match display and on the result panel.
     fb::Ref<fb::ui::Image> MyPlayer_ProfilePic;
     fb::Ref<fb::ui::Image> OtherPlayer_ProfilePic;
@@ -120,6 +129,9 @@ public:
 
     /// The opponent's name against the computer while "OnlinePlayer2Name" is empty.
     static constexpr const char* ComputerName = "Computer";
+    /// The names the tutorial shows: the player, and the coach in the second player's place.
+    static constexpr const char* TutorialPlayerName = "You";
+    static constexpr const char* TutorialCoachName = "Coach";
     /// What a result on one device adds to "Coins".
     static constexpr int32_t LocalPayout = 100;
 
@@ -167,6 +179,8 @@ public:
 
     /// Whether the match is against the computer (its board manager's `IsAI`).
     bool againstComputer() const;
+    /// Whether the scene is the tutorial (its board manager's `Istutorial`).
+    bool tutorial() const;
 
 protected:
     void reflect(fb::Reflection& r) override;
@@ -180,7 +194,9 @@ private:
     /// "OnlinePlayer2Name", or `ComputerName` when it is empty.
     std::string opponentName() const;
 
-    /// The prize paid for this win (read when it was paid), paid again by `Reward2xCoins`.
+    /// The prize this match staked ("MatchStake" as the match opened); empty when it staked none.
+    std::optional<int32_t> stake_;
+    /// The prize paid for this win (the stake), paid again by `Reward2xCoins`.
     int32_t paidPrize = 0;
     bool prizePaid = false;
     bool rewardDoubled = false;

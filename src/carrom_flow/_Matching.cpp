@@ -102,8 +102,13 @@ void _Matching::Playad() {
 
 void _Matching::PlayAIScene() {
     auto& p = profile();
-    // The fee is taken without a balance check, in one transaction, saturating at the 32-bit limits.
-    services::Balances(p).add(keys::Coins, -static_cast<int64_t>(p.getInt(keys::FeeModeSelected)), 0);
+    // The fee is taken without a balance check, saturating at the 32-bit limits, and the prize it stakes
+    // is recorded with it: only a match whose fee was taken pays a prize.
+    p.transaction([&] {
+        services::Balances(p).add(keys::Coins, -static_cast<int64_t>(p.getInt(keys::FeeModeSelected)), 0);
+        p.setInt(keys::MatchStake, p.getInt(keys::PrizeModeSelected, 0));
+        return true;
+    });
     engine().loadScene(p.getInt(keys::IsPenalty) != 0 ? 3 : 2);
 }
 

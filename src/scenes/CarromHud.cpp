@@ -238,9 +238,10 @@ void addResultPanel(GameObject& canvas, _Gameplay_UI& ui, bool ai) {
         twice.gameObject().setActive(false);
         ui.DoubleRewardVideoButton = &twice.gameObject();
     }
-    bind(
+    auto& menu = bind(
         kit::button(p, "MenuButton", "MENU", Centre, {-240, -500}, {430, 150}, w::ButtonStyle::Secondary, 56),
         ui, "GoToMainMenu");
+    ui.ResultMenuButton = &menu.gameObject();
     auto& again = bind(kit::button(p, "RematchButton", ai ? "REMATCH" : "PLAY AGAIN", Centre, {240, -500},
                                    {430, 150}, w::ButtonStyle::Primary, 52),
                        ui, ai ? "CallRematch" : "Replay");
@@ -415,7 +416,8 @@ Hud build(Engine& e, bool ai, bool tutorial) {
 
     hud.sliderWhite = &w::slider(canvas, "WhiteSlider", {0.5f, 0}, {0, SliderY}, {840, 64});
     hud.sliderBlack = &w::slider(canvas, "BlackSlider", {0.5f, 1}, {0, -SliderY}, {840, 64});
-    if (ai) hud.sliderBlack->gameObject().setActive(false);
+    // Only a second player on the device slides the top striker.
+    if (ai || tutorial) hud.sliderBlack->gameObject().setActive(false);
 
     addPopup(canvas, ui);
     if (tutorial) addTutorial(canvas, ui, hud);

@@ -16,14 +16,17 @@ void buildFirstPlay(fb::Engine& engine);
 /// The designer values of the board's bodies, shared by the three scenes (and by tests that build their
 /// own boards).
 struct BodyTuning {
-    /// Striker: a full-power shot (impulse 12.3) leaves at about 14 units a second.
-    static constexpr float StrikerMass = 0.9f;
+    /// The striker is only a little heavier than a disc and the pieces are lively, so that a straight
+    /// pot at medium power nearly stops the striker where it met the disc (as on a real board) instead of
+    /// sending it after the disc into the pocket; a full-power shot (impulse 12.3) still leaves at about
+    /// 25 units a second and scatters the pack. The damping takes the place of the board's friction: a
+    /// hard shot crosses the board a few times, a gentle one dies out within a few discs' width.
+    static constexpr float StrikerMass = 0.5f;
     static constexpr float DiscMass = 0.4f;
-    /// Linear damping of every piece: the board's felt-free wood lets a hard shot cross it a few times.
-    static constexpr float LinearDrag = 1.3f;
+    static constexpr float LinearDrag = 2.0f;
     static constexpr float AngularDrag = 3.0f;
     static constexpr float PieceFriction = 0.12f;
-    static constexpr float PieceBounciness = 0.8f;
+    static constexpr float PieceBounciness = 0.9f;
     static constexpr float WallFriction = 0.08f;
     static constexpr float WallBounciness = 0.7f;
     /// Seconds a side has to place and aim.

@@ -137,6 +137,9 @@ std::pair<SceneTile*, SceneTile*> homeGroup(Context& c, fb::GameObject& groups) 
     // Classic or points game, for the matches against the computer and with a friend; the online
     // search is always the classic game.
     auto& type = kit::tabs(card, "GameType", "CLASSIC", "POINTS", {0, 1}, {690, -346}, {460, 84});
+    // The choice does not reach PLAY ONLINE: the card says so, under its emblem.
+    w::text(card, "OnlineNote", "Online play is classic", {0, 1}, {220, -382}, {400, 40}, 28, pal::Cream)
+        .raycastTarget = false;
     auto& choice = card.addComponent<GameTypeChoice>();
     choice.Toggles.emplace_back(&type);
     c.gameType = &choice;

@@ -74,6 +74,11 @@ inline constexpr std::string_view PrizeModeSelected = "Prize_ModeSelected";
 /// The entry fee of the location picked (int). Written by the main menu and the location carousel.
 /// Readers default to 0.
 inline constexpr std::string_view FeeModeSelected = "Fee_ModeSelected";
+/// The prize the carrom match about to open has staked (int): written by the opponent search in the
+/// transaction that takes the entry fee (its "Prize_ModeSelected"), taken (read and deleted) by the match
+/// display when a carrom match scene opens, and written back by it for a rematch. Absent: the match was
+/// not reached through a search whose fee was taken, so a win pays no prize.
+inline constexpr std::string_view MatchStake = "MatchStake";
 /// The kind of game (int). Carrom: 1 the points game, 100 a match on one device, anything else the
 /// standard game; written by the main menu, the carrom match reads it with default 0. Soccer: 0 the crazy
 /// game, anything else the standard one; written by the soccer menu's mode buttons (0 for crazy mode, 100

@@ -108,18 +108,18 @@ TEST(ComputerOpponent, WithSixBlackDiscsOffItDoesNothing) {
     EXPECT_TRUE(m.strikerDisc().canHit);
 }
 
-TEST(ComputerOpponent, AStrikerOnADiscAtTheStartOfItsTurnSlidesToItsSpotUntilClear) {
+TEST(ComputerOpponent, AStrikerOnADiscAtTheStartOfItsTurnSlidesToAFreeSpotAndShoots) {
     Match m = Match::open(scenes::buildMatchAI, 0);
-    aiPlay().newposition = {0.8f, kit::layout::BaseLineY, 0};
     m.obj("Discs/Black1").transform().setPosition({0, kit::layout::BaseLineY, 0});
     handOverToTheComputer(m);
-    EXPECT_TRUE(aiPlay().IsAiHit);
     EXPECT_TRUE(ai().CannnotHit);
     EXPECT_TRUE(ai().PlayerRedLineEffect->activeSelf());
-    ASSERT_TRUE(m.runUntil([&] { return !aiPlay().IsAiHit; }, 2));
-    EXPECT_FALSE(ai().CannnotHit);
-    EXPECT_GT(m.strikerAt().x, 2 * kit::layout::StrikerRadius - 0.03f) << "slid clear of the disc";
-    ASSERT_TRUE(m.runUntil([&] { return !m.strikerDisc().canHit; }, 7)) << "then it shoots";
+    ASSERT_TRUE(m.runUntil([&] { return !ai().CannnotHit; }, 2));
+    ASSERT_TRUE(m.runUntil([&] { return ai().preparingHit; }, 4.2));
+    fb::Vec2 disc = m.obj("Discs/Black1").transform().position().xy();
+    EXPECT_GT(fb::Vec2::distance(m.strikerAt(), disc), layout::StrikerRadius + layout::DiscRadius)
+        << "slid clear of the disc";
+    ASSERT_TRUE(m.runUntil([&] { return !m.strikerDisc().canHit; }, 2.2)) << "then it shoots";
 }
 
 TEST(ComputerOpponent, ATurnThatRunsOutDropsItsPendingPressAndReleaseSoTheNextTurnStartsAfresh) {
@@ -193,6 +193,26 @@ TEST(ComputerOpponent, APressWhileTheStrikerMovesStartsNoAimAndItsReleaseDoesNot
     m.e().runFrames(1);
     EXPECT_FALSE(ai().preparingHit);
     EXPECT_FALSE(ai().AIHitUp || ai().AIHitDownHold || ai().AIHitDown);
+}
+
+TEST(ComputerOpponent, InThePointsGameEveryPieceOnTheBoardIsATarget) {
+    // Its own discs are gone; what is left lies on a cushion or in the open.
+    struct Left {
+        const char* path;
+        fb::Vec3 at;
+    };
+    for (Left left : {Left{"Discs/White5", {1.15f, -1.768f, 0}}, Left{"Discs/Queen", {-0.7f, 0.3f, 0}}}) {
+        SCOPED_TRACE(left.path);
+        Match m = Match::open(scenes::buildMatchAI, 0, {{"CounterType", 1}});
+        for (auto& b : m.strikerDisc().Allballs)
+            if (b->gameObject().path() != left.path) b->gameObject().setActive(false);
+        m.obj(left.path).transform().setPosition(left.at);
+        handOverToTheComputer(m);
+        ASSERT_TRUE(m.runUntil([&] { return ai().preparingHit; }, 4.2));
+        m.e().runFrames(1);
+        EXPECT_TRUE(ai().Plan()) << "a pot was planned";
+        EXPECT_LT(fb::Vec3::distance(ai().TohitDist, left.at), 0.25f) << "it aims at what is left";
+    }
 }
 
 TEST(ComputerOpponent, CancelAiHitStopsAShotThatIsStillWaiting) {

@@ -78,7 +78,7 @@ class LastDiscAndStriker : public ::testing::TestWithParam<LastDiscCase> {};
 
 TEST_P(LastDiscAndStriker, ADeclaredResultIsFinal) {
     const LastDiscCase& c = GetParam();
-    Match m = Match::open(scenes::buildMatchAI, 0, {{"Coins", 500}, {"Prize_ModeSelected", 300}});
+    Match m = Match::open(scenes::buildMatchAI, 0, {{"Coins", 500}, {"MatchStake", 300}});
     for (const char* d : {"Discs/White2", "Discs/White3", "Discs/White4", "Discs/White5", "Discs/White6"})
         m.pot(d);
     m.pc().WhiteCoinPocked = false;

@@ -1,5 +1,5 @@
 // Pieces put back after a foul lie on free board, a fouled shot earns neither a queen nor a turn, and the
-// computer does not take a fouled shot again.
+// computer does not take a shot that pocketed nothing again.
 #include "CarromFixture.h"
 
 #include "carrom/_AI_Controls.h"
@@ -8,6 +8,7 @@
 #include "kit/BoardLayout.h"
 
 #include <cmath>
+#include <optional>
 #include <vector>
 
 using carromtest::Match;
@@ -108,40 +109,65 @@ TEST(ShootStriker, IsRefusedOnTheComputersTurnLikeARealPress) {
         fb::Log::contains("_Input_Controls.ShootStriker: it is the computer's turn; nothing is shot"));
 }
 
-TEST(ComputerOpponent, NeverTakesTheStraightShotThatFouledOnItsPreviousTurnAgain) {
+/// How the computer's first shot ends: taken off the board before it reaches anything, or down a pocket.
+struct RepeatCase {
+    const char* name;
+    bool fouled;
+};
+
+class NoRepeat : public ::testing::TestWithParam<RepeatCase> {};
+
+TEST_P(NoRepeat, TheComputerNeverRepeatsAShotThatPocketedNothingOnItsNextTurn) {
     Match m = Match::open(scenes::buildMatchAI, 0);
     auto& ai = *carrom::_AI_Controls::instance;
-    auto toComputer = [&] {
-        m.input().ShootStriker(1, 0, 2);
-        return m.runUntil([&] { return m.pc().BlackTurn && !m.pc().isResettingStriker; }, 12);
-    };
-    ASSERT_TRUE(toComputer());
-    ASSERT_TRUE(m.runUntil([&] { return ai.preparingHit; }, 4.2));
-    fb::Vec3 target = ai.CurrentTarget();
-    ASSERT_TRUE(m.runUntil([&] { return !m.strikerDisc().canHit; }, 2.2));
-    fb::Vec2 from = m.strikerAt();
-    EXPECT_NEAR(from.x, 0, 1e-4) << "straight from the strike position";
-    // The striker goes down a pocket: the computer's shot fouled.
-    m.e().runFrames(2);
-    m.pot("Striker");
-    ASSERT_TRUE(m.runUntil([&] { return m.pc().WhiteTurn && !m.pc().isResettingStriker; }, 15));
-    // The target is put back where it was (as a returned disc would be), and the player hands over.
+    // A quiet board that stays the same from turn to turn: the queen and three black discs.
     for (int i = 1; i <= 6; ++i)
-        for (const char* side : {"Discs/White", "Discs/Black"})
-            m.body(side + std::to_string(i)).setVelocity({});
-    m.obj("Discs/Black1").transform().setPosition(target);
-    fb::Log::clear();
-    ASSERT_TRUE(toComputer());
-    ASSERT_TRUE(fb::Vec3::approxEqual(ai.CurrentTarget(), target)) << "the same target again";
-    ASSERT_TRUE(m.runUntil([&] { return !m.strikerDisc().canHit; }, 7));
-    fb::Vec2 again = m.strikerAt();
-    EXPECT_GE(std::fabs(again.x - from.x), carrom::_AI_Play::VaryStep - 0.01f)
-        << "it moved along its base line";
-    EXPECT_NEAR(again.y, from.y, 1e-4);
-    EXPECT_FALSE(ai.CannnotHit) << "to a spot clear of the discs";
-    EXPECT_TRUE(fb::Log::contains(
-        "_AI_Play: the shot from here fouled last turn; the computer moves along its line"));
+        m.obj("Discs/White" + std::to_string(i)).setActive(false);
+    for (int i = 4; i <= 6; ++i)
+        m.obj("Discs/Black" + std::to_string(i)).setActive(false);
+    const std::vector<std::pair<std::string, fb::Vec3>> board = {{"Discs/Black1", {-0.6f, 0.4f, 0}},
+                                                                 {"Discs/Black2", {0.5f, -0.3f, 0}},
+                                                                 {"Discs/Black3", {0.1f, 0.9f, 0}},
+                                                                 {"Discs/Queen", {0, 0, 0}}};
+    auto restore = [&] {
+        for (const auto& [path, at] : board) {
+            m.obj(path).transform().setPosition(at);
+            m.body(path).setVelocity({});
+        }
+    };
+    auto computersShot = [&]() -> std::optional<carrom::PlannedShot> {
+        restore();
+        m.input().ShootStriker(1, 0, 2);
+        if (!m.runUntil([&] { return m.pc().BlackTurn && !m.pc().isResettingStriker; }, 12)) return {};
+        restore();
+        if (!m.runUntil([&] { return ai.preparingHit; }, 4.2)) return {};
+        std::optional<carrom::PlannedShot> plan = ai.Plan();
+        if (!m.runUntil([&] { return !m.strikerDisc().canHit; }, 2.2)) return {};
+        EXPECT_TRUE(plan) << "a pot was planned";
+        if (plan) {
+            EXPECT_NEAR(fb::Vec2::distance(m.strikerAt(), plan->spot), 0, 0.01f) << "from its spot";
+        }
+        return plan;
+    };
+    std::optional<carrom::PlannedShot> first = computersShot();
+    ASSERT_TRUE(first);
+    m.e().runFrames(1);
+    if (GetParam().fouled) {
+        m.pot("Striker");
+    } else {
+        m.striker().transform().setPosition({0, 1.5f, 0});
+        m.strikerDisc().rig->setVelocity({});
+    }
+    ASSERT_TRUE(m.runUntil([&] { return m.pc().WhiteTurn && !m.pc().isResettingStriker; }, 15));
+    ASSERT_EQ(m.pc().NoOfBlackDiscPocked, 0);
+    std::optional<carrom::PlannedShot> second = computersShot();
+    ASSERT_TRUE(second);
+    EXPECT_FALSE(carrom::ShotPlanner::same(*first, *second)) << "the same spot, aim and power again";
 }
+
+INSTANTIATE_TEST_SUITE_P(Ends, NoRepeat,
+                         ::testing::Values(RepeatCase{"NothingPocketed", false}, RepeatCase{"Fouled", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ComputerOpponent, AfterThreeShotsInARowAtTheQueenItPlaysItsLastDisc) {
     Match m = Match::open(scenes::buildMatchAI, 0);
@@ -160,7 +186,8 @@ TEST(ComputerOpponent, AfterThreeShotsInARowAtTheQueenItPlaysItsLastDisc) {
         ASSERT_TRUE(m.runUntil([&] { return m.pc().BlackTurn && !m.pc().isResettingStriker; }, 12));
         ASSERT_TRUE(m.runUntil([&] { return ai.preparingHit; }, 4.2));
         m.e().runFrames(1);
-        atQueen.push_back(fb::Vec3::approxEqual(ai.TohitDist, queenAt));
+        // It aims at the spot that touches its target on the side away from the pocket.
+        atQueen.push_back(fb::Vec3::distance(ai.TohitDist, queenAt) < 0.25f);
         ASSERT_TRUE(m.runUntil([&] { return !m.strikerDisc().canHit; }, 2.2));
         // Whatever the shot does, it pockets nothing: the striker is taken off before it reaches anything.
         m.e().runFrames(1);

@@ -168,19 +168,78 @@ TEST(CarromScenario, ALostNetworkStopsTheMatchAndCountsDownToTheLostPanel) {
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.gets("_Gameplay_UI.IsStopGame")[0], true);
     auto texts = r.gets("Canvas/InternetAlertPanel/Card/WaitText.text");
-    ASSERT_EQ(texts.size(), 2u);
+    ASSERT_GE(texts.size(), 2u);
     EXPECT_EQ(texts[0], "Please Connect in 12 sec");
     EXPECT_EQ(texts[1], "Please Connect in 0 sec");
+    auto later = r.gets("Canvas/InternetAlertPanel/Card/WaitText.text");
+    ASSERT_EQ(later.size(), 3u);
+    EXPECT_EQ(later[2], "Please Connect in 0 sec") << "three seconds past the end: never a negative count";
     auto left = r.gets("_turn_Manager.TurnTime");
     EXPECT_EQ(left[0], left[1]) << "the turn timer waits";
     EXPECT_EQ(r.gets("_Gameplay_UI.IsStopGame")[1], false) << "retry once the network is back";
-    EXPECT_NEAR(r.gets("_Gameplay_UI.WaitForReconnection")[0].get<float>(), 0.5f, 0.02f);
+    EXPECT_NEAR(r.gets("_Gameplay_UI.WaitForReconnection")[0].get<float>(), -3.0f, 0.02f)
+        << "the count itself is not restored by the reconnection";
     auto scenes = r.scenes();
     ASSERT_EQ(scenes.size(), 2u);
     EXPECT_TRUE(ScenarioRun::objectIn(scenes[0], "Canvas/InternetAlertPanel")["active"].get<bool>());
     EXPECT_TRUE(ScenarioRun::objectIn(scenes[0], "Canvas/InternetLostPanel")["active"].get<bool>())
         << "fewer than 1 second left";
     EXPECT_EQ(scenes[1]["index"], 1) << "the lost panel's button leads to the main menu";
+}
+
+TEST(CarromScenario, AgainstAPlayerWhoNeverShootsTheComputerWinsWithinTenMinutes) {
+    // The player lets every turn run out; the computer must still pot its way to the result, in the
+    // classic game (its six discs) and in the points game (all thirteen pieces).
+    struct Game {
+        const char* script;
+        bool points;
+    };
+    for (Game g : {Game{"idle_player_classic.json", false}, Game{"idle_player_points.json", true}})
+        for (unsigned seed : {1u, 2u, 3u, 4u, 5u}) {
+            SCOPED_TRACE(std::string(g.script) + " seed " + std::to_string(seed));
+            ScenarioRun r = runScenario(g.script, seed);
+            ASSERT_EQ(r.status, 0) << r.err;
+            EXPECT_EQ(r.gets("_Play_Controls.once")[0], false) << "no result after ten minutes";
+            EXPECT_EQ(r.gets("_Gameplay_UI.Winner")[0], "Black");
+            if (g.points)
+                EXPECT_EQ(r.gets("_Play_Controls.TotalBallPockedCounter")[0], 13);
+            else
+                EXPECT_EQ(r.gets("_Play_Controls.NoOfBlackDiscPocked")[0], 6);
+        }
+}
+
+TEST(CarromScenario, AWinFromTheCardAfterACancelledSearchPaysNoPrizeAndPlaysTheComputer) {
+    // The 5,000 table is picked and its search cancelled before the fee; VS COMPUTER on the card is then
+    // won. Nothing was staked: no prize, no 2X, and the opponent is not the last online one.
+    ScenarioRun r = runScenario("cancelled_search_then_vs_computer.json", 2);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.gets("Canvas/Groups/HomeGroup/CarromCard/OnlineNote.text")[0], "Online play is classic")
+        << "the card's game type does not reach the online search, and the card says so";
+    EXPECT_EQ(r.gets("Canvas/BlackPanel/BlackName.text")[0], "Computer");
+    EXPECT_EQ(r.gets("_Gameplay_UI.Winner")[0], "White");
+    EXPECT_EQ(r.gets("Canvas/ResultPanel/Prize.text")[0], "10,000");
+    EXPECT_EQ(r.gets("Canvas/ResultPanel/OtherCard/Name.text")[0], "Computer");
+    auto p = r.profiles();
+    ASSERT_EQ(p.size(), 1u);
+    EXPECT_EQ(p[0]["Prize_ModeSelected"], 5000) << "the table was looked at";
+    EXPECT_EQ(p[0]["Coins"], 10000);
+    EXPECT_EQ(p[0]["TotalWins"], 1);
+    EXPECT_FALSE(r.object("Canvas/ResultPanel/DoubleReward")["active"].get<bool>());
+}
+
+TEST(CarromScenario, TheCountsStandOnceTheResultIsDeclared) {
+    // White's sixth disc decides the match; two black discs that roll in afterwards leave the board
+    // uncounted, on the display too.
+    ScenarioRun r = runScenario("result_counts_stand.json", 2);
+    ASSERT_EQ(r.status, 0) << r.err;
+    auto winner = r.gets("_Gameplay_UI.Winner");
+    ASSERT_EQ(winner.size(), 2u);
+    EXPECT_EQ(winner[0], "White");
+    EXPECT_EQ(winner[1], "White");
+    EXPECT_EQ(r.gets("_Play_Controls.NoOfWhiteDiscPocked")[0], 6);
+    EXPECT_EQ(r.gets("_Play_Controls.NoOfBlackDiscPocked")[0], 0);
+    EXPECT_EQ(r.gets("Canvas/StandardCarromAssets/WhiteScore.text")[0], "6");
+    EXPECT_EQ(r.gets("Canvas/StandardCarromAssets/BlackScore.text")[0], "0");
 }
 
 } // namespace
@@ -203,4 +262,13 @@ TEST(CarromScenario, TheTutorialBringsTheStrikerBackAfterEveryShotAndEndsOnTheWa
     EXPECT_EQ(done[3], false);
     EXPECT_EQ(done[4], true) << "the card after the fifth shot";
     EXPECT_EQ(r.scene()["index"], 1) << "the card's button leads to the main menu";
+    // The second player's place shows the coach, with no slider of its own and no counts.
+    EXPECT_EQ(r.gets("Canvas/BlackPanel/BlackName.text")[0], "Coach");
+    EXPECT_EQ(r.gets("Canvas/WhitePanel/WhiteName.text")[0], "You");
+    auto scenes = r.scenes();
+    ASSERT_EQ(scenes.size(), 2u);
+    EXPECT_TRUE(ScenarioRun::objectIn(scenes[0], "Canvas/BlackPanel")["active"].get<bool>());
+    EXPECT_FALSE(ScenarioRun::objectIn(scenes[0], "Canvas/BlackSlider")["active"].get<bool>());
+    EXPECT_FALSE(ScenarioRun::objectIn(scenes[0], "Canvas/StandardCarromAssets")["active"].get<bool>());
+    EXPECT_FALSE(ScenarioRun::objectIn(scenes[0], "Canvas/CounterAssets")["active"].get<bool>());
 }

@@ -195,3 +195,67 @@ TEST_P(StraightPot, ADiscHitStraightAtAPocketFromMidBoardDropsIn) {
 INSTANTIATE_TEST_SUITE_P(Powers, StraightPot, ::testing::Values(8.0f, 14.5f, 22.0f, 29.0f));
 
 } // namespace
+
+namespace {
+
+/// One straight pot towards the top right pocket: the disc `toPocket` from the pocket's centre, off the
+/// diagonal by `offAxis` degrees, and the striker `gap` behind the disc on the line through both.
+struct PotLayout {
+    float toPocket, offAxis, gap;
+};
+
+std::vector<PotLayout> straightPotLayouts() {
+    std::vector<PotLayout> out;
+    for (float d : {0.9f, 1.4f, 1.9f})
+        for (float a : {-20.0f, 0.0f, 20.0f})
+            for (float g : {0.15f, 0.45f, 0.8f})
+                out.push_back({d, a, g});
+    return out;
+}
+
+struct PotOutcome {
+    bool dropped = false;
+    bool fouled = false;
+};
+
+PotOutcome playStraightPot(const PotLayout& l, float power) {
+    Match m = Match::open(scenes::buildMatchLocal, 0);
+    for (auto& b : m.strikerDisc().Allballs)
+        if (b->gameObject().name() != "White1") b->gameObject().setActive(false);
+    const fb::Vec2 pocket{layout::PocketCentre, layout::PocketCentre};
+    const float a = (225.0f + l.offAxis) * 3.14159265f / 180.0f;
+    const fb::Vec2 back{std::cos(a), std::sin(a)}; // from the pocket towards the disc
+    const fb::Vec2 discAt = pocket + back * l.toPocket;
+    m.obj("Discs/White1").transform().setPosition(fb::Vec3{discAt});
+    m.striker().transform().setPosition(
+        fb::Vec3{discAt + back * (layout::DiscRadius + layout::StrikerRadius + l.gap)});
+    m.striker().getComponent<fb::CircleCollider2D>()->setEnabled(true);
+    m.input().ShootStriker(-back.x, -back.y, power);
+    PotOutcome o;
+    m.runUntil(
+        [&] {
+            o.dropped = o.dropped || !m.obj("Discs/White1").activeSelf();
+            o.fouled = o.fouled || !m.striker().activeSelf();
+            return m.pc().isResettingStriker;
+        },
+        20);
+    return o;
+}
+
+TEST(Shot, AStraightPotAtMediumPowerMostlyLeavesTheStrikerOnTheBoard) {
+    // Half power, a drag of half a unit: the disc drops every time, and the striker follows it in on at
+    // most a third of the layouts.
+    int fouls = 0, drops = 0;
+    std::string table;
+    for (const PotLayout& l : straightPotLayouts()) {
+        PotOutcome o = playStraightPot(l, 14.5f);
+        drops += o.dropped ? 1 : 0;
+        fouls += o.fouled ? 1 : 0;
+        table += "\n  " + std::to_string(l.toPocket) + " " + std::to_string(l.offAxis) + " " +
+                 std::to_string(l.gap) + (o.dropped ? " dropped" : " missed") + (o.fouled ? " FOUL" : "");
+    }
+    EXPECT_EQ(drops, 27) << table;
+    EXPECT_LE(fouls, 9) << table;
+}
+
+} // namespace

@@ -1,7 +1,6 @@
 #include "carrom/CarromFixture.h"
 
 #include "MenuStandIn.h"
-#include "services/BalanceLabel.h"
 #include "carrom/CarromArt.h"
 #include "carrom_flow/ResultBadge.h"
 #include "carrom_flow/_Matching.h"
@@ -9,7 +8,9 @@
 #include "engine/core/Clickable.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
 #include "kit/MenuArt.h"
+#include "services/BalanceLabel.h"
 
 #include <optional>
 
@@ -72,7 +73,7 @@ TEST(Results, ThePayoutFollowsTheWinnerAndTheKindOfMatch) {
         {"Black", false, std::nullopt, 200, "+100", false, 0, "Loss", "Win"},
     };
     for (const auto& r : rows) {
-        std::map<std::string, int> keys{{"Prize_ModeSelected", 300}};
+        std::map<std::string, int> keys{{"MatchStake", 300}};
         if (r.balance) keys["Coins"] = *r.balance;
         Match m = Match::open(r.ai ? scenes::buildMatchAI : scenes::buildMatchLocal, 0, keys);
         finish(m, r.winner);
@@ -101,11 +102,11 @@ TEST(Results, PayoutsAndCountsNearTheTopSaturateInsteadOfWrapping) {
     } rows[] = {
         {true,
          "White",
-         {{"Coins", INT32_MAX - 100}, {"Prize_ModeSelected", 300}, {"TotalWins", INT32_MAX}},
+         {{"Coins", INT32_MAX - 100}, {"MatchStake", 300}, {"TotalWins", INT32_MAX}},
          INT32_MAX,
          INT32_MAX},
         {false, "Black", {{"Coins", INT32_MAX - 50}}, INT32_MAX, 0},
-        {true, "White", {{"Coins", 500}, {"Prize_ModeSelected", -300}}, 500, 1}, // a negative prize pays 0
+        {true, "White", {{"Coins", 500}, {"MatchStake", -300}}, 500, 1}, // a negative prize pays 0
     };
     for (const auto& r : rows) {
         Match m = Match::open(r.ai ? scenes::buildMatchAI : scenes::buildMatchLocal, 0, r.keys);
@@ -119,7 +120,7 @@ TEST(Results, PayoutsAndCountsNearTheTopSaturateInsteadOfWrapping) {
 }
 
 TEST(Results, TheDoubleRewardPaysThePrizeOnceMoreAndShowsTheStoredBalance) {
-    Match m = Match::open(scenes::buildMatchAI, 0, {{"Coins", 500}, {"Prize_ModeSelected", 300}});
+    Match m = Match::open(scenes::buildMatchAI, 0, {{"Coins", 500}, {"MatchStake", 300}});
     finish(m, "White");
     EXPECT_EQ(m.e().profile().getInt("Coins"), 800);
     m.e().profile().addInt("Coins", 50); // a gift claimed meanwhile in another process
@@ -137,13 +138,39 @@ TEST(Results, TheDoubleRewardPaysThePrizeOnceMoreAndShowsTheStoredBalance) {
     const std::pair<fb::SceneBuilder, const char*> others[] = {{scenes::buildMatchAI, "Black"},
                                                                {scenes::buildMatchLocal, "White"}};
     for (const auto& [builder, winner] : others) {
-        Match other = Match::open(builder, 0, {{"Coins", 500}, {"Prize_ModeSelected", 300}});
+        Match other = Match::open(builder, 0, {{"Coins", 500}, {"MatchStake", 300}});
         other.ui().Reward2xCoins();
         finish(other, winner);
         const int stored = other.e().profile().getInt("Coins");
         other.ui().Reward2xCoins();
         EXPECT_EQ(other.e().profile().getInt("Coins"), stored) << winner;
     }
+}
+
+TEST(Results, AMatchWithoutAStakePaysNoPrizeOffersNo2XAndPlaysTheComputer) {
+    // The menu's card opens the match straight after a table was looked at and its search cancelled:
+    // the table's prize and the last opponent's name are stored, but no fee was taken.
+    Match m = Match::open(scenes::buildMatchAI, 0, {{"Coins", 1000}, {"Prize_ModeSelected", 5000}},
+                          [](fb::Engine& e) { e.profile().setString("OnlinePlayer2Name", "Meera"); });
+    EXPECT_EQ(text(m.ui().OtherPlayerNameText), "Computer");
+    finish(m, "White");
+    EXPECT_EQ(m.e().profile().getInt("Coins"), 1000);
+    EXPECT_EQ(m.e().profile().getInt("TotalWins"), 1) << "a win all the same";
+    EXPECT_EQ(text(m.ui().R_PrizeText), "1,000");
+    EXPECT_FALSE(active(m, "Canvas/ResultPanel/DoubleReward"));
+    m.ui().Reward2xCoins();
+    EXPECT_EQ(m.e().profile().getInt("Coins"), 1000);
+    EXPECT_EQ(text(m.ui().R_otherName), "Computer");
+}
+
+TEST(Results, TheStakeIsTakenByTheMatchAndKeptForItsRematchOnly) {
+    Match m = Match::open(scenes::buildMatchAI, 0, {{"Coins", 500}, {"MatchStake", 300}});
+    EXPECT_FALSE(m.e().profile().hasKey("MatchStake")) << "taken when the match opened";
+    m.ui().WaiteFOrReplay(); // the rematch reloads the scene
+    m.e().runFrames(2);
+    finish(m, "White");
+    EXPECT_EQ(m.e().profile().getInt("Coins"), 800) << "the rematch plays for the same stake";
+    EXPECT_FALSE(m.e().profile().hasKey("MatchStake"));
 }
 
 TEST(Results, TheComputerOpponentHasANameWhenTheSearchLeftNone) {
@@ -160,6 +187,7 @@ TEST(Results, TheCardsShowTheNamesAndTheWinnersRibbon) {
     Match ai = Match::open(scenes::buildMatchAI, 0, {}, [](fb::Engine& e) {
         e.profile().setString("OnlinePlayer1Name", "Guest_0312");
         e.profile().setString("OnlinePlayer2Name", "Meera");
+        e.profile().setInt("MatchStake", 300); // opened by the search that found Meera
     });
     EXPECT_EQ(text(ai.ui().MyPlayerNameText), "Guest_0312");
     EXPECT_EQ(text(ai.ui().OtherPlayerNameText), "Meera");
@@ -240,6 +268,9 @@ TEST(Rematch, ARejectedRequestOffersOnlyTheWayOut) {
     EXPECT_FALSE(active(m, "Canvas/ResultPanel/MyRequest"));
     EXPECT_FALSE(active(m, "Canvas/ResultPanel/RematchButton"));
     EXPECT_TRUE(active(m, "Canvas/ResultPanel/QuitRequestPanel"));
+    EXPECT_EQ(
+        m.obj("Canvas/ResultPanel/MenuButton").getComponent<fb::ui::RectTransform>()->anchoredPosition.x, 0)
+        << "MENU does not stay alone on the left";
     m.e().runSeconds(5);
     EXPECT_FALSE(active(m, "Canvas/ResultPanel/AgainMatchingPanel"));
 }
@@ -315,7 +346,7 @@ TEST(NetworkWatch, ALostNetworkStopsAMatchAgainstTheComputerAndCountsDown) {
     EXPECT_FALSE(active(m, "Canvas/InternetLostPanel"));
 }
 
-TEST(NetworkWatch, TheCountdownTextTruncatesTowardZeroAndTheLostPanelComesBelowOne) {
+TEST(NetworkWatch, TheCountdownTextTruncatesTowardZeroNeverShowsLessThanZeroAndTheLostPanelComesBelowOne) {
     const float dt = 1.0f / 60;
     struct Row {
         float left;
@@ -323,7 +354,8 @@ TEST(NetworkWatch, TheCountdownTextTruncatesTowardZeroAndTheLostPanelComesBelowO
         bool lost;
     } rows[] = {{12.5f, "Please Connect in 12 sec", false}, {1.2f, "Please Connect in 1 sec", false},
                 {0.99f, "Please Connect in 0 sec", true},   {0.5f, "Please Connect in 0 sec", true},
-                {-0.5f, "Please Connect in 0 sec", true},   {-1.5f, "Please Connect in -1 sec", true}};
+                {-0.5f, "Please Connect in 0 sec", true},   {-1.5f, "Please Connect in 0 sec", true},
+                {-3.2f, "Please Connect in 0 sec", true}};
     for (const auto& r : rows) {
         Match m = Match::open(scenes::buildMatchAI, 0);
         m.e().device().overrideNetwork(false);

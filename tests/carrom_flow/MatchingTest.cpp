@@ -182,8 +182,10 @@ TEST_F(Search, FeeIsTakenThreeSecondsAfterTheMatchIsFoundAndTheComputerMatchOpen
     EXPECT_EQ(e->profile().getInt("Coins"), 1000);
     e->runSeconds(0.9);
     EXPECT_EQ(scene(), 0);
+    EXPECT_FALSE(e->profile().hasKey("MatchStake"));
     e->runSeconds(0.1);
     EXPECT_EQ(e->profile().getInt("Coins"), 750);
+    EXPECT_EQ(e->profile().getInt("MatchStake", -1), 500) << "the fee stakes the table's prize";
     EXPECT_EQ(scene(), 2);
 }
 

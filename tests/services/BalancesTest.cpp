@@ -238,6 +238,8 @@ TEST(BalancesAcrossProcesses, SkinsAndPayoutsInOneAndCoinPacksInTheOtherLoseNoth
             auto* skins = e.findObjectOfType<economy::_Player_Skin_Unlock>();
             if (!skins) return 3;
             skins->BuySkinByCoins(2 * r + 1);
+            // As the opponent search leaves it when it has taken the fee.
+            e.profile().setInt(services::keys::MatchStake, Prize);
             e.openScene(1);
             auto* ui = carrom_flow::_Gameplay_UI::Instance1.get();
             if (!ui) return 4;

@@ -164,7 +164,8 @@ def pass_turn(binary, prefix):
 def main():
     binary = sys.argv[1]
     steps = [{"network": True},
-             {"set_profile": {"Coins": 500, "Prize_ModeSelected": 300, "OnlinePlayer1Name": "Guest_0417",
+             {"set_profile": {"Coins": 500, "Prize_ModeSelected": 300, "MatchStake": 300,
+                              "OnlinePlayer1Name": "Guest_0417",
                               "OnlinePlayer2Name": "Meera"}},
              {"load": 2}, {"frames": 70}]
     steps += shot(0, (0, 1), 29)  # the break
