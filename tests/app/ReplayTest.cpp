@@ -100,6 +100,62 @@ TEST_P(ReplayOfAMatch, PlaysTheSameAsTheLiveRunInThisProcessAndAnother) {
 INSTANTIATE_TEST_SUITE_P(EveryGame, ReplayOfAMatch, ::testing::Values(0, 1, 2),
                          [](const auto& info) { return std::string(matches()[info.param].name); });
 
+/// The object paths of a scene dump, in order.
+std::vector<std::string> pathsOf(const json& scene) {
+    std::vector<std::string> out;
+    for (const auto& o : scene["objects"])
+        out.push_back(o["path"]);
+    return out;
+}
+
+// A match left through its own button ends its replay where the match scene began to close: the replay
+// prints the match scene (with the tap's own effect), never the scene the button opened, in this process
+// and in another one from the file.
+TEST(Replay, OfAMatchLeftThroughItsButtonEndsInTheMatchScene) {
+    json soccer = before(readJson("tests/soccer/scenarios/match_vs_computer.json"),
+                         {{"click", "Canvas/ResultPanel/Card/MenuButton"}});
+    json course = courseRound();
+    const struct {
+        const char* what;
+        json steps;
+        const char* leave;
+        const char* scene;
+        const char* shown; ///< an object the leaving tap shows, or ""
+    } cases[] = {
+        {"carrom, MENU on the result panel",
+         before(readJson("tests/carrom/scenarios/full_match_against_computer.json"), {{"dump", "scene"}}),
+         "Canvas/ResultPanel/MenuButton", "MatchAI", "Canvas/LoadingPanel"},
+        {"soccer, MENU on the result panel", soccer, "Canvas/ResultPanel/Card/MenuButton", "Game-qz", ""},
+        {"the course, MENU in the middle of a round", course, "Canvas/TopBar/MenuButton", "Game", ""},
+    };
+    for (const auto& c : cases) {
+        fbtest::TempFolder dir("replay-leave");
+        json script = c.steps;
+        script.push_back({{"dump", "scene"}});
+        script.push_back({{"click", c.leave}});
+        script.push_back({{"wait", 2}});
+        script.push_back({{"replay", ":last"}});
+        std::ofstream(dir.file("live.json")) << script.dump();
+        const fbtest::ScenarioRun live = fbtest::runGame(
+            "--profile '" + dir.file("p.db") + "' --seed 2 --script '" + dir.file("live.json") + "'");
+        ASSERT_EQ(live.status, 0) << c.what << ": " << live.err;
+        const auto scenes = live.scenes();
+        ASSERT_GE(scenes.size(), 2u) << c.what;
+        const json& beforeLeaving = scenes[scenes.size() - 2];
+        const json& replayed = scenes.back();
+        EXPECT_EQ(replayed["name"], c.scene) << c.what;
+        EXPECT_EQ(pathsOf(replayed), pathsOf(beforeLeaving)) << c.what << ": the match's own objects";
+        if (*c.shown) {
+            EXPECT_EQ(fbtest::ScenarioRun::objectIn(replayed, c.shown)["active"], true) << c.what;
+        }
+
+        const auto file = dir / "replays" / (std::string("last-") + c.scene + ".fbreplay");
+        const fbtest::ScenarioRun again = fbtest::runGame("--replay '" + file.string() + "'");
+        ASSERT_EQ(again.status, 0) << c.what << ": " << again.err;
+        EXPECT_TRUE(again.scene() == replayed) << c.what << ": the replay in another process ended elsewhere";
+    }
+}
+
 /// A match script split after its `waits`-th wait (a shot has come to rest by then): before and after.
 std::pair<json, json> splitAfterWait(const json& all, int waits) {
     json head = json::array(), tail = json::array();

@@ -15,6 +15,9 @@ namespace fb {
 
 namespace {
 
+/// How long a replay that stands still waits for the viewer between two draws of the same frame.
+constexpr int IdleWaitMs = 100;
+
 double seconds(uint64_t from, uint64_t to) {
     return static_cast<double>(to - from) / static_cast<double>(SDL_GetPerformanceFrequency());
 }
@@ -63,10 +66,15 @@ int runReplayWindowed(Engine& engine, ReplayFile file) {
         if (!drew) {
             // Paused, slowed between frames, or over: draw the same moment again with the strip as it is.
             if (RenderSystem* r = window.renderer()) r->drawFrame();
-            SDL_Delay(8);
         }
         window.present();
+        if (drew) continue;
+        // Standing still (paused or at the end) waits for the viewer instead of drawing the same frame
+        // over and over; slow motion only waits for its next frame.
+        const bool still = player.finished() || strip.speed() == 0;
+        SDL_WaitEventTimeout(nullptr, still ? IdleWaitMs : 8);
     }
+    player.end();
     return 0;
 }
 

@@ -85,7 +85,7 @@ bool InstantReplay::frame(double) {
     owed_ -= n;
     bool drew = false;
     for (int i = 0; i < n; ++i) {
-        if (player_.frame() >= to_) {
+        if (player_.frame() >= to_ || player_.finished()) {
             leave();
             return true;
         }
@@ -134,7 +134,7 @@ bool InstantReplay::begin() {
 bool InstantReplay::catchUp(uint32_t target) {
     const uint32_t stop = std::min(target, player_.frame() + CatchUpFrames);
     if (player_.frame() < stop) player_.runTo(stop);
-    if (player_.frame() >= target) return true;
+    if (player_.frame() >= target || player_.finished()) return true;
     // The frame reached is shown (where frames are drawn at all), so the fast-forward and the strip over
     // it are seen to move.
     if (auto* r = engine_.findSystem<RenderSystem>(); r && drawWas_) r->drawFrame();
@@ -154,6 +154,7 @@ void InstantReplay::finish() {
     if (player_.frame() < back_) player_.runTo(back_);
     // What came after the last frame (a tap waiting in the queue, a screen change) is fed as it was.
     player_.feedDue();
+    player_.end();
     quiet(false);
     if (livesProfile_) engine_.swapProfile(std::move(livesProfile_));
     engine_.device().restoreOverrides(deviceWas_);
