@@ -113,16 +113,17 @@ void CourseShot::update() {
         showAim(false);
         return;
     }
-    // With steady aim the drag is measured from the pointer as it stood a moment ago (kit/SteadyAim.h).
+    // With steady aim the direction is the pointer's as it stood a moment ago (kit/SteadyAim.h); the
+    // power and the cancel stay the pointer's own.
+    fb::Vec3 aimAt = pointer;
     if (preparingHit && steadyAim) {
         const double now = time().unscaledTime();
         if (input().mouseButton(0)) history_.record(now, pointer);
-        pointer = history_.at(now, pointer);
+        aimAt = history_.aimFrom(now, pointer);
     }
     if (preparingHit && input().mouseButton(0)) {
         hitPower = kit::dragPower(MouseStartPosition.xy(), pointer.xy(), maxPower);
-        hitDirection = kit::fineTurned((MouseStartPosition - pointer).xy());
-        MinDistancetoCancelHit = fb::Vec2::distance(ball->transform().position().xy(), backEnd_.xy());
+        hitDirection = kit::fineTurned((MouseStartPosition - aimAt).xy());
     }
     if (preparingHit && input().mouseButtonUp(0)) {
         preparingHit = false;
@@ -140,6 +141,8 @@ void CourseShot::update() {
         if (auto* c = powerCircle.get()) c->transform().setPosition({s.x, s.y, 0});
         kit::AimEnds ends = kit::drawAim(lines, s.xy(), kit::aimUnit(hitDirection), reach, 0.26f);
         backEnd_ = ends.backward;
+        // Judged by the line as drawn this frame, so a flick of a single frame shoots.
+        if (input().mouseButton(0)) MinDistancetoCancelHit = fb::Vec2::distance(s.xy(), backEnd_.xy());
     }
     if (auto* u = gm->ui.get())
         if (auto* bar = u->powerBar.get())
