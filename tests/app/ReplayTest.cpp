@@ -293,6 +293,10 @@ TEST(Replay, RefusesWhatItCannotPlayInOneLine) {
         {"a start this build does not open",
          replace(startLine.substr(0, startLine.find('\n')), "start 12345"), "start"},
         {"a file cut short", good.substr(0, good.size() / 2), "line"},
+        {"an end far past the last event", good.substr(0, good.rfind("\nend ")) + "\nend 50000000\n",
+         "after the last event"},
+        {"a coordinate that is not a number", std::string(good).insert(good.rfind("end "), "1 d nan 300\n"),
+         "not finite"},
     };
     for (const auto& c : cases) {
         std::ofstream(dir.file("bad.fbreplay"), std::ios::binary | std::ios::trunc) << c.text;
