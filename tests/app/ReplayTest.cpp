@@ -167,7 +167,7 @@ std::pair<json, json> splitAfterWait(const json& all, int waits) {
     return {head, tail};
 }
 
-/// Plays `head`, then `middle`, then `tail` and dumps the scene.
+/// Plays `head`, then `middle`, then `tail` and dumps the scene and the log.
 fbtest::ScenarioRun playWith(const json& head, const json& middle, const json& tail) {
     fbtest::TempFolder dir("instant");
     json script = head;
@@ -176,9 +176,17 @@ fbtest::ScenarioRun playWith(const json& head, const json& middle, const json& t
     for (const auto& s : tail)
         script.push_back(s);
     script.push_back({{"dump", "scene"}});
+    script.push_back({{"dump", "log"}});
     std::ofstream(dir.file("s.json")) << script.dump();
     return fbtest::runGame("--profile '" + dir.file("p.db") + "' --seed 2 --script '" + dir.file("s.json") +
                            "'");
+}
+
+/// The log lines of a run's last {"dump": "log"}.
+json logOf(const fbtest::ScenarioRun& run) {
+    for (auto it = run.lines.rbegin(); it != run.lines.rend(); ++it)
+        if (it->contains("log")) return (*it)["log"];
+    return nullptr;
 }
 
 // Watching the last shot again (slow or not) or the whole match so far leaves the match exactly where
@@ -210,6 +218,7 @@ TEST(InstantReplay, LeavesTheCarromMatchExactlyWhereItStood) {
         ASSERT_EQ(watched.status, 0) << c.what << ": " << watched.err;
         EXPECT_TRUE(watched.scene() == plain.scene()) << c.what << ": the scene differs";
         EXPECT_EQ(watched.profiles(), plain.profiles()) << c.what;
+        EXPECT_EQ(logOf(watched), logOf(plain)) << c.what << ": the match played again logs nothing twice";
         EXPECT_EQ(watched.gets("_Play_Controls.NoOfWhiteDiscPocked"),
                   plain.gets("_Play_Controls.NoOfWhiteDiscPocked"))
             << c.what;
@@ -261,6 +270,7 @@ TEST(InstantReplay, LeavesSoccerAndTheCourseExactlyWhereTheyStood) {
         ASSERT_EQ(watched.status, 0) << c.what << ": " << watched.err;
         EXPECT_TRUE(watched.scene() == plain.scene()) << c.what << ": the scene differs";
         EXPECT_EQ(watched.profiles(), plain.profiles()) << c.what;
+        EXPECT_EQ(logOf(watched), logOf(plain)) << c.what << ": the match played again logs nothing twice";
     }
 }
 

@@ -18,6 +18,7 @@ InstantReplay::InstantReplay(Engine& engine) : engine_(engine) {
 
 InstantReplay::~InstantReplay() {
     engine_.frameHook = nullptr;
+    muteLog(false);
 }
 
 bool InstantReplay::shotAvailable(Engine& engine) {
@@ -118,8 +119,10 @@ bool InstantReplay::begin() {
     engine_.holdPersistent(true);
     owed_ = 0;
     quiet(true);
+    muteLog(true);
     std::string error;
     if (!player_.begin(engine_, std::move(*file), error)) {
+        muteLog(false);
         // The match was torn down for nothing: this is a programmer's fault (a match that does not open
         // as it was recorded); play on from the start rather than leave the player with no match.
         Log::error("InstantReplay: the match cannot be replayed (" + error + "); it starts again");
@@ -155,6 +158,7 @@ void InstantReplay::finish() {
     // What came after the last frame (a tap waiting in the queue, a screen change) is fed as it was.
     player_.feedDue();
     player_.end();
+    muteLog(false);
     quiet(false);
     if (livesProfile_) engine_.swapProfile(std::move(livesProfile_));
     engine_.device().restoreOverrides(deviceWas_);
@@ -162,6 +166,13 @@ void InstantReplay::finish() {
     engine_.holdPersistent(false);
     if (auto* rec = engine_.findSystem<ReplayRecorder>()) rec->hold(false);
     phase_ = Phase::Idle;
+}
+
+void InstantReplay::muteLog(bool on) {
+    // The match played again logs what it logged the first time: nothing of it is written twice.
+    if (on == logMuted_) return;
+    logMuted_ = on;
+    Log::hold(on);
 }
 
 void InstantReplay::quiet(bool on) {
