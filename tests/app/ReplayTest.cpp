@@ -247,6 +247,35 @@ TEST(InstantReplay, ALateReplayCatchesUpOverSeveralFrames) {
     EXPECT_EQ(watched.profiles(), plain.profiles());
 }
 
+// Leaving WATCH THE MATCH (BACK, or Escape) plays the match on unseen to where it stood; the frames
+// drawn meanwhile say CATCHING UP, so the match never seems to start over.
+TEST(InstantReplay, LeavingTheWholeMatchSaysItIsCatchingUp) {
+    // The whole match, up to its result panel.
+    const json head = before(readJson("tests/carrom/scenarios/full_match_against_computer.json"),
+                             {{"click", "Canvas/ResultPanel/DoubleReward"}});
+    const json tail = json::array({{{"frames", 30}}});
+    const fbtest::ScenarioRun plain = playWith(head, json::array({{{"frames", 2}}}), tail);
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    const char* status = "ReplayControls/Bar/Status/Label.text";
+    for (const json& leave : {json{{"tap", {980, 1840}}}, json{{"key", "Escape"}, {"action", "tap"}}}) {
+        const fbtest::ScenarioRun watched =
+            playWith(head,
+                     json::array({{{"click", "Canvas/ResultPanel/WatchMatch"}},
+                                  {{"frames", 60}},
+                                  {{"get", status}},
+                                  leave,
+                                  {{"get", status}},
+                                  {{"frames", 1}},
+                                  {{"get", status}},
+                                  {{"replay_ends", 30}}}),
+                     tail);
+        ASSERT_EQ(watched.status, 0) << leave << ": " << watched.err;
+        EXPECT_EQ(watched.gets(status), (std::vector<json>{"MATCH", "CATCHING UP", "CATCHING UP"})) << leave;
+        EXPECT_TRUE(watched.scene() == plain.scene()) << leave << ": the scene differs";
+        EXPECT_EQ(watched.profiles(), plain.profiles()) << leave;
+    }
+}
+
 // The soccer match and the course have their REPLAY button too, and come back the same.
 TEST(InstantReplay, LeavesSoccerAndTheCourseExactlyWhereTheyStood) {
     const struct {

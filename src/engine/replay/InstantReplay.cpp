@@ -145,7 +145,10 @@ bool InstantReplay::catchUp(uint32_t target) {
 }
 
 void InstantReplay::leave() {
-    strip_.remove(engine_);
+    // The match is played on unseen to where it stood; the frames drawn meanwhile say so, or they would
+    // look like the match starting over.
+    strip_.setButtonsShown(false);
+    strip_.setStatus("CATCHING UP");
     quiet(true);
     phase_ = Phase::Returning;
     if (catchUp(back_)) finish();

@@ -104,6 +104,12 @@ void ReplayControls::setStatus(const std::string& text) {
     if (ui::Text* t = status_.get()) t->text = text;
 }
 
+void ReplayControls::setButtonsShown(bool shown) {
+    for (const auto& b : buttons_)
+        if (ui::Image* img = b.get()) img->gameObject().setActive(shown);
+    if (ui::Image* img = leave_.get()) img->gameObject().setActive(shown);
+}
+
 void ReplayControls::paint() {
     for (size_t i = 0; i < buttons_.size(); ++i)
         if (ui::Image* b = buttons_[i].get()) b->color = i == chosen_ ? Chosen : Idle;

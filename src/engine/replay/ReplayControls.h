@@ -29,8 +29,10 @@ public:
     /// `scale` takes the viewer's pointer to the device's screen pixels (a window showing a replay at
     /// its recorded screen size may be smaller).
     Choice read(const Input& viewer, Vec2 scale = {1, 1});
-    /// The status word ("REPLAY", "PAUSED", "THE END"...).
+    /// The status word ("REPLAY", "PAUSED", "THE END", "CATCHING UP"...).
     void setStatus(const std::string& text);
+    /// Shows or hides the speed and leave buttons (a strip that only says what goes on).
+    void setButtonsShown(bool shown);
     double speed() const { return Speeds[chosen_]; }
     void remove(Engine& engine);
 
