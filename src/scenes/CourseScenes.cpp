@@ -241,6 +241,8 @@ void buildHud(Engine& e, _Game_UI& ui, const std::string& courseTitle) {
     auto& top = kit::edgeBar(canvas, "TopBar", true, 150);
     // Instant replay in the right margin beside the course's frame, clear of the turn and stroke texts.
     kit::addReplayButtons(canvas, {1, 1}, {-105, -430}, true);
+    // A replay's strip along the bottom, over the power bar: the title, the hole and the turn stay in sight.
+    kit::markReplayStripBand(canvas, false, 56, 112);
     top.addComponent<fb::ui::Image>().color = pal::withAlpha(pal::shade(pal::Navy, 0.8f), 0.85f);
     auto& menuBtn =
         kit::button(top, "MenuButton", "MENU", {0, 0.5f}, {110, 0}, {180, 90}, Style::Secondary, 36);

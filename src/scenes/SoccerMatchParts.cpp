@@ -305,6 +305,8 @@ void addPauseControls(Engine& e, PauseManager& pm, GameController& gc, bool tour
     // Instant replay at the top left, under the score board, where the pause button's row has room.
     GameObject& replay = w::canvas(e, "ReplayCanvas", 6).gameObject();
     kit::addReplayButtons(replay, {0, 1}, {185, -262});
+    // A replay's strip along the bottom edge, over the near goal's net: the score board stays in sight.
+    kit::markReplayStripBand(replay, false, 48, 96);
     pm.hiddenWhilePaused.emplace_back(&replay);
     // Steady aim's fine-turn along the bottom edge: its buttons in the corners beside the near goal and
     // its offset under the goal, over the wall where no unit can stand; on a canvas under the match

@@ -257,7 +257,8 @@ TEST(InstantReplay, LeavingTheWholeMatchSaysItIsCatchingUp) {
     const fbtest::ScenarioRun plain = playWith(head, json::array({{{"frames", 2}}}), tail);
     ASSERT_EQ(plain.status, 0) << plain.err;
     const char* status = "ReplayControls/Bar/Status/Label.text";
-    for (const json& leave : {json{{"tap", {980, 1840}}}, json{{"key", "Escape"}, {"action", "tap"}}}) {
+    // BACK stands at the right end of the strip, in the band between the top card and the board.
+    for (const json& leave : {json{{"tap", {980, 1545}}}, json{{"key", "Escape"}, {"action", "tap"}}}) {
         const fbtest::ScenarioRun watched =
             playWith(head,
                      json::array({{{"click", "Canvas/ResultPanel/WatchMatch"}},
