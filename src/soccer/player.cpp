@@ -148,8 +148,10 @@ void player::onPointerUp() {
         return;
     }
     // The marker follows the finger a frame late: a flick lifted before the marker was seen past the
-    // cancel is measured once more where the marker stands now, so it shoots.
-    if (currentDistance < MinDrag) onPointerDrag();
+    // cancel, which stands past it now, is measured once more, so it shoots.
+    if (currentDistance < MinDrag && helperBegin &&
+        (helperBegin->transform().position() - transform().position()).length() >= MinDrag)
+        onPointerDrag();
     history_.clear();
     fb::Log::info("currentDistance: " + std::to_string(currentDistance));
     if (currentDistance < MinDrag) {
