@@ -75,7 +75,7 @@ public:
     bool hasPendingLoad() const { return pendingLoad_.has_value(); }
     /// While held, a scene asked for by loadScene waits (hasPendingLoad) instead of opening: a replay
     /// stops where its match began to close and never opens the scene that came next. openScene still
-    /// opens at once; letting go leaves the request pending, dropped by the next openScene.
+    /// opens at once; let go, a request still pending opens at the end of the next frame.
     void holdSceneLoads(bool hold) { holdLoads_ = hold; }
     bool sceneLoadsHeld() const { return holdLoads_; }
     Scene* activeScene() const { return active_.get(); }

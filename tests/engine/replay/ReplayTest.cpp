@@ -1,4 +1,5 @@
 #include "engine/core/Engine.h"
+#include "engine/core/Scene.h"
 #include "engine/log/Log.h"
 #include "engine/replay/ReplayFile.h"
 #include "engine/replay/ReplayPlayer.h"
@@ -247,6 +248,52 @@ TEST(ReplayRecorder, KeepsOnlyTheLastHoverAndStaysAFileThatPlaysThroughLongQuiet
     ASSERT_TRUE(player.begin(*replay, *back, error)) << error;
     player.runToEnd();
     EXPECT_EQ(replay->input().mousePosition(), pointer) << "the pointer stands where it stood";
+}
+
+/// Leaves its scene for the first one when the pointer goes down, as a match's MENU button does.
+struct Leaver : fb::Component {
+    FB_COMPONENT(Leaver)
+    int frames = 0;
+    void update() override {
+        ++frames;
+        if (input().mouseButtonDown(0)) engine().loadScene(0);
+    }
+};
+
+// A match left through its own button replays up to the frame that asked for the next scene, and stops
+// there: the match scene stands as it did then, and the next scene never opens.
+TEST(ReplayPlayer, StopsWhereTheMatchBeganToCloseAndOpensNoOtherScene) {
+    auto build = [](Engine& e) {
+        e.addScene("Menu", [](Engine&) {});
+        e.addScene("Leaving", [](Engine& en) { en.create("Leaver").addComponent<Leaver>(); });
+    };
+    auto live = fbtest::makeEngine();
+    build(*live);
+    auto& rec = live->system<fb::ReplayRecorder>();
+    rec.recordScenes({"Leaving"});
+    live->openScene(1);
+    live->runFrames(5);
+    live->input().pointerDown({3, 4});
+    live->runFrames(1);
+    ASSERT_EQ(live->activeScene()->name(), "Menu");
+    ASSERT_TRUE(rec.lastFinished());
+    EXPECT_EQ(rec.lastFinished()->endFrame, 6u) << "up to the frame that asked for the menu";
+
+    auto replay = fbtest::makeEngine();
+    build(*replay);
+    fb::ReplayPlayer player;
+    std::string error;
+    ASSERT_TRUE(player.begin(*replay, *rec.lastFinished(), error)) << error;
+    player.runTo(1000);
+    EXPECT_TRUE(player.finished());
+    EXPECT_EQ(player.frame(), 6u);
+    EXPECT_EQ(replay->activeScene()->name(), "Leaving");
+    EXPECT_EQ(replay->findObjectOfType<Leaver>()->frames, 6);
+    replay->runFrames(3);
+    EXPECT_EQ(replay->activeScene()->name(), "Leaving") << "held while the replay stands at its end";
+    player.end();
+    replay->runFrames(1);
+    EXPECT_EQ(replay->activeScene()->name(), "Menu") << "let go, the engine opens what was asked";
 }
 
 TEST(ReplayRecorder, KeepsTheLastOfEachSceneAndTheNewestTwentyFiles) {
