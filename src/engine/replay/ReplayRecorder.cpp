@@ -195,7 +195,7 @@ void ReplayRecorder::beginFrame() {
     const uint32_t before = frame() - 1;
     // A quiet stretch ends with the network noted as it stands (it changes nothing), so the file never
     // holds a stretch longer than a replay accepts.
-    const bool quiet = before - lastEvent_ >= ReplayFile::MaxQuietFrames;
+    const bool quiet = before > lastEvent_ && before - lastEvent_ >= ReplayFile::MaxQuietFrames;
     if (bool net = dev.networkReachable(); net != lastNetwork_ || quiet) {
         lastNetwork_ = net;
         ReplayEvent e;
