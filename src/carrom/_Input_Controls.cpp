@@ -65,7 +65,7 @@ fb::Vec3 _Input_Controls::aimPointer() {
     if (!steadyAim) return mousePositon;
     const double now = time().unscaledTime();
     if (input().mouseButton(0)) history_.record(now, mousePositon);
-    return history_.at(now, mousePositon);
+    return history_.aimFrom(now, mousePositon);
 }
 
 kit::AimLines _Input_Controls::lines() const {
@@ -111,12 +111,11 @@ void _Input_Controls::update() {
 
     if (input().mouseButtonDown(0)) press();
     _ball_disc* disc = striker.get();
-    const fb::Vec3 pointer = preparingHit ? aimPointer() : mousePositon;
+    // The power and the cancel follow the pointer; the direction, with steady aim, the steadied one.
+    const fb::Vec3 aimAt = preparingHit ? aimPointer() : mousePositon;
     if (input().mouseButton(0) && preparingHit) {
-        hitPower = kit::dragPower(MouseStartPosition.xy(), pointer.xy(), maxPower);
-        hitDirection = kit::fineTurned((MouseStartPosition - pointer).xy());
-        if (disc)
-            MinDistancetoCancelHit = fb::Vec2::distance(disc->transform().position().xy(), LineBAckward.xy());
+        hitPower = kit::dragPower(MouseStartPosition.xy(), mousePositon.xy(), maxPower);
+        hitDirection = kit::fineTurned((MouseStartPosition - aimAt).xy());
     }
     if (input().mouseButtonUp(0)) {
         if (IstimeFinish) {
@@ -127,12 +126,14 @@ void _Input_Controls::update() {
     }
     if (preparingHit && disc) {
         fb::Vec3 s = disc->transform().position();
-        dri = kit::fineTurned(s - pointer);
+        dri = kit::fineTurned(s - aimAt);
         if (auto* dir = disc->Direction.get()) dir->transform().lookAt(dri);
-        float reach = fb::Vec2::distance(pointer.xy(), s.xy());
+        float reach = fb::Vec2::distance(mousePositon.xy(), s.xy());
         kit::AimEnds ends = kit::drawAim(lines(), s.xy(), kit::aimUnit(hitDirection), reach, 0.17f);
         LineForward = ends.forward;
         LineBAckward = ends.backward;
+        // Judged by the line as drawn this frame, so a flick of a single frame shoots.
+        if (input().mouseButton(0)) MinDistancetoCancelHit = fb::Vec2::distance(s.xy(), LineBAckward.xy());
     }
 }
 

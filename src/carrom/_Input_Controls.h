@@ -39,9 +39,10 @@ class _Brk_Pnt_Black;
 /// - the aim visuals follow the pointer (kit/AimDrawing.h).
 ///
 /// With `steadyAim` (the stored "SteadyAim", read at start) every held frame's pointer is kept
-/// (kit::SteadyAim) and the power, the direction, the cancel distance and the drawing all use the pointer
-/// as it stood 60 ms of game time earlier, so the jerk of a lifting finger does not move the shot; the
-/// release shoots what was drawn last. The live fine-turn control (kit::FineTurn, shown only with the
+/// (kit::SteadyAim) and the direction, shot and drawn, is taken from the pointer as it stood 60 ms of game
+/// time earlier (a drag younger than that: from its first point off the press), so the jerk of a lifting
+/// finger does not turn the shot; the power and the cancel distance stay the drag's own. The release
+/// shoots what was drawn last. The live fine-turn control (kit::FineTurn, shown only with the
 /// setting on) turns `hitDirection` and the drawn aim by its offset, and is reset by each drag shot.
 /// With the setting off nothing of this runs.
 ///
@@ -125,7 +126,7 @@ private:
     void shoot(fb::Vec2 direction, float power);
     void placement(bool on);
     bool againstComputerOnBlack() const;
-    /// The pointer the aim is measured from: this frame's, or with steadyAim the delayed one.
+    /// The pointer the direction is taken from: this frame's, or with steadyAim the steadied one.
     fb::Vec3 aimPointer();
 
     kit::SteadyAim history_;

@@ -123,18 +123,23 @@ void CourseShot::update() {
         showAim(false);
         return;
     }
-    // With steady aim the drag is measured from the pointer as it stood a moment ago (kit/SteadyAim.h).
+    // With steady aim the direction is the pointer's as it stood a moment ago (kit/SteadyAim.h); the
+    // power and the cancel stay the pointer's own.
+    fb::Vec3 aimAt = pointer;
     if (preparingHit && steadyAim) {
         const double now = time().unscaledTime();
         if (input().mouseButton(0)) history_.record(now, pointer);
-        pointer = history_.at(now, pointer);
+        aimAt = history_.aimFrom(now, pointer);
     }
     // The release is measured too, so a flick pressed and let go a frame later shoots like any drag.
     const bool released = preparingHit && input().mouseButtonUp(0);
     if (preparingHit && (input().mouseButton(0) || released)) {
         float drag = fb::Vec2::distance(MouseStartPosition.xy(), pointer.xy());
         hitPower = maxPower * std::min(1.0f, drag / fullPowerDrag_);
-        hitDirection = kit::fineTurned((MouseStartPosition - pointer).xy());
+        // The direction is the held drag's (steady aim looks back from the last frame held); a flick let go
+        // before any held frame moved takes the release's.
+        if (input().mouseButton(0) || hitDirection == fb::Vec2{})
+            hitDirection = kit::fineTurned((MouseStartPosition - aimAt).xy());
         MinDistancetoCancelHit = drag;
     }
     if (released) {

@@ -36,10 +36,11 @@ class _Game_Manager;
 /// How fast a rolling ball slows depends on what lies under it: `fairwayDrag` on the fairway, tee and
 /// green, `roughDrag` in the rough, `sandDrag` in a bunker.
 ///
-/// With `steadyAim` (the stored "SteadyAim", read at start) the power, the direction, the cancel and the
-/// drawn aim use the pointer as it stood 60 ms of game time earlier (kit::SteadyAim), so a lifting finger
-/// does not move the shot, and the live fine-turn control (kit::FineTurn) turns the aim by its offset
-/// until the drag shot it turned is away. With the setting off nothing of this runs.
+/// With `steadyAim` (the stored "SteadyAim", read at start) the direction, shot and drawn, is taken from
+/// the pointer as it stood 60 ms of game time earlier (kit::SteadyAim), so a lifting finger does not turn
+/// the shot; the power and the cancel stay the drag's own. The live fine-turn control (kit::FineTurn)
+/// turns the aim by its offset until the drag shot it turned is away. With the setting off nothing of this
+/// runs.
 class CourseShot : public fb::Component {
     FB_COMPONENT(CourseShot)
 public:

@@ -6,8 +6,8 @@
 /// The drag shot's rule, shared by every game that shoots a disc by dragging back from it and letting go
 /// (the carrom striker, the course ball): the drag length sets the power, full at one unit of drag, and a
 /// release with the back line pulled in closer than DragCancelDistance to the disc cancels the shot.
-/// With the "SteadyAim" setting on, the pointer these rules measure is the one of kit::SteadyAim (the
-/// drag as it stood a moment before the lift) and the direction is turned by kit::fineTurned.
+/// These rules measure the pointer as it is; with the "SteadyAim" setting on, the direction alone is taken
+/// from kit::SteadyAim (the drag as it stood a moment before the lift) and turned by kit::fineTurned.
 namespace kit {
 
 /// Power per world unit of drag: a drag of one unit gives the full 29.

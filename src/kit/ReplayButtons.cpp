@@ -1,8 +1,10 @@
 #include "kit/ReplayButtons.h"
 
+#include "engine/core/Assert.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Reflection.h"
 #include "engine/replay/InstantReplay.h"
+#include "engine/replay/ReplayControls.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Widgets.h"
@@ -60,6 +62,18 @@ ReplayButtons& addReplayButtons(fb::GameObject& canvas, fb::Vec2 anchor, fb::Vec
     row.setActive(false);
     self.row = &row;
     return self;
+}
+
+void markReplayStripBand(fb::GameObject& canvas, bool fromTop, float centreY, float height) {
+    FB_ASSERT(height >= fb::ReplayControls::LeastHeight,
+              "markReplayStripBand: a band thinner than ReplayControls::LeastHeight; give it more room");
+    fb::GameObject& band = canvas.engine().create(fb::ReplayControls::BandName, &canvas);
+    auto& rt = band.addComponent<fb::ui::RectTransform>();
+    const float y = fromTop ? 1.0f : 0.0f;
+    rt.anchorMin = {0, y};
+    rt.anchorMax = {1, y};
+    rt.anchoredPosition = {0, fromTop ? -centreY : centreY};
+    rt.sizeDelta = {0, height};
 }
 
 fb::ui::Button& watchMatchButton(fb::GameObject& parent, fb::Vec2 anchor, fb::Vec2 pos, fb::Vec2 size) {

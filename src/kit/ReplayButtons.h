@@ -30,6 +30,12 @@ protected:
 /// the other when `stacked` (for a narrow margin).
 ReplayButtons& addReplayButtons(fb::GameObject& canvas, fb::Vec2 anchor, fb::Vec2 pos, bool stacked = false);
 
+/// Marks where an instant replay's strip stands on a match screen (fb::ReplayControls): a full-width band
+/// of `height` canvas units (at least fb::ReplayControls::LeastHeight) whose centre is `centreY` from the
+/// top (`fromTop`) or the bottom of `canvas`, a full-screen canvas. Mark a band that nothing the player
+/// reads lies in while a replay plays (buttons, which do nothing then, may lie under it).
+void markReplayStripBand(fb::GameObject& canvas, bool fromTop, float centreY, float height);
+
 /// "WATCH THE MATCH": plays the whole match so far again, then comes back (for result panels).
 fb::ui::Button& watchMatchButton(fb::GameObject& parent, fb::Vec2 anchor, fb::Vec2 pos, fb::Vec2 size);
 

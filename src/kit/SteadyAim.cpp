@@ -15,6 +15,7 @@ void SteadyAim::clear() {
 }
 
 void SteadyAim::record(double time, fb::Vec3 point) {
+    if (count_ == 0) start_ = point;
     if (count_ > 0) {
         const Sample& newest = ring_[static_cast<size_t>((next_ + Capacity - 1) % Capacity)];
         FB_ASSERT(time >= newest.time, "SteadyAim::record: times went back; clear() when a new drag starts");
@@ -34,6 +35,20 @@ fb::Vec3 SteadyAim::at(double time, fb::Vec3 fallback) const {
         if (pick->time <= cut) break;
     }
     return pick->point;
+}
+
+fb::Vec3 SteadyAim::aimFrom(double time, fb::Vec3 live) const {
+    // Closer than this to where the drag began a point gives no direction worth shooting along.
+    constexpr float Off = 1e-4f;
+    const double cut = time - Delay;
+    const Sample* first = nullptr;
+    for (int i = 1; i <= count_; ++i) {
+        const Sample& s = ring_[static_cast<size_t>((next_ + Capacity - i) % Capacity)];
+        if ((s.point - start_).length() <= Off) continue;
+        if (s.time <= cut) return s.point;
+        first = &s;
+    }
+    return first ? first->point : live;
 }
 
 bool steadyAimOn(const fb::Profile& profile) {

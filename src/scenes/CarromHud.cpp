@@ -413,6 +413,8 @@ Hud build(Engine& e, bool ai, bool tutorial) {
          ui, "ShowExit");
     // Instant replay, between the top card and the board: clear of the second player's slider.
     kit::addReplayButtons(canvas, {0.5f, 1}, {250, -322});
+    // A replay's strip takes that gap too, over the buttons (they do nothing while it plays).
+    kit::markReplayStripBand(canvas, true, 375, 180);
 
     hud.sliderWhite = &w::slider(canvas, "WhiteSlider", {0.5f, 0}, {0, SliderY}, {840, 64});
     hud.sliderBlack = &w::slider(canvas, "BlackSlider", {0.5f, 1}, {0, -SliderY}, {840, 64});

@@ -273,6 +273,8 @@ void buildHud(Engine& e, _Game_UI& ui, RoundExit& exit, const std::string& cours
     // Instant replay at the right under the top bar: below the turn line, beside the stroke list and
     // above the hole, which the camera keeps below the display's top band.
     kit::addReplayButtons(canvas, {1, 1}, {-185, -300});
+    // A replay's strip along the bottom, over the power bar: the title, the hole and the turn stay in sight.
+    kit::markReplayStripBand(canvas, false, 56, 112);
     top.addComponent<fb::ui::Image>().color = pal::withAlpha(pal::shade(pal::Navy, 0.8f), 0.85f);
     auto& menuBtn =
         kit::button(top, "MenuButton", "MENU", {0, 0.5f}, {110, 0}, {180, 90}, Style::Secondary, 36);

@@ -279,6 +279,8 @@ void addPauseControls(Engine& e, PauseManager& pm, GameController& gc, bool tour
     const float stripY = -(20 + SoccerArt::HudCardHeight + SoccerArt::HudStrip / 2);
     GameObject& replay = w::canvas(e, "ReplayCanvas", 6).gameObject();
     kit::addReplayButtons(replay, {0, 1}, {185, stripY});
+    // A replay's strip along the bottom edge, over the near goal's net: the score board stays in sight.
+    kit::markReplayStripBand(replay, false, 48, 96);
     // Built at its size on the reference screen (1920 canvas units high) and pinned beside the canvas's
     // strip on any other.
     const float unit =

@@ -88,18 +88,21 @@ void player::onPointerDrag() {
     }
     if (!canShoot || !sideToMove() || !helperBegin) return;
     fb::Vec3 unit = transform().position();
-    fb::Vec3 finger = helperBegin->transform().position();
+    const fb::Vec3 finger = helperBegin->transform().position();
+    fb::Vec3 aimAt = finger;
     if (steadyAim) {
-        // The finger as it stood a moment ago: the lift's own jerk does not move the shot.
+        // The finger as it stood a moment ago turns the shot, so the lift's own jerk does not. The marker
+        // was put where it is last frame: its point counts from then.
         const double now = time().unscaledTime();
-        history_.record(now, finger);
-        finger = history_.at(now, finger);
+        history_.record(now - time().unscaledDeltaTime(), finger);
+        aimAt = history_.aimFrom(now, finger);
     }
     currentDistance = (finger - unit).length();
     safeDistance = currentDistance <= GC::maxDistance ? currentDistance : GC::maxDistance;
     pwr = std::fabs(safeDistance * 9);
-    showAim(kit::fineTurned(finger - unit));
-    fb::Vec3 toFinger = currentDistance > 0 ? kit::fineTurned((finger - unit) / currentDistance) : fb::Vec3{};
+    showAim(kit::fineTurned(aimAt - unit));
+    const float aimLength = (aimAt - unit).length();
+    fb::Vec3 toFinger = aimLength > 0 ? kit::fineTurned((aimAt - unit) / aimLength) : fb::Vec3{};
     if (helperEnd) {
         fb::Vec3 p = unit - toFinger * currentDistance;
         helperEnd->transform().setPosition({p.x, p.y, -0.5f});
@@ -167,6 +170,11 @@ void player::onPointerUp() {
         fb::Log::info("<b>Exit here...</b>");
         return;
     }
+    // The marker follows the finger a frame late: a flick lifted before the marker was seen past the
+    // cancel, which stands past it now, is measured once more, so it shoots.
+    if (currentDistance < MinDrag && helperBegin &&
+        (helperBegin->transform().position() - transform().position()).length() >= MinDrag)
+        onPointerDrag();
     history_.clear();
     fb::Log::info("currentDistance: " + std::to_string(currentDistance));
     if (currentDistance < MinDrag) {

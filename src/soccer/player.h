@@ -22,8 +22,9 @@ class GameController;
 /// `canShoot` is shared by every human unit and set by the controller at each turn change.
 ///
 /// With `steadyAim` (the stored "SteadyAim", read at start) each drag frame's finger point is kept
-/// (kit::SteadyAim) and the distance, power, direction and aim display use the point as it stood 60 ms
-/// of game time earlier, so the release shoots what was drawn last and the lift does not move it. The
+/// (kit::SteadyAim) and the direction, shot and displayed, is taken from the point as it stood 60 ms of
+/// game time earlier, so the release shoots what was drawn last and the lift does not turn it; the
+/// distance and power stay the drag's own. The
 /// live fine-turn control (kit::FineTurn) turns the direction and the display by its offset and is reset
 /// by the shot. With the setting off nothing of this runs.
 class player : public fb::Component {

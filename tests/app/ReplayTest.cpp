@@ -100,6 +100,67 @@ TEST_P(ReplayOfAMatch, PlaysTheSameAsTheLiveRunInThisProcessAndAnother) {
 INSTANTIATE_TEST_SUITE_P(EveryGame, ReplayOfAMatch, ::testing::Values(0, 1, 2),
                          [](const auto& info) { return std::string(matches()[info.param].name); });
 
+/// The object paths of a scene dump, in order, less the house-ad views (a tap that leaves a result screen
+/// takes its banners down, and with them their views).
+std::vector<std::string> pathsOf(const json& scene) {
+    std::vector<std::string> out;
+    for (const auto& o : scene["objects"]) {
+        const std::string path = o["path"];
+        if (path.rfind("AdsManager/HouseAds/", 0) != 0) out.push_back(path);
+    }
+    return out;
+}
+
+// A match left through its own button ends its replay where the match scene began to close: the replay
+// prints the match scene (with the tap's own effect), never the scene the button opened, in this process
+// and in another one from the file.
+TEST(Replay, OfAMatchLeftThroughItsButtonEndsInTheMatchScene) {
+    json soccer = before(readJson("tests/soccer/scenarios/match_vs_computer.json"),
+                         {{"click", "Canvas/ResultPanel/Card/MenuButton"}});
+    json course = courseRound();
+    const struct {
+        const char* what;
+        json steps;
+        std::vector<const char*> leave; ///< the taps that leave
+        const char* scene;
+        const char* shown; ///< an object the leaving tap shows, or ""
+    } cases[] = {
+        {"carrom, MENU on the result panel",
+         before(readJson("tests/carrom/scenarios/full_match_against_computer.json"), {{"dump", "scene"}}),
+         {"Canvas/ResultPanel/MenuButton"}, "MatchAI", "Canvas/LoadingPanel"},
+        {"soccer, MENU on the result panel", soccer, {"Canvas/ResultPanel/Card/MenuButton"}, "Game-qz", ""},
+        {"the course, MENU and LEAVE in the middle of a round", course,
+         {"Canvas/TopBar/MenuButton", "Canvas/LeaveRound/Card/Leave"}, "Game", ""},
+    };
+    for (const auto& c : cases) {
+        fbtest::TempFolder dir("replay-leave");
+        json script = c.steps;
+        script.push_back({{"dump", "scene"}});
+        for (const char* tap : c.leave)
+            script.push_back({{"click", tap}});
+        script.push_back({{"wait", 2}});
+        script.push_back({{"replay", ":last"}});
+        std::ofstream(dir.file("live.json")) << script.dump();
+        const fbtest::ScenarioRun live = fbtest::runGame(
+            "--profile '" + dir.file("p.db") + "' --seed 2 --script '" + dir.file("live.json") + "'");
+        ASSERT_EQ(live.status, 0) << c.what << ": " << live.err;
+        const auto scenes = live.scenes();
+        ASSERT_GE(scenes.size(), 2u) << c.what;
+        const json& beforeLeaving = scenes[scenes.size() - 2];
+        const json& replayed = scenes.back();
+        EXPECT_EQ(replayed["name"], c.scene) << c.what;
+        EXPECT_EQ(pathsOf(replayed), pathsOf(beforeLeaving)) << c.what << ": the match's own objects";
+        if (*c.shown) {
+            EXPECT_EQ(fbtest::ScenarioRun::objectIn(replayed, c.shown)["active"], true) << c.what;
+        }
+
+        const auto file = dir / "replays" / (std::string("last-") + c.scene + ".fbreplay");
+        const fbtest::ScenarioRun again = fbtest::runGame("--replay '" + file.string() + "'");
+        ASSERT_EQ(again.status, 0) << c.what << ": " << again.err;
+        EXPECT_TRUE(again.scene() == replayed) << c.what << ": the replay in another process ended elsewhere";
+    }
+}
+
 /// A match script split after its `waits`-th wait (a shot has come to rest by then): before and after.
 std::pair<json, json> splitAfterWait(const json& all, int waits) {
     json head = json::array(), tail = json::array();
@@ -111,7 +172,7 @@ std::pair<json, json> splitAfterWait(const json& all, int waits) {
     return {head, tail};
 }
 
-/// Plays `head`, then `middle`, then `tail` and dumps the scene.
+/// Plays `head`, then `middle`, then `tail` and dumps the scene and the log.
 fbtest::ScenarioRun playWith(const json& head, const json& middle, const json& tail) {
     fbtest::TempFolder dir("instant");
     json script = head;
@@ -120,9 +181,17 @@ fbtest::ScenarioRun playWith(const json& head, const json& middle, const json& t
     for (const auto& s : tail)
         script.push_back(s);
     script.push_back({{"dump", "scene"}});
+    script.push_back({{"dump", "log"}});
     std::ofstream(dir.file("s.json")) << script.dump();
     return fbtest::runGame("--profile '" + dir.file("p.db") + "' --seed 2 --script '" + dir.file("s.json") +
                            "'");
+}
+
+/// The log lines of a run's last {"dump": "log"}.
+json logOf(const fbtest::ScenarioRun& run) {
+    for (auto it = run.lines.rbegin(); it != run.lines.rend(); ++it)
+        if (it->contains("log")) return (*it)["log"];
+    return nullptr;
 }
 
 // Watching the last shot again (slow or not) or the whole match so far leaves the match exactly where
@@ -154,6 +223,7 @@ TEST(InstantReplay, LeavesTheCarromMatchExactlyWhereItStood) {
         ASSERT_EQ(watched.status, 0) << c.what << ": " << watched.err;
         EXPECT_TRUE(watched.scene() == plain.scene()) << c.what << ": the scene differs";
         EXPECT_EQ(watched.profiles(), plain.profiles()) << c.what;
+        EXPECT_EQ(logOf(watched), logOf(plain)) << c.what << ": the match played again logs nothing twice";
         EXPECT_EQ(watched.gets("_Play_Controls.NoOfWhiteDiscPocked"),
                   plain.gets("_Play_Controls.NoOfWhiteDiscPocked"))
             << c.what;
@@ -182,6 +252,36 @@ TEST(InstantReplay, ALateReplayCatchesUpOverSeveralFrames) {
     EXPECT_EQ(watched.profiles(), plain.profiles());
 }
 
+// Leaving WATCH THE MATCH (BACK, or Escape) plays the match on unseen to where it stood; the frames
+// drawn meanwhile say CATCHING UP, so the match never seems to start over.
+TEST(InstantReplay, LeavingTheWholeMatchSaysItIsCatchingUp) {
+    // The whole match, up to its result panel.
+    const json head = before(readJson("tests/carrom/scenarios/full_match_against_computer.json"),
+                             {{"click", "Canvas/ResultPanel/DoubleReward"}});
+    const json tail = json::array({{{"frames", 30}}});
+    const fbtest::ScenarioRun plain = playWith(head, json::array({{{"frames", 2}}}), tail);
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    const char* status = "ReplayControls/Bar/Status/Label.text";
+    // BACK stands at the right end of the strip, in the band between the top card and the board.
+    for (const json& leave : {json{{"tap", {980, 1545}}}, json{{"key", "Escape"}, {"action", "tap"}}}) {
+        const fbtest::ScenarioRun watched =
+            playWith(head,
+                     json::array({{{"click", "Canvas/ResultPanel/WatchMatch"}},
+                                  {{"frames", 60}},
+                                  {{"get", status}},
+                                  leave,
+                                  {{"get", status}},
+                                  {{"frames", 1}},
+                                  {{"get", status}},
+                                  {{"replay_ends", 30}}}),
+                     tail);
+        ASSERT_EQ(watched.status, 0) << leave << ": " << watched.err;
+        EXPECT_EQ(watched.gets(status), (std::vector<json>{"MATCH", "CATCHING UP", "CATCHING UP"})) << leave;
+        EXPECT_TRUE(watched.scene() == plain.scene()) << leave << ": the scene differs";
+        EXPECT_EQ(watched.profiles(), plain.profiles()) << leave;
+    }
+}
+
 // The soccer match and the course have their REPLAY button too, and come back the same.
 TEST(InstantReplay, LeavesSoccerAndTheCourseExactlyWhereTheyStood) {
     const struct {
@@ -205,6 +305,7 @@ TEST(InstantReplay, LeavesSoccerAndTheCourseExactlyWhereTheyStood) {
         ASSERT_EQ(watched.status, 0) << c.what << ": " << watched.err;
         EXPECT_TRUE(watched.scene() == plain.scene()) << c.what << ": the scene differs";
         EXPECT_EQ(watched.profiles(), plain.profiles()) << c.what;
+        EXPECT_EQ(logOf(watched), logOf(plain)) << c.what << ": the match played again logs nothing twice";
     }
 }
 
@@ -237,6 +338,10 @@ TEST(Replay, RefusesWhatItCannotPlayInOneLine) {
         {"a start this build does not open",
          replace(startLine.substr(0, startLine.find('\n')), "start 12345"), "start"},
         {"a file cut short", good.substr(0, good.size() / 2), "line"},
+        {"an end far past the last event", good.substr(0, good.rfind("\nend ")) + "\nend 50000000\n",
+         "after the last event"},
+        {"a coordinate that is not a number", std::string(good).insert(good.rfind("end "), "1 d nan 300\n"),
+         "not finite"},
     };
     for (const auto& c : cases) {
         std::ofstream(dir.file("bad.fbreplay"), std::ios::binary | std::ios::trunc) << c.text;

@@ -60,7 +60,27 @@ Shot play(bool steady, Ending ending, int turnSteps) {
     return s;
 }
 
+std::optional<fb::Vec3> playPath(bool steady, const std::vector<fb::Vec3>& path) {
+    Match m = steady ? Match::open(scenes::buildMatchLocal, 0, {{std::string(services::keys::SteadyAim), 1}})
+                     : Match::open(scenes::buildMatchLocal, 0);
+    m.e().runSeconds(1.2);
+    m.down(WhiteSpot);
+    for (const fb::Vec3& p : path)
+        m.move(WhiteSpot + p.xy());
+    m.up(WhiteSpot + path.back().xy());
+    if (m.strikerDisc().canHit) return std::nullopt;
+    return fb::Vec3(m.strikerDisc().rig->velocity());
+}
+
 } // namespace
+
+TEST(CarromSteadyAim, EveryDragPastTheCancelShootsWithTheSamePowerOnAndOff) {
+    fbtest::steady::everyDragPastTheCancelShootsWithTheSamePower(playPath, fb::Vec3(Pull));
+}
+
+TEST(CarromSteadyAim, TheShotLooksBackFourFrames) {
+    fbtest::steady::theShotLooksBackFourFrames(playPath, fb::Vec3(Pull));
+}
 
 TEST(CarromSteadyAim, TheLiftsJitterMovesTheShotOnlyWithTheSettingOff) {
     fbtest::steady::jitterMovesTheShotOnlyWithTheSettingOff(play);

@@ -77,6 +77,39 @@ Shot play(bool steady, Ending ending, int turnSteps) {
     return s;
 }
 
+std::optional<fb::Vec3> playPath(bool steady, const std::vector<fb::Vec3>& path) {
+    auto e = courseEngine();
+    if (steady) e->profile().setInt(keys::SteadyAim, 1);
+    e->profile().setString(keys::Course, "Acorn Park");
+    e->openScene(e->sceneIndex("Game"));
+    e->runSeconds(0.5);
+    fb::Camera* cam = fb::Camera::main(*e);
+    auto screen = [&](fb::Vec3 w) {
+        fb::Vec3 s = cam->worldToScreenPoint(w);
+        return fb::Vec2{s.x, s.y};
+    };
+    fb::GameObject& ball = manager(*e).players[0].ball->gameObject();
+    const fb::Vec3 from = ball.transform().position();
+    e->input().pointerDown(screen(from));
+    e->runFrames(1);
+    for (const fb::Vec3& p : path) {
+        e->input().pointerMove(screen(from + p));
+        e->runFrames(1);
+    }
+    e->input().pointerUp(screen(from + path.back()));
+    e->runFrames(1);
+    if (!e->findObjectOfType<course::CourseShot>()->shotRunning) return std::nullopt;
+    return fb::Vec3(ball.getComponent<fb::Rigidbody2D>()->velocity());
+}
+
+TEST(CourseSteadyAim, EveryDragPastTheCancelShootsWithTheSamePowerOnAndOff) {
+    fbtest::steady::everyDragPastTheCancelShootsWithTheSamePower(playPath, Pull);
+}
+
+TEST(CourseSteadyAim, TheShotLooksBackFourFrames) {
+    fbtest::steady::theShotLooksBackFourFrames(playPath, Pull);
+}
+
 TEST(CourseSteadyAim, TheLiftsJitterMovesTheShotOnlyWithTheSettingOff) {
     fbtest::steady::jitterMovesTheShotOnlyWithTheSettingOff(play);
 }

@@ -45,6 +45,29 @@ TEST(SteadyAim, TheShotTakesTheNewestPointAtLeast60MillisecondsOld) {
     }
 }
 
+// The direction's point: the newest at least the delay old that lies off the drag's first point; a
+// drag younger than that, or still where it began then, takes the first point off it.
+TEST(SteadyAim, TheDirectionComesFromTheNewestPointOffTheStartAtLeastTheDelayOld) {
+    struct Row {
+        const char* what;
+        std::vector<float> xs; ///< the pointer's x, a frame apart from t = 10 s
+        float expected;
+    } rows[] = {
+        {"a long drag: four frames back", {0, 1, 2, 3, 4, 5, 6, 7}, 3},
+        {"a drag of two frames: its first point off the start", {0, 1, 2}, 1},
+        {"a single frame: its one point off the start", {0, 5}, 5},
+        {"held at the start, then flicked: the first point off it", {0, 0, 0, 0, 0, 0, 0, 4, 8}, 4},
+        {"never off the start: the live point", {0, 0, 0}, -1},
+    };
+    for (const auto& r : rows) {
+        kit::SteadyAim a;
+        for (size_t i = 0; i < r.xs.size(); ++i)
+            a.record(10 + static_cast<double>(i) * Frame, {r.xs[i], 0, 0});
+        const double now = 10 + static_cast<double>(r.xs.size() - 1) * Frame;
+        EXPECT_EQ(a.aimFrom(now, {-1, 0, 0}).x, r.expected) << r.what;
+    }
+}
+
 TEST(SteadyAim, AnEmptyOrClearedPathGivesTheFallback) {
     kit::SteadyAim a = dragOf(10);
     a.clear();

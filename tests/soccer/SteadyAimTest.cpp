@@ -72,6 +72,37 @@ Shot play(bool steady, Ending ending, int turnSteps) {
     return s;
 }
 
+std::optional<fb::Vec3> playPath(bool steady, const std::vector<fb::Vec3>& path) {
+    std::map<std::string, int> keys;
+    if (steady) keys[std::string(services::keys::SteadyAim)] = 1;
+    Match m = Match::open(keys);
+    m.settle();
+    fb::Camera* cam = fb::Camera::main(m.e());
+    auto screen = [&](fb::Vec3 w) {
+        fb::Vec3 s = cam->worldToScreenPoint(w);
+        return fb::Vec2{s.x, s.y};
+    };
+    const fb::Vec3 from = m.pos(Unit);
+    m.e().input().pointerDown(screen(from));
+    m.e().runFrames(1);
+    for (const fb::Vec3& p : path) {
+        m.e().input().pointerMove(screen(from + p));
+        m.e().runFrames(1);
+    }
+    m.e().input().pointerUp(screen(from + path.back()));
+    m.e().runFrames(1);
+    if (!GC::shootHappened) return std::nullopt;
+    return m.unit(Unit).getComponent<fb::Rigidbody>()->velocity();
+}
+
+TEST(SoccerSteadyAim, EveryDragPastTheCancelShootsWithTheSamePowerOnAndOff) {
+    fbtest::steady::everyDragPastTheCancelShootsWithTheSamePower(playPath, Pull, 1e-2f);
+}
+
+TEST(SoccerSteadyAim, TheShotLooksBackFourFrames) {
+    fbtest::steady::theShotLooksBackFourFrames(playPath, Pull);
+}
+
 TEST(SoccerSteadyAim, TheLiftsJitterMovesTheShotOnlyWithTheSettingOff) {
     fbtest::steady::jitterMovesTheShotOnlyWithTheSettingOff(
         play, {.drawnDegrees = 1e-2f, .screenDegreesPerStep = 0.05f, .jitterMovesDegrees = 1});

@@ -74,7 +74,7 @@ void Engine::loadScene(int buildIndex) {
         Log::error("loadScene: no scene at build index " + std::to_string(buildIndex));
         return;
     }
-    if (inFrame_)
+    if (inFrame_ || holdLoads_)
         pendingLoad_ = buildIndex;
     else
         openScene(buildIndex);
@@ -581,7 +581,7 @@ void Engine::tick(double unscaledSeconds) {
     scheduler_.resumeEndOfFrame();
     processDestroys();
     inFrame_ = false;
-    if (pendingLoad_) openScene(*pendingLoad_);
+    if (pendingLoad_ && !holdLoads_) openScene(*pendingLoad_);
 }
 
 void Engine::runFixedStep() {

@@ -73,6 +73,11 @@ public:
     /// have run, just before the builder (a replay puts the recorded start back there).
     bool openScene(int buildIndex, const std::function<void()>& beforeBuild);
     bool hasPendingLoad() const { return pendingLoad_.has_value(); }
+    /// While held, a scene asked for by loadScene waits (hasPendingLoad) instead of opening: a replay
+    /// stops where its match began to close and never opens the scene that came next. openScene still
+    /// opens at once; let go, a request still pending opens at the end of the next frame.
+    void holdSceneLoads(bool hold) { holdLoads_ = hold; }
+    bool sceneLoadsHeld() const { return holdLoads_; }
     Scene* activeScene() const { return active_.get(); }
     Scene& persistentScene() { return *persistent_; }
 
@@ -279,6 +284,7 @@ private:
     bool inFrame_ = false;
     bool inFrameHook_ = false;
     bool holdPersistent_ = false;
+    bool holdLoads_ = false;
 };
 
 } // namespace fb

@@ -5,6 +5,7 @@
 #include <spdlog/sinks/stdout_color_sinks.h>
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 #include <mutex>
 
@@ -53,7 +54,10 @@ State& state() {
     return s;
 }
 
+std::atomic<int> holds{0};
+
 void write(Log::Level level, std::string_view line) {
+    if (holds.load() > 0) return;
     State& s = state();
     std::lock_guard lock(s.mutex);
     s.lines.emplace_back(line);
@@ -80,6 +84,20 @@ void Log::warn(std::string_view line) {
 }
 void Log::error(std::string_view line) {
     write(Level::Error, line);
+}
+
+void Log::hold(bool on) {
+    if (on) {
+        holds.fetch_add(1);
+        return;
+    }
+    int n = holds.load();
+    while (n > 0 && !holds.compare_exchange_weak(n, n - 1)) {
+    }
+}
+
+bool Log::held() {
+    return holds.load() > 0;
 }
 
 void Log::setConsoleLevel(Level level) {

@@ -21,6 +21,12 @@ public:
     static void warn(std::string_view line);
     static void error(std::string_view line);
 
+    /// While held, lines are dropped (kept nowhere, written nowhere): an instant replay plays the match
+    /// again and what the match logs then was logged already. Holds nest; each hold(true) wants its
+    /// hold(false).
+    static void hold(bool on);
+    static bool held();
+
     /// Lines at or above this level are echoed to stderr (default Warn; tests may set Off).
     static void setConsoleLevel(Level level);
     /// Opens (appends to) a log file, creating its folder; returns false, with a warning (kept, and on

@@ -18,6 +18,7 @@ InstantReplay::InstantReplay(Engine& engine) : engine_(engine) {
 
 InstantReplay::~InstantReplay() {
     engine_.frameHook = nullptr;
+    muteLog(false);
 }
 
 bool InstantReplay::shotAvailable(Engine& engine) {
@@ -85,7 +86,7 @@ bool InstantReplay::frame(double) {
     owed_ -= n;
     bool drew = false;
     for (int i = 0; i < n; ++i) {
-        if (player_.frame() >= to_) {
+        if (player_.frame() >= to_ || player_.finished()) {
             leave();
             return true;
         }
@@ -118,8 +119,10 @@ bool InstantReplay::begin() {
     engine_.holdPersistent(true);
     owed_ = 0;
     quiet(true);
+    muteLog(true);
     std::string error;
     if (!player_.begin(engine_, std::move(*file), error)) {
+        muteLog(false);
         // The match was torn down for nothing: this is a programmer's fault (a match that does not open
         // as it was recorded); play on from the start rather than leave the player with no match.
         Log::error("InstantReplay: the match cannot be replayed (" + error + "); it starts again");
@@ -134,7 +137,7 @@ bool InstantReplay::begin() {
 bool InstantReplay::catchUp(uint32_t target) {
     const uint32_t stop = std::min(target, player_.frame() + CatchUpFrames);
     if (player_.frame() < stop) player_.runTo(stop);
-    if (player_.frame() >= target) return true;
+    if (player_.frame() >= target || player_.finished()) return true;
     // The frame reached is shown (where frames are drawn at all), so the fast-forward and the strip over
     // it are seen to move.
     if (auto* r = engine_.findSystem<RenderSystem>(); r && drawWas_) r->drawFrame();
@@ -142,7 +145,10 @@ bool InstantReplay::catchUp(uint32_t target) {
 }
 
 void InstantReplay::leave() {
-    strip_.remove(engine_);
+    // The match is played on unseen to where it stood; the frames drawn meanwhile say so, or they would
+    // look like the match starting over.
+    strip_.setButtonsShown(false);
+    strip_.setStatus("CATCHING UP");
     quiet(true);
     phase_ = Phase::Returning;
     if (catchUp(back_)) finish();
@@ -154,6 +160,8 @@ void InstantReplay::finish() {
     if (player_.frame() < back_) player_.runTo(back_);
     // What came after the last frame (a tap waiting in the queue, a screen change) is fed as it was.
     player_.feedDue();
+    player_.end();
+    muteLog(false);
     quiet(false);
     if (livesProfile_) engine_.swapProfile(std::move(livesProfile_));
     engine_.device().restoreOverrides(deviceWas_);
@@ -161,6 +169,13 @@ void InstantReplay::finish() {
     engine_.holdPersistent(false);
     if (auto* rec = engine_.findSystem<ReplayRecorder>()) rec->hold(false);
     phase_ = Phase::Idle;
+}
+
+void InstantReplay::muteLog(bool on) {
+    // The match played again logs what it logged the first time: nothing of it is written twice.
+    if (on == logMuted_) return;
+    logMuted_ = on;
+    Log::hold(on);
 }
 
 void InstantReplay::quiet(bool on) {

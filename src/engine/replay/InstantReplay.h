@@ -22,7 +22,8 @@ class Profile;
 /// then stands exactly as it stood, bit for bit. Meanwhile: the player's profile is swapped for a
 /// throw-away one holding the keys the match read; what lives across scenes (ads, keep-alive) stands
 /// still; the recorder holds; the devices' taps and keys go to the strip only; sounds are silent; and
-/// the clock and network overrides are put back afterwards. The match's timer and turn are part of the
+/// the clock and network overrides are put back afterwards; the log takes no lines (the match's lines
+/// were written when it played). The match's timer and turn are part of the
 /// replayed match, so they are where they were.
 ///
 /// It takes over the engine's frames through Engine::frameHook while it runs (one display frame each):
@@ -69,6 +70,7 @@ private:
     void leave();
     void finish();
     void quiet(bool on);
+    void muteLog(bool on);
 
     Engine& engine_;
     Phase phase_ = Phase::Idle;
@@ -84,6 +86,7 @@ private:
     float volumeWas_ = 1;
     bool drawWas_ = true;
     bool quiet_ = false;
+    bool logMuted_ = false;
 };
 
 } // namespace fb

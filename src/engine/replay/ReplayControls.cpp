@@ -6,6 +6,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace fb {
 
 namespace {
@@ -32,7 +35,7 @@ ui::Image& box(Engine& e, GameObject& parent, const std::string& name, Vec2 anch
     return img;
 }
 
-ui::Text& label(Engine& e, GameObject& parent, const std::string& text, int size, Color c) {
+ui::Text& label(Engine& e, GameObject& parent, const std::string& text, float size, Color c) {
     GameObject& o = e.create("Label", &parent);
     auto& rt = o.addComponent<ui::RectTransform>();
     rt.anchorMin = {0, 0};
@@ -40,7 +43,7 @@ ui::Text& label(Engine& e, GameObject& parent, const std::string& text, int size
     rt.sizeDelta = {0, 0};
     auto& t = o.addComponent<ui::Text>();
     t.text = text;
-    t.fontSize = size;
+    t.fontSize = static_cast<int>(std::lround(size));
     t.bold = true;
     t.color = c;
     return t;
@@ -62,22 +65,36 @@ void ReplayControls::build(Engine& e, double speed, bool withLeave) {
     GameObject& root = e.create("ReplayControls");
     root.addComponent<ui::Canvas>().sortingOrder = 32000;
     root_ = &root;
-    auto& bar = box(e, root, "Bar", {0.5f, 1}, {0, -80}, {1080, 160}, {0.05f, 0.06f, 0.08f, 0.85f});
+    auto& bar = box(e, root, "Bar", {0.5f, 1}, {0, -FullHeight / 2}, {1080, FullHeight},
+                    {0.05f, 0.06f, 0.08f, 0.85f});
+    auto& barRt = *bar.gameObject().getComponent<ui::RectTransform>();
+    if (GameObject* band = e.find(BandName))
+        if (const auto* rt = band->getComponent<ui::RectTransform>()) {
+            barRt.anchorMin = rt->anchorMin;
+            barRt.anchorMax = rt->anchorMax;
+            barRt.pivot = rt->pivot;
+            barRt.anchoredPosition = rt->anchoredPosition;
+            barRt.sizeDelta = rt->sizeDelta;
+        }
+    // A thinner band takes smaller buttons and words, never below what a finger and an eye still take.
+    const float h = std::max(barRt.sizeDelta.y, LeastHeight);
+    const float k = std::clamp(h / FullHeight, 0.6f, 1.0f);
+    const float words = std::max(k, 0.8f);
     GameObject& st = e.create("Status", &bar.gameObject());
-    place(st, {0, 0.5f}, {120, 0}, {220, 120});
-    status_ = &label(e, st, "REPLAY", 40, Chosen);
+    place(st, {0, 0.5f}, {120, 0}, {220, h - 40});
+    status_ = &label(e, st, "REPLAY", 40 * words, Chosen);
     const float left = withLeave ? 300 : 340;
     const float step = withLeave ? 150 : 180;
     for (size_t i = 0; i < Speeds.size(); ++i) {
         auto& b = box(e, bar.gameObject(), std::string("Speed") + Labels[i], {0, 0.5f},
-                      {left + step * static_cast<float>(i), 0}, {step - 16, 110}, Idle);
-        label(e, b.gameObject(), Labels[i], 36, Color::white());
+                      {left + step * static_cast<float>(i), 0}, {step - 16, 110 * k}, Idle);
+        label(e, b.gameObject(), Labels[i], 36 * words, Color::white());
         buttons_[i] = &b;
     }
     if (withLeave) {
         auto& b =
-            box(e, bar.gameObject(), "Leave", {1, 0.5f}, {-100, 0}, {170, 110}, {0.72f, 0.16f, 0.14f, 1});
-        label(e, b.gameObject(), "BACK", 36, Color::white());
+            box(e, bar.gameObject(), "Leave", {1, 0.5f}, {-100, 0}, {170, 110 * k}, {0.72f, 0.16f, 0.14f, 1});
+        label(e, b.gameObject(), "BACK", 36 * words, Color::white());
         leave_ = &b;
     }
     paint();
@@ -102,6 +119,12 @@ ReplayControls::Choice ReplayControls::read(const Input& viewer, Vec2 scale) {
 
 void ReplayControls::setStatus(const std::string& text) {
     if (ui::Text* t = status_.get()) t->text = text;
+}
+
+void ReplayControls::setButtonsShown(bool shown) {
+    for (const auto& b : buttons_)
+        if (ui::Image* img = b.get()) img->gameObject().setActive(shown);
+    if (ui::Image* img = leave_.get()) img->gameObject().setActive(shown);
 }
 
 void ReplayControls::paint() {

@@ -1,7 +1,9 @@
 #include "engine/replay/ReplayFile.h"
 
 #include <charconv>
+#include <cmath>
 #include <system_error>
+#include <type_traits>
 
 namespace fb {
 
@@ -62,6 +64,7 @@ struct Line {
     std::vector<std::string_view> t;
     size_t at = 1;
     bool ok = true;
+    bool notFinite = false; ///< a float or double read as NaN or infinite
 
     std::string_view next() {
         if (at >= t.size()) {
@@ -75,6 +78,12 @@ struct Line {
         T v{};
         auto r = std::from_chars(s.data(), s.data() + s.size(), v);
         if (r.ec != std::errc() || r.ptr != s.data() + s.size()) ok = false;
+        if constexpr (std::is_floating_point_v<T>) {
+            if (!std::isfinite(v)) {
+                ok = false;
+                notFinite = true;
+            }
+        }
         return v;
     }
     bool flag() { return number<int>() != 0; }
@@ -319,10 +328,17 @@ std::optional<ReplayFile> ReplayFile::parse(std::string_view text, std::string& 
         } else if (what == "end") {
             f.endFrame = l.number<uint32_t>();
             if (f.endFrame < frame) return fail("the end comes before the last event");
+            if (f.endFrame - frame > MaxQuietFrames)
+                return fail("the end lies " + std::to_string(f.endFrame - frame) +
+                            " frames after the last event (at most " + std::to_string(MaxQuietFrames) + ")");
             sawEnd = true;
         } else if (!what.empty() && what[0] >= '0' && what[0] <= '9') {
             l.at = 0;
             const uint32_t step = l.number<uint32_t>();
+            if (l.ok && step > MaxQuietFrames)
+                return fail("an event " + std::to_string(step) + " frames after the one before it (at most " +
+                            std::to_string(MaxQuietFrames) + ")");
+            if (frame > UINT32_MAX - step) return fail("an event past the last frame a replay can count");
             frame += step;
             ReplayEvent e;
             e.frame = frame;
@@ -348,6 +364,7 @@ std::optional<ReplayFile> ReplayFile::parse(std::string_view text, std::string& 
         } else {
             return fail("an unknown line \"" + std::string(what) + "\"");
         }
+        if (l.notFinite) return fail("a number that is not finite in a \"" + std::string(what) + "\" line");
         if (!l.done()) return fail("a damaged \"" + std::string(what) + "\" line");
     }
     if (!sawHeader) {

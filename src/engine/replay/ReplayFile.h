@@ -39,6 +39,11 @@ struct ReplayShot {
 /// each, with bytes outside printable ASCII, spaces and '%' written as %XX.
 struct ReplayFile {
     static constexpr int Version = 1;
+    /// The most frames (an hour of play) from the start to the first event, between two events and from
+    /// the last one to the end. The recorder notes the network as it stands after each such quiet
+    /// stretch, so a match left standing still stays within it; a file past it is refused, as a replay
+    /// would spin through it.
+    static constexpr uint32_t MaxQuietFrames = 60 * 60 * 60;
 
     std::string scene;
     uint32_t seed = 0;
@@ -60,8 +65,9 @@ struct ReplayFile {
     uint32_t endFrame = 0;
 
     std::string write() const;
-    /// Reads the text form. Anything else (another version, a damaged line) gives nothing, with `error`
-    /// set to one line that says what is wrong ("line 7: ..."); never throws.
+    /// Reads the text form. Anything else (another version, a damaged line, a number that is not finite,
+    /// a quiet stretch past MaxQuietFrames) gives nothing, with `error` set to one line that says what is
+    /// wrong ("line 7: ..."); never throws.
     static std::optional<ReplayFile> parse(std::string_view text, std::string& error);
 };
 

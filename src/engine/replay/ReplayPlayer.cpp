@@ -44,6 +44,7 @@ bool ReplayPlayer::begin(Engine& engine, ReplayFile file, std::string& error) {
         engine.input().restore(file_.held, {file_.pending.begin(), file_.pending.end()});
     });
     base_ = engine.time().frameCount();
+    engine.holdSceneLoads(true);
     // An engine that records nothing of its own (a replay's) answers the match's questions about its
     // shots from the file, as the recorder did when it was played.
     if (!recorder) engine.system<ReplayRecorder>().follow(file_, base_);
@@ -58,6 +59,14 @@ bool ReplayPlayer::begin(Engine& engine, ReplayFile file, std::string& error) {
 
 uint32_t ReplayPlayer::frame() const {
     return engine_ ? static_cast<uint32_t>(engine_->time().frameCount() - base_) : 0;
+}
+
+bool ReplayPlayer::finished() const {
+    return frame() >= file_.endFrame || (engine_ && engine_->hasPendingLoad());
+}
+
+void ReplayPlayer::end() {
+    if (engine_) engine_->holdSceneLoads(false);
 }
 
 void ReplayPlayer::feedDue() {
@@ -91,7 +100,7 @@ void ReplayPlayer::step() {
 
 void ReplayPlayer::runTo(uint32_t target) {
     target = std::min(target, file_.endFrame);
-    while (frame() < target)
+    while (frame() < target && !finished())
         step();
 }
 

@@ -122,6 +122,12 @@ void ReplayRecorder::begin(const std::string& scene) {
     };
     file_.held = engine_.input().held();
     file_.pending.assign(engine_.input().pending().begin(), engine_.input().pending().end());
+    pointerDown_ = file_.held.pointerHeld;
+    for (const InputEvent& e : file_.pending)
+        if (e.kind == InputEvent::Kind::PDown || e.kind == InputEvent::Kind::PUp)
+            pointerDown_ = e.kind == InputEvent::Kind::PDown;
+    hover_.reset();
+    lastEvent_ = 0;
     startProfile_ = engine_.profile().all();
     readKeys_.clear();
     openShot_.reset();
@@ -161,7 +167,25 @@ void ReplayRecorder::sceneUnloading() {
 void ReplayRecorder::note(ReplayEvent e) {
     if (held_) return;
     e.frame = frame();
-    file_.events.push_back(std::move(e));
+    if (e.kind == ReplayEvent::Kind::Input) {
+        const InputEvent::Kind k = e.input.kind;
+        if (k == InputEvent::Kind::PMove && !pointerDown_) {
+            hover_ = std::move(e);
+            return;
+        }
+        if (k == InputEvent::Kind::PDown || k == InputEvent::Kind::PUp)
+            pointerDown_ = k == InputEvent::Kind::PDown;
+    }
+    push(e);
+}
+
+void ReplayRecorder::push(const ReplayEvent& e) {
+    if (hover_) {
+        file_.events.push_back(*hover_);
+        hover_.reset();
+    }
+    file_.events.push_back(e);
+    lastEvent_ = e.frame;
 }
 
 void ReplayRecorder::beginFrame() {
@@ -169,13 +193,16 @@ void ReplayRecorder::beginFrame() {
     // Changes seen now were made before this frame began: they count for the frames run before it.
     DeviceServices& dev = engine_.device();
     const uint32_t before = frame() - 1;
-    if (bool net = dev.networkReachable(); net != lastNetwork_) {
+    // A quiet stretch ends with the network noted as it stands (it changes nothing), so the file never
+    // holds a stretch longer than a replay accepts.
+    const bool quiet = before > lastEvent_ && before - lastEvent_ >= ReplayFile::MaxQuietFrames;
+    if (bool net = dev.networkReachable(); net != lastNetwork_ || quiet) {
         lastNetwork_ = net;
         ReplayEvent e;
         e.kind = ReplayEvent::Kind::Network;
         e.network = net;
         e.frame = before;
-        file_.events.push_back(e);
+        push(e);
     }
     if (dev.screenWidth() != lastW_ || dev.screenHeight() != lastH_) {
         lastW_ = dev.screenWidth();
@@ -185,7 +212,7 @@ void ReplayRecorder::beginFrame() {
         e.screenW = lastW_;
         e.screenH = lastH_;
         e.frame = before;
-        file_.events.push_back(e);
+        push(e);
     }
 }
 
@@ -217,6 +244,7 @@ std::optional<ReplayShot> ReplayRecorder::lastShot() const {
 
 ReplayFile ReplayRecorder::withKeys() const {
     ReplayFile f = file_;
+    if (hover_) f.events.push_back(*hover_);
     f.endFrame = frame();
     for (const auto& name : readKeys_)
         if (auto it = startProfile_.find(name); it != startProfile_.end())

@@ -24,6 +24,11 @@ class Engine;
 /// were when the scene opened) and, once a frame, the network answer, the screen size and the clock.
 /// Games mark their shots with shotStarted() and shotAtRest(); the instant replay plays the last one.
 ///
+/// Pointer moves with no button held (a mouse hovering) drive nothing a match keeps: only the last one
+/// before each other event (and before the end) is kept, so the pointer stands where it stood whenever
+/// anything happens. After each quiet stretch of ReplayFile::MaxQuietFrames the network is noted as it
+/// stands, so a match left standing still stays a file that plays.
+///
 /// Recording costs no allocation per frame (events go into room reserved when the match opens; text
 /// typed is the exception). A folder that cannot be written costs one log line; the match plays on.
 class ReplayRecorder : public EngineSystem {
@@ -90,6 +95,8 @@ private:
     void finish();
     void write(const ReplayFile& f);
     void note(ReplayEvent e);
+    /// Adds an event at the end of the recording, after the hover move that waited before it.
+    void push(const ReplayEvent& e);
     ReplayFile withKeys() const;
 
     Engine& engine_;
@@ -105,6 +112,9 @@ private:
     bool lastNetwork_ = false;
     int lastW_ = 0, lastH_ = 0;
     std::optional<uint32_t> openShot_;
+    bool pointerDown_ = false;         ///< a button is held, as the events fed so far leave it
+    std::optional<ReplayEvent> hover_; ///< the last hover move not yet kept
+    uint32_t lastEvent_ = 0;           ///< the frame of the last event kept
     std::optional<ReplayFile> last_;
     std::string lastPath_;
     GuestFactory makeGuest_;

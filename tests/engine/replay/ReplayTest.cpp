@@ -1,4 +1,5 @@
 #include "engine/core/Engine.h"
+#include "engine/core/Scene.h"
 #include "engine/log/Log.h"
 #include "engine/replay/ReplayFile.h"
 #include "engine/replay/ReplayPlayer.h"
@@ -107,6 +108,11 @@ TEST(ReplayFile, RefusesWhatItCannotReadWithTheLine) {
         {std::string(good).insert(good.find("end"), "shot 5 4\n"), "rest before it starts"},
         {std::string(good).insert(good.find("end"), "2 q 1\n"), "unknown event \"q\""},
         {std::string(good).insert(good.find("end"), "0 k Banana\n"), "damaged"},
+        {std::string(good).insert(good.find("end"), "1 d nan 5\n"), "not finite in a \"1\" line"},
+        {std::string(good).insert(good.find("end"), "1 m 3 -inf\n"), "not finite"},
+        {std::string(good).replace(good.find("held 0 0"), 8, "held NaN 0"), "not finite in a \"held\""},
+        {std::string(good).replace(good.find("end 10"), 6, "end 50000000"), "the end lies 50000000 frames"},
+        {std::string(good).insert(good.find("end"), "216001 d 1 1\n"), "216001 frames after the one before"},
     };
     for (const auto& c : cases) {
         std::string error;
@@ -195,6 +201,99 @@ TEST(ReplayRecorder, AReplayEndsBitForBitWhereTheMatchEnded) {
     EXPECT_TRUE(sameBits(tallyOf(*replay), ended)) << tallyOf(*replay) << " vs " << ended;
     EXPECT_EQ(replay->time().frameCount(), frames);
     EXPECT_EQ(replay->profile().getInt("Unread", -1), -1) << "nothing but the keys read is copied";
+}
+
+// A mouse hovering drives nothing: only its last move before each other event, and before the end, is
+// kept. A match left standing for longer than a replay's quiet stretch notes the network now and then,
+// so its file still reads and plays to where the pointer stood.
+TEST(ReplayRecorder, KeepsOnlyTheLastHoverAndStaysAFileThatPlaysThroughLongQuiet) {
+    auto live = fbtest::makeEngine();
+    buildList(*live);
+    auto& rec = live->system<fb::ReplayRecorder>();
+    rec.recordScenes({"Match"});
+    live->openScene(1);
+    for (int i = 0; i < 50; ++i) {
+        live->input().pointerMove({static_cast<float>(i), 3});
+        live->runFrames(1);
+    }
+    live->input().pointerDown({60, 70});
+    live->input().pointerMove({61, 72}); // a drag's moves stay, every one
+    live->runFrames(1);
+    live->input().pointerMove({62, 74});
+    live->input().pointerUp({62, 74});
+    live->runFrames(1);
+    live->input().pointerMove({5, 6});
+    live->runFrames(1);
+    live->input().pointerMove({7, 8});
+    live->runFrames(ReplayFile::MaxQuietFrames + 100);
+    const fb::Vec2 pointer = live->input().mousePosition();
+    live->openScene(0);
+
+    ASSERT_TRUE(rec.lastFinished());
+    const ReplayFile& file = *rec.lastFinished();
+    int moves = 0, notes = 0;
+    for (const ReplayEvent& e : file.events) {
+        if (e.kind == ReplayEvent::Kind::Input && e.input.kind == fb::InputEvent::Kind::PMove) ++moves;
+        if (e.kind == ReplayEvent::Kind::Network) ++notes;
+    }
+    EXPECT_EQ(moves, 2 + 2) << "the hover before the press, the drag's two, the last hover";
+    EXPECT_EQ(notes, 1) << "one quiet stretch";
+    std::string error;
+    auto back = ReplayFile::parse(file.write(), error);
+    ASSERT_TRUE(back) << error;
+
+    auto replay = fbtest::makeEngine();
+    buildList(*replay);
+    fb::ReplayPlayer player;
+    ASSERT_TRUE(player.begin(*replay, *back, error)) << error;
+    player.runToEnd();
+    EXPECT_EQ(replay->input().mousePosition(), pointer) << "the pointer stands where it stood";
+}
+
+/// Leaves its scene for the first one when the pointer goes down, as a match's MENU button does.
+struct Leaver : fb::Component {
+    FB_COMPONENT(Leaver)
+    int frames = 0;
+    void update() override {
+        ++frames;
+        if (input().mouseButtonDown(0)) engine().loadScene(0);
+    }
+};
+
+// A match left through its own button replays up to the frame that asked for the next scene, and stops
+// there: the match scene stands as it did then, and the next scene never opens.
+TEST(ReplayPlayer, StopsWhereTheMatchBeganToCloseAndOpensNoOtherScene) {
+    auto build = [](Engine& e) {
+        e.addScene("Menu", [](Engine&) {});
+        e.addScene("Leaving", [](Engine& en) { en.create("Leaver").addComponent<Leaver>(); });
+    };
+    auto live = fbtest::makeEngine();
+    build(*live);
+    auto& rec = live->system<fb::ReplayRecorder>();
+    rec.recordScenes({"Leaving"});
+    live->openScene(1);
+    live->runFrames(5);
+    live->input().pointerDown({3, 4});
+    live->runFrames(1);
+    ASSERT_EQ(live->activeScene()->name(), "Menu");
+    ASSERT_TRUE(rec.lastFinished());
+    EXPECT_EQ(rec.lastFinished()->endFrame, 6u) << "up to the frame that asked for the menu";
+
+    auto replay = fbtest::makeEngine();
+    build(*replay);
+    fb::ReplayPlayer player;
+    std::string error;
+    ASSERT_TRUE(player.begin(*replay, *rec.lastFinished(), error)) << error;
+    player.runTo(1000);
+    EXPECT_TRUE(player.finished());
+    EXPECT_EQ(player.frame(), 6u);
+    EXPECT_EQ(replay->activeScene()->name(), "Leaving");
+    EXPECT_EQ(replay->findObjectOfType<Leaver>()->frames, 6);
+    replay->runFrames(3);
+    EXPECT_EQ(replay->activeScene()->name(), "Leaving") << "held while the replay stands at its end";
+    player.end();
+    replay->runFrames(1);
+    EXPECT_EQ(replay->activeScene()->name(), "Menu") << "let go, the engine opens what was asked";
 }
 
 TEST(ReplayRecorder, KeepsTheLastOfEachSceneAndTheNewestTwentyFiles) {
