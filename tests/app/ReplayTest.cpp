@@ -127,10 +127,15 @@ TEST(Replay, OfAMatchLeftThroughItsButtonEndsInTheMatchScene) {
     } cases[] = {
         {"carrom, MENU on the result panel",
          before(readJson("tests/carrom/scenarios/full_match_against_computer.json"), {{"dump", "scene"}}),
-         {"Canvas/ResultPanel/MenuButton"}, "MatchAI", "Canvas/LoadingPanel"},
+         {"Canvas/ResultPanel/MenuButton"},
+         "MatchAI",
+         "Canvas/LoadingPanel"},
         {"soccer, MENU on the result panel", soccer, {"Canvas/ResultPanel/Card/MenuButton"}, "Game-qz", ""},
-        {"the course, MENU and LEAVE in the middle of a round", course,
-         {"Canvas/TopBar/MenuButton", "Canvas/LeaveRound/Card/Leave"}, "Game", ""},
+        {"the course, MENU and LEAVE in the middle of a round",
+         course,
+         {"Canvas/TopBar/MenuButton", "Canvas/LeaveRound/Card/Leave"},
+         "Game",
+         ""},
     };
     for (const auto& c : cases) {
         fbtest::TempFolder dir("replay-leave");
