@@ -138,28 +138,36 @@ private:
 } // namespace fb
 
 /// Declares the class name and the copy used by instantiate. Put it first in the class body.
-#define FB_COMPONENT(T)                                                                                      \
+#define FB_COMPONENT(T) FB_COMPONENT_AS(T, #T)
+
+/// The same for a class whose registered name is not its C++ name: `Name` (a string literal) is what
+/// scripts, `call` / `get`, scene dumps and replays know the class by, so a class may take a clean C++
+/// name while keeping the name stored data and scripts rely on.
+#define FB_COMPONENT_AS(T, Name)                                                                             \
 public:                                                                                                      \
     static constexpr const char* staticClassName() {                                                         \
-        return #T;                                                                                           \
+        return Name;                                                                                         \
     }                                                                                                        \
     const char* className() const override {                                                                 \
-        return #T;                                                                                           \
+        return Name;                                                                                         \
     }                                                                                                        \
     std::shared_ptr<::fb::Component> clone() const override {                                                \
         return std::make_shared<T>(*this);                                                                   \
     }
 
 /// For a component that cannot be copied: instantiate of an object carrying it is a programmer error.
-#define FB_COMPONENT_NOCOPY(T)                                                                               \
+#define FB_COMPONENT_NOCOPY(T) FB_COMPONENT_NOCOPY_AS(T, #T)
+
+/// FB_COMPONENT_NOCOPY under a registered name of its own (see FB_COMPONENT_AS).
+#define FB_COMPONENT_NOCOPY_AS(T, Name)                                                                      \
 public:                                                                                                      \
     static constexpr const char* staticClassName() {                                                         \
-        return #T;                                                                                           \
+        return Name;                                                                                         \
     }                                                                                                        \
     const char* className() const override {                                                                 \
-        return #T;                                                                                           \
+        return Name;                                                                                         \
     }                                                                                                        \
     std::shared_ptr<::fb::Component> clone() const override {                                                \
-        FB_ASSERT(false, #T " cannot be copied; build the object with a prefab function instead");           \
+        FB_ASSERT(false, Name " cannot be copied; build the object with a prefab function instead");         \
         return nullptr;                                                                                      \
     }
