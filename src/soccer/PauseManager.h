@@ -16,8 +16,7 @@ class GameController;
 /// a button resumes first, so the next scene opens unpaused and with sound.
 ///
 /// The formation buttons set `IngameFormation::formationChangeRequestID` (1 or 2) and show
-/// `formationPlane`, the picker panel; "BtnDone" hides it again. Use one of `PauseManager` and `UIManager` in
-/// a scene, not both.
+/// `formationPlane`, the picker panel; "BtnDone" hides it again.
 ///
 /// `hiddenWhilePaused` are the screen layers over the pitch that the pause panel must not show through
 /// (the instant replay buttons, steady aim's fine-turn): pausing hides those that are showing, resuming

@@ -167,7 +167,6 @@ void player::onPointerUp() {
     bool notToMove = (GC::playersTurn && tag() == "Player_2") || (GC::opponentsTurn && tag() == "Player");
     if (notToMove && profile().getInt(keys::CounterType, 0) != 0) {
         hideAimDisplay();
-        fb::Log::info("<b>Exit here...</b>");
         return;
     }
     // The marker follows the finger a frame late: a flick lifted before the marker was seen past the
