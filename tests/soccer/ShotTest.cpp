@@ -63,6 +63,41 @@ TEST(UnitShot, StrongestShippedTeamStaysUnderTheCut) {
     EXPECT_NEAR(p.releaseForce().length(), 27 * (1 + 9.0f / 35), 1e-3f);
 }
 
+/// Lets drags reach further for one test: the longest drag (GC::maxDistance) is process-wide.
+struct LongerDrags {
+    explicit LongerDrags(float reach) { GC::maxDistance = reach; }
+    ~LongerDrags() { GC::maxDistance = saved; }
+    LongerDrags(const LongerDrags&) = delete;
+    LongerDrags& operator=(const LongerDrags&) = delete;
+    float saved = GC::maxDistance;
+};
+
+TEST(UnitShot, AShotOf40OrMoreIsDampedTo85Percent) {
+    // A drag of d gives 9 × d × 1.2 = 10.8 d before the cut; shipped reach stops at 27 × 1.2, so a
+    // longer reach is what carries a shot over 40.
+    struct Case {
+        float drag;
+        float force;
+    } cases[] = {{3.7f, 10.8f * 3.7f}, {3.71f, 10.8f * 3.71f * 0.85f}, {5, 54 * 0.85f}};
+    for (const Case& c : cases) {
+        Match m = Match::open();
+        m.settle();
+        LongerDrags reach(c.drag);
+        const float before = m.pos("PlayerUnit-4").y;
+        const uint64_t steps = m.e().time().fixedStepCount();
+        m.shoot("PlayerUnit-4", {0, -c.drag, 0});
+        while (m.e().time().fixedStepCount() == steps)
+            m.e().runFrames(1);
+        // Seen in the unit's first step after the release: impulse / mass, less that step's drag.
+        const float expected =
+            c.force / scenes::SoccerTuning::UnitMass / (1 + scenes::SoccerTuning::UnitDrag * 0.02f);
+        ASSERT_EQ(m.e().time().fixedStepCount(), steps + 1);
+        EXPECT_NEAR(m.human("PlayerUnit-4").rig->velocity().y, expected, 0.05f) << c.drag;
+        EXPECT_GT(m.pos("PlayerUnit-4").y, before) << c.drag;
+        EXPECT_EQ(GC::playerShoots, 1) << c.drag;
+    }
+}
+
 TEST(UnitShot, PassesAndShotsSplitAt15) {
     // 15.01 / 10.8 of drag gives a force of 15.01; a hair under 15 is a pass.
     struct Case {
