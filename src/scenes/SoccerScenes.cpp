@@ -28,13 +28,16 @@
 #include "services/StoredKeys.h"
 #include "soccer/AIOpponent.h"
 #include "soccer/AIPlayer.h"
-#include "soccer/AI_Opponent_Controller.h"
 #include "soccer/AimArt.h"
 #include "soccer/AnimationController.h"
 #include "soccer/Ball.h"
+#include "soccer/CharacterFacing.h"
+#include "soccer/ComputerUnit.h"
+#include "soccer/FingerMarker.h"
 #include "soccer/FormationManager.h"
 #include "soccer/GameController.h"
 #include "soccer/HitBallSoundPlayer.h"
+#include "soccer/HumanUnit.h"
 #include "soccer/Keeper.h"
 #include "soccer/MatchExit.h"
 #include "soccer/PauseManager.h"
@@ -43,9 +46,6 @@
 #include "soccer/SoccerFieldBgController.h"
 #include "soccer/TeamArt.h"
 #include "soccer/TeamsManager.h"
-#include "soccer/inputmouse1.h"
-#include "soccer/player.h"
-#include "soccer/playerRotation.h"
 
 namespace scenes {
 
@@ -254,18 +254,18 @@ GameObject& addUnit(Engine& e, GameObject& parent, const std::string& tag, int i
     marker.transform().setLocalPosition({0, 0, 0});
     meshObject(marker, fb::Mesh::plane(0.45f, 0.45f), flat(colors.secondary, AimArt::marker()), 3);
     u.addComponent<fb::AudioSource>();
-    auto& rot = u.addComponent<playerRotation>();
+    auto& rot = u.addComponent<CharacterFacing>();
     rot.ball = &ball;
-    rot.lookatconstraintObject = &marker;
+    rot.character = &marker;
     auto& anim = u.addComponent<AnimationController>();
     anim.character = &marker;
     const fb::SoundBank& bank = fb::SoundBank::shared();
     if (tag == "Opponent") {
-        auto& c = u.addComponent<AI_Opponent_Controller>();
+        auto& c = u.addComponent<ComputerUnit>();
         c.selectionCircle = &ring;
         c.unitsBallHit = bank.clip(fb::SoundBank::DiscClick);
     } else {
-        u.addComponent<player>().selectionCircle = &ring;
+        u.addComponent<HumanUnit>().selectionCircle = &ring;
         u.addComponent<HitBallSoundPlayer>().unitsBallHit = bank.clip(fb::SoundBank::DiscClick);
     }
     // Keeps goal in a penalty match; switches itself off in any other.
@@ -309,7 +309,7 @@ void addAimObjects(Engine& e) {
     GameObject& begin = e.create("MouseHelperBegin");
     begin.setTag("mouseHelperBegin");
     begin.transform().setPosition({0, 0, PlayZ});
-    begin.addComponent<inputmouse1>();
+    begin.addComponent<FingerMarker>();
     GameObject& end = e.create("MouseHelperEnd");
     end.setTag("mouseHelperEnd");
     end.transform().setPosition({0, 0, PlayZ});

@@ -5,7 +5,7 @@
 #include "engine/physics3d/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
 #include "services/StoredKeys.h"
-#include "soccer/AI_Opponent_Controller.h"
+#include "soccer/ComputerUnit.h"
 #include "soccer/GameController.h"
 #include "soccer/TeamsManager.h"
 #include "soccer/UnitMoves.h"
@@ -36,7 +36,7 @@ void AIOpponent::awake() {
     int n = 0;
     for (fb::GameObject* o : e.findGameObjectsWithTag("Opponent")) {
         o->setName("Opponent-Player-" + std::to_string(++n));
-        if (auto* c = o->getComponent<AI_Opponent_Controller>()) c->number = n;
+        if (auto* c = o->getComponent<ComputerUnit>()) c->number = n;
         if (flag >= 0 && flag < static_cast<int>(availableFlags.size())) {
             fb::GameObject* top = o->findChild("Top");
             if (auto* r = (top ? *top : *o).getComponent<fb::MeshRenderer>())

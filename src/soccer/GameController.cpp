@@ -15,9 +15,9 @@
 #include "soccer/AIOpponent.h"
 #include "soccer/AIPlayer.h"
 #include "soccer/FormationManager.h"
+#include "soccer/HumanUnit.h"
 #include "soccer/TeamsManager.h"
 #include "soccer/UnitMoves.h"
-#include "soccer/player.h"
 
 #include <algorithm>
 #include <cmath>
@@ -198,7 +198,7 @@ void GameController::update() {
 void GameController::setTurnFlags(bool players, bool opponents) {
     playersTurn = players;
     opponentsTurn = opponents;
-    player::canShoot = players;
+    HumanUnit::canShoot = players;
     AIOpponent::opponentCanShoot = opponents;
 }
 
@@ -216,7 +216,7 @@ void GameController::roundTurnManager() {
         bool odd = round % 2 != 0;
         setTurnFlags(odd, !odd);
     }
-    if (gameMode == 1) player::canShoot = true;
+    if (gameMode == 1) HumanUnit::canShoot = true;
     // Kicks alternate in a shoot-out and the tutorial whatever the stored mode: were both sides free
     // to shoot, the keeper would be flung at the ball during the other side's kick.
     if (crazy(profile()) && !isPenaltyKick) setTurnFlags(true, true);

@@ -20,7 +20,7 @@ TEST(UnitShot, ADragOf075ShootsAnd074Cancels) {
         bool shot = d >= 0.75f;
         EXPECT_EQ(m.pos("PlayerUnit-4").x > before.x + 0.1f, shot) << d;
         EXPECT_EQ(GC::shootHappened, shot) << d;
-        EXPECT_EQ(soccer::player::canShoot, !shot) << d;
+        EXPECT_EQ(soccer::HumanUnit::canShoot, !shot) << d;
         EXPECT_EQ(GC::playerPasses, shot ? 1 : 0) << d;
     }
 }
@@ -29,7 +29,7 @@ TEST(UnitShot, PowerStopsGrowingAtADragOf3) {
     for (float d : {3.0f, 6.0f}) {
         Match m = Match::open();
         m.settle();
-        soccer::player& p = m.human("PlayerUnit-4");
+        soccer::HumanUnit& p = m.human("PlayerUnit-4");
         m.e()
             .findWithTag("mouseHelperBegin")
             ->transform()
@@ -54,7 +54,7 @@ TEST(UnitShot, StrongestShippedTeamStaysUnderTheCut) {
     // Power 9 is the largest shipped value: 27 × (1 + 9/35) ≈ 33.9, below the 0.85 cut at 40.
     Match m = Match::open({{"PlayerFlag", 4}});
     m.settle();
-    soccer::player& p = m.human("PlayerUnit-4");
+    soccer::HumanUnit& p = m.human("PlayerUnit-4");
     m.e()
         .findWithTag("mouseHelperBegin")
         ->transform()
@@ -167,15 +167,15 @@ TEST(UnitShot, AQuickTapOnAUnitThatShotBeforeCancels) {
     ASSERT_EQ(GC::playerShoots, 1);
     m.seconds(4);
     playersTurnAgain(m);
-    ASSERT_TRUE(soccer::player::canShoot);
+    ASSERT_TRUE(soccer::HumanUnit::canShoot);
     const fb::Vec3 at = m.pos("PlayerUnit-4");
     tap(m, "PlayerUnit-4");
     m.seconds(0.3);
     EXPECT_EQ(GC::playerShoots + GC::playerPasses, 1);
     EXPECT_FALSE(GC::shootHappened);
-    EXPECT_TRUE(soccer::player::canShoot);
+    EXPECT_TRUE(soccer::HumanUnit::canShoot);
     EXPECT_NEAR(m.pos("PlayerUnit-4").x, at.x, 0.05f);
-    EXPECT_LT(m.human("PlayerUnit-4").currentDistance, soccer::player::MinDrag);
+    EXPECT_LT(m.human("PlayerUnit-4").currentDistance, soccer::HumanUnit::MinDrag);
 }
 
 TEST(UnitShot, AUnitInItsOwnGoalMouthIsPickedAtItsCentre) {
@@ -198,7 +198,7 @@ TEST(UnitShot, ADragDuringTheGoalCelebrationShootsNothing) {
     m.ballBody().setVelocity({8, 0, 0});
     m.seconds(0.6);
     ASSERT_TRUE(GC::goalHappened);
-    ASSERT_TRUE(GC::playersTurn && soccer::player::canShoot);
+    ASSERT_TRUE(GC::playersTurn && soccer::HumanUnit::canShoot);
     const fb::Vec3 at = m.pos("PlayerUnit-4");
     m.drag("PlayerUnit-4", at + fb::Vec3{-3, 0, 0});
     m.seconds(0.3);

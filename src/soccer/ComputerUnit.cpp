@@ -1,4 +1,4 @@
-#include "soccer/AI_Opponent_Controller.h"
+#include "soccer/ComputerUnit.h"
 
 #include "engine/audio/AudioSource.h"
 #include "engine/physics3d/Collision3D.h"
@@ -7,13 +7,13 @@
 
 namespace soccer {
 
-void AI_Opponent_Controller::update() {
+void ComputerUnit::update() {
     if (!selectionCircle) return;
     bool on = GameController::opponentsTurn && canShowSelectionCircle && !GameController::goalHappened;
     fb::setRenderersEnabled(selectionCircle.get(), on);
 }
 
-void AI_Opponent_Controller::onCollisionEnter(const fb::Collision3D& c) {
+void ComputerUnit::onCollisionEnter(const fb::Collision3D& c) {
     if (c.tag != "ball") return;
     auto* src = gameObject().getComponent<fb::AudioSource>();
     if (!src || !unitsBallHit) return;
@@ -21,7 +21,7 @@ void AI_Opponent_Controller::onCollisionEnter(const fb::Collision3D& c) {
     if (!src->isPlaying()) src->play();
 }
 
-void AI_Opponent_Controller::reflect(fb::Reflection& r) {
+void ComputerUnit::reflect(fb::Reflection& r) {
     r.field("canShowSelectionCircle", canShowSelectionCircle);
     r.field("selectionCircle", selectionCircle);
     r.field("number", number);

@@ -9,8 +9,8 @@ namespace soccer {
 
 /// On every computer unit: shows its selection ring while the computer has the turn and no goal is
 /// being celebrated, and plays the kick sound when the unit touches the ball.
-class AI_Opponent_Controller : public fb::Component {
-    FB_COMPONENT(AI_Opponent_Controller)
+class ComputerUnit : public fb::Component {
+    FB_COMPONENT_AS(ComputerUnit, "AI_Opponent_Controller")
 public:
     bool canShowSelectionCircle = true;
     fb::Ref<fb::GameObject> selectionCircle;

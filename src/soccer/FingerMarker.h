@@ -8,8 +8,8 @@ namespace soccer {
 /// main camera through the pointer is cast; when it hits anything, the object moves to where that ray
 /// crosses the play plane Z = `planeZ`. A tilted camera's ray meets a unit's top before the plane, so
 /// taking the plane crossing keeps drags measured on the pitch whatever the ray touched first.
-class inputmouse1 : public fb::Component {
-    FB_COMPONENT(inputmouse1)
+class FingerMarker : public fb::Component {
+    FB_COMPONENT_AS(FingerMarker, "inputmouse1")
 public:
     fb::Vec3 newPosition{};
     float planeZ = -0.5f;

@@ -1,4 +1,4 @@
-#include "soccer/player.h"
+#include "soccer/HumanUnit.h"
 
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
@@ -17,9 +17,9 @@ namespace soccer {
 namespace keys = services::keys;
 using GC = GameController;
 
-bool player::canShoot = true;
+bool HumanUnit::canShoot = true;
 
-void player::awake() {
+void HumanUnit::awake() {
     fb::Engine& e = engine();
     helperBegin = e.findWithTag("mouseHelperBegin");
     helperEnd = e.findWithTag("mouseHelperEnd");
@@ -36,34 +36,34 @@ void player::awake() {
     hideAimDisplay();
 }
 
-void player::start() {
+void HumanUnit::start() {
     rig = gameObject().getComponent<fb::Rigidbody>();
-    if (gameController) gamecontroller = gameController->getComponent<GameController>();
+    if (gameController) controller = gameController->getComponent<GameController>();
     if (!rig) fb::Log::warn("player on \"" + gameObject().name() + "\" has no Rigidbody; it cannot shoot");
     steadyAim = kit::steadyAimOn(profile());
 }
 
-bool player::sideToMove() const {
+bool HumanUnit::sideToMove() const {
     return (GC::playersTurn && tag() == "Player") || (GC::opponentsTurn && tag() == "Player_2");
 }
 
-int player::movingTeam() const {
+int HumanUnit::movingTeam() const {
     if (GC::playersTurn && tag() == "Player") return profile().getInt(keys::PlayerFlag, 0);
     if (GC::opponentsTurn && tag() == "Player_2") return profile().getInt(keys::Player2Flag, 0);
     return -1;
 }
 
-void player::update() {
+void HumanUnit::update() {
     if (selectionCircle) fb::setRenderersEnabled(selectionCircle.get(), sideToMove() && !GC::goalHappened);
 }
 
-void player::hideAimDisplay() {
+void HumanUnit::hideAimDisplay() {
     fb::setRenderersEnabled(arrowPlane.get(), false);
     fb::setRenderersEnabled(shootCircle.get(), false);
     fb::setRenderersEnabled(aimArrowBody.get(), false);
 }
 
-void player::onPointerDown() {
+void HumanUnit::onPointerDown() {
     // Each touch measures its own drag: a release that follows the press before any drag frame must
     // not fire the last touch's shot.
     history_.clear();
@@ -73,13 +73,12 @@ void player::onPointerDown() {
     shootDirectionVector = {};
 }
 
-bool player::playFrozen() {
+bool HumanUnit::playFrozen() {
     return GC::goalHappened || GC::gameIsFinished;
 }
 
-void player::onPointerDrag() {
-    if (gamecontroller && gamecontroller->IsToturial && gamecontroller->Toturial)
-        gamecontroller->Toturial->setActive(false);
+void HumanUnit::onPointerDrag() {
+    if (controller && controller->IsToturial && controller->Toturial) controller->Toturial->setActive(false);
     if (playFrozen()) {
         // What was drawn before the goal is void; a finger still held after it draws anew.
         currentDistance = 0;
@@ -110,12 +109,12 @@ void player::onPointerDrag() {
     shootDirectionVector = toFinger;
 }
 
-void player::aimDisplay() {
+void HumanUnit::aimDisplay() {
     fb::Vec3 unit = transform().position();
     showAim(helperBegin ? helperBegin->transform().position() - unit : fb::Vec3{});
 }
 
-void player::showAim(fb::Vec3 d) {
+void HumanUnit::showAim(fb::Vec3 d) {
     if (currentDistance < MinDrag) {
         hideAimDisplay();
         return;
@@ -147,7 +146,7 @@ void player::showAim(fb::Vec3 d) {
     if (shootCircle) shootCircle->transform().setLocalScale({s, s, 0.001f});
 }
 
-fb::Vec3 player::releaseForce() const {
+fb::Vec3 HumanUnit::releaseForce() const {
     fb::Vec3 force = shootDirectionVector * -pwr;
     int team = movingTeam();
     if (team != -1 || sideToMove())
@@ -158,7 +157,7 @@ fb::Vec3 player::releaseForce() const {
     return force;
 }
 
-void player::onPointerUp() {
+void HumanUnit::onPointerUp() {
     if (playFrozen()) {
         // A goal being celebrated or a match over takes no shot, as the other side's turn takes none.
         hideAimDisplay();
@@ -194,16 +193,16 @@ void player::onPointerUp() {
         (strong ? GC::opponentShoots : GC::opponentPasses) += 1;
     }
     fb::Log::info("GameController.gameMode_" + std::to_string(GC::gameMode));
-    if (!gamecontroller) return;
+    if (!controller) return;
     if (GC::gameMode == 0)
-        gamecontroller->startPostShoot("Player");
+        controller->startPostShoot("Player");
     else if (GC::gameMode == 1)
-        gamecontroller->startPostShoot(tag());
+        controller->startPostShoot(tag());
 }
 
-void player::reflect(fb::Reflection& r) {
-    r.op("aimDisplay", this, &player::aimDisplay);
-    r.op("hideAimDisplay", this, &player::hideAimDisplay);
+void HumanUnit::reflect(fb::Reflection& r) {
+    r.op("aimDisplay", this, &HumanUnit::aimDisplay);
+    r.op("hideAimDisplay", this, &HumanUnit::hideAimDisplay);
     r.field("canShoot", canShoot);
     r.field("currentDistance", currentDistance);
     r.field("safeDistance", safeDistance);

@@ -27,8 +27,8 @@ class GameController;
 /// distance and power stay the drag's own. The
 /// live fine-turn control (kit::FineTurn) turns the direction and the display by its offset and is reset
 /// by the shot. With the setting off nothing of this runs.
-class player : public fb::Component {
-    FB_COMPONENT(player)
+class HumanUnit : public fb::Component {
+    FB_COMPONENT_AS(HumanUnit, "player")
 public:
     static bool canShoot;
     /// Drags shorter than this are a cancel.
@@ -53,7 +53,7 @@ public:
     /// Shots take the drag as it stood kit::SteadyAim::Delay before; from "SteadyAim" at start.
     bool steadyAim = false;
     fb::Ref<fb::Rigidbody> rig;
-    fb::Ref<GameController> gamecontroller;
+    fb::Ref<GameController> controller;
 
     void awake() override;
     void start() override;

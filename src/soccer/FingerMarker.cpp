@@ -1,4 +1,4 @@
-#include "soccer/inputmouse1.h"
+#include "soccer/FingerMarker.h"
 
 #include "engine/core/Camera.h"
 #include "engine/core/GameObject.h"
@@ -9,7 +9,7 @@
 
 namespace soccer {
 
-void inputmouse1::update() {
+void FingerMarker::update() {
     if (!input().mouseButton(0)) return;
     fb::Camera* cam = fb::Camera::main(engine());
     if (!cam) return;
@@ -21,7 +21,7 @@ void inputmouse1::update() {
     transform().setPosition(newPosition);
 }
 
-void inputmouse1::reflect(fb::Reflection& r) {
+void FingerMarker::reflect(fb::Reflection& r) {
     r.field("newPosition", newPosition);
     r.field("planeZ", planeZ);
 }

@@ -1,0 +1,41 @@
+#include "SoccerFixture.h"
+
+#include "soccer/CharacterFacing.h"
+#include "soccer/ComputerUnit.h"
+#include "soccer/FingerMarker.h"
+
+namespace soccertest {
+namespace {
+
+/// How many live components of C++ class T the open match holds.
+template <class T> size_t count(const Match& m) {
+    size_t n = 0;
+    m.e().forEachObject([&](fb::GameObject& g) {
+        for (auto& c : g.components())
+            if (c->alive() && dynamic_cast<T*>(c.get())) ++n;
+    });
+    return n;
+}
+
+TEST(RegisteredNames, ScriptsStillFindTheUnitsAndTheFingerMarkerByTheirStoredNames) {
+    Match m = Match::open();
+    m.settle();
+    struct Case {
+        const char* name;
+        size_t live;
+        const char* field;
+    } cases[] = {{"player", count<soccer::HumanUnit>(m), "currentDistance"},
+                 {"AI_Opponent_Controller", count<soccer::ComputerUnit>(m), "canShowSelectionCircle"},
+                 {"playerRotation", count<soccer::CharacterFacing>(m), "lookatconstraintObject"},
+                 {"inputmouse1", count<soccer::FingerMarker>(m), "planeZ"}};
+    for (const Case& c : cases) {
+        ASSERT_GT(c.live, 0u) << c.name;
+        auto found = m.e().findComponentsByClass(c.name);
+        EXPECT_EQ(found.size(), c.live) << c.name;
+        for (fb::Component* f : found)
+            EXPECT_NE(f->reflection().findField(c.field), nullptr) << c.name << "." << c.field;
+    }
+}
+
+} // namespace
+} // namespace soccertest
