@@ -1,6 +1,6 @@
 #include "PenaltyFixture.h"
 
-#include "soccer/AnimationController.h"
+#include "soccer/match/AnimationController.h"
 
 namespace soccertest {
 namespace {

@@ -3,7 +3,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/physics3d/BoxCollider.h"
 #include "engine/ui/RectTransform.h"
-#include "soccer/PauseManager.h"
+#include "soccer/match/PauseManager.h"
 
 namespace soccertest {
 namespace {

@@ -1,8 +1,8 @@
 #include "SoccerFixture.h"
 
-#include "soccer/CharacterFacing.h"
-#include "soccer/ComputerUnit.h"
-#include "soccer/FingerMarker.h"
+#include "soccer/match/CharacterFacing.h"
+#include "soccer/match/ComputerUnit.h"
+#include "soccer/match/FingerMarker.h"
 
 namespace soccertest {
 namespace {

@@ -3,11 +3,11 @@
 #include "engine/core/Engine.h"
 #include "engine/physics3d/Rigidbody.h"
 #include "scenes/SoccerScenes.h"
-#include "soccer/AIOpponent.h"
-#include "soccer/AIPlayer.h"
-#include "soccer/Ball.h"
-#include "soccer/GameController.h"
-#include "soccer/HumanUnit.h"
+#include "soccer/match/AIOpponent.h"
+#include "soccer/match/AIPlayer.h"
+#include "soccer/match/Ball.h"
+#include "soccer/match/GameController.h"
+#include "soccer/match/HumanUnit.h"
 #include "support/TestEngine.h"
 
 #include <gtest/gtest.h>
