@@ -515,7 +515,7 @@ void buildMatch(Engine& e, MatchKind kind) {
         for (GameObject* u : {&addUnit(e, teams, "Player", i, team1, 1, ball),
                               &addUnit(e, teams, "Player_2", i, team2, -1, ball),
                               &addUnit(e, teams, "Opponent", i, cpuTeam, -1, ball)})
-            u->getComponent<Keeper>()->isToturial = tutorial;
+            u->getComponent<Keeper>()->isTutorial = tutorial;
     auto& ao = opponentAI.addComponent<AIOpponent>();
     ao.availableFlags = tops;
 

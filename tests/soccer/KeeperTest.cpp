@@ -111,7 +111,7 @@ TEST(Keeper, NoKeeperActsDuringAGoalAfterTheEndOrInTheTutorial) {
         Match m = openPenalty({}, [why](fb::Engine& e) {
             if (why == Why::Tutorial)
                 for (Keeper* k : e.findObjectsOfType<Keeper>(true))
-                    k->isToturial = true;
+                    k->isTutorial = true;
         });
         m.seconds(2.5);
         if (why == Why::Goal) GC::goalHappened = true;

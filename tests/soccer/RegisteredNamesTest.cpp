@@ -3,6 +3,9 @@
 #include "soccer/match/CharacterFacing.h"
 #include "soccer/match/ComputerUnit.h"
 #include "soccer/match/FingerMarker.h"
+#include "soccer/match/Keeper.h"
+
+#include <vector>
 
 namespace soccertest {
 namespace {
@@ -17,23 +20,25 @@ template <class T> size_t count(const Match& m) {
     return n;
 }
 
-TEST(RegisteredNames, ScriptsStillFindTheUnitsAndTheFingerMarkerByTheirStoredNames) {
+TEST(RegisteredNames, ScriptsFindTheMatchComponentsAndTheirFieldsByTheStoredNames) {
     Match m = Match::open();
     m.settle();
     struct Case {
         const char* name;
         size_t live;
-        const char* field;
-    } cases[] = {{"player", count<soccer::HumanUnit>(m), "currentDistance"},
-                 {"AI_Opponent_Controller", count<soccer::ComputerUnit>(m), "canShowSelectionCircle"},
-                 {"playerRotation", count<soccer::CharacterFacing>(m), "lookatconstraintObject"},
-                 {"inputmouse1", count<soccer::FingerMarker>(m), "planeZ"}};
+        std::vector<const char*> fields;
+    } cases[] = {{"player", count<soccer::HumanUnit>(m), {"currentDistance", "pwr"}},
+                 {"AI_Opponent_Controller", count<soccer::ComputerUnit>(m), {"canShowSelectionCircle"}},
+                 {"playerRotation", count<soccer::CharacterFacing>(m), {"lookatconstraintObject"}},
+                 {"inputmouse1", count<soccer::FingerMarker>(m), {"planeZ"}},
+                 {"Keeper", count<soccer::Keeper>(m), {"isToturial", "_Pos"}}};
     for (const Case& c : cases) {
         ASSERT_GT(c.live, 0u) << c.name;
         auto found = m.e().findComponentsByClass(c.name);
         EXPECT_EQ(found.size(), c.live) << c.name;
         for (fb::Component* f : found)
-            EXPECT_NE(f->reflection().findField(c.field), nullptr) << c.name << "." << c.field;
+            for (const char* field : c.fields)
+                EXPECT_NE(f->reflection().findField(field), nullptr) << c.name << "." << field;
     }
 }
 

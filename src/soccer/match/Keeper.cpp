@@ -55,7 +55,7 @@ fb::Sequence Keeper::opening() {
 }
 
 void Keeper::update() {
-    if (isToturial) return;
+    if (isTutorial) return;
     const bool odd = PenaltyModeController::penaltyRound % 2 != 0;
     isGoalkeeper = odd ? computerSide(tag()) : tag() == "Player";
     setAnimation(isGoalkeeper);
@@ -113,9 +113,9 @@ fb::Sequence Keeper::drag() {
             const float k = std::fabs(r.direction.z) > 1e-6f ? (PlayZ - r.origin.z) / r.direction.z : 0;
             const fb::Vec3 world = r.at(k);
             fb::Log::info("Drag Player pos: " + vec({world.x, world.y, PlayZ}));
-            _Pos = {GameController::penaltyKickGKPosition.x, std::clamp(world.y, BottomLimit, TopLimit),
-                    -0.5f};
-            transform().setPosition(_Pos);
+            dragTo = {GameController::penaltyKickGKPosition.x, std::clamp(world.y, BottomLimit, TopLimit),
+                      -0.5f};
+            transform().setPosition(dragTo);
             showOnceFlag = true;
         }
         if (!pointerHeld()) transform().setPosition(GameController::penaltyKickGKPosition);
@@ -134,8 +134,8 @@ void Keeper::reflect(fb::Reflection& r) {
     r.field("startDelay", startDelay);
     r.field("showOnceFlag", showOnceFlag);
     r.field("penaltyHelperArrow", penaltyHelperArrow);
-    r.field("isToturial", isToturial);
-    r.field("_Pos", _Pos);
+    r.field("isToturial", isTutorial);
+    r.field("_Pos", dragTo);
 }
 
 } // namespace soccer

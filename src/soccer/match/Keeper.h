@@ -34,10 +34,11 @@ public:
     fb::Ref<fb::GameObject> penaltyHelperArrow;
     /// Found by tag "MainCamera" when unset.
     fb::Ref<fb::Camera> cam;
-    bool isToturial = false;
+    bool isTutorial = false;
     std::optional<fb::RaycastHit> hitInfo;
     fb::Ray ray{};
-    fb::Vec3 _Pos{};
+    /// Where the last drag frame put the keeper (reflected as "_Pos").
+    fb::Vec3 dragTo{};
 
     void start() override;
     void update() override;
