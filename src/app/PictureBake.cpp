@@ -11,8 +11,8 @@
 #include "kit/EconomyArt.h"
 #include "kit/EconomyCatalog.h"
 #include "kit/MenuArt.h"
-#include "soccer/SoccerArt.h"
-#include "soccer/TeamArt.h"
+#include "soccer/art/SoccerArt.h"
+#include "soccer/art/TeamArt.h"
 
 #include <cstdlib>
 #include <filesystem>

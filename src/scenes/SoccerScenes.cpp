@@ -26,26 +26,26 @@
 #include "kit/PanelKit.h"
 #include "kit/ReplayButtons.h"
 #include "services/StoredKeys.h"
-#include "soccer/AIOpponent.h"
-#include "soccer/AIPlayer.h"
-#include "soccer/AI_Opponent_Controller.h"
-#include "soccer/AimArt.h"
-#include "soccer/AnimationController.h"
-#include "soccer/Ball.h"
-#include "soccer/FormationManager.h"
-#include "soccer/GameController.h"
-#include "soccer/HitBallSoundPlayer.h"
-#include "soccer/Keeper.h"
-#include "soccer/MatchExit.h"
-#include "soccer/PauseManager.h"
-#include "soccer/ResultScreen.h"
-#include "soccer/SoccerArt.h"
-#include "soccer/SoccerFieldBgController.h"
-#include "soccer/TeamArt.h"
-#include "soccer/TeamsManager.h"
-#include "soccer/inputmouse1.h"
-#include "soccer/player.h"
-#include "soccer/playerRotation.h"
+#include "soccer/art/AimArt.h"
+#include "soccer/art/SoccerArt.h"
+#include "soccer/art/TeamArt.h"
+#include "soccer/match/AIOpponent.h"
+#include "soccer/match/AIPlayer.h"
+#include "soccer/match/AnimationController.h"
+#include "soccer/match/Ball.h"
+#include "soccer/match/CharacterFacing.h"
+#include "soccer/match/ComputerUnit.h"
+#include "soccer/match/FingerMarker.h"
+#include "soccer/match/GameController.h"
+#include "soccer/match/HitBallSoundPlayer.h"
+#include "soccer/match/HumanUnit.h"
+#include "soccer/match/Keeper.h"
+#include "soccer/match/MatchExit.h"
+#include "soccer/match/PauseManager.h"
+#include "soccer/match/ResultScreen.h"
+#include "soccer/match/SoccerFieldBgController.h"
+#include "soccer/teams/FormationManager.h"
+#include "soccer/teams/TeamsManager.h"
 
 namespace scenes {
 
@@ -254,18 +254,18 @@ GameObject& addUnit(Engine& e, GameObject& parent, const std::string& tag, int i
     marker.transform().setLocalPosition({0, 0, 0});
     meshObject(marker, fb::Mesh::plane(0.45f, 0.45f), flat(colors.secondary, AimArt::marker()), 3);
     u.addComponent<fb::AudioSource>();
-    auto& rot = u.addComponent<playerRotation>();
+    auto& rot = u.addComponent<CharacterFacing>();
     rot.ball = &ball;
-    rot.lookatconstraintObject = &marker;
+    rot.character = &marker;
     auto& anim = u.addComponent<AnimationController>();
     anim.character = &marker;
     const fb::SoundBank& bank = fb::SoundBank::shared();
     if (tag == "Opponent") {
-        auto& c = u.addComponent<AI_Opponent_Controller>();
+        auto& c = u.addComponent<ComputerUnit>();
         c.selectionCircle = &ring;
         c.unitsBallHit = bank.clip(fb::SoundBank::DiscClick);
     } else {
-        u.addComponent<player>().selectionCircle = &ring;
+        u.addComponent<HumanUnit>().selectionCircle = &ring;
         u.addComponent<HitBallSoundPlayer>().unitsBallHit = bank.clip(fb::SoundBank::DiscClick);
     }
     // Keeps goal in a penalty match; switches itself off in any other.
@@ -309,7 +309,7 @@ void addAimObjects(Engine& e) {
     GameObject& begin = e.create("MouseHelperBegin");
     begin.setTag("mouseHelperBegin");
     begin.transform().setPosition({0, 0, PlayZ});
-    begin.addComponent<inputmouse1>();
+    begin.addComponent<FingerMarker>();
     GameObject& end = e.create("MouseHelperEnd");
     end.setTag("mouseHelperEnd");
     end.transform().setPosition({0, 0, PlayZ});
@@ -515,7 +515,7 @@ void buildMatch(Engine& e, MatchKind kind) {
         for (GameObject* u : {&addUnit(e, teams, "Player", i, team1, 1, ball),
                               &addUnit(e, teams, "Player_2", i, team2, -1, ball),
                               &addUnit(e, teams, "Opponent", i, cpuTeam, -1, ball)})
-            u->getComponent<Keeper>()->isToturial = tutorial;
+            u->getComponent<Keeper>()->isTutorial = tutorial;
     auto& ao = opponentAI.addComponent<AIOpponent>();
     ao.availableFlags = tops;
 

@@ -14,13 +14,13 @@
 #include "kit/MenuKit.h"
 #include "kit/PanelKit.h"
 #include "scenes/SoccerMenuScenes.h"
-#include "soccer/FormationController.h"
-#include "soccer/FormationManager.h"
-#include "soccer/ShopController.h"
-#include "soccer/ShopItemProperties.h"
-#include "soccer/ShopManager.h"
-#include "soccer/TeamArt.h"
-#include "soccer/TeamsManager.h"
+#include "soccer/art/TeamArt.h"
+#include "soccer/shop/FormationController.h"
+#include "soccer/shop/ShopController.h"
+#include "soccer/shop/ShopItemProperties.h"
+#include "soccer/shop/ShopManager.h"
+#include "soccer/teams/FormationManager.h"
+#include "soccer/teams/TeamsManager.h"
 
 #include <string>
 

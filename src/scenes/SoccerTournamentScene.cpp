@@ -11,8 +11,8 @@
 #include "kit/MenuKit.h"
 #include "kit/PanelKit.h"
 #include "scenes/SoccerMenuScenes.h"
-#include "soccer/TeamArt.h"
-#include "soccer/TournamentManager.h"
+#include "soccer/art/TeamArt.h"
+#include "soccer/tournament/TournamentManager.h"
 
 #include <array>
 #include <string>

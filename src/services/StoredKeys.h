@@ -163,7 +163,7 @@ inline constexpr std::string_view PlayerCount = "PlayerCount";
 /// finger lifted (its power stays the drag's at the lift), and the match screens show the fine-turn
 /// control. Written by the main menu's settings toggle. Read with
 /// default 0 (off) by that toggle, the carrom striker's aim (carrom::_Input_Controls), the course ball's
-/// (course::CourseShot), the soccer disc's (soccer::player) and the match screens that add the fine-turn
+/// (course::CourseShot), the soccer disc's (soccer::HumanUnit) and the match screens that add the fine-turn
 /// control (all through kit::steadyAimOn).
 inline constexpr std::string_view SteadyAim = "SteadyAim";
 

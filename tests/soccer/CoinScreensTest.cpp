@@ -5,7 +5,7 @@
 #include "engine/ui/Widgets.h"
 #include "kit/MenuKit.h"
 #include "kit/PanelKit.h"
-#include "soccer/FreeCoinController.h"
+#include "soccer/menus/FreeCoinController.h"
 
 #include <gtest/gtest.h>
 

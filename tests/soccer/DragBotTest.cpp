@@ -37,7 +37,7 @@ TEST(DragBot, TwentyMatchesAgainstTheComputerAllEndByTheClock) {
         std::uniform_real_distribution<float> error(-0.12f, 0.12f), pull(1.2f, 3.5f);
         int shots = 0;
         while (!GC::gameIsFinished && m.now() < Length + 30) {
-            if (GC::playersTurn && soccer::player::canShoot && !GC::shootHappened && !GC::goalHappened &&
+            if (GC::playersTurn && soccer::HumanUnit::canShoot && !GC::shootHappened && !GC::goalHappened &&
                 m.now() > 1.6) {
                 const std::string name = shooter(m);
                 const fb::Vec3 u = m.pos(name);

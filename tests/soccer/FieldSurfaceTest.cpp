@@ -1,6 +1,6 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
-#include "soccer/SoccerFieldBgController.h"
+#include "soccer/match/SoccerFieldBgController.h"
 #include "support/TestEngine.h"
 
 #include <gtest/gtest.h>

@@ -3,9 +3,9 @@
 #include "engine/physics3d/BoxCollider.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/TextMesh.h"
-#include "soccer/FormationManager.h"
-#include "soccer/IngameFormation.h"
-#include "soccer/PauseManager.h"
+#include "soccer/match/IngameFormation.h"
+#include "soccer/match/PauseManager.h"
+#include "soccer/teams/FormationManager.h"
 
 namespace soccertest {
 namespace {

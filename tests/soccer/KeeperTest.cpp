@@ -1,6 +1,6 @@
 #include "PenaltyFixture.h"
 
-#include "soccer/AnimationController.h"
+#include "soccer/match/AnimationController.h"
 
 namespace soccertest {
 namespace {
@@ -111,7 +111,7 @@ TEST(Keeper, NoKeeperActsDuringAGoalAfterTheEndOrInTheTutorial) {
         Match m = openPenalty({}, [why](fb::Engine& e) {
             if (why == Why::Tutorial)
                 for (Keeper* k : e.findObjectsOfType<Keeper>(true))
-                    k->isToturial = true;
+                    k->isTutorial = true;
         });
         m.seconds(2.5);
         if (why == Why::Goal) GC::goalHappened = true;

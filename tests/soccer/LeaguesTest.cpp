@@ -1,8 +1,8 @@
 #include "MenuFixture.h"
 
 #include "engine/input/Input.h"
-#include "soccer/LeagueController.h"
-#include "soccer/LeagueProperties.h"
+#include "soccer/tournament/LeagueController.h"
+#include "soccer/tournament/LeagueProperties.h"
 
 #include <gtest/gtest.h>
 

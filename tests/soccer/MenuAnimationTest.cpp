@@ -1,7 +1,7 @@
 #include "engine/core/Engine.h"
-#include "soccer/HeartBeatAnimationEffect.h"
-#include "soccer/Rotator.h"
-#include "soccer/ScaleAnimator.h"
+#include "soccer/menus/HeartBeatAnimationEffect.h"
+#include "soccer/menus/Rotator.h"
+#include "soccer/menus/ScaleAnimator.h"
 #include "support/TestEngine.h"
 
 #include <gtest/gtest.h>

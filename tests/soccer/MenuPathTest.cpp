@@ -1,4 +1,4 @@
-#include "soccer/TeamsManager.h"
+#include "soccer/teams/TeamsManager.h"
 #include "support/ScenarioRun.h"
 
 #include <gtest/gtest.h>

@@ -3,14 +3,12 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/physics3d/BoxCollider.h"
 #include "engine/ui/RectTransform.h"
-#include "soccer/PauseManager.h"
-#include "soccer/UIManager.h"
+#include "soccer/match/PauseManager.h"
 
 namespace soccertest {
 namespace {
 
 using soccer::PauseManager;
-using soccer::UIManager;
 
 float listener(const Match& m) {
     return m.e().system<fb::AudioSystem>().listenerVolume();
@@ -191,27 +189,6 @@ TEST(Pause, AFinishedMatchOrTutorialCannotBePaused) {
         EXPECT_FALSE(pauser(m).isPaused);
         EXPECT_FALSE(pauser(m).pausePlane->activeSelf());
     }
-}
-
-TEST(Pause, TheUiManagerPausesWithATinyTimeScaleAndGoesHomeToBuildIndexOne) {
-    Match m = Match::open({}, [](fb::Engine& e) {
-        fb::GameObject* ref = e.findWithTag("GameController");
-        e.destroy(*ref->getComponent<PauseManager>());
-        ref->addComponent<UIManager>();
-    });
-    m.e().addScene("MainMenuStandIn", [](fb::Engine& e) { e.create("Stand-in"); });
-    m.settle();
-    UIManager& ui = *m.e().findObjectOfType<UIManager>();
-    key(m, fb::Key::P, true);
-    EXPECT_TRUE(ui.isPaused);
-    EXPECT_FLOAT_EQ(m.e().time().timeScale(), 0.00001f);
-    EXPECT_EQ(listener(m), 0);
-    ui.UnPauseGame();
-    EXPECT_EQ(m.e().time().timeScale(), 1);
-    EXPECT_EQ(listener(m), 1);
-    ui.Home();
-    m.e().runFrames(1);
-    EXPECT_EQ(m.e().activeScene()->name(), "MainMenuStandIn");
 }
 
 } // namespace

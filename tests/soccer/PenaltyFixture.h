@@ -1,7 +1,7 @@
 #pragma once
 #include "SoccerFixture.h"
-#include "soccer/Keeper.h"
-#include "soccer/PenaltyModeController.h"
+#include "soccer/match/Keeper.h"
+#include "soccer/match/PenaltyModeController.h"
 
 namespace soccertest {
 

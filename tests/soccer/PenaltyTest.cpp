@@ -3,7 +3,7 @@
 #include "engine/physics3d/BoxCollider.h"
 #include "engine/physics3d/Physics3D.h"
 #include "engine/ui/Image.h"
-#include "soccer/UnitMoves.h"
+#include "soccer/match/UnitMoves.h"
 
 #include <cmath>
 

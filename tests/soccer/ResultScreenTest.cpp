@@ -3,8 +3,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "soccer/PenaltyModeController.h"
-#include "soccer/TeamsManager.h"
+#include "soccer/match/PenaltyModeController.h"
+#include "soccer/teams/TeamsManager.h"
 
 #include <gtest/gtest.h>
 

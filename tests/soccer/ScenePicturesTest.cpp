@@ -4,10 +4,10 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Image.h"
-#include "soccer/ConfigController.h"
-#include "soccer/GameSummaryManager.h"
-#include "soccer/SoccerArt.h"
-#include "soccer/SoccerFieldBgController.h"
+#include "soccer/art/SoccerArt.h"
+#include "soccer/match/GameSummaryManager.h"
+#include "soccer/match/SoccerFieldBgController.h"
+#include "soccer/menus/ConfigController.h"
 
 namespace soccertest {
 namespace {

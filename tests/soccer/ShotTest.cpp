@@ -20,7 +20,7 @@ TEST(UnitShot, ADragOf075ShootsAnd074Cancels) {
         bool shot = d >= 0.75f;
         EXPECT_EQ(m.pos("PlayerUnit-4").x > before.x + 0.1f, shot) << d;
         EXPECT_EQ(GC::shootHappened, shot) << d;
-        EXPECT_EQ(soccer::player::canShoot, !shot) << d;
+        EXPECT_EQ(soccer::HumanUnit::canShoot, !shot) << d;
         EXPECT_EQ(GC::playerPasses, shot ? 1 : 0) << d;
     }
 }
@@ -29,7 +29,7 @@ TEST(UnitShot, PowerStopsGrowingAtADragOf3) {
     for (float d : {3.0f, 6.0f}) {
         Match m = Match::open();
         m.settle();
-        soccer::player& p = m.human("PlayerUnit-4");
+        soccer::HumanUnit& p = m.human("PlayerUnit-4");
         m.e()
             .findWithTag("mouseHelperBegin")
             ->transform()
@@ -54,13 +54,48 @@ TEST(UnitShot, StrongestShippedTeamStaysUnderTheCut) {
     // Power 9 is the largest shipped value: 27 × (1 + 9/35) ≈ 33.9, below the 0.85 cut at 40.
     Match m = Match::open({{"PlayerFlag", 4}});
     m.settle();
-    soccer::player& p = m.human("PlayerUnit-4");
+    soccer::HumanUnit& p = m.human("PlayerUnit-4");
     m.e()
         .findWithTag("mouseHelperBegin")
         ->transform()
         .setPosition(m.pos("PlayerUnit-4") + fb::Vec3{-5, 0, 0});
     p.onPointerDrag();
     EXPECT_NEAR(p.releaseForce().length(), 27 * (1 + 9.0f / 35), 1e-3f);
+}
+
+/// Lets drags reach further for one test: the longest drag (GC::maxDistance) is process-wide.
+struct LongerDrags {
+    explicit LongerDrags(float reach) { GC::maxDistance = reach; }
+    ~LongerDrags() { GC::maxDistance = saved; }
+    LongerDrags(const LongerDrags&) = delete;
+    LongerDrags& operator=(const LongerDrags&) = delete;
+    float saved = GC::maxDistance;
+};
+
+TEST(UnitShot, AShotOf40OrMoreIsDampedTo85Percent) {
+    // A drag of d gives 9 × d × 1.2 = 10.8 d before the cut; shipped reach stops at 27 × 1.2, so a
+    // longer reach is what carries a shot over 40.
+    struct Case {
+        float drag;
+        float force;
+    } cases[] = {{3.7f, 10.8f * 3.7f}, {3.71f, 10.8f * 3.71f * 0.85f}, {5, 54 * 0.85f}};
+    for (const Case& c : cases) {
+        Match m = Match::open();
+        m.settle();
+        LongerDrags reach(c.drag);
+        const float before = m.pos("PlayerUnit-4").y;
+        const uint64_t steps = m.e().time().fixedStepCount();
+        m.shoot("PlayerUnit-4", {0, -c.drag, 0});
+        while (m.e().time().fixedStepCount() == steps)
+            m.e().runFrames(1);
+        // Seen in the unit's first step after the release: impulse / mass, less that step's drag.
+        const float expected =
+            c.force / scenes::SoccerTuning::UnitMass / (1 + scenes::SoccerTuning::UnitDrag * 0.02f);
+        ASSERT_EQ(m.e().time().fixedStepCount(), steps + 1);
+        EXPECT_NEAR(m.human("PlayerUnit-4").rig->velocity().y, expected, 0.05f) << c.drag;
+        EXPECT_GT(m.pos("PlayerUnit-4").y, before) << c.drag;
+        EXPECT_EQ(GC::playerShoots, 1) << c.drag;
+    }
 }
 
 TEST(UnitShot, PassesAndShotsSplitAt15) {
@@ -132,15 +167,15 @@ TEST(UnitShot, AQuickTapOnAUnitThatShotBeforeCancels) {
     ASSERT_EQ(GC::playerShoots, 1);
     m.seconds(4);
     playersTurnAgain(m);
-    ASSERT_TRUE(soccer::player::canShoot);
+    ASSERT_TRUE(soccer::HumanUnit::canShoot);
     const fb::Vec3 at = m.pos("PlayerUnit-4");
     tap(m, "PlayerUnit-4");
     m.seconds(0.3);
     EXPECT_EQ(GC::playerShoots + GC::playerPasses, 1);
     EXPECT_FALSE(GC::shootHappened);
-    EXPECT_TRUE(soccer::player::canShoot);
+    EXPECT_TRUE(soccer::HumanUnit::canShoot);
     EXPECT_NEAR(m.pos("PlayerUnit-4").x, at.x, 0.05f);
-    EXPECT_LT(m.human("PlayerUnit-4").currentDistance, soccer::player::MinDrag);
+    EXPECT_LT(m.human("PlayerUnit-4").currentDistance, soccer::HumanUnit::MinDrag);
 }
 
 TEST(UnitShot, AUnitInItsOwnGoalMouthIsPickedAtItsCentre) {
@@ -163,7 +198,7 @@ TEST(UnitShot, ADragDuringTheGoalCelebrationShootsNothing) {
     m.ballBody().setVelocity({8, 0, 0});
     m.seconds(0.6);
     ASSERT_TRUE(GC::goalHappened);
-    ASSERT_TRUE(GC::playersTurn && soccer::player::canShoot);
+    ASSERT_TRUE(GC::playersTurn && soccer::HumanUnit::canShoot);
     const fb::Vec3 at = m.pos("PlayerUnit-4");
     m.drag("PlayerUnit-4", at + fb::Vec3{-3, 0, 0});
     m.seconds(0.3);

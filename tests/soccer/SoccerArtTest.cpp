@@ -1,5 +1,5 @@
-#include "soccer/SoccerArt.h"
-#include "soccer/TeamArt.h"
+#include "soccer/art/SoccerArt.h"
+#include "soccer/art/TeamArt.h"
 
 #include "engine/log/Log.h"
 

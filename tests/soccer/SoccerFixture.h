@@ -3,11 +3,11 @@
 #include "engine/core/Engine.h"
 #include "engine/physics3d/Rigidbody.h"
 #include "scenes/SoccerScenes.h"
-#include "soccer/AIOpponent.h"
-#include "soccer/AIPlayer.h"
-#include "soccer/Ball.h"
-#include "soccer/GameController.h"
-#include "soccer/player.h"
+#include "soccer/match/AIOpponent.h"
+#include "soccer/match/AIPlayer.h"
+#include "soccer/match/Ball.h"
+#include "soccer/match/GameController.h"
+#include "soccer/match/HumanUnit.h"
 #include "support/TestEngine.h"
 
 #include <gtest/gtest.h>
@@ -63,8 +63,8 @@ struct Match {
         EXPECT_NE(o, nullptr) << name;
         return *o;
     }
-    soccer::player& human(const std::string& name) const {
-        return *unit(name).getComponent<soccer::player>();
+    soccer::HumanUnit& human(const std::string& name) const {
+        return *unit(name).getComponent<soccer::HumanUnit>();
     }
     fb::Vec3 pos(const std::string& name) const { return unit(name).transform().position(); }
     void seconds(double s) const { e().runSeconds(s); }
@@ -73,7 +73,7 @@ struct Match {
     /// Puts the finger marker exactly at `offset` from the unit and releases the unit as the pointer
     /// would: one drag frame, then the release.
     void shoot(const std::string& name, fb::Vec3 offset) const {
-        soccer::player& p = human(name);
+        soccer::HumanUnit& p = human(name);
         fb::Vec3 at = unit(name).transform().position();
         e().findWithTag("mouseHelperBegin")->transform().setPosition(at + offset);
         p.onPointerDrag();

@@ -1,8 +1,8 @@
 #include "engine/image/PictureCache.h"
 #include "engine/log/Log.h"
-#include "soccer/AimArt.h"
-#include "soccer/SoccerArt.h"
-#include "soccer/TeamArt.h"
+#include "soccer/art/AimArt.h"
+#include "soccer/art/SoccerArt.h"
+#include "soccer/art/TeamArt.h"
 
 #include "support/TempFolder.h"
 

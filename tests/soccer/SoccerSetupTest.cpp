@@ -3,10 +3,10 @@
 #include "engine/input/Input.h"
 #include "engine/ui/Image.h"
 #include "services/BalanceLabel.h"
-#include "soccer/ConfigController.h"
-#include "soccer/FormationManager.h"
-#include "soccer/TeamArt.h"
-#include "soccer/TeamsManager.h"
+#include "soccer/art/TeamArt.h"
+#include "soccer/menus/ConfigController.h"
+#include "soccer/teams/FormationManager.h"
+#include "soccer/teams/TeamsManager.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "soccer/GameSummaryManager.h"
+#include "soccer/match/GameSummaryManager.h"
 
 namespace soccertest {
 namespace {

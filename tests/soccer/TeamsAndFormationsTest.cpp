@@ -1,8 +1,8 @@
 #include "SoccerFixture.h"
 
 #include "engine/render/MeshRenderer.h"
-#include "soccer/FormationManager.h"
-#include "soccer/TeamsManager.h"
+#include "soccer/teams/FormationManager.h"
+#include "soccer/teams/TeamsManager.h"
 
 #include <set>
 

@@ -6,9 +6,9 @@
 #include "engine/ui/Image.h"
 #include "scenes/SoccerScenes.h"
 #include "scenes/SoccerTournamentScene.h"
-#include "soccer/GameController.h"
-#include "soccer/TeamArt.h"
-#include "soccer/TournamentManager.h"
+#include "soccer/art/TeamArt.h"
+#include "soccer/match/GameController.h"
+#include "soccer/tournament/TournamentManager.h"
 #include "support/ScenarioRun.h"
 
 #include <gtest/gtest.h>

@@ -1,0 +1,104 @@
+#include "soccer/match/AIPlayer.h"
+
+#include "engine/core/Engine.h"
+#include "engine/log/Log.h"
+#include "engine/render/MeshRenderer.h"
+#include "services/StoredKeys.h"
+#include "soccer/match/GameController.h"
+#include "soccer/match/UnitMoves.h"
+#include "soccer/teams/FormationManager.h"
+
+namespace soccer {
+
+namespace keys = services::keys;
+using GC = GameController;
+
+std::vector<fb::Ref<fb::GameObject>> AIPlayer::playerTeam;
+int32_t AIPlayer::playerFormation = 0;
+std::vector<fb::Ref<fb::GameObject>> AIPlayer::player2Team;
+int32_t AIPlayer::player2Formation = 0;
+int32_t AIPlayer::player2Flag = 0;
+
+namespace {
+
+/// The disc top of a unit: the renderer of its child "Top", else its own.
+void setDiscTop(fb::GameObject& unit, const fb::LazyList<fb::Texture>& flags, int team) {
+    if (team < 0 || team >= static_cast<int>(flags.size())) {
+        fb::Log::warn("No disc top for team " + std::to_string(team) + "; " + unit.name() + " keeps its own");
+        return;
+    }
+    fb::GameObject* top = unit.findChild("Top");
+    auto* r = (top ? *top : unit).getComponent<fb::MeshRenderer>();
+    if (r) r->material().mainTexture = flags[static_cast<size_t>(team)];
+}
+
+std::vector<fb::Ref<fb::GameObject>> collect(fb::Engine& e, const std::string& tag, const std::string& name) {
+    std::vector<fb::Ref<fb::GameObject>> out;
+    int n = 0;
+    for (fb::GameObject* o : e.findGameObjectsWithTag(tag)) {
+        o->setName(name + std::to_string(++n));
+        out.emplace_back(o);
+    }
+    return out;
+}
+
+} // namespace
+
+void AIPlayer::start() {
+    init();
+}
+
+void AIPlayer::init() {
+    fb::Profile& p = profile();
+    playerFormation = p.hasKey(keys::PlayerFormation) ? p.getInt(keys::PlayerFormation, 0) : 0;
+    playerTeam = collect(engine(), "Player", "PlayerUnit-");
+    player2Team.clear();
+    if (GC::gameMode == 1) {
+        player2Formation = p.getInt(keys::Player2Formation, 0);
+        player2Flag = p.getInt(keys::Player2Flag, 1);
+        player2Team = collect(engine(), "Player_2", "Player2Unit-");
+        for (auto& u : player2Team)
+            setDiscTop(*u, availableFlags, player2Flag);
+    }
+    if (GC::isPenaltyKick)
+        startSequence(goToPosition(playerTeam, GC::playerDestination, 1));
+    else
+        startSequence(changeFormation(playerTeam, playerFormation, 1, 1));
+    if (GC::gameMode == 1) {
+        if (GC::isPenaltyKick)
+            startSequence(goToPosition(player2Team, GC::AIDestination, 1));
+        else
+            startSequence(changeFormation(player2Team, player2Formation, 1, -1));
+    }
+}
+
+fb::Sequence AIPlayer::changeFormation(std::vector<fb::Ref<fb::GameObject>> units, int formation, float speed,
+                                       int direction) {
+    formation = moves::usableFormation(formation);
+    return moves::formation(time(), std::move(units), formation, speed, static_cast<float>(direction));
+}
+
+fb::Sequence AIPlayer::goToPosition(std::vector<fb::Ref<fb::GameObject>> units, fb::Vec3 position,
+                                    float speed) {
+    return moves::single(time(), std::move(units), position, speed);
+}
+
+void AIPlayer::reflect(fb::Reflection& r) {
+    r.op("init", this, &AIPlayer::init);
+    r.op(
+        "changeFormation",
+        [this](const fb::Reflection::Args& a) {
+            int side = fb::Reflection::argAs<int>(a.at(0));
+            int f = fb::Reflection::argAs<int>(a.at(1));
+            startSequence(side == 2 ? changeFormation(player2Team, f, 1, -1)
+                                    : changeFormation(playerTeam, f, 1, 1));
+        },
+        2);
+    r.field("playerTeam", playerTeam);
+    r.field("playerFormation", playerFormation);
+    r.field("player2Team", player2Team);
+    r.field("player2Formation", player2Formation);
+    r.field("player2Flag", player2Flag);
+}
+
+} // namespace soccer

@@ -1,0 +1,30 @@
+#include "soccer/match/ComputerUnit.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/physics3d/Collision3D.h"
+#include "engine/render/Renderer.h"
+#include "soccer/match/GameController.h"
+
+namespace soccer {
+
+void ComputerUnit::update() {
+    if (!selectionCircle) return;
+    bool on = GameController::opponentsTurn && canShowSelectionCircle && !GameController::goalHappened;
+    fb::setRenderersEnabled(selectionCircle.get(), on);
+}
+
+void ComputerUnit::onCollisionEnter(const fb::Collision3D& c) {
+    if (c.tag != "ball") return;
+    auto* src = gameObject().getComponent<fb::AudioSource>();
+    if (!src || !unitsBallHit) return;
+    src->setClip(unitsBallHit);
+    if (!src->isPlaying()) src->play();
+}
+
+void ComputerUnit::reflect(fb::Reflection& r) {
+    r.field("canShowSelectionCircle", canShowSelectionCircle);
+    r.field("selectionCircle", selectionCircle);
+    r.field("number", number);
+}
+
+} // namespace soccer

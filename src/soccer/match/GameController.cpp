@@ -1,0 +1,651 @@
+#include "soccer/match/GameController.h"
+
+#include "engine/ads/AdPosition.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
+#include "engine/log/Log.h"
+#include "engine/physics3d/Rigidbody.h"
+#include "engine/render/TrailRenderer.h"
+#include "engine/replay/ReplayRecorder.h"
+#include "engine/tween/TweenRunner.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "services/Ads.h"
+#include "services/StoredKeys.h"
+#include "soccer/match/AIOpponent.h"
+#include "soccer/match/AIPlayer.h"
+#include "soccer/match/HumanUnit.h"
+#include "soccer/match/UnitMoves.h"
+#include "soccer/teams/FormationManager.h"
+#include "soccer/teams/TeamsManager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace soccer {
+
+namespace keys = services::keys;
+
+std::string GameController::player1Name = "Player_1";
+std::string GameController::player2Name = "Player_2";
+int32_t GameController::isLeague = 0;
+fb::Vec3 GameController::penaltyKickStartPosition{0, -1, -0.5f};
+fb::Vec3 GameController::penaltyKickGKPosition{13, -1, -0.5f};
+fb::Vec3 GameController::penaltyKickBallPosition{5, -1, -0.5f};
+fb::Vec3 GameController::playerDestination{};
+fb::Vec3 GameController::AIDestination{};
+int32_t GameController::gameMode = 0;
+bool GameController::isPenaltyKick = false;
+int32_t GameController::round = 0;
+float GameController::baseShootTime = 15;
+float GameController::maxDistance = 3;
+bool GameController::playersTurn = false;
+bool GameController::opponentsTurn = false;
+float GameController::timeStepToAdvanceRound = 3;
+bool GameController::goalHappened = false;
+bool GameController::shootHappened = false;
+bool GameController::gameIsFinished = false;
+int32_t GameController::goalLimit = 10;
+float GameController::gameTimer = 0;
+int32_t GameController::playerGoals = 0;
+int32_t GameController::opponentGoals = 0;
+int32_t GameController::playerPasses = 0;
+int32_t GameController::playerShoots = 0;
+int32_t GameController::playerShootToGate = 0;
+int32_t GameController::opponentPasses = 0;
+int32_t GameController::opponentShoots = 0;
+int32_t GameController::opponentShootToGate = 0;
+int32_t GameController::lastPayout = 0;
+
+namespace {
+
+constexpr float NormalShotTime = 3;
+constexpr float CrazyShotTime = 1;
+constexpr float BannerStartScale = 0.3f;
+/// The longest a shoot-out turn waits for its units' glides (a glide at speed 1 takes one second); a
+/// glide whose mover went away leaves its unit untouchable, and the turn must open all the same.
+constexpr double MaxGlideWait = 1.5;
+
+std::string vec(fb::Vec3 v) {
+    char b[96];
+    std::snprintf(b, sizeof b, "(%.1f, %.1f, %.1f)", static_cast<double>(v.x), static_cast<double>(v.y),
+                  static_cast<double>(v.z));
+    return b;
+}
+
+bool crazy(const fb::Profile& p) {
+    return p.getInt(keys::CounterType, 0) == 0;
+}
+
+} // namespace
+
+void GameController::awake() {
+    goalHappened = shootHappened = gameIsFinished = false;
+    playerGoals = opponentGoals = 0;
+    round = 1;
+    seconds = minutes = 0;
+    playerPasses = playerShoots = playerShootToGate = 0;
+    opponentPasses = opponentShoots = opponentShootToGate = 0;
+    lastPayout = 0;
+    canPlayCrowdChants = true;
+
+    fb::Profile& p = profile();
+    isLeague = p.getInt(keys::IsLeague, 0);
+    if (isLeague == 1) {
+        fb::Log::info("This is a single-player league game...");
+        leaguePrize = p.getInt(keys::LeaguePrize, 0);
+        leagueDuration = p.getInt(keys::LeagueDuration, 0);
+    }
+    isPenaltyKick = IsToturial || p.getInt(keys::IsPenalty, 0) == 1;
+    if (engine().activeScene() && engine().activeScene()->name() == "Penalty-qz") isPenaltyKick = true;
+    setDestinationForPenaltyMode();
+
+    p1ShootTime = baseShootTime + TeamsManager::getTeamSettings(p, p.getInt(keys::PlayerFlag, 0)).y;
+    p2ShootTime = baseShootTime + TeamsManager::getTeamSettings(p, p.getInt(keys::Player2Flag, 0)).y;
+    fb::Log::info("P1 shoot time: " + std::to_string(p1ShootTime) +
+                  " // P2 shoot time: " + std::to_string(p2ShootTime));
+
+    if (gameStatusPlane) gameStatusPlane->setActive(false);
+    if (continueTournamentBtn) continueTournamentBtn->setActive(false);
+
+    if (!p.hasKey(keys::GameTime)) fb::Log::info("No stored \"GameTime\"; the match lasts 300 seconds");
+    gameTimer = static_cast<float>(p.getInt(keys::GameTime, 300));
+    if (isLeague == 1) gameTimer = static_cast<float>(leagueDuration);
+    if (gameTimer <= 0) {
+        // A match of no length would end in its first frame, before anyone could play.
+        fb::Log::warn("Soccer match length " + std::to_string(gameTimer) +
+                      " is not usable; using 300 seconds");
+        gameTimer = 300;
+    }
+
+    if (!isPenaltyKick) {
+        if (p1TimeBar) p1TimeBarInitScale = p1TimeBarCurrentScale = p1TimeBar->transform().localScale().x;
+        if (p2TimeBar) p2TimeBarInitScale = p2TimeBarCurrentScale = p2TimeBar->transform().localScale().x;
+        setBarScale(p1TimeBar.get(), 1);
+        setBarScale(p2TimeBar.get(), 1);
+    }
+
+    gameMode = p.hasKey(keys::GameMode) ? p.getInt(keys::GameMode, 0) : 0;
+    playerAIController = engine().findWithTag("playerAI");
+    opponentAIController = engine().findWithTag("opponentAI");
+    ball = engine().findWithTag("ball");
+    ballStartingPosition = {0, -0.81f, -0.7f};
+
+    if (crazy(p) && !isPenaltyKick) {
+        fb::Log::info("This is a CrazyMode game!");
+        timeStepToAdvanceRound = CrazyShotTime;
+    } else {
+        timeStepToAdvanceRound = NormalShotTime;
+    }
+    checkReferences();
+    manageGameModes();
+    // The kick-off spot is where the penalty kicker stands: a shoot-out's ball waits on its own spot.
+    if (isPenaltyKick) resetBall(true);
+}
+
+void GameController::checkReferences() {
+    struct Need {
+        const char* name;
+        bool present;
+    } needs[] = {{"p1TimeBar", static_cast<bool>(p1TimeBar)},
+                 {"p2TimeBar", static_cast<bool>(p2TimeBar)},
+                 {"playerAIController (tag \"playerAI\")", static_cast<bool>(playerAIController)},
+                 {"opponentAIController (tag \"opponentAI\")", static_cast<bool>(opponentAIController)},
+                 {"goalPlane", static_cast<bool>(goalPlane)},
+                 {"ball (tag \"ball\")", static_cast<bool>(ball)},
+                 {"statusTextureObject", static_cast<bool>(statusTextureObject)}};
+    for (const Need& n : needs)
+        if (!n.present)
+            fb::Log::warn("GameController: the scene has no " + std::string(n.name) +
+                          "; what needs it is skipped");
+}
+
+void GameController::manageGameModes() {
+    if (gameMode == 1) {
+        for (fb::GameObject* o : engine().findGameObjectsWithTag("Opponent")) {
+            cpuTeam.emplace_back(o);
+            o->setActive(false);
+        }
+        if (opponentAIController) opponentAIController->setActive(false);
+    } else if (gameMode == 0) {
+        for (fb::GameObject* o : engine().findGameObjectsWithTag("Player_2")) {
+            player2Team.emplace_back(o);
+            o->setActive(false);
+        }
+        if (!isPenaltyKick && p2FormationButton) p2FormationButton->setActive(false);
+    }
+}
+
+void GameController::start() {
+    startSequence(opening());
+}
+
+fb::Sequence GameController::opening() {
+    roundTurnManager();
+    co_await fb::Wait(1.5);
+    playSfx(startWistle);
+}
+
+void GameController::update() {
+    if (!gameIsFinished) {
+        manageGameStatus();
+        if (!isPenaltyKick) updateTimeBars();
+    }
+    if (canPlayCrowdChants) startSequence(crowdChant());
+}
+
+void GameController::setTurnFlags(bool players, bool opponents) {
+    playersTurn = players;
+    opponentsTurn = opponents;
+    HumanUnit::canShoot = players;
+    AIOpponent::opponentCanShoot = opponents;
+}
+
+void GameController::roundTurnManager() {
+    if (gameIsFinished || goalHappened) return;
+    shootHappened = false;
+    if (!isPenaltyKick) {
+        fillTimeBar(1);
+        fillTimeBar(2);
+    }
+    if (IsToturial) {
+        setTurnFlags(true, false);
+        if (!iscompletetoturial && Toturial) Toturial->setActive(true);
+    } else {
+        bool odd = round % 2 != 0;
+        setTurnFlags(odd, !odd);
+    }
+    if (gameMode == 1) HumanUnit::canShoot = true;
+    // Kicks alternate in a shoot-out and the tutorial whatever the stored mode: were both sides free
+    // to shoot, the keeper would be flung at the ball during the other side's kick.
+    if (crazy(profile()) && !isPenaltyKick) setTurnFlags(true, true);
+}
+
+void GameController::setNewRound(int side) {
+    if (side == 1)
+        round = 2;
+    else if (side == 2)
+        round = 1;
+    roundTurnManager();
+}
+
+void GameController::setBarScale(fb::GameObject* bar, float x) {
+    if (!bar) return;
+    fb::Vec3 s = bar->transform().localScale();
+    bar->transform().setLocalScale({x, s.y, s.z});
+}
+
+void GameController::fillTimeBar(int side) {
+    fb::GameObject* bar = side == 1 ? p1TimeBar.get() : p2TimeBar.get();
+    if (side == 1)
+        p1TimeBarCurrentScale = p1TimeBarInitScale;
+    else
+        p2TimeBarCurrentScale = p2TimeBarInitScale;
+    if (bar) bar->transform().setLocalScale({1, 1, 1});
+}
+
+void GameController::updateTimeBars() {
+    if (gameIsFinished || goalHappened || shootHappened) return;
+    if (p1TimeBarCurrentScale <= 0) {
+        p1TimeBarCurrentScale = 0;
+        setNewRound(1);
+        return;
+    }
+    if (p2TimeBarCurrentScale <= 0) {
+        p2TimeBarCurrentScale = 0;
+        setNewRound(2);
+        return;
+    }
+    float dt = time().deltaTime();
+    if (playersTurn) {
+        p1TimeBarCurrentScale -= dt / p1ShootTime;
+        setBarScale(p1TimeBar.get(), p1TimeBarCurrentScale);
+        fillTimeBar(2);
+    } else {
+        p2TimeBarCurrentScale -= dt / p2ShootTime;
+        setBarScale(p2TimeBar.get(), p2TimeBarCurrentScale);
+        fillTimeBar(1);
+    }
+}
+
+void GameController::startPostShoot(const std::string& shooter) {
+    startSequence(managePostShoot(shooter));
+}
+
+void GameController::callPenaltyResult(const std::string& shooter, int scored) {
+    // The penalty recorder sits on this object when the scene has one; it is reached by name.
+    fb::Component* pm = gameObject().componentByClass("PenaltyModeController");
+    if (!pm) return;
+    if (const auto* op = pm->reflection().findOp("updateResultArray"))
+        op->call(nlohmann::json::array({shooter, scored}));
+}
+
+fb::Sequence GameController::managePostShoot(std::string shooter) {
+    shootHappened = true;
+    fb::ReplayRecorder::shotStarted(engine());
+    float elapsed = 0;
+    while (elapsed < timeStepToAdvanceRound) {
+        elapsed += time().deltaTime();
+        if (goalHappened) {
+            fb::ReplayRecorder::shotAtRest(engine());
+            co_return;
+        }
+        co_await fb::NextFrame();
+    }
+    fb::ReplayRecorder::shotAtRest(engine());
+    round = shooter == "Player" ? 2 : 1;
+    if (isPenaltyKick) {
+        callPenaltyResult(shooter, 0);
+        setDestinationForPenaltyMode();
+        auto* ap = playerAIController ? playerAIController->getComponent<AIPlayer>() : nullptr;
+        if (ap) ap->startSequence(ap->goToPosition(AIPlayer::playerTeam, playerDestination, 1));
+        if (gameMode == 1) {
+            // The second human side swaps roles too: it kicks after keeping goal, and the reverse.
+            if (ap) ap->startSequence(ap->goToPosition(AIPlayer::player2Team, AIDestination, 1));
+        } else if (!IsToturial) {
+            if (auto* ao = opponentAIController ? opponentAIController->getComponent<AIOpponent>() : nullptr)
+                ao->startSequence(ao->goToPosition(AIOpponent::myTeam, AIDestination, 1));
+        }
+        resetBall(true);
+    }
+    co_await fb::Wait(0.5);
+    if (isPenaltyKick) {
+        const double until = time().timeSinceLevelLoad() + MaxGlideWait;
+        co_await fb::WaitUntil(
+            [this, until] { return penaltyUnitsTouchable() || time().timeSinceLevelLoad() >= until; });
+    }
+    roundTurnManager();
+}
+
+bool GameController::penaltyUnitsTouchable() const {
+    auto ready = [](const std::vector<fb::Ref<fb::GameObject>>& team) {
+        return team.empty() || !team.front() || !team.front()->activeInHierarchy() ||
+               moves::touchable(*team.front());
+    };
+    return ready(AIPlayer::playerTeam) && (gameMode != 1 || ready(AIPlayer::player2Team)) &&
+           (gameMode == 1 || ready(AIOpponent::myTeam));
+}
+
+void GameController::resetBall(bool toPenaltySpot) {
+    if (!ball) return;
+    if (auto* trail = ball->getComponentInChildren<fb::TrailRenderer>(true)) {
+        trail->emitting = false;
+        trail->clear();
+    }
+    if (auto* rb = ball->getComponent<fb::Rigidbody>()) {
+        rb->setVelocity({});
+        rb->setAngularVelocity({});
+    }
+    ball->transform().setPosition(toPenaltySpot ? penaltyKickBallPosition : ballStartingPosition);
+}
+
+void GameController::showGoalPlane(bool on) {
+    if (!goalPlane) return;
+    auto& tween = fb::TweenRunner::on(*goalPlane);
+    tween.stopAll();
+    goalPlane->transform().setLocalScale({BannerStartScale, BannerStartScale, 1});
+    goalPlane->setActive(on);
+    if (on) tween.scaleTo({1, 1, 1}, 0.45, fb::Tween::Ease::BackOut);
+}
+
+void GameController::lineUpAfterGoal() {
+    fb::Profile& p = profile();
+    auto* ap = playerAIController ? playerAIController->getComponent<AIPlayer>() : nullptr;
+    auto* ao = opponentAIController ? opponentAIController->getComponent<AIOpponent>() : nullptr;
+    if (ap) {
+        if (isPenaltyKick)
+            ap->startSequence(ap->goToPosition(AIPlayer::playerTeam, playerDestination, 1));
+        else
+            ap->startSequence(
+                ap->changeFormation(AIPlayer::playerTeam, p.getInt(keys::PlayerFormation, 0), 0.6f, 1));
+    }
+    if (gameMode == 1) {
+        // In a shoot-out the second side's one unit takes its kick or keeper spot, as the computer's
+        // would; a formation would send it behind its own goal line.
+        if (ap && isPenaltyKick)
+            ap->startSequence(ap->goToPosition(AIPlayer::player2Team, AIDestination, 1));
+        else if (ap)
+            ap->startSequence(
+                ap->changeFormation(AIPlayer::player2Team, p.getInt(keys::Player2Formation, 0), 0.6f, -1));
+    } else if (!isPenaltyKick) {
+        if (ao) ao->startSequence(ao->changeFormation(random().range(0, FormationManager::formations), 0.6f));
+    } else if (!IsToturial) {
+        if (ao) ao->startSequence(ao->goToPosition(AIOpponent::myTeam, AIDestination, 1));
+    }
+}
+
+fb::Sequence GameController::managePostGoal(std::string scorer) {
+    // After the final whistle the ball may still roll in: it counts for nobody.
+    if (goalHappened || gameIsFinished) co_return;
+    goalHappened = true;
+    shootHappened = false;
+    if (scorer == "Player") {
+        ++playerGoals;
+        round = 2;
+    } else if (scorer == "Opponent") {
+        ++opponentGoals;
+        round = 1;
+    }
+    if (!goalSfx.empty())
+        playSfx(goalSfx[static_cast<size_t>(random().range(0, static_cast<int>(goalSfx.size())))]);
+    if (!goalHappenedSfx.empty())
+        if (auto* src = gameObject().getComponent<fb::AudioSource>())
+            src->playOneShot(goalHappenedSfx[static_cast<size_t>(
+                                 random().range(0, static_cast<int>(goalHappenedSfx.size())))],
+                             1);
+    showGoalPlane(true);
+    co_await fb::Wait(2);
+    showGoalPlane(false);
+    // The clock ran out during the celebration: the goal stands, but nothing follows the result.
+    if (gameIsFinished) co_return;
+    if (isPenaltyKick) {
+        setDestinationForPenaltyMode();
+        callPenaltyResult(scorer, 1);
+    }
+    lineUpAfterGoal();
+    resetBall(isPenaltyKick);
+    co_await fb::Wait(1);
+    if (ball)
+        if (auto* trail = ball->getComponentInChildren<fb::TrailRenderer>(true)) trail->emitting = true;
+    co_await fb::Wait(2);
+    if (gameIsFinished) co_return;
+    if (playerGoals > goalLimit || opponentGoals > goalLimit) {
+        gameIsFinished = true;
+        manageGameFinishState();
+    } else {
+        goalHappened = false;
+        roundTurnManager();
+        playSfx(startWistle);
+    }
+}
+
+void GameController::setText(fb::GameObject* o, const std::string& text) {
+    if (!o) return;
+    if (auto* t = o->getComponentInChildren<fb::ui::Text>(true)) t->text = text;
+}
+
+void GameController::manageGameStatus() {
+    if (IsToturial) return;
+    int remaining = static_cast<int>(std::ceil(gameTimer - time().timeSinceLevelLoad()));
+    seconds = remaining % 60;
+    minutes = remaining / 60;
+    if (isPenaltyKick) {
+        seconds = 0;
+        minutes = 90;
+    } else if (seconds == 0 && minutes == 0) {
+        gameIsFinished = true;
+        manageGameFinishState();
+    }
+    char b[32];
+    std::snprintf(b, sizeof b, "%02d : %02d", minutes, seconds);
+    remainingTime = b;
+    setText(timeText.get(), remainingTime);
+    setText(playerGoalsText.get(), std::to_string(playerGoals));
+    setText(opponentGoalsText.get(), std::to_string(opponentGoals));
+    setText(playerOneName.get(), player1Name);
+    setText(playerTwoName.get(), gameMode == 0 ? computerName() : player2Name);
+}
+
+std::string GameController::computerName() const {
+    std::string name = profile().getString(keys::OnlinePlayer2Name, "");
+    // No opponent search ran before this match: the side still needs a name on the score card.
+    return name.empty() ? ComputerName : name;
+}
+
+void GameController::setStatusText(const std::string& text) {
+    if (!statusTextureObject) return;
+    if (auto* t = statusTextureObject->getComponentInChildren<fb::ui::Text>(true)) {
+        t->text = text;
+        t->gameObject().setActive(true);
+    }
+}
+
+void GameController::setStatusTexture(int index) {
+    if (!statusTextureObject) return;
+    if (index < 0 || index >= static_cast<int>(statusModes.size())) {
+        fb::Log::warn("GameController: no result image " + std::to_string(index) + " in statusModes");
+        return;
+    }
+    if (auto* img = statusTextureObject->getComponentInChildren<fb::ui::Image>(true)) {
+        img->sprite = statusModes[static_cast<size_t>(index)];
+        img->gameObject().setActive(true);
+    }
+}
+
+void GameController::recordTournament(int result) {
+    fb::Profile& p = profile();
+    if (p.getInt(keys::IsTournament, 0) != 1) return;
+    p.setInt(keys::TorunamentMatchResult, result);
+    p.setInt(keys::TorunamentLevel, p.getInt(keys::TorunamentLevel, 0) + 1);
+    if (continueTournamentBtn) continueTournamentBtn->setActive(true);
+}
+
+void GameController::manageGameFinishState() {
+    playSfx(finishWistle);
+    fb::Log::info("GAME IS FINISHED.");
+    if (gameStatusPlane) gameStatusPlane->setActive(true);
+    fb::Profile& p = profile();
+    if (gameMode == 0) {
+        if (playerGoals > goalLimit || playerGoals > opponentGoals) {
+            fb::Log::info("Player 1 is the winner!!");
+            setStatusText("You Win");
+            p.addInt(keys::PlayerWins, 1, 0);
+            recordTournament(1);
+            if (p.getInt(keys::IsLeague, 0) == 1) {
+                fb::Log::info("LeaguePrize: " + std::to_string(leaguePrize));
+                lastPayout = leaguePrize;
+            } else {
+                lastPayout = 100;
+            }
+            p.addInt(keys::PlayerMoney, lastPayout, 0);
+        } else if (opponentGoals > goalLimit || opponentGoals > playerGoals) {
+            fb::Log::info("CPU is the winner!!");
+            setStatusText("You Lose");
+            recordTournament(0);
+        } else {
+            fb::Log::info("(Single Player) We have a Draw!");
+            setStatusText("Draw");
+            recordTournament(0);
+        }
+    } else if (gameMode == 1) {
+        // The winning side by its name, written out ("Player_2" reads "Player 2").
+        auto wins = [](std::string name) {
+            std::replace(name.begin(), name.end(), '_', ' ');
+            return name + " Wins";
+        };
+        if (playerGoals > opponentGoals) {
+            fb::Log::info("Player 1 is the winner!!");
+            setStatusText(wins(player1Name));
+        } else if (playerGoals == opponentGoals) {
+            fb::Log::info("(Two-Player) We have a Draw!");
+            setStatusText("Draw");
+        } else {
+            fb::Log::info("Player 2 is the winner!!");
+            setStatusText(wins(player2Name));
+        }
+    }
+    if (services::Ads* ads = services::Ads::Instance.get()) {
+        ads->ShowBannerAd(fb::ads::AdPosition::TopRight);
+        ads->ShowRectBannerAd(fb::ads::AdPosition::BottomRight);
+        ads->ShowInterstitialAd();
+    }
+}
+
+void GameController::setDestinationForPenaltyMode() {
+    if (IsToturial || round % 2 != 0) {
+        playerDestination = penaltyKickStartPosition;
+        AIDestination = penaltyKickGKPosition;
+    } else {
+        playerDestination = penaltyKickGKPosition;
+        AIDestination = penaltyKickStartPosition;
+    }
+    if (!IsToturial)
+        fb::Log::debug("playerDestination: " + vec(playerDestination) +
+                       " - & AIDestination: " + vec(AIDestination));
+}
+
+void GameController::playSfx(fb::AudioClipPtr clip) {
+    auto* src = gameObject().getComponent<fb::AudioSource>();
+    if (!src || !clip) return;
+    src->setClip(std::move(clip));
+    if (!src->isPlaying()) src->play();
+}
+
+fb::Sequence GameController::crowdChant() {
+    if (!canPlayCrowdChants) co_return;
+    canPlayCrowdChants = false;
+    if (!crowdChants.empty())
+        if (auto* src = gameObject().getComponent<fb::AudioSource>())
+            src->playOneShot(
+                crowdChants[static_cast<size_t>(random().range(0, static_cast<int>(crowdChants.size())))], 1);
+    co_await fb::Wait(random().range(15, 35));
+    canPlayCrowdChants = true;
+}
+
+fb::Sequence GameController::EnableCrazyMoveForAI(float delay) {
+    co_await fb::Wait(delay);
+    AIOpponent::canPerformCrazyMove = true;
+    fb::Log::debug("Crazy move enabled for the computer at " + std::to_string(time().timeSinceLevelLoad()));
+}
+
+void GameController::toturialComplete() {
+    iscompletetoturial = true;
+    invoke("waitComplet", 2);
+}
+
+void GameController::waitComplet() {
+    if (ToturialCompletePanel) ToturialCompletePanel->setActive(true);
+    if (Toturial) Toturial->setActive(false);
+    fb::Log::info("completecalled");
+}
+
+void GameController::reflect(fb::Reflection& r) {
+    r.op("manageGameModes", this, &GameController::manageGameModes);
+    r.op("roundTurnManager", this, &GameController::roundTurnManager);
+    r.op("setNewRound", this, &GameController::setNewRound);
+    r.op("fillTimeBar", this, &GameController::fillTimeBar);
+    r.op("updateTimeBars", this, &GameController::updateTimeBars);
+    r.op("managePostShoot", this, &GameController::startPostShoot);
+    r.op(
+        "managePostGoal",
+        [this](const fb::Reflection::Args& a) {
+            startSequence(managePostGoal(fb::Reflection::argAs<std::string>(a.at(0))));
+        },
+        1);
+    r.op("manageGameStatus", this, &GameController::manageGameStatus);
+    r.op("manageGameFinishState", this, &GameController::manageGameFinishState);
+    r.op("setDestinationForPenaltyMode", this, &GameController::setDestinationForPenaltyMode);
+    r.op(
+        "EnableCrazyMoveForAI",
+        [this](const fb::Reflection::Args& a) {
+            startSequence(EnableCrazyMoveForAI(fb::Reflection::argAs<float>(a.at(0))));
+        },
+        1);
+    r.op("toturialComplete", this, &GameController::toturialComplete);
+    r.op("waitComplet", this, &GameController::waitComplet);
+    r.field("player1Name", player1Name);
+    r.field("player2Name", player2Name);
+    r.field("isLeague", isLeague);
+    r.field("playerDestination", playerDestination);
+    r.field("AIDestination", AIDestination);
+    r.field("gameMode", gameMode);
+    r.field("isPenaltyKick", isPenaltyKick);
+    r.field("round", round);
+    r.field("baseShootTime", baseShootTime);
+    r.field("maxDistance", maxDistance);
+    r.field("playersTurn", playersTurn);
+    r.field("opponentsTurn", opponentsTurn);
+    r.field("timeStepToAdvanceRound", timeStepToAdvanceRound);
+    r.field("goalHappened", goalHappened);
+    r.field("shootHappened", shootHappened);
+    r.field("gameIsFinished", gameIsFinished);
+    r.field("goalLimit", goalLimit);
+    r.field("gameTimer", gameTimer);
+    r.field("playerGoals", playerGoals);
+    r.field("opponentGoals", opponentGoals);
+    r.field("playerPasses", playerPasses);
+    r.field("playerShoots", playerShoots);
+    r.field("playerShootToGate", playerShootToGate);
+    r.field("opponentPasses", opponentPasses);
+    r.field("opponentShoots", opponentShoots);
+    r.field("opponentShootToGate", opponentShootToGate);
+    r.field("lastPayout", lastPayout);
+    r.field("IsToturial", IsToturial);
+    r.field("leaguePrize", leaguePrize);
+    r.field("leagueDuration", leagueDuration);
+    r.field("p1ShootTime", p1ShootTime);
+    r.field("p2ShootTime", p2ShootTime);
+    r.field("p1TimeBarCurrentScale", p1TimeBarCurrentScale);
+    r.field("p2TimeBarCurrentScale", p2TimeBarCurrentScale);
+    r.field("remainingTime", remainingTime);
+    r.field("seconds", seconds);
+    r.field("minutes", minutes);
+    r.field("ball", ball);
+    r.field("goalPlane", goalPlane);
+    r.field("gameStatusPlane", gameStatusPlane);
+    r.field("canPlayCrowdChants", canPlayCrowdChants);
+    r.field("iscompletetoturial", iscompletetoturial);
+}
+
+} // namespace soccer

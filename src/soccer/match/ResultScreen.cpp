@@ -1,0 +1,126 @@
+#include "soccer/match/ResultScreen.h"
+
+#include "engine/ads/AdsSdk.h"
+#include "engine/ads/BannerView.h"
+#include "engine/core/Engine.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
+#include "services/Ads.h"
+#include "services/BalanceLabel.h"
+#include "services/StoredKeys.h"
+#include "soccer/match/GameController.h"
+#include "soccer/match/PenaltyModeController.h"
+#include "soccer/teams/TeamsManager.h"
+
+#include <algorithm>
+
+namespace soccer {
+
+namespace keys = services::keys;
+using GC = GameController;
+
+namespace {
+void say(const fb::Ref<fb::ui::Text>& t, const std::string& text) {
+    if (auto* x = t.get()) x->text = text;
+}
+void show(const fb::Ref<fb::GameObject>& o, bool on) {
+    if (auto* g = o.get())
+        if (g->activeSelf() != on) g->setActive(on);
+}
+void show(const fb::Ref<fb::ui::Text>& t, bool on) {
+    if (auto* x = t.get())
+        if (x->gameObject().activeSelf() != on) x->gameObject().setActive(on);
+}
+} // namespace
+
+void ResultScreen::lateUpdate() {
+    fb::GameObject* p = panel.get();
+    if (!p || !p->activeSelf()) {
+        filled_ = false;
+        return;
+    }
+    if (!filled_) {
+        filled_ = true;
+        rectTakenDown_ = false;
+        fill();
+    }
+    keepClearOfAds();
+}
+
+void ResultScreen::fill() {
+    const fb::Profile& p = profile();
+    say(title, GC::isPenaltyKick ? "Penalties" : "Full Time");
+    say(titleShadow, GC::isPenaltyKick ? "Penalties" : "Full Time");
+    say(score, std::to_string(GC::playerGoals) + " : " + std::to_string(GC::opponentGoals));
+    const bool twoPlayers = GC::gameMode == 1;
+    say(p1Team, TeamsManager::teamName(p.getInt(keys::PlayerFlag, 0)));
+    say(p2Team, TeamsManager::teamName(twoPlayers ? p.getInt(keys::Player2Flag, 1)
+                                                  : p.getInt(keys::OpponentFlag, 1)));
+    show(lights, GC::isPenaltyKick);
+    if (GC::isPenaltyKick) {
+        PenaltyModeController::paint(p1Lights, PenaltyModeController::p1ResultArray);
+        PenaltyModeController::paint(p2Lights, PenaltyModeController::p2ResultArray);
+    }
+    // Against the computer the soccer coins stand on the card; a paid win shows what it paid.
+    const bool coins = GC::gameMode == 0;
+    show(prize, coins && GC::lastPayout > 0);
+    say(prize, "+" + services::BalanceLabel::withSeparators(GC::lastPayout));
+    show(balance, coins);
+    // The balance stands beside a prize, and alone in the middle without one.
+    if (auto* t = balance.get())
+        if (auto* rt = t->gameObject().getComponent<fb::ui::RectTransform>()) {
+            if (!balanceX_) balanceX_ = rt->anchoredPosition.x;
+            rt->anchoredPosition.x = coins && GC::lastPayout > 0 ? *balanceX_ : 0;
+        }
+    say(balance, "Balance " + services::BalanceLabel::withSeparators(p.getInt(keys::PlayerMoney, 0)));
+    show(playAgain, p.getInt(keys::IsTournament, 0) != 1);
+}
+
+void ResultScreen::keepClearOfAds() {
+    fb::GameObject* c = card.get();
+    auto* rt = c ? c->getComponent<fb::ui::RectTransform>() : nullptr;
+    auto* canvas = c ? fb::ui::UiSystem::canvasOf(*c) : nullptr;
+    if (!rt || !canvas) return;
+    const int sw = device().screenWidth(), sh = device().screenHeight();
+    bool fullScreenAd = false;
+    float topPx = 0, bottomPx = 0;
+    if (auto* sdk = engine().findSystem<fb::ads::AdsSdk>())
+        for (auto& ad : sdk->adsOnScreen()) {
+            auto* banner = dynamic_cast<fb::ads::BannerView*>(ad.get());
+            if (!banner) {
+                fullScreenAd = true;
+                continue;
+            }
+            // Frames stand on the screen's bottom edge (y up).
+            fb::ads::AdRect f = banner->frame(sw, sh);
+            if (f.y + f.h >= sh) topPx = std::max(topPx, static_cast<float>(f.h));
+            if (f.y <= 0) bottomPx = std::max(bottomPx, static_cast<float>(f.h));
+        }
+    show(card, !fullScreenAd);
+    const float k = canvas->scaleFactor();
+    if (k <= 0) return;
+    const float top = topPx / k, bottom = bottomPx / k, height = static_cast<float>(sh) / k;
+    if (rt->sizeDelta.y > height - top - bottom) {
+        // No room beside the banners: the card matters more; the next frame measures again.
+        if (services::Ads* ads = services::Ads::Instance.get()) {
+            if (!rectTakenDown_)
+                ads->HideRectBannerAd();
+            else
+                ads->HideBannerAd();
+            rectTakenDown_ = true;
+        }
+        return;
+    }
+    const float y = (bottom - top) / 2;
+    if (rt->anchoredPosition.y != y) rt->anchoredPosition.y = y;
+}
+
+void ResultScreen::reflect(fb::Reflection& r) {
+    r.field("panel", panel);
+    r.field("card", card);
+    r.field("lights", lights);
+    r.field("playAgain", playAgain);
+}
+
+} // namespace soccer
