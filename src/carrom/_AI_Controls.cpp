@@ -1,9 +1,9 @@
 #include "carrom/_AI_Controls.h"
 
-#include "carrom/_Play_Controls.h"
+#include "carrom/PlayControls.h"
 #include "carrom/_ball_disc.h"
 #include "carrom/_turn_Manager.h"
-#include "carrom_flow/_Gameplay_UI.h"
+#include "carrom_flow/GameplayUi.h"
 #include "engine/core/Camera.h"
 #include "engine/core/Engine.h"
 #include "engine/physics2d/CircleCollider2D.h"
@@ -35,7 +35,7 @@ void _AI_Controls::awake() {
 }
 
 void _AI_Controls::start() {
-    if (auto* pc = _Play_Controls::instance.get())
+    if (auto* pc = PlayControls::instance.get())
         if (auto* s = pc->Striker.get()) striker = s->getComponent<_ball_disc>();
 }
 
@@ -48,8 +48,8 @@ fb::Vec3 _AI_Controls::GetTargetDisc() const {
     for (const auto& ref : AiDisc)
         if (fb::GameObject* d = ref.get(); d && d->activeInHierarchy()) return d->transform().position();
     // In the points game every piece scores: with its own discs gone the computer plays the others.
-    auto* ui = carrom_flow::_Gameplay_UI::Instance1.get();
-    auto* pc = _Play_Controls::instance.get();
+    auto* ui = carrom_flow::GameplayUi::Instance1.get();
+    auto* pc = PlayControls::instance.get();
     if (ui && ui->IsCounterType && pc) {
         for (const auto* list : {&pc->WhiteDiscs, &pc->BlackDiscs})
             for (const auto& ref : *list)
@@ -62,7 +62,7 @@ fb::Vec3 _AI_Controls::GetTargetDisc() const {
 }
 
 fb::Vec3 _AI_Controls::CurrentTarget() const {
-    auto* pc = _Play_Controls::instance.get();
+    auto* pc = PlayControls::instance.get();
     fb::GameObject* queen = Queen.get();
     bool forQueen =
         pc && pc->NoOfBlackDiscPocked == 5 && queen && queen->activeInHierarchy() && queenShots_ < QueenTries;
@@ -74,7 +74,7 @@ void _AI_Controls::ShotFouled() {
 }
 
 int _AI_Controls::PiecesOff() const {
-    auto* pc = _Play_Controls::instance.get();
+    auto* pc = PlayControls::instance.get();
     if (!pc) return 0;
     int off = 0;
     for (const auto* list : {&pc->WhiteDiscs, &pc->BlackDiscs})
@@ -136,8 +136,8 @@ void _AI_Controls::ClearRequests() {
 }
 
 void _AI_Controls::update() {
-    auto* ui = carrom_flow::_Gameplay_UI::Instance1.get();
-    auto* pc = _Play_Controls::instance.get();
+    auto* ui = carrom_flow::GameplayUi::Instance1.get();
+    auto* pc = PlayControls::instance.get();
     if ((ui && ui->IsStopGame) || (pc && pc->WhiteTurn)) return;
     if (CannnotHit) {
         setActive(PlayerRedLineEffect, true);

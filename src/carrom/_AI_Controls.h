@@ -20,7 +20,7 @@ namespace carrom {
 
 class _ball_disc;
 
-/// The computer's hand on the striker: what `_Input_Controls` does for a person, driven by three request
+/// The computer's hand on the striker: what `InputControls` does for a person, driven by three request
 /// flags that `_AI_Play` sets instead of the pointer. Every frame, unless the match display's
 /// `IsStopGame` is set or it is white's turn:
 /// - while `CannnotHit` the red marking shows, the turn highlight goes off and nothing else happens (a

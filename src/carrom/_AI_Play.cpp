@@ -1,10 +1,10 @@
 #include "carrom/_AI_Play.h"
 
 #include "carrom/FreeSpot.h"
+#include "carrom/PlayControls.h"
 #include "carrom/_AI_Controls.h"
-#include "carrom/_Play_Controls.h"
 #include "carrom/_ball_disc.h"
-#include "carrom_flow/_Gameplay_UI.h"
+#include "carrom_flow/GameplayUi.h"
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/physics2d/CircleCollider2D.h"
@@ -26,7 +26,7 @@ void _AI_Play::awake() {
 void _AI_Play::start() {
     offset = random().range(-1.0f, 1.0f);
     fb::Vec3 black{};
-    if (auto* pc = _Play_Controls::instance.get())
+    if (auto* pc = PlayControls::instance.get())
         if (auto* b = pc->BlackBreakPointPosition.get()) black = b->transform().position();
     newposition = black + fb::Vec3{offset, 0, 0};
     if (!AiControls)
@@ -35,7 +35,7 @@ void _AI_Play::start() {
 }
 
 fb::GameObject* _AI_Play::striker() const {
-    auto* pc = _Play_Controls::instance.get();
+    auto* pc = PlayControls::instance.get();
     return pc ? pc->Striker.get() : nullptr;
 }
 
@@ -49,7 +49,7 @@ void _AI_Play::update() {
         if (!ai || !ai->CannnotHit) IsAiHit = false;
     }
     // Not while the board manager still glides the striker to the base line: the two would pull apart.
-    auto* pc = _Play_Controls::instance.get();
+    auto* pc = PlayControls::instance.get();
     bool gliding = pc && pc->isResettingStriker;
     // The shot is planned once the striker is on the line (after the player's foul it still glides when
     // the turn begins), and not on the break, which goes at the pack from the computer's own spot.
@@ -67,7 +67,7 @@ void _AI_Play::update() {
 
 void _AI_Play::avoidFouledShot() {
     auto* ai = AiControls.get();
-    auto* pc = _Play_Controls::instance.get();
+    auto* pc = PlayControls::instance.get();
     fb::GameObject* s = striker();
     // On the break and while sliding off a disc the striker moves to another spot anyway.
     if (!ai || !pc || !s || IsAIBreak || IsAiHit) return;
@@ -85,7 +85,7 @@ void _AI_Play::avoidFouledShot() {
 
 std::vector<fb::GameObject*> _AI_Play::targetPieces(bool points) const {
     std::vector<fb::GameObject*> out;
-    auto* pc = _Play_Controls::instance.get();
+    auto* pc = PlayControls::instance.get();
     auto* ai = AiControls.get();
     if (!pc || !ai) return out;
     auto add = [&](fb::GameObject* o) {
@@ -112,10 +112,10 @@ std::vector<fb::GameObject*> _AI_Play::targetPieces(bool points) const {
 
 bool _AI_Play::planShot() {
     auto* ai = AiControls.get();
-    auto* pc = _Play_Controls::instance.get();
+    auto* pc = PlayControls::instance.get();
     fb::GameObject* s = striker();
     if (!ai || !pc || !s) return false;
-    auto* ui = carrom_flow::_Gameplay_UI::Instance1.get();
+    auto* ui = carrom_flow::GameplayUi::Instance1.get();
     std::vector<fb::GameObject*> targets = targetPieces(ui && ui->IsCounterType);
     if (targets.empty()) return false;
 
@@ -186,7 +186,7 @@ void _AI_Play::startSlideOffDisc() {
 }
 
 bool _AI_Play::freeLineSpot(fb::Vec3 from, float step, bool fromItself, fb::Vec3& out) const {
-    auto* pc = _Play_Controls::instance.get();
+    auto* pc = PlayControls::instance.get();
     fb::GameObject* s = striker();
     if (!pc || !s) return false;
     std::vector<fb::GameObject*> all;
@@ -210,7 +210,7 @@ bool _AI_Play::freeLineSpot(fb::Vec3 from, float step, bool fromItself, fb::Vec3
 }
 
 void _AI_Play::AIhit() {
-    if (auto* pc = _Play_Controls::instance.get(); pc && pc->NoOfBlackDiscPocked == 6) return;
+    if (auto* pc = PlayControls::instance.get(); pc && pc->NoOfBlackDiscPocked == 6) return;
     fb::Log::info("Aihitcaaled");
     if (auto* ai = AiControls.get(); ai && ai->CannnotHit) startSlideOffDisc();
     startSequence(WaitReadyAiHit(random().range(2.0f, 4.0f)));

@@ -1,15 +1,15 @@
 #include "carrom/_Ball_CollideDetection_AI.h"
 
+#include "carrom/InputControls.h"
+#include "carrom/PlayControls.h"
 #include "carrom/_Ball_Collide_Detection.h"
 #include "carrom/_Brk_Point.h"
-#include "carrom/_Input_Controls.h"
-#include "carrom/_Play_Controls.h"
 
 namespace carrom {
 
 namespace {
 bool whitePlacing() {
-    auto* pc = _Play_Controls::instance.get();
+    auto* pc = PlayControls::instance.get();
     auto* white = pc ? pc->WhiteBreakPoint.get() : nullptr;
     return white && white->IsBreakPoint;
 }
@@ -17,11 +17,11 @@ bool whitePlacing() {
 
 void _Ball_CollideDetection_AI::onTriggerEnter2D(fb::Collider2D& other) {
     if (!whitePlacing() || !_Ball_Collide_Detection::isPiece(other)) return;
-    if (auto* in = _Input_Controls::instance.get()) in->CannnotHit = true;
+    if (auto* in = InputControls::instance.get()) in->CannnotHit = true;
 }
 
 void _Ball_CollideDetection_AI::onTriggerExit2D(fb::Collider2D& other) {
-    auto* in = _Input_Controls::instance.get();
+    auto* in = InputControls::instance.get();
     if (in)
         if (auto* fx = in->PlayerRedLineEffect.get()) fx->setActive(false);
     if (!whitePlacing() || !_Ball_Collide_Detection::isPiece(other)) return;

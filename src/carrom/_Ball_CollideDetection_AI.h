@@ -4,7 +4,7 @@
 namespace carrom {
 
 /// A variant of the overlap guard for the device player alone: the same enter and exit handling as
-/// `_Ball_Collide_Detection`, for `_Input_Controls` only, acting while white's placement is on (the
+/// `_Ball_Collide_Detection`, for `InputControls` only, acting while white's placement is on (the
 /// `IsBreakPoint` of the board manager's `WhiteBreakPoint`) instead of while `ColliderEnabled` is false.
 /// The tutorial uses it: there white alone places the striker.
 class _Ball_CollideDetection_AI : public fb::Component {

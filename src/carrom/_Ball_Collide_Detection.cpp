@@ -1,8 +1,8 @@
 #include "carrom/_Ball_Collide_Detection.h"
 
+#include "carrom/InputControls.h"
+#include "carrom/PlayControls.h"
 #include "carrom/_AI_Controls.h"
-#include "carrom/_Input_Controls.h"
-#include "carrom/_Play_Controls.h"
 #include "engine/physics2d/Collider2D.h"
 
 namespace carrom {
@@ -15,7 +15,7 @@ void setActive(const fb::Ref<fb::GameObject>& o, bool on) {
 }
 
 /// The guard's condition: the board manager exists and is not in a shot of the player's.
-bool guarding(const _Play_Controls* pc) {
+bool guarding(const PlayControls* pc) {
     return pc && !pc->ColliderEnabled;
 }
 } // namespace
@@ -30,17 +30,17 @@ void _Ball_Collide_Detection::start() {
 }
 
 void _Ball_Collide_Detection::onTriggerEnter2D(fb::Collider2D& other) {
-    auto* pc = _Play_Controls::instance.get();
+    auto* pc = PlayControls::instance.get();
     if (!guarding(pc) || !isPiece(other)) return;
-    if (auto* in = _Input_Controls::instance.get()) in->CannnotHit = true;
+    if (auto* in = InputControls::instance.get()) in->CannnotHit = true;
     if (pc->IsAI)
         if (auto* ai = _AI_Controls::instance.get()) ai->CannnotHit = true;
 }
 
 void _Ball_Collide_Detection::onTriggerExit2D(fb::Collider2D& other) {
-    auto* in = _Input_Controls::instance.get();
+    auto* in = InputControls::instance.get();
     if (in) setActive(in->PlayerRedLineEffect, false);
-    auto* pc = _Play_Controls::instance.get();
+    auto* pc = PlayControls::instance.get();
     if (!guarding(pc) || !isPiece(other)) return;
     if (in) {
         in->CannnotHit = false;

@@ -1,7 +1,7 @@
 #include "carrom/_Brk_Point.h"
 
 #include "carrom/BaseLinePlacement.h"
-#include "carrom/_Play_Controls.h"
+#include "carrom/PlayControls.h"
 
 namespace carrom {
 
@@ -10,7 +10,7 @@ void _Brk_Point::awake() {
 }
 
 void _Brk_Point::update() {
-    auto* pc = _Play_Controls::instance.get();
+    auto* pc = PlayControls::instance.get();
     slideStrikerAlongBaseLine(_ball_disc.get(), slidr.get(), IsBreakPoint, pc && pc->BlackTurn);
 }
 

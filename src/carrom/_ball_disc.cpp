@@ -1,8 +1,8 @@
 #include "carrom/_ball_disc.h"
 
+#include "carrom/InputControls.h"
+#include "carrom/PlayControls.h"
 #include "carrom/_AI_Controls.h"
-#include "carrom/_Input_Controls.h"
-#include "carrom/_Play_Controls.h"
 #include "carrom/_Sound_cntrol.h"
 #include "engine/log/Log.h"
 #include "engine/physics2d/Collision2D.h"
@@ -51,7 +51,7 @@ void _ball_disc::update() {
 fb::Sequence _ball_disc::WaitToCallChangeTurn() {
     co_await fb::Wait(0.1);
     if (auto* pc = _CarromManager.get()) pc->ChangeTurn();
-    if (auto* in = _Input_Controls::instance.get())
+    if (auto* in = InputControls::instance.get())
         if (auto* fx = in->PlyerTurnEffect.get()) fx->setActive(true);
     if (auto* pc = _CarromManager.get(); pc && pc->IsAI)
         if (auto* ai = _AI_Controls::instance.get())

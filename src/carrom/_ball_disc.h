@@ -8,7 +8,7 @@
 
 namespace carrom {
 
-class _Play_Controls;
+class PlayControls;
 
 /// A disc body: the striker, and any disc that wants contact sounds (the course game's balls use it too).
 ///
@@ -32,7 +32,7 @@ public:
     /// Marker the aim turns towards the shot.
     fb::Ref<fb::GameObject> Direction;
     /// The board manager to call at the end of a shot.
-    fb::Ref<_Play_Controls> _CarromManager;
+    fb::Ref<PlayControls> _CarromManager;
     /// The six white discs, the six black discs and the queen.
     std::vector<fb::Ref<fb::Rigidbody2D>> Allballs;
     /// This body's own sound source, taken from its object at start.

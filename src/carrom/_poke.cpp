@@ -1,10 +1,10 @@
 #include "carrom/_poke.h"
 
+#include "carrom/PlayControls.h"
 #include "carrom/TutorialCoach.h"
-#include "carrom/_Play_Controls.h"
 #include "carrom/_Sound_cntrol.h"
 #include "carrom/_ball_disc.h"
-#include "carrom_flow/_Gameplay_UI.h"
+#include "carrom_flow/GameplayUi.h"
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/physics2d/CircleCollider2D.h"
@@ -57,7 +57,7 @@ void _poke::PockObject(std::string path) {
 }
 
 bool _poke::pointsGame() const {
-    auto* ui = carrom_flow::_Gameplay_UI::Instance1.get();
+    auto* ui = carrom_flow::GameplayUi::Instance1.get();
     return ui && ui->IsCounterType;
 }
 
@@ -71,7 +71,7 @@ void _poke::showDummy(const fb::Ref<fb::GameObject>& dummy) {
 }
 
 void _poke::Enter(fb::GameObject& other) {
-    _Play_Controls* pc = _CarromManger.get();
+    PlayControls* pc = _CarromManger.get();
     if (pc && pc->Istutorial) {
         if (auto* s = _Sound_cntrol::instance.get()) s->PlaySuccessSound();
         other.setActive(false);
@@ -136,7 +136,7 @@ void _poke::Enter(fb::GameObject& other) {
 
 void _poke::strikerEntered(fb::GameObject& striker) {
     if (playerQueenOnhold) return;
-    _Play_Controls* board = _CarromManger.get();
+    PlayControls* board = _CarromManger.get();
     if (board && !board->once) {
         // The result is declared and final: the striker only leaves the board, with no foul and no sound.
         striker.setActive(false);
@@ -148,7 +148,7 @@ void _poke::strikerEntered(fb::GameObject& striker) {
     striker.setActive(false);
     striker.transform().setPosition({20, 20, 20});
     setCircleCollider(striker, false);
-    _Play_Controls* pc = _CarromManger.get();
+    PlayControls* pc = _CarromManger.get();
     bool points = pointsGame();
     if (pc && pc->WhiteTurn) {
         if (points)
@@ -185,7 +185,7 @@ fb::Rigidbody2D* _poke::strikerBody(fb::GameObject* striker) const {
 fb::Sequence _poke::TutorialStrikerReturn() {
     co_await fb::Wait(1.0);
     fb::GameObject* striker = pocketedStriker_.get();
-    _Play_Controls* pc = _CarromManger.get();
+    PlayControls* pc = _CarromManger.get();
     if (!striker || !pc) co_return;
     if (auto* spot = pc->WhiteBreakPointPosition.get())
         striker->transform().setPosition(spot->transform().position());

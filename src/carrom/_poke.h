@@ -7,7 +7,7 @@
 
 namespace carrom {
 
-class _Play_Controls;
+class PlayControls;
 class _Sound_cntrol;
 class _ball_disc;
 
@@ -32,7 +32,7 @@ class _ball_disc;
 class _poke : public fb::Component {
     FB_COMPONENT(_poke)
 public:
-    fb::Ref<_Play_Controls> _CarromManger;
+    fb::Ref<PlayControls> _CarromManger;
     /// The match sound holder, found in the scene at start.
     fb::Ref<_Sound_cntrol> soundmanger;
     fb::Ref<fb::GameObject> WhiteBallDummy;

@@ -1,9 +1,9 @@
 #include "carrom/_turn_Manager.h"
 
+#include "carrom/InputControls.h"
+#include "carrom/PlayControls.h"
 #include "carrom/_AI_Play.h"
-#include "carrom/_Input_Controls.h"
-#include "carrom/_Play_Controls.h"
-#include "carrom_flow/_Gameplay_UI.h"
+#include "carrom_flow/GameplayUi.h"
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
 #include "services/StoredKeys.h"
@@ -26,23 +26,23 @@ void _turn_Manager::awake() {
 }
 
 void _turn_Manager::update() {
-    auto* ui = carrom_flow::_Gameplay_UI::Instance1.get();
+    auto* ui = carrom_flow::GameplayUi::Instance1.get();
     if (ui && ui->IsStopGame) return;
     if (TurnTime <= 0) {
         if (IsStop) return;
         IsStop = true;
-        auto* pc = _Play_Controls::instance.get();
+        auto* pc = PlayControls::instance.get();
         // The computer's turn ran out before it shot: what it asked for must not fire in its next turn.
         if (pc && pc->IsAI && pc->BlackTurn)
             if (auto* ai = _AI_Play::instance.get()) ai->CancelAiHit();
         if (pc) pc->ChangeTurn();
         if (input().mouseButton(0))
-            if (auto* in = _Input_Controls::instance.get()) in->SetArrowFalse();
+            if (auto* in = InputControls::instance.get()) in->SetArrowFalse();
         return;
     }
     if (!IsStart || IsStop) return;
     TurnTime -= time().deltaTime();
-    auto* pc = _Play_Controls::instance.get();
+    auto* pc = PlayControls::instance.get();
     bool white = pc && pc->WhiteTurn;
     p1 = white;
     p2 = !white;

@@ -1,6 +1,8 @@
 #include "scenes/CarromScenes.h"
 
 #include "carrom/CarromArt.h"
+#include "carrom/InputControls.h"
+#include "carrom/PlayControls.h"
 #include "carrom/TutorialCoach.h"
 #include "carrom/_AI_Controls.h"
 #include "carrom/_AI_Play.h"
@@ -9,15 +11,13 @@
 #include "carrom/_Ball_Collide_Detection.h"
 #include "carrom/_Brk_Pnt_Black.h"
 #include "carrom/_Brk_Point.h"
-#include "carrom/_Input_Controls.h"
-#include "carrom/_Play_Controls.h"
 #include "carrom/_Sound_cntrol.h"
 #include "carrom/_ball_disc.h"
 #include "carrom/_camera_Animation.h"
 #include "carrom/_drawLineRendere.h"
 #include "carrom/_poke.h"
 #include "carrom/_turn_Manager.h"
-#include "carrom_flow/_Gameplay_UI.h"
+#include "carrom_flow/GameplayUi.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/SoundBank.h"
 #include "engine/core/Camera.h"
@@ -90,7 +90,7 @@ struct Match {
     GameObject* powerCircle = nullptr;
     _Sound_cntrol* sound = nullptr;
     hud::Hud hud;
-    _Play_Controls* board = nullptr;
+    PlayControls* board = nullptr;
 };
 
 void addCamera(Engine& e) {
@@ -322,7 +322,7 @@ void addBackground(Engine& e, Match& m) {
     m.hud.ui->BGSpriteRendere = bg.getComponent<fb::SpriteRenderer>();
 }
 
-/// The board pictures `_Gameplay_UI` picks from by "BoardSkinIndex". Only the board the profile names is
+/// The board pictures `GameplayUi` picks from by "BoardSkinIndex". Only the board the profile names is
 /// drawn (a board is megabytes of pixels, four of them the bulk of the match's start-up peak); the others
 /// are stand-ins of the same names without pixels. They are never shown: the UI picks its board once, at
 /// the match's start, from the profile this scene is built on. An index that names no board keeps board
@@ -349,7 +349,7 @@ void buildMatch(Engine& e, bool ai, bool tutorial) {
     addCamera(e);
     addSound(e, m);
     m.hud = hud::build(e, ai, tutorial);
-    carrom_flow::_Gameplay_UI& ui = *m.hud.ui;
+    carrom_flow::GameplayUi& ui = *m.hud.ui;
     addBackground(e, m);
 
     int skin = e.profile().getInt(services::keys::BoardSkinIndex, 0);
@@ -367,7 +367,7 @@ void buildMatch(Engine& e, bool ai, bool tutorial) {
 
     // The board manager first, so that the pockets and the striker can point at it.
     GameObject& manager = e.create("BoardManager");
-    auto& pc = manager.addComponent<_Play_Controls>();
+    auto& pc = manager.addComponent<PlayControls>();
     _AI_Play* aiPlay = ai ? &manager.addComponent<_AI_Play>() : nullptr;
     m.board = &pc;
     ui._carromMAnger = &pc;
@@ -410,7 +410,7 @@ void buildMatch(Engine& e, bool ai, bool tutorial) {
     tm.FillP2 = m.hud.ringBlack;
 
     GameObject& input = e.create("InputControls");
-    auto& in = input.addComponent<_Input_Controls>();
+    auto& in = input.addComponent<InputControls>();
     in.Aimtutorial = m.hud.aimTutorial;
     in.ArrowLineRendere = aim.shaft;
     in.Arrow_Head_LineRendere = aim.head;

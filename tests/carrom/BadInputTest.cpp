@@ -65,7 +65,7 @@ TEST(BadInput, APocketWithoutABoardManagerTakesDiscsAndCountsNothing) {
 
 TEST(BadInput, ShortDiscArraysAreLoggedAndAReturnFindsNothingToReturn) {
     Match m = Match::open(scenes::buildMatchLocal, 0, {}, [](fb::Engine& e) {
-        auto* pc = e.findPath("BoardManager")->getComponent<carrom::_Play_Controls>();
+        auto* pc = e.findPath("BoardManager")->getComponent<carrom::PlayControls>();
         pc->WhiteDiscs.clear();
         pc->CenterPoint = nullptr;
     });
@@ -111,7 +111,7 @@ TEST(BadInput, UnusableShotsAreRefusedWithALogLine) {
 TEST(BadInput, ASceneWithoutMatchDisplayPlaysOn) {
     Match m = Match::open(scenes::buildMatchLocal, 0, {},
                           [](fb::Engine& e) { e.destroy(*e.findPath("GameplayUI")); });
-    EXPECT_FALSE(carrom_flow::_Gameplay_UI::Instance1);
+    EXPECT_FALSE(carrom_flow::GameplayUi::Instance1);
     m.pot("Discs/White1");
     m.pc().NoOfWhiteDiscPocked = 6;
     m.e().runFrames(2);

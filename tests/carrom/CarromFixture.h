@@ -1,12 +1,12 @@
 #pragma once
+#include "carrom/InputControls.h"
+#include "carrom/PlayControls.h"
 #include "carrom/_Brk_Pnt_Black.h"
 #include "carrom/_Brk_Point.h"
-#include "carrom/_Input_Controls.h"
-#include "carrom/_Play_Controls.h"
 #include "carrom/_ball_disc.h"
 #include "carrom/_poke.h"
 #include "carrom/_turn_Manager.h"
-#include "carrom_flow/_Gameplay_UI.h"
+#include "carrom_flow/GameplayUi.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Camera.h"
 #include "engine/core/Engine.h"
@@ -58,10 +58,10 @@ struct Match {
     }
 
     fb::Engine& e() const { return *engine; }
-    carrom::_Play_Controls& pc() const { return *carrom::_Play_Controls::instance; }
-    carrom_flow::_Gameplay_UI& ui() const { return *carrom_flow::_Gameplay_UI::Instance1; }
+    carrom::PlayControls& pc() const { return *carrom::PlayControls::instance; }
+    carrom_flow::GameplayUi& ui() const { return *carrom_flow::GameplayUi::Instance1; }
     carrom::_turn_Manager& timer() const { return *carrom::_turn_Manager::InstanceTimer; }
-    carrom::_Input_Controls& input() const { return *carrom::_Input_Controls::instance; }
+    carrom::InputControls& input() const { return *carrom::InputControls::instance; }
     fb::GameObject& obj(const std::string& path) const {
         fb::GameObject* o = engine->findPath(path);
         if (!o) ADD_FAILURE() << "no object " << path;

@@ -56,8 +56,8 @@ TEST(MatchStart, TwoPlayersAreAnnouncedByTheirStoredNames) {
     e->device().random().seed(carromtest::seedForBreak(1));
     e->addScene("Match", scenes::buildMatchLocal);
     e->openScene(0);
-    auto& pc = *carrom::_Play_Controls::instance;
-    EXPECT_EQ(carrom_flow::_Gameplay_UI::Instance1->PlyersTurnText->text, "Ann Start");
+    auto& pc = *carrom::PlayControls::instance;
+    EXPECT_EQ(carrom_flow::GameplayUi::Instance1->PlyersTurnText->text, "Ann Start");
     EXPECT_TRUE(pc.BlackTurn);
     EXPECT_TRUE(pc.BlackBreakPoint->IsBreakPointBlack);
     EXPECT_FALSE(pc.WhiteBreakPoint->IsBreakPoint);
@@ -94,8 +94,8 @@ TEST(MatchStart, BreakersAreDrawnWithEqualChance) {
         e->device().random().seed(seed);
         e->addScene("Match", scenes::buildMatchLocal);
         e->openScene(0);
-        black += carrom::_Play_Controls::instance->BlackTurn ? 1 : 0;
-        EXPECT_NE(carrom::_Play_Controls::instance->BlackTurn, carrom::_Play_Controls::instance->WhiteTurn);
+        black += carrom::PlayControls::instance->BlackTurn ? 1 : 0;
+        EXPECT_NE(carrom::PlayControls::instance->BlackTurn, carrom::PlayControls::instance->WhiteTurn);
     }
     EXPECT_GT(black, 8);
     EXPECT_LT(black, 32);

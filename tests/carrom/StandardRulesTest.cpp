@@ -302,13 +302,13 @@ TEST(StandardRules, TheTurnPopupNamesTheSide) {
     e->profile().setString("OfflinePlayer1Name", "Ravi");
     e->addScene("Match", scenes::buildMatchLocal);
     e->openScene(0);
-    auto& pc = *carrom::_Play_Controls::instance;
+    auto& pc = *carrom::PlayControls::instance;
     pc.WhiteTurn = true;
     pc.CallIntructionPanel();
-    EXPECT_EQ(carrom_flow::_Gameplay_UI::Instance1->PlyersTurnText->text, "Ravi's Turn");
+    EXPECT_EQ(carrom_flow::GameplayUi::Instance1->PlyersTurnText->text, "Ravi's Turn");
     pc.WhiteTurn = false;
     pc.CallIntructionPanel();
-    EXPECT_EQ(carrom_flow::_Gameplay_UI::Instance1->PlyersTurnText->text, "Player2's Turn");
+    EXPECT_EQ(carrom_flow::GameplayUi::Instance1->PlyersTurnText->text, "Player2's Turn");
 }
 
 TEST(StandardRules, ChangeTurnWithNeitherSideDoesOnlyTheCommonSteps) {

@@ -14,7 +14,7 @@
 
 #include <optional>
 
-using carrom_flow::_Gameplay_UI;
+using carrom_flow::GameplayUi;
 using carromtest::Match;
 
 namespace {
@@ -239,7 +239,7 @@ TEST(Rematch, AnAcceptedRequestShowsTheMatchingPanelAndReloadsTheScene) {
     Match m = Match::open(scenes::buildMatchAI, 0);
     finish(m, "White");
     m.e().device().random().seed(seedForDraw([](int d) { return d >= 30; }));
-    _Gameplay_UI* before = &m.ui();
+    GameplayUi* before = &m.ui();
     click(m, "Canvas/ResultPanel/RematchButton");
     EXPECT_TRUE(active(m, "Canvas/ResultPanel/MyRequest"));
     m.e().runSeconds(1.95);
@@ -251,7 +251,7 @@ TEST(Rematch, AnAcceptedRequestShowsTheMatchingPanelAndReloadsTheScene) {
     m.e().runSeconds(0.1);
     EXPECT_TRUE(active(m, "Canvas/LoadingPanel"));
     m.e().runSeconds(1.1);
-    ASSERT_TRUE(_Gameplay_UI::Instance1);
+    ASSERT_TRUE(GameplayUi::Instance1);
     EXPECT_NE(&m.ui(), before) << "the scene opened anew";
     EXPECT_FALSE(m.ui().ResultPanel->activeSelf());
     EXPECT_FALSE(m.ui().once);
@@ -465,7 +465,7 @@ TEST(Display, TheBackgroundTintFollowsBgSkinIndexAndOtherValuesLeaveTheScenesTin
         });
         EXPECT_EQ(m.ui().BGSpriteRendere->color, r.tint) << (r.index ? *r.index : -99);
     }
-    EXPECT_EQ(_Gameplay_UI::backgroundTints(),
+    EXPECT_EQ(GameplayUi::backgroundTints(),
               (std::vector<std::string>{"#FFFFFF", "#6AFF5D", "#995DFF", "#FF8134"}));
 }
 

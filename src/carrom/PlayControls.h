@@ -20,7 +20,7 @@ class _Brk_Pnt_Black;
 /// It does not watch the board: the pockets report every disc that falls (WhiteDiscPocked, Pocked,
 /// CounterPocked, Faul, ...), the striker's body calls `ChangeTurn` 0.1 s after every body has come to
 /// rest, and the turn timer calls it when the time runs out. Texts, counts and the result go to the match
-/// display (`_Gameplay_UI::Instance1`), which must be published before this component's start.
+/// display (`GameplayUi::Instance1`), which must be published before this component's start.
 ///
 /// Published as `instance` when created. Designer values (the scene's) are read, never written: `IsAI`,
 /// `Istutorial`, `Striker`, `StrikerSkins`, the placement controllers, the strike positions, `CenterPoint`
@@ -38,10 +38,10 @@ class _Brk_Pnt_Black;
 /// In the tutorial the turn never passes: every shot ends with the striker gliding back to white's base
 /// line and the placement slider on again, and the tutorial's coach (`TutorialCoach`, on this object) is
 /// told of it.
-class _Play_Controls : public fb::Component {
-    FB_COMPONENT(_Play_Controls)
+class PlayControls : public fb::Component {
+    FB_COMPONENT_AS(PlayControls, "_Play_Controls")
 public:
-    static fb::EngineLocal<_Play_Controls> instance;
+    static fb::EngineLocal<PlayControls> instance;
 
     bool WhiteTurn = false;
     bool BlackTurn = false;

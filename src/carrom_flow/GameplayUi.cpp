@@ -1,6 +1,6 @@
-#include "carrom_flow/_Gameplay_UI.h"
+#include "carrom_flow/GameplayUi.h"
 
-#include "carrom/_Play_Controls.h"
+#include "carrom/PlayControls.h"
 #include "carrom/_Sound_cntrol.h"
 #include "carrom_flow/_Matching.h"
 #include "engine/audio/AudioFields.h"
@@ -23,7 +23,7 @@ namespace keys = services::keys;
 
 namespace carrom_flow {
 
-fb::EngineLocal<_Gameplay_UI> _Gameplay_UI::Instance1;
+fb::EngineLocal<GameplayUi> GameplayUi::Instance1;
 
 namespace {
 void setText(const fb::Ref<fb::ui::Text>& t, const std::string& s) {
@@ -55,19 +55,19 @@ std::optional<fb::Color> parseHex(const std::string& text) {
 }
 } // namespace
 
-const std::vector<std::string>& _Gameplay_UI::backgroundTints() {
+const std::vector<std::string>& GameplayUi::backgroundTints() {
     static const std::vector<std::string> tints = {"#FFFFFF", "#6AFF5D", "#995DFF", "#FF8134"};
     return tints;
 }
 
-_Gameplay_UI::_Gameplay_UI() : LossClip(fb::SoundBank::shared().clip(fb::SoundBank::LoseTone)) {}
+GameplayUi::GameplayUi() : LossClip(fb::SoundBank::shared().clip(fb::SoundBank::LoseTone)) {}
 
-bool _Gameplay_UI::againstComputer() const {
+bool GameplayUi::againstComputer() const {
     auto* pc = _carromMAnger.get();
     return pc && pc->IsAI;
 }
 
-void _Gameplay_UI::awake() {
+void GameplayUi::awake() {
     Instance1 = this;
     IsCounterType = profile().getInt(keys::CounterType) == 1;
     // The stake belongs to this scene load alone: a later match from the menu's card must not find it.
@@ -78,7 +78,7 @@ void _Gameplay_UI::awake() {
     }
 }
 
-void _Gameplay_UI::start() {
+void GameplayUi::start() {
     time().setTimeScale(1);
     Instance1 = this;
     if (!_carromMAnger)
@@ -101,18 +101,18 @@ void _Gameplay_UI::start() {
     setUpBoard();
 }
 
-std::string _Gameplay_UI::opponentName() const {
+std::string GameplayUi::opponentName() const {
     // Only a match reached through the search plays the opponent it found.
     std::string name = stake_ ? profile().getString(keys::OnlinePlayer2Name, "") : std::string();
     return name.empty() ? ComputerName : name;
 }
 
-bool _Gameplay_UI::tutorial() const {
+bool GameplayUi::tutorial() const {
     auto* pc = _carromMAnger.get();
     return pc && pc->Istutorial;
 }
 
-void _Gameplay_UI::setUpPlayers() {
+void GameplayUi::setUpPlayers() {
     if (tutorial()) {
         setText(MyPlayerNameText, TutorialPlayerName);
         setText(OtherPlayerNameText, TutorialCoachName);
@@ -131,7 +131,7 @@ void _Gameplay_UI::setUpPlayers() {
             pic->sprite = search->tempOtherPlayerSprite;
 }
 
-void _Gameplay_UI::setUpBoard() {
+void GameplayUi::setUpBoard() {
     if (auto* board = BoardSpriteRender.get()) {
         int index = profile().getInt(keys::BoardSkinIndex, 0);
         if (index >= 0 && index < static_cast<int>(BoardSprites.size()) &&
@@ -149,7 +149,7 @@ void _Gameplay_UI::setUpBoard() {
     }
 }
 
-void _Gameplay_UI::update() {
+void GameplayUi::update() {
     // Once the match is over nothing is left to pause: no alert may cover the result.
     if (once) return;
     if (againstComputer() && !device().networkReachable()) {
@@ -166,7 +166,7 @@ void _Gameplay_UI::update() {
     if (WaitForReconnection < 1) setActive(InternetLostPanel, true);
 }
 
-void _Gameplay_UI::ShowTurnPopup(std::string turn) {
+void GameplayUi::ShowTurnPopup(std::string turn) {
     if (auto* popup = TurnPopup.get()) {
         // Off and on again so that the pop-up shows anew even while it is still up.
         popup->setActive(false);
@@ -176,15 +176,15 @@ void _Gameplay_UI::ShowTurnPopup(std::string turn) {
     setText(PlyersTurnText, turn);
 }
 
-void _Gameplay_UI::WhiteScoreCouter(int whiteScore) {
+void GameplayUi::WhiteScoreCouter(int whiteScore) {
     setText(myScoreText, std::to_string(whiteScore));
 }
 
-void _Gameplay_UI::BlackScoreCouter(int BlackScore) {
+void GameplayUi::BlackScoreCouter(int BlackScore) {
     setText(OtherScoreText, std::to_string(BlackScore));
 }
 
-void _Gameplay_UI::ResultCall() {
+void GameplayUi::ResultCall() {
     fb::Log::info("CompleteCalled");
     if (once) return;
     IsStopGame = true;
@@ -193,7 +193,7 @@ void _Gameplay_UI::ResultCall() {
     once = true;
 }
 
-void _Gameplay_UI::ShowReslt() {
+void GameplayUi::ShowReslt() {
     setActive(ResultPanel, true);
     // A network lost during the last shot leaves its alert up; the result replaces it.
     setActive(InternetAlertPanel, false);
@@ -214,7 +214,7 @@ void _Gameplay_UI::ShowReslt() {
     playResultSound();
 }
 
-void _Gameplay_UI::playResultSound() {
+void GameplayUi::playResultSound() {
     auto* sound = carrom::_Sound_cntrol::instance.get();
     auto* src = sound ? sound->ResultAudioSource.get() : nullptr;
     if (!src) return;
@@ -226,7 +226,7 @@ void _Gameplay_UI::playResultSound() {
         src->play();
 }
 
-void _Gameplay_UI::payOut() {
+void GameplayUi::payOut() {
     services::Balances balances(profile());
     bool whiteWon = Winner == "White";
     trigger(MyPlayer_ResultAnimator, whiteWon ? "Win" : "Loss");
@@ -259,45 +259,45 @@ void _Gameplay_UI::payOut() {
     }
 }
 
-void _Gameplay_UI::resume() {
+void GameplayUi::resume() {
     // A match that has ended stays stopped, whatever closes a panel over it.
     if (!once) IsStopGame = false;
 }
 
-void _Gameplay_UI::ShowExit() {
+void GameplayUi::ShowExit() {
     setActive(exitPanel, true);
 }
 
-void _Gameplay_UI::BackToGame() {
+void GameplayUi::BackToGame() {
     setActive(exitPanel, false);
     resume();
 }
 
-void _Gameplay_UI::CallResumeGame() {
+void GameplayUi::CallResumeGame() {
     resume();
 }
 
-void _Gameplay_UI::GoToMainMenu() {
+void GameplayUi::GoToMainMenu() {
     setActive(LoadingPanel, true);
     engine().loadScene(1);
 }
 
-void _Gameplay_UI::ConnectionLost() {
+void GameplayUi::ConnectionLost() {
     GoToMainMenu();
 }
 
-void _Gameplay_UI::RetryConnection() {
+void GameplayUi::RetryConnection() {
     if (!device().networkReachable() || !againstComputer()) return;
     setActive(InternetAlertPanel, false);
     resume();
     isDisconnected = false;
 }
 
-void _Gameplay_UI::closeToturial() {
+void GameplayUi::closeToturial() {
     setActive(ToturialPanel, false);
 }
 
-void _Gameplay_UI::CallRematch() {
+void GameplayUi::CallRematch() {
     if (rematchAsked) {
         fb::Log::info("_Gameplay_UI: a rematch is asked already; the press is ignored");
         return;
@@ -310,7 +310,7 @@ void _Gameplay_UI::CallRematch() {
         invoke("OtherPlayerRejectReplay", 3);
 }
 
-void _Gameplay_UI::Reward2xCoins() {
+void GameplayUi::Reward2xCoins() {
     if (!prizePaid || paidPrize <= 0 || rewardDoubled) {
         fb::Log::info("_Gameplay_UI: no reward to double here; the press is ignored");
         return;
@@ -321,23 +321,23 @@ void _Gameplay_UI::Reward2xCoins() {
     setText(R_PrizeText, services::BalanceLabel::withSeparators(whitePrizeCoins));
 }
 
-void _Gameplay_UI::GetReplayRequest() {
+void GameplayUi::GetReplayRequest() {
     setActive(OpponentRequest, true);
     invoke("WaitForResponce", 8);
 }
 
-void _Gameplay_UI::WaitForResponce() {
+void GameplayUi::WaitForResponce() {
     setActive(OpponentRequest, false);
 }
 
-void _Gameplay_UI::AcceptedRequest() {
+void GameplayUi::AcceptedRequest() {
     if (rematchAccepted) return;
     rematchAccepted = true;
     setActive(AgainMatchingPanel, true);
     invoke("Replay", 3);
 }
 
-void _Gameplay_UI::OtherPlayerRejectReplay() {
+void GameplayUi::OtherPlayerRejectReplay() {
     setActive(MyRequest, false);
     setActive(button_rematch, false);
     if (auto* menu = ResultMenuButton.get())
@@ -345,38 +345,38 @@ void _Gameplay_UI::OtherPlayerRejectReplay() {
     setActive(quitRequestPanel, true);
 }
 
-void _Gameplay_UI::Replay() {
+void GameplayUi::Replay() {
     setActive(LoadingPanel, true);
     invoke("WaiteFOrReplay", 1);
 }
 
-void _Gameplay_UI::WaiteFOrReplay() {
+void GameplayUi::WaiteFOrReplay() {
     // A rematch pays no second fee and plays for the same stake.
     if (stake_) profile().setInt(keys::MatchStake, *stake_);
     if (fb::Scene* s = engine().activeScene()) engine().loadScene(s->buildIndex());
 }
 
-void _Gameplay_UI::reflect(fb::Reflection& r) {
-    r.op("ShowTurnPopup", this, &_Gameplay_UI::ShowTurnPopup);
-    r.op("WhiteScoreCouter", this, &_Gameplay_UI::WhiteScoreCouter);
-    r.op("BlackScoreCouter", this, &_Gameplay_UI::BlackScoreCouter);
-    r.op("ResultCall", this, &_Gameplay_UI::ResultCall);
-    r.op("ShowExit", this, &_Gameplay_UI::ShowExit);
-    r.op("BackToGame", this, &_Gameplay_UI::BackToGame);
-    r.op("CallResumeGame", this, &_Gameplay_UI::CallResumeGame);
-    r.op("GoToMainMenu", this, &_Gameplay_UI::GoToMainMenu);
-    r.op("ConnectionLost", this, &_Gameplay_UI::ConnectionLost);
-    r.op("RetryConnection", this, &_Gameplay_UI::RetryConnection);
-    r.op("closeToturial", this, &_Gameplay_UI::closeToturial);
-    r.op("CallRematch", this, &_Gameplay_UI::CallRematch);
-    r.op("Reward2xCoins", this, &_Gameplay_UI::Reward2xCoins);
-    r.op("ShowReslt", this, &_Gameplay_UI::ShowReslt);
-    r.op("GetReplayRequest", this, &_Gameplay_UI::GetReplayRequest);
-    r.op("WaitForResponce", this, &_Gameplay_UI::WaitForResponce);
-    r.op("AcceptedRequest", this, &_Gameplay_UI::AcceptedRequest);
-    r.op("OtherPlayerRejectReplay", this, &_Gameplay_UI::OtherPlayerRejectReplay);
-    r.op("Replay", this, &_Gameplay_UI::Replay);
-    r.op("WaiteFOrReplay", this, &_Gameplay_UI::WaiteFOrReplay);
+void GameplayUi::reflect(fb::Reflection& r) {
+    r.op("ShowTurnPopup", this, &GameplayUi::ShowTurnPopup);
+    r.op("WhiteScoreCouter", this, &GameplayUi::WhiteScoreCouter);
+    r.op("BlackScoreCouter", this, &GameplayUi::BlackScoreCouter);
+    r.op("ResultCall", this, &GameplayUi::ResultCall);
+    r.op("ShowExit", this, &GameplayUi::ShowExit);
+    r.op("BackToGame", this, &GameplayUi::BackToGame);
+    r.op("CallResumeGame", this, &GameplayUi::CallResumeGame);
+    r.op("GoToMainMenu", this, &GameplayUi::GoToMainMenu);
+    r.op("ConnectionLost", this, &GameplayUi::ConnectionLost);
+    r.op("RetryConnection", this, &GameplayUi::RetryConnection);
+    r.op("closeToturial", this, &GameplayUi::closeToturial);
+    r.op("CallRematch", this, &GameplayUi::CallRematch);
+    r.op("Reward2xCoins", this, &GameplayUi::Reward2xCoins);
+    r.op("ShowReslt", this, &GameplayUi::ShowReslt);
+    r.op("GetReplayRequest", this, &GameplayUi::GetReplayRequest);
+    r.op("WaitForResponce", this, &GameplayUi::WaitForResponce);
+    r.op("AcceptedRequest", this, &GameplayUi::AcceptedRequest);
+    r.op("OtherPlayerRejectReplay", this, &GameplayUi::OtherPlayerRejectReplay);
+    r.op("Replay", this, &GameplayUi::Replay);
+    r.op("WaiteFOrReplay", this, &GameplayUi::WaiteFOrReplay);
     r.field("IsCounterType", IsCounterType);
     r.field("PlyersTurnText", PlyersTurnText);
     r.field("MyPlayerNameText", MyPlayerNameText);

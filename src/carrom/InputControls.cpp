@@ -1,11 +1,11 @@
-#include "carrom/_Input_Controls.h"
+#include "carrom/InputControls.h"
 
+#include "carrom/PlayControls.h"
 #include "carrom/_Brk_Pnt_Black.h"
 #include "carrom/_Brk_Point.h"
-#include "carrom/_Play_Controls.h"
 #include "carrom/_ball_disc.h"
 #include "carrom/_turn_Manager.h"
-#include "carrom_flow/_Gameplay_UI.h"
+#include "carrom_flow/GameplayUi.h"
 #include "engine/core/Camera.h"
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
@@ -23,7 +23,7 @@
 
 namespace carrom {
 
-fb::EngineLocal<_Input_Controls> _Input_Controls::instance;
+fb::EngineLocal<InputControls> InputControls::instance;
 
 namespace {
 void setActive(const fb::Ref<fb::GameObject>& o, bool on) {
@@ -37,12 +37,12 @@ fb::LineRenderer* backLine(_ball_disc* disc) {
 }
 
 bool stopped() {
-    auto* ui = carrom_flow::_Gameplay_UI::Instance1.get();
+    auto* ui = carrom_flow::GameplayUi::Instance1.get();
     return ui && ui->IsStopGame;
 }
 } // namespace
 
-void _Input_Controls::awake() {
+void InputControls::awake() {
     instance = this;
     if (auto* shaft = ArrowLineRendere.get()) {
         if (LineRendereMaterial) shaft->sharedMaterial = LineRendereMaterial;
@@ -55,31 +55,31 @@ void _Input_Controls::awake() {
     }
 }
 
-void _Input_Controls::start() {
-    if (auto* pc = _Play_Controls::instance.get())
+void InputControls::start() {
+    if (auto* pc = PlayControls::instance.get())
         if (auto* s = pc->Striker.get()) striker = s->getComponent<_ball_disc>();
     steadyAim = kit::steadyAimOn(profile());
 }
 
-fb::Vec3 _Input_Controls::aimPointer() {
+fb::Vec3 InputControls::aimPointer() {
     if (!steadyAim) return mousePositon;
     const double now = time().unscaledTime();
     if (input().mouseButton(0)) history_.record(now, mousePositon);
     return history_.aimFrom(now, mousePositon);
 }
 
-kit::AimLines _Input_Controls::lines() const {
+kit::AimLines InputControls::lines() const {
     return {backLine(striker.get()), ArrowLineRendere.get(), Arrow_Head_LineRendere.get(),
             DottedLineRendere.get(), PlyerBallCirleEffects.get()};
 }
 
-bool _Input_Controls::againstComputerOnBlack() const {
-    auto* pc = _Play_Controls::instance.get();
+bool InputControls::againstComputerOnBlack() const {
+    auto* pc = PlayControls::instance.get();
     return pc && pc->IsAI && !pc->WhiteTurn;
 }
 
-void _Input_Controls::placement(bool on) {
-    auto* pc = _Play_Controls::instance.get();
+void InputControls::placement(bool on) {
+    auto* pc = PlayControls::instance.get();
     bool white = !pc || pc->WhiteTurn;
     if (!on) {
         if (auto* w = breakpointWhite.get()) w->IsBreakPoint = false;
@@ -94,7 +94,7 @@ void _Input_Controls::placement(bool on) {
     }
 }
 
-void _Input_Controls::update() {
+void InputControls::update() {
     if (stopped()) return;
     if (fb::Camera* cam = fb::Camera::main(engine())) {
         fb::Vec2 screen = input().mousePosition();
@@ -137,11 +137,11 @@ void _Input_Controls::update() {
     }
 }
 
-void _Input_Controls::press() {
+void InputControls::press() {
     MouseStartPosition = mousePositon;
     // The UI took the press (a button, the slider): it is not meant for the board.
     if (engine().pointerOverUi()) return;
-    auto* pc = _Play_Controls::instance.get();
+    auto* pc = PlayControls::instance.get();
     // The striker is still gliding to the next shooter's base line: input waits for it to arrive.
     if (pc && pc->isResettingStriker) return;
     fb::Collider2D* hit = fb::Physics2D::overlapPoint(engine(), mousePositon.xy());
@@ -162,7 +162,7 @@ void _Input_Controls::press() {
     lines().show(true);
 }
 
-void _Input_Controls::release() {
+void InputControls::release() {
     if (!preparingHit) return;
     if (kit::dragCancels(MinDistancetoCancelHit)) {
         lines().show(false);
@@ -174,11 +174,11 @@ void _Input_Controls::release() {
     kit::resetFineTurn();
 }
 
-void _Input_Controls::shoot(fb::Vec2 direction, float power) {
+void InputControls::shoot(fb::Vec2 direction, float power) {
     _ball_disc* disc = striker.get();
     if (!disc) return;
     if (auto* c = disc->gameObject().getComponent<fb::CircleCollider2D>()) c->setEnabled(true);
-    if (auto* pc = _Play_Controls::instance.get()) pc->ColliderEnabled = true;
+    if (auto* pc = PlayControls::instance.get()) pc->ColliderEnabled = true;
     preparingHit = false;
     if (auto* t = _turn_Manager::InstanceTimer.get()) t->Stop();
     fb::Vec2 u = direction.normalized();
@@ -188,16 +188,16 @@ void _Input_Controls::shoot(fb::Vec2 direction, float power) {
     hitPower = 0;
 }
 
-void _Input_Controls::SetArrowFalse() {
+void InputControls::SetArrowFalse() {
     lines().show(false);
     preparingHit = false;
     IstimeFinish = true;
 }
 
-void _Input_Controls::ShootStriker(float x, float y, float power) {
+void InputControls::ShootStriker(float x, float y, float power) {
     _ball_disc* disc = striker.get();
     const char* refused = nullptr;
-    auto* pc = _Play_Controls::instance.get();
+    auto* pc = PlayControls::instance.get();
     fb::Vec2 dir = fb::Vec2{x, y}.normalized();
     if (!disc)
         refused = "no striker";
@@ -222,8 +222,8 @@ void _Input_Controls::ShootStriker(float x, float y, float power) {
     shoot(dir, std::clamp(power, 0.0f, maxPower));
 }
 
-void _Input_Controls::reflect(fb::Reflection& r) {
-    r.op("SetArrowFalse", this, &_Input_Controls::SetArrowFalse);
+void InputControls::reflect(fb::Reflection& r) {
+    r.op("SetArrowFalse", this, &InputControls::SetArrowFalse);
     r.op(
         "ShootStriker",
         [this](const fb::Reflection::Args& a) {

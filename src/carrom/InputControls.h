@@ -53,10 +53,10 @@ class _Brk_Pnt_Black;
 ///
 /// Published as `instance` when created; `striker` is taken from the board manager when it starts.
 /// Every scene reference is optional.
-class _Input_Controls : public fb::Component {
-    FB_COMPONENT(_Input_Controls)
+class InputControls : public fb::Component {
+    FB_COMPONENT_AS(InputControls, "_Input_Controls")
 public:
-    static fb::EngineLocal<_Input_Controls> instance;
+    static fb::EngineLocal<InputControls> instance;
 
     /// Aiming hint of the tutorial; hidden by a press on the striker in the tutorial.
     fb::Ref<fb::GameObject> Aimtutorial;

@@ -1,14 +1,14 @@
-#include "carrom/_Play_Controls.h"
+#include "carrom/PlayControls.h"
 
 #include "carrom/FreeSpot.h"
+#include "carrom/InputControls.h"
 #include "carrom/TutorialCoach.h"
 #include "carrom/_AI_Controls.h"
 #include "carrom/_AI_Play.h"
 #include "carrom/_Brk_Pnt_Black.h"
 #include "carrom/_Brk_Point.h"
-#include "carrom/_Input_Controls.h"
 #include "carrom/_turn_Manager.h"
-#include "carrom_flow/_Gameplay_UI.h"
+#include "carrom_flow/GameplayUi.h"
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/physics2d/CircleCollider2D.h"
@@ -23,9 +23,9 @@ namespace keys = services::keys;
 
 namespace carrom {
 
-fb::EngineLocal<_Play_Controls> _Play_Controls::instance;
+fb::EngineLocal<PlayControls> PlayControls::instance;
 
-using carrom_flow::_Gameplay_UI;
+using carrom_flow::GameplayUi;
 
 namespace {
 void setActive(const fb::Ref<fb::GameObject>& o, bool on) {
@@ -33,11 +33,11 @@ void setActive(const fb::Ref<fb::GameObject>& o, bool on) {
 }
 } // namespace
 
-void _Play_Controls::awake() {
+void PlayControls::awake() {
     instance = this;
 }
 
-void _Play_Controls::checkDesignerValues() {
+void PlayControls::checkDesignerValues() {
     const std::string who = "_Play_Controls on " + gameObject().path() + ": ";
     if (!Striker) fb::Log::warn(who + "Striker is not set; the striker is neither placed nor reset");
     if (!WhiteBreakPointPosition || !BlackBreakPointPosition)
@@ -55,11 +55,11 @@ void _Play_Controls::checkDesignerValues() {
     };
     checkDiscs(WhiteDiscs, "WhiteDiscs");
     checkDiscs(BlackDiscs, "BlackDiscs");
-    if (!_Gameplay_UI::Instance1)
+    if (!GameplayUi::Instance1)
         fb::Log::warn(who + "no match display in the scene; turn texts and the result are not shown");
 }
 
-void _Play_Controls::start() {
+void PlayControls::start() {
     checkDesignerValues();
     device().setSleepTimeout(fb::DeviceServices::NeverSleep);
     int turn = random().range(0, 2);
@@ -96,14 +96,14 @@ void _Play_Controls::start() {
     SetPlayerSkin();
 }
 
-void _Play_Controls::checkResult() {
+void PlayControls::checkResult() {
     if (NoOfWhiteDiscPocked == 6 && once) declare("White");
     if (NoOfBlackDiscPocked == 6 && once) declare("Black");
     if (TotalBallPockedCounter == 13 && once)
         declare(PlayerWScoreCounter > PlayerBScoreCounter ? "White" : "Black");
 }
 
-void _Play_Controls::update() {
+void PlayControls::update() {
     checkResult();
 
     fb::GameObject* striker = Striker.get();
@@ -114,7 +114,7 @@ void _Play_Controls::update() {
         striker->transform().setPosition(p);
         if (fb::Vec3::approxEqual(p, PlayerBallStrikePosition)) {
             isResettingStriker = false;
-            if (auto* in = _Input_Controls::instance.get()) setActive(in->PlayerRedLineEffect, false);
+            if (auto* in = InputControls::instance.get()) setActive(in->PlayerRedLineEffect, false);
             if (WhiteBreakPointPosition && fb::Vec3::approxEqual(PlayerBallStrikePosition, whitePosition()))
                 SetWhiteBreakPoint();
             else if (BlackBreakPointPosition &&
@@ -133,8 +133,8 @@ void _Play_Controls::update() {
     }
 }
 
-void _Play_Controls::declare(const std::string& winner) {
-    if (auto* ui = _Gameplay_UI::Instance1.get()) {
+void PlayControls::declare(const std::string& winner) {
+    if (auto* ui = GameplayUi::Instance1.get()) {
         ui->Winner = winner;
         ui->ResultCall();
     }
@@ -144,7 +144,7 @@ void _Play_Controls::declare(const std::string& winner) {
     isResettingStriker = false;
 }
 
-void _Play_Controls::ChangeTurn() {
+void PlayControls::ChangeTurn() {
     if (over()) return;
     if (Istutorial) {
         endTutorialShot();
@@ -158,12 +158,12 @@ void _Play_Controls::ChangeTurn() {
     if (auto* w = WhiteBreakPoint.get()) w->IsBreakPoint = false;
     setActive(Striker, true);
     if (auto* t = _turn_Manager::InstanceTimer.get()) t->ResetTime();
-    if (auto* in = _Input_Controls::instance.get()) in->IstimeFinish = false;
+    if (auto* in = InputControls::instance.get()) in->IstimeFinish = false;
 
     // The computer learns how its shot went before it plans the next one.
     if (IsAI && BlackTurn)
         if (auto* ai = _AI_Controls::instance.get()) ai->ShotEnded();
-    auto* ui = _Gameplay_UI::Instance1.get();
+    auto* ui = GameplayUi::Instance1.get();
     if (WhiteTurn) {
         if (IsFaul) {
             handOverToBlack();
@@ -222,60 +222,60 @@ void _Play_Controls::ChangeTurn() {
     }
 }
 
-void _Play_Controls::endTutorialShot() {
+void PlayControls::endTutorialShot() {
     // The turn stays with white: the striker glides back to white's base line and, on arrival, the
     // placement slider is white's again.
     isResettingStriker = true;
     if (auto* w = WhiteBreakPoint.get()) w->IsBreakPoint = false;
     setActive(Striker, true);
-    if (auto* in = _Input_Controls::instance.get()) in->IstimeFinish = false;
+    if (auto* in = InputControls::instance.get()) in->IstimeFinish = false;
     WhiteTurn = true;
     BlackTurn = false;
     PlayerBallStrikePosition = whitePosition();
     if (auto* coach = gameObject().getComponent<TutorialCoach>()) coach->ShotEnded();
 }
 
-void _Play_Controls::handOverToBlack() {
+void PlayControls::handOverToBlack() {
     WhiteTurn = false;
     BlackTurn = true;
     PlayerBallStrikePosition = blackPosition();
 }
 
-void _Play_Controls::handOverToWhite() {
+void PlayControls::handOverToWhite() {
     BlackTurn = false;
     WhiteTurn = true;
     PlayerBallStrikePosition = whitePosition();
 }
 
-void _Play_Controls::Pocked() {
+void PlayControls::Pocked() {
     if (WhiteTurn)
         WhiteCoinPocked = true;
     else
         BlackCoinPocked = true;
 }
 
-void _Play_Controls::WhiteDiscPocked() {
+void PlayControls::WhiteDiscPocked() {
     // A disc still rolling after the deciding shot leaves the board, but the declared counts stand.
     if (over()) return;
     ++NoOfWhiteDiscPocked;
-    if (auto* ui = _Gameplay_UI::Instance1.get()) ui->WhiteScoreCouter(NoOfWhiteDiscPocked);
+    if (auto* ui = GameplayUi::Instance1.get()) ui->WhiteScoreCouter(NoOfWhiteDiscPocked);
     // At once, not at the next frame: a striker falling later in the same step must not undo the result.
     checkResult();
 }
 
-void _Play_Controls::BlackDiscPocked() {
+void PlayControls::BlackDiscPocked() {
     if (over()) return;
     ++NoOfBlackDiscPocked;
-    if (auto* ui = _Gameplay_UI::Instance1.get()) ui->BlackScoreCouter(NoOfBlackDiscPocked);
+    if (auto* ui = GameplayUi::Instance1.get()) ui->BlackScoreCouter(NoOfBlackDiscPocked);
     checkResult();
 }
 
-void _Play_Controls::QeenEnterinHole() {
+void PlayControls::QeenEnterinHole() {
     QueenEnter = true;
     queenThisShot_ = true;
 }
 
-void _Play_Controls::CounterPocked(std::string PockedCoin) {
+void PlayControls::CounterPocked(std::string PockedCoin) {
     if (over()) return;
     ++TotalBallPockedCounter;
     int points = PockedCoin == "White" ? 10 : PockedCoin == "Black" ? 5 : 20;
@@ -287,7 +287,7 @@ void _Play_Controls::CounterPocked(std::string PockedCoin) {
     checkResult();
 }
 
-void _Play_Controls::Faul() {
+void PlayControls::Faul() {
     if (over()) return;
     fb::Log::info("FaulPlayerBallEnter");
     IsFaul = true;
@@ -296,7 +296,7 @@ void _Play_Controls::Faul() {
         if (auto* ai = _AI_Controls::instance.get()) ai->ShotFouled();
 }
 
-void _Play_Controls::FaulCounterType(std::string FaulCoin) {
+void PlayControls::FaulCounterType(std::string FaulCoin) {
     if (over()) return;
     if (FaulCoin == "White")
         PlayerWScoreCounter -= 5;
@@ -305,26 +305,26 @@ void _Play_Controls::FaulCounterType(std::string FaulCoin) {
     refreshCounterTexts();
 }
 
-void _Play_Controls::refreshCounterTexts() {
-    auto* ui = _Gameplay_UI::Instance1.get();
+void PlayControls::refreshCounterTexts() {
+    auto* ui = GameplayUi::Instance1.get();
     if (!ui) return;
     if (auto* t = ui->CounterWText.get()) t->setText(std::to_string(PlayerWScoreCounter));
     if (auto* t = ui->CounterBText.get()) t->setText(std::to_string(PlayerBScoreCounter));
 }
 
-void _Play_Controls::FaultWhiteCoin(float Xoffset) {
+void PlayControls::FaultWhiteCoin(float Xoffset) {
     returnDisc(WhiteDiscs, NoOfWhiteDiscPocked, true, Xoffset);
 }
 
-void _Play_Controls::FaultBlackCoin(float Xoffset) {
+void PlayControls::FaultBlackCoin(float Xoffset) {
     returnDisc(BlackDiscs, NoOfBlackDiscPocked, false, Xoffset);
 }
 
-void _Play_Controls::returnDisc(std::vector<fb::Ref<fb::GameObject>>& discs, int32_t& count, bool white,
-                                float xOffset) {
+void PlayControls::returnDisc(std::vector<fb::Ref<fb::GameObject>>& discs, int32_t& count, bool white,
+                              float xOffset) {
     if (over()) return;
     count = std::max(0, count - 1);
-    if (auto* ui = _Gameplay_UI::Instance1.get()) {
+    if (auto* ui = GameplayUi::Instance1.get()) {
         if (white)
             ui->WhiteScoreCouter(count);
         else
@@ -339,7 +339,7 @@ void _Play_Controls::returnDisc(std::vector<fb::Ref<fb::GameObject>>& discs, int
     showPopup("FAUL");
 }
 
-void _Play_Controls::putBack(fb::GameObject& piece, float xOffset) {
+void PlayControls::putBack(fb::GameObject& piece, float xOffset) {
     std::vector<fb::GameObject*> all;
     all.reserve(WhiteDiscs.size() + BlackDiscs.size() + 2);
     for (const auto* list : {&WhiteDiscs, &BlackDiscs})
@@ -357,7 +357,7 @@ void _Play_Controls::putBack(fb::GameObject& piece, float xOffset) {
     piece.transform().setPosition({at.x, at.y, centre.z});
 }
 
-void _Play_Controls::SetWhiteBreakPoint() {
+void PlayControls::SetWhiteBreakPoint() {
     if (!IsAI)
         if (auto* b = BlackBreakPoint.get()) b->IsBreakPointBlack = false;
     if (auto* w = WhiteBreakPoint.get()) {
@@ -366,7 +366,7 @@ void _Play_Controls::SetWhiteBreakPoint() {
     }
 }
 
-void _Play_Controls::SetBlackBreakPoint() {
+void PlayControls::SetBlackBreakPoint() {
     if (auto* w = WhiteBreakPoint.get()) w->IsBreakPoint = false;
     if (auto* b = BlackBreakPoint.get()) {
         b->setSliderValue(0.5f);
@@ -374,7 +374,7 @@ void _Play_Controls::SetBlackBreakPoint() {
     }
 }
 
-void _Play_Controls::CallIntructionPanel() {
+void PlayControls::CallIntructionPanel() {
     if (IsAI)
         showPopup(WhiteTurn ? "Your's Turn" : "Opponent's Turn");
     else
@@ -383,7 +383,7 @@ void _Play_Controls::CallIntructionPanel() {
                   "'s Turn");
 }
 
-void _Play_Controls::SetPlayerSkin() {
+void PlayControls::SetPlayerSkin() {
     fb::GameObject* s = Striker.get();
     if (!s) return;
     int index = profile().getInt(keys::ActiveSkinIndex, 0);
@@ -396,43 +396,43 @@ void _Play_Controls::SetPlayerSkin() {
     if (auto* r = s->getComponent<fb::SpriteRenderer>()) r->sprite = StrikerSkins[static_cast<size_t>(index)];
 }
 
-void _Play_Controls::showPopup(const std::string& text) {
-    if (auto* ui = _Gameplay_UI::Instance1.get()) ui->ShowTurnPopup(text);
+void PlayControls::showPopup(const std::string& text) {
+    if (auto* ui = GameplayUi::Instance1.get()) ui->ShowTurnPopup(text);
 }
 
-void _Play_Controls::setStrikerColliderEnabled(bool on) {
+void PlayControls::setStrikerColliderEnabled(bool on) {
     if (auto* s = Striker.get())
         if (auto* c = s->getComponent<fb::CircleCollider2D>()) c->setEnabled(on);
 }
 
-void _Play_Controls::callAiHit() {
+void PlayControls::callAiHit() {
     // The computer opponent sits on this object; a scene without one simply has no computer shot.
     if (auto* ai = gameObject().getComponent<_AI_Play>()) ai->AIhit();
 }
 
-fb::Vec3 _Play_Controls::whitePosition() const {
+fb::Vec3 PlayControls::whitePosition() const {
     return WhiteBreakPointPosition ? WhiteBreakPointPosition->transform().position() : fb::Vec3{};
 }
 
-fb::Vec3 _Play_Controls::blackPosition() const {
+fb::Vec3 PlayControls::blackPosition() const {
     return BlackBreakPointPosition ? BlackBreakPointPosition->transform().position() : fb::Vec3{};
 }
 
-void _Play_Controls::reflect(fb::Reflection& r) {
-    r.op("ChangeTurn", this, &_Play_Controls::ChangeTurn);
-    r.op("Pocked", this, &_Play_Controls::Pocked);
-    r.op("WhiteDiscPocked", this, &_Play_Controls::WhiteDiscPocked);
-    r.op("BlackDiscPocked", this, &_Play_Controls::BlackDiscPocked);
-    r.op("QeenEnterinHole", this, &_Play_Controls::QeenEnterinHole);
-    r.op("CounterPocked", this, &_Play_Controls::CounterPocked);
-    r.op("Faul", this, &_Play_Controls::Faul);
-    r.op("FaulCounterType", this, &_Play_Controls::FaulCounterType);
-    r.op("FaultWhiteCoin", this, &_Play_Controls::FaultWhiteCoin);
-    r.op("FaultBlackCoin", this, &_Play_Controls::FaultBlackCoin);
-    r.op("SetWhiteBreakPoint", this, &_Play_Controls::SetWhiteBreakPoint);
-    r.op("SetBlackBreakPoint", this, &_Play_Controls::SetBlackBreakPoint);
-    r.op("CallIntructionPanel", this, &_Play_Controls::CallIntructionPanel);
-    r.op("SetPlayerSkin", this, &_Play_Controls::SetPlayerSkin);
+void PlayControls::reflect(fb::Reflection& r) {
+    r.op("ChangeTurn", this, &PlayControls::ChangeTurn);
+    r.op("Pocked", this, &PlayControls::Pocked);
+    r.op("WhiteDiscPocked", this, &PlayControls::WhiteDiscPocked);
+    r.op("BlackDiscPocked", this, &PlayControls::BlackDiscPocked);
+    r.op("QeenEnterinHole", this, &PlayControls::QeenEnterinHole);
+    r.op("CounterPocked", this, &PlayControls::CounterPocked);
+    r.op("Faul", this, &PlayControls::Faul);
+    r.op("FaulCounterType", this, &PlayControls::FaulCounterType);
+    r.op("FaultWhiteCoin", this, &PlayControls::FaultWhiteCoin);
+    r.op("FaultBlackCoin", this, &PlayControls::FaultBlackCoin);
+    r.op("SetWhiteBreakPoint", this, &PlayControls::SetWhiteBreakPoint);
+    r.op("SetBlackBreakPoint", this, &PlayControls::SetBlackBreakPoint);
+    r.op("CallIntructionPanel", this, &PlayControls::CallIntructionPanel);
+    r.op("SetPlayerSkin", this, &PlayControls::SetPlayerSkin);
     r.field("WhiteTurn", WhiteTurn);
     r.field("BlackTurn", BlackTurn);
     r.field("IsFaul", IsFaul);

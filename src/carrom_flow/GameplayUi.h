@@ -14,7 +14,7 @@
 #include <vector>
 
 namespace carrom {
-class _Play_Controls;
+class PlayControls;
 }
 
 namespace carrom_flow {
@@ -51,10 +51,10 @@ namespace carrom_flow {
 /// Published as `Instance1` and reads "CounterType" when created, so that the board manager can announce
 /// the first turn from its own start. Every scene reference is optional: a missing one is skipped. A
 /// `TurnPopup` with an Animator replays its "Show" state each time a pop-up is shown.
-class _Gameplay_UI : public fb::Component {
-    FB_COMPONENT(_Gameplay_UI)
+class GameplayUi : public fb::Component {
+    FB_COMPONENT_AS(GameplayUi, "_Gameplay_UI")
 public:
-    static fb::EngineLocal<_Gameplay_UI> Instance1;
+    static fb::EngineLocal<GameplayUi> Instance1;
 
     /// The points game is played ("CounterType" is 1).
     bool IsCounterType = false;
@@ -111,7 +111,7 @@ public:
     std::vector<std::shared_ptr<fb::Sprite>> BoardSprites;
     /// "White" or "Black", set by the board manager before `ResultCall`.
     std::string Winner;
-    fb::Ref<carrom::_Play_Controls> _carromMAnger;
+    fb::Ref<carrom::PlayControls> _carromMAnger;
     /// The end of the match has been handled.
     bool once = false;
     /// Pause flag of the match.
@@ -135,7 +135,7 @@ public:
     /// What a result on one device adds to "Coins".
     static constexpr int32_t LocalPayout = 100;
 
-    _Gameplay_UI();
+    GameplayUi();
 
     /// The "Show" state a pop-up's Animator replays.
     static constexpr const char* PopupShowState = "Show";
