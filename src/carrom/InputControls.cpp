@@ -1,10 +1,10 @@
 #include "carrom/InputControls.h"
 
+#include "carrom/BlackPlacement.h"
+#include "carrom/DiscBody.h"
 #include "carrom/PlayControls.h"
-#include "carrom/_Brk_Pnt_Black.h"
-#include "carrom/_Brk_Point.h"
-#include "carrom/_ball_disc.h"
-#include "carrom/_turn_Manager.h"
+#include "carrom/TurnTimer.h"
+#include "carrom/WhitePlacement.h"
 #include "carrom_flow/GameplayUi.h"
 #include "engine/core/Camera.h"
 #include "engine/core/Engine.h"
@@ -30,7 +30,7 @@ void setActive(const fb::Ref<fb::GameObject>& o, bool on) {
     if (auto* g = o.get()) g->setActive(on);
 }
 
-fb::LineRenderer* backLine(_ball_disc* disc) {
+fb::LineRenderer* backLine(DiscBody* disc) {
     if (!disc) return nullptr;
     fb::GameObject* line = disc->gameObject().findChild("Line");
     return line ? line->getComponent<fb::LineRenderer>() : nullptr;
@@ -57,7 +57,7 @@ void InputControls::awake() {
 
 void InputControls::start() {
     if (auto* pc = PlayControls::instance.get())
-        if (auto* s = pc->Striker.get()) striker = s->getComponent<_ball_disc>();
+        if (auto* s = pc->Striker.get()) striker = s->getComponent<DiscBody>();
     steadyAim = kit::steadyAimOn(profile());
 }
 
@@ -110,7 +110,7 @@ void InputControls::update() {
     setActive(PlayerRedLineEffect, false);
 
     if (input().mouseButtonDown(0)) press();
-    _ball_disc* disc = striker.get();
+    DiscBody* disc = striker.get();
     // The power and the cancel follow the pointer; the direction, with steady aim, the steadied one.
     const fb::Vec3 aimAt = preparingHit ? aimPointer() : mousePositon;
     if (input().mouseButton(0) && preparingHit) {
@@ -147,7 +147,7 @@ void InputControls::press() {
     fb::Collider2D* hit = fb::Physics2D::overlapPoint(engine(), mousePositon.xy());
     if (!hit || !hit->gameObject().compareTag("PlayerDisc")) return;
     if (pc && pc->Istutorial) setActive(Aimtutorial, false);
-    _ball_disc* disc = striker.get();
+    DiscBody* disc = striker.get();
     if (!disc || !disc->canHit) return;
     placement(false);
     setActive(PlyerTurnEffect, false);
@@ -175,12 +175,12 @@ void InputControls::release() {
 }
 
 void InputControls::shoot(fb::Vec2 direction, float power) {
-    _ball_disc* disc = striker.get();
+    DiscBody* disc = striker.get();
     if (!disc) return;
     if (auto* c = disc->gameObject().getComponent<fb::CircleCollider2D>()) c->setEnabled(true);
     if (auto* pc = PlayControls::instance.get()) pc->ColliderEnabled = true;
     preparingHit = false;
-    if (auto* t = _turn_Manager::InstanceTimer.get()) t->Stop();
+    if (auto* t = TurnTimer::InstanceTimer.get()) t->Stop();
     fb::Vec2 u = direction.normalized();
     disc->HitBall(u.x, u.y, power);
     lines().show(false);
@@ -195,7 +195,7 @@ void InputControls::SetArrowFalse() {
 }
 
 void InputControls::ShootStriker(float x, float y, float power) {
-    _ball_disc* disc = striker.get();
+    DiscBody* disc = striker.get();
     const char* refused = nullptr;
     auto* pc = PlayControls::instance.get();
     fb::Vec2 dir = fb::Vec2{x, y}.normalized();

@@ -17,13 +17,13 @@ struct AimLines;
 
 namespace carrom {
 
-class _ball_disc;
-class _Brk_Point;
-class _Brk_Pnt_Black;
+class DiscBody;
+class WhitePlacement;
+class BlackPlacement;
 
 /// The device player's hand on the striker: press on the striker, drag away from the direction of the
 /// shot and lift the finger. Serves white always and black too in a match on one device (against the
-/// computer black's turns belong to `_AI_Controls`).
+/// computer black's turns belong to `ComputerAim`).
 ///
 /// Every frame, unless the match display's `IsStopGame` is set:
 /// - the pointer's world position is read into `mousePositon` (z = 0);
@@ -92,12 +92,12 @@ public:
     fb::Vec3 LineForward;
     /// End of the back line behind the striker.
     fb::Vec3 LineBAckward;
-    fb::Ref<_Brk_Point> breakpointWhite;
-    fb::Ref<_Brk_Pnt_Black> breakpointBlack;
+    fb::Ref<WhitePlacement> breakpointWhite;
+    fb::Ref<BlackPlacement> breakpointBlack;
     /// The turn time ran out while the pointer was held; the next release is ignored.
     bool IstimeFinish = false;
     /// The striker's body component, taken from the board manager's `Striker` at start.
-    fb::Ref<_ball_disc> striker;
+    fb::Ref<DiscBody> striker;
     /// Shots take the drag as it stood kit::SteadyAim::Delay before; from "SteadyAim" at start.
     bool steadyAim = false;
 

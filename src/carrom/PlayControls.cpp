@@ -1,13 +1,13 @@
 #include "carrom/PlayControls.h"
 
+#include "carrom/BlackPlacement.h"
+#include "carrom/ComputerAim.h"
+#include "carrom/ComputerTurn.h"
 #include "carrom/FreeSpot.h"
 #include "carrom/InputControls.h"
+#include "carrom/TurnTimer.h"
 #include "carrom/TutorialCoach.h"
-#include "carrom/_AI_Controls.h"
-#include "carrom/_AI_Play.h"
-#include "carrom/_Brk_Pnt_Black.h"
-#include "carrom/_Brk_Point.h"
-#include "carrom/_turn_Manager.h"
+#include "carrom/WhitePlacement.h"
 #include "carrom_flow/GameplayUi.h"
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
@@ -81,7 +81,7 @@ void PlayControls::start() {
         if (IsAI) {
             callAiHit();
             showPopup("Opponent Start");
-            if (auto* ai = _AI_Play::instance.get()) ai->IsAIBreak = true;
+            if (auto* ai = ComputerTurn::instance.get()) ai->IsAIBreak = true;
         } else {
             if (auto* b = BlackBreakPoint.get()) {
                 b->IsBreakPointBlack = true;
@@ -157,12 +157,12 @@ void PlayControls::ChangeTurn() {
         if (auto* b = BlackBreakPoint.get()) b->IsBreakPointBlack = false;
     if (auto* w = WhiteBreakPoint.get()) w->IsBreakPoint = false;
     setActive(Striker, true);
-    if (auto* t = _turn_Manager::InstanceTimer.get()) t->ResetTime();
+    if (auto* t = TurnTimer::InstanceTimer.get()) t->ResetTime();
     if (auto* in = InputControls::instance.get()) in->IstimeFinish = false;
 
     // The computer learns how its shot went before it plans the next one.
     if (IsAI && BlackTurn)
-        if (auto* ai = _AI_Controls::instance.get()) ai->ShotEnded();
+        if (auto* ai = ComputerAim::instance.get()) ai->ShotEnded();
     auto* ui = GameplayUi::Instance1.get();
     if (WhiteTurn) {
         if (IsFaul) {
@@ -293,7 +293,7 @@ void PlayControls::Faul() {
     IsFaul = true;
     // The computer must not take the same shot again next turn.
     if (IsAI && BlackTurn)
-        if (auto* ai = _AI_Controls::instance.get()) ai->ShotFouled();
+        if (auto* ai = ComputerAim::instance.get()) ai->ShotFouled();
 }
 
 void PlayControls::FaulCounterType(std::string FaulCoin) {
@@ -407,7 +407,7 @@ void PlayControls::setStrikerColliderEnabled(bool on) {
 
 void PlayControls::callAiHit() {
     // The computer opponent sits on this object; a scene without one simply has no computer shot.
-    if (auto* ai = gameObject().getComponent<_AI_Play>()) ai->AIhit();
+    if (auto* ai = gameObject().getComponent<ComputerTurn>()) ai->AIhit();
 }
 
 fb::Vec3 PlayControls::whitePosition() const {

@@ -11,8 +11,8 @@
 
 namespace carrom {
 
-class _Brk_Point;
-class _Brk_Pnt_Black;
+class WhitePlacement;
+class BlackPlacement;
 
 /// The board manager of a carrom match scene: who breaks, whose turn it is, what has been pocketed, fouls
 /// and returned discs, the striker's glide back to the next shooter's base line, and the winner.
@@ -65,8 +65,8 @@ public:
     fb::Ref<fb::GameObject> Striker;
     /// Striker pictures, indexed by the stored "ActiveSkinIndex".
     std::vector<std::shared_ptr<fb::Sprite>> StrikerSkins;
-    fb::Ref<_Brk_Pnt_Black> BlackBreakPoint;
-    fb::Ref<_Brk_Point> WhiteBreakPoint;
+    fb::Ref<BlackPlacement> BlackBreakPoint;
+    fb::Ref<WhitePlacement> WhiteBreakPoint;
     fb::Ref<fb::GameObject> WhiteBreakPointPosition;
     fb::Ref<fb::GameObject> BlackBreakPointPosition;
     /// Board centre; returned discs go to the free spot nearest it.

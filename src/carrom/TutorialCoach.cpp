@@ -1,7 +1,7 @@
 #include "carrom/TutorialCoach.h"
 
+#include "carrom/DiscBody.h"
 #include "carrom/PlayControls.h"
-#include "carrom/_ball_disc.h"
 #include "carrom_flow/GameplayUi.h"
 #include "engine/log/Log.h"
 
@@ -16,7 +16,7 @@ void TutorialCoach::start() {
 void TutorialCoach::update() {
     auto* pc = PlayControls::instance.get();
     fb::GameObject* s = pc ? pc->Striker.get() : nullptr;
-    auto* disc = s ? s->getComponent<_ball_disc>() : nullptr;
+    auto* disc = s ? s->getComponent<DiscBody>() : nullptr;
     if (!disc) return;
     bool inShot = !disc->canHit;
     if (inShot && !wasInShot_) ++Shots;

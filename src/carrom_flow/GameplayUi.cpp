@@ -1,8 +1,8 @@
 #include "carrom_flow/GameplayUi.h"
 
 #include "carrom/PlayControls.h"
-#include "carrom/_Sound_cntrol.h"
-#include "carrom_flow/_Matching.h"
+#include "carrom/SoundControl.h"
+#include "carrom_flow/Matching.h"
 #include "engine/audio/AudioFields.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/SoundBank.h"
@@ -126,7 +126,7 @@ void GameplayUi::setUpPlayers() {
     // The menu and the search publish their pictures; either may be gone by now.
     if (auto* menu = services::MenuLink::instance.get())
         if (auto* pic = MyPlayer_ProfilePic.get(); pic && menu->DpSprite) pic->sprite = menu->DpSprite;
-    if (auto* search = _Matching::instance.get())
+    if (auto* search = Matching::instance.get())
         if (auto* pic = OtherPlayer_ProfilePic.get(); pic && search->tempOtherPlayerSprite)
             pic->sprite = search->tempOtherPlayerSprite;
 }
@@ -215,7 +215,7 @@ void GameplayUi::ShowReslt() {
 }
 
 void GameplayUi::playResultSound() {
-    auto* sound = carrom::_Sound_cntrol::instance.get();
+    auto* sound = carrom::SoundControl::instance.get();
     auto* src = sound ? sound->ResultAudioSource.get() : nullptr;
     if (!src) return;
     // The source's own clip is the win fanfare; the device's player losing to the computer hears the

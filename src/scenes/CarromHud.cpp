@@ -1,7 +1,7 @@
 #include "scenes/CarromHud.h"
 
 #include "carrom/CarromArt.h"
-#include "carrom/_turn_Manager.h"
+#include "carrom/TurnTimer.h"
 #include "carrom_flow/GameplayUi.h"
 #include "carrom_flow/ResultBadge.h"
 #include "engine/core/Assert.h"
@@ -78,8 +78,8 @@ Side addCard(GameObject& canvas, bool top, std::shared_ptr<fb::Sprite> picture) 
     GameObject& card = rim.gameObject();
     w::panel(card, "Face", Centre, {0, 0}, {1028, CardHeight - 12}, pal::withAlpha(pal::Navy, 0.96f))
         .raycastTarget = false;
-    auto& ring = w::image(card, side + "TimerRing", w::ringSprite(), Centre, {-390, 0}, {200, 200},
-                          _turn_Manager::Green);
+    auto& ring =
+        w::image(card, side + "TimerRing", w::ringSprite(), Centre, {-390, 0}, {200, 200}, TurnTimer::Green);
     ring.type = fb::ui::Image::Type::Filled;
     ring.fillMethod = fb::ui::Image::FillMethod::Radial360;
     ring.fillAmount = 1;

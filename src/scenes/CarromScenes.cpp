@@ -1,22 +1,22 @@
 #include "scenes/CarromScenes.h"
 
+#include "carrom/AnimLineRenderer.h"
+#include "carrom/BlackPlacement.h"
+#include "carrom/CameraAnimation.h"
 #include "carrom/CarromArt.h"
+#include "carrom/ComputerAim.h"
+#include "carrom/ComputerTurn.h"
+#include "carrom/DiscBody.h"
+#include "carrom/DrawLineRenderer.h"
 #include "carrom/InputControls.h"
+#include "carrom/OverlapGuard.h"
 #include "carrom/PlayControls.h"
+#include "carrom/PlayerOverlapGuard.h"
+#include "carrom/Pocket.h"
+#include "carrom/SoundControl.h"
+#include "carrom/TurnTimer.h"
 #include "carrom/TutorialCoach.h"
-#include "carrom/_AI_Controls.h"
-#include "carrom/_AI_Play.h"
-#include "carrom/_Anim_Line_Rendrr.h"
-#include "carrom/_Ball_CollideDetection_AI.h"
-#include "carrom/_Ball_Collide_Detection.h"
-#include "carrom/_Brk_Pnt_Black.h"
-#include "carrom/_Brk_Point.h"
-#include "carrom/_Sound_cntrol.h"
-#include "carrom/_ball_disc.h"
-#include "carrom/_camera_Animation.h"
-#include "carrom/_drawLineRendere.h"
-#include "carrom/_poke.h"
-#include "carrom/_turn_Manager.h"
+#include "carrom/WhitePlacement.h"
 #include "carrom_flow/GameplayUi.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/SoundBank.h"
@@ -88,7 +88,7 @@ struct Match {
     GameObject* queen = nullptr;
     std::vector<GameObject*> white, black;
     GameObject* powerCircle = nullptr;
-    _Sound_cntrol* sound = nullptr;
+    SoundControl* sound = nullptr;
     hud::Hud hud;
     PlayControls* board = nullptr;
 };
@@ -106,7 +106,7 @@ void addCamera(Engine& e) {
     c.orthographic = true;
     c.orthographicSize = 4.444f;
     c.backgroundColor = pal::Navy;
-    auto& anim = cam.addComponent<_camera_Animation>();
+    auto& anim = cam.addComponent<CameraAnimation>();
     anim.CameraPosition = &rest;
 }
 
@@ -116,7 +116,7 @@ fb::AudioSource& audioChild(Engine& e, GameObject& parent, const std::string& na
 
 void addSound(Engine& e, Match& m) {
     GameObject& o = e.create("SoundManager");
-    auto& s = o.addComponent<_Sound_cntrol>();
+    auto& s = o.addComponent<SoundControl>();
     const fb::SoundBank& bank = fb::SoundBank::shared();
     s.Coin_Coin_Collision = bank.clip(fb::SoundBank::DiscClick);
     s.Coin_wall_Collision = bank.clip(fb::SoundBank::WallKnock);
@@ -169,7 +169,7 @@ void addPockets(Engine& e, GameObject& board, Match& m) {
             auto& trigger = o.addComponent<fb::CircleCollider2D>();
             trigger.setRadius(PocketTrigger);
             trigger.setTrigger(true);
-            auto& p = o.addComponent<_poke>();
+            auto& p = o.addComponent<Pocket>();
             auto dummy = [&](const char* name, std::shared_ptr<fb::Sprite> s) {
                 GameObject& d = spriteObject(e, name, &o, std::move(s), at, DummyOrder);
                 d.transform().setLocalScale({0.85f, 0.85f, 1});
@@ -198,7 +198,7 @@ GameObject& addPiece(Engine& e, GameObject* parent, const std::string& name, con
     col.setRadius(radius);
     col.setMaterial({BodyTuning::PieceFriction, BodyTuning::PieceBounciness});
     o.addComponent<fb::AudioSource>();
-    o.addComponent<_ball_disc>().rig = &rb;
+    o.addComponent<DiscBody>().rig = &rb;
     return o;
 }
 
@@ -279,10 +279,10 @@ void addStriker(Engine& e, Match& m) {
     // The overlap guard's area is the striker's own size: it tells when the striker stands on a disc.
     GameObject& guard = strikerTrigger(e, s, "CollideDetection", StrikerRadius).gameObject();
     if (m.tutorial)
-        guard.addComponent<_Ball_CollideDetection_AI>();
+        guard.addComponent<PlayerOverlapGuard>();
     else
-        guard.addComponent<_Ball_Collide_Detection>();
-    auto& disc = *s.getComponent<_ball_disc>();
+        guard.addComponent<OverlapGuard>();
+    auto& disc = *s.getComponent<DiscBody>();
     disc.Direction = &dir;
     disc._CarromManager = m.board;
     for (GameObject* o : m.white)
@@ -310,7 +310,7 @@ AimObjects addAimLines(Engine& e) {
     a.head = &addLine(e, &root, "ArrowHead", CarromArt::aimHead(), fb::Color::white(), 0.2f);
     a.dotted = &addLine(e, &root, "Dotted", CarromArt::aimDottedSheet(), pal::withAlpha(pal::GoldLight, 0.9f),
                         0.06f);
-    a.dotted->gameObject().addComponent<_Anim_Line_Rendrr>();
+    a.dotted->gameObject().addComponent<AnimLineRenderer>();
     a.shaftMaterial = a.shaft->sharedMaterial;
     a.headMaterial = a.head->sharedMaterial;
     return a;
@@ -368,7 +368,7 @@ void buildMatch(Engine& e, bool ai, bool tutorial) {
     // The board manager first, so that the pockets and the striker can point at it.
     GameObject& manager = e.create("BoardManager");
     auto& pc = manager.addComponent<PlayControls>();
-    _AI_Play* aiPlay = ai ? &manager.addComponent<_AI_Play>() : nullptr;
+    ComputerTurn* aiPlay = ai ? &manager.addComponent<ComputerTurn>() : nullptr;
     m.board = &pc;
     ui._carromMAnger = &pc;
 
@@ -392,18 +392,18 @@ void buildMatch(Engine& e, bool ai, bool tutorial) {
         pc.BlackDiscs.emplace_back(o);
 
     GameObject& whitePoint = e.create("WhiteBreakPoint");
-    auto& wb = whitePoint.addComponent<_Brk_Point>();
-    wb._ball_disc = m.striker;
+    auto& wb = whitePoint.addComponent<WhitePlacement>();
+    wb.DiscBody = m.striker;
     wb.slidr = m.hud.sliderWhite;
     GameObject& blackPoint = e.create("BlackBreakPoint");
-    auto& bb = blackPoint.addComponent<_Brk_Pnt_Black>();
-    bb._ball_disc = m.striker;
+    auto& bb = blackPoint.addComponent<BlackPlacement>();
+    bb.DiscBody = m.striker;
     bb.slidr = m.hud.sliderBlack;
     pc.WhiteBreakPoint = &wb;
     pc.BlackBreakPoint = &bb;
 
     GameObject& timer = e.create("TurnManager");
-    auto& tm = timer.addComponent<_turn_Manager>();
+    auto& tm = timer.addComponent<TurnTimer>();
     tm.TotalTurnTime = BodyTuning::TotalTurnTime;
     tm.TurnTime = BodyTuning::TotalTurnTime;
     tm.FillP1 = m.hud.ringWhite;
@@ -422,11 +422,11 @@ void buildMatch(Engine& e, bool ai, bool tutorial) {
     in.PlayerRedLineEffect = m.redLine;
     in.breakpointWhite = &wb;
     in.breakpointBlack = &bb;
-    input.addComponent<_drawLineRendere>();
+    input.addComponent<DrawLineRenderer>();
 
     if (ai) {
         GameObject& aiObject = e.create("AIControls");
-        auto& ac = aiObject.addComponent<_AI_Controls>();
+        auto& ac = aiObject.addComponent<ComputerAim>();
         // The computer plays black: its own discs, in the order of the pack.
         for (GameObject* o : m.black)
             ac.AiDisc.emplace_back(o);

@@ -1,4 +1,4 @@
-#include "carrom_flow/_Matching.h"
+#include "carrom_flow/Matching.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/CanvasGroup.h"
@@ -80,7 +80,7 @@ void buildSearchPanel(Context& c) {
     reopen.next = "Open";
     open.addState("Reopen", reopen);
 
-    auto& search = m.root->addComponent<carrom_flow::_Matching>();
+    auto& search = m.root->addComponent<carrom_flow::Matching>();
     kit::portrait(card, "MyPicture", c.menu.DpSprite, {0.5f, 1}, {-270, -400}, 320);
     auto& myName = kit::boldText(card, "MyName", "", {0.5f, 1}, {-270, -610}, {420, 70}, 44, pal::TextLight);
     myName.bestFit = true;

@@ -14,7 +14,7 @@ bool logged(const std::string& part) {
 
 TEST(BadInput, AShortAllballsListIsLoggedAtSceneStartAndShotsStillEnd) {
     Match m = Match::open(scenes::buildMatchLocal, 0, {}, [](fb::Engine& e) {
-        auto* disc = e.findPath("Striker")->getComponent<carrom::_ball_disc>();
+        auto* disc = e.findPath("Striker")->getComponent<carrom::DiscBody>();
         disc->Allballs.pop_back();
         disc->Allballs.pop_back();
     });
@@ -25,7 +25,7 @@ TEST(BadInput, AShortAllballsListIsLoggedAtSceneStartAndShotsStillEnd) {
 
 TEST(BadInput, AnEmptyEntryInAllballsIsLoggedAndSkipped) {
     Match m = Match::open(scenes::buildMatchLocal, 0, {}, [](fb::Engine& e) {
-        e.findPath("Striker")->getComponent<carrom::_ball_disc>()->Allballs[3] = nullptr;
+        e.findPath("Striker")->getComponent<carrom::DiscBody>()->Allballs[3] = nullptr;
     });
     EXPECT_TRUE(logged("Allballs holds 12 bodies of the 13"));
     m.input().ShootStriker(1, 0, 2);
@@ -34,7 +34,7 @@ TEST(BadInput, AnEmptyEntryInAllballsIsLoggedAndSkipped) {
 
 TEST(BadInput, AMissingPocketPictureIsLoggedAtSceneStartAndThePocketStillWorks) {
     Match m = Match::open(scenes::buildMatchLocal, 0, {}, [](fb::Engine& e) {
-        auto* p = e.findPath("Board/Pockets/Pocket2")->getComponent<carrom::_poke>();
+        auto* p = e.findPath("Board/Pockets/Pocket2")->getComponent<carrom::Pocket>();
         p->WhiteBallDummy = nullptr;
         p->PlayerBallDummy = nullptr;
     });
@@ -51,7 +51,7 @@ TEST(BadInput, AMissingPocketPictureIsLoggedAtSceneStartAndThePocketStillWorks) 
 
 TEST(BadInput, APocketWithoutABoardManagerTakesDiscsAndCountsNothing) {
     Match m = Match::open(scenes::buildMatchLocal, 0, {}, [](fb::Engine& e) {
-        e.findPath("Board/Pockets/Pocket3")->getComponent<carrom::_poke>()->_CarromManger = nullptr;
+        e.findPath("Board/Pockets/Pocket3")->getComponent<carrom::Pocket>()->_CarromManger = nullptr;
     });
     EXPECT_TRUE(logged("Pocket3: _CarromManger is not set"));
     m.pot("Discs/White1", 3);
@@ -80,7 +80,7 @@ TEST(BadInput, ShortDiscArraysAreLoggedAndAReturnFindsNothingToReturn) {
 
 TEST(BadInput, ABadTurnTimeIsLoggedAndReplaced) {
     Match m = Match::open(scenes::buildMatchLocal, 0, {}, [](fb::Engine& e) {
-        e.findPath("TurnManager")->getComponent<carrom::_turn_Manager>()->TotalTurnTime = 0;
+        e.findPath("TurnManager")->getComponent<carrom::TurnTimer>()->TotalTurnTime = 0;
     });
     EXPECT_TRUE(logged("TotalTurnTime 0.000000 is not above 0"));
     EXPECT_GT(m.timer().TotalTurnTime, 0);

@@ -1,11 +1,11 @@
 #pragma once
+#include "carrom/BlackPlacement.h"
+#include "carrom/DiscBody.h"
 #include "carrom/InputControls.h"
 #include "carrom/PlayControls.h"
-#include "carrom/_Brk_Pnt_Black.h"
-#include "carrom/_Brk_Point.h"
-#include "carrom/_ball_disc.h"
-#include "carrom/_poke.h"
-#include "carrom/_turn_Manager.h"
+#include "carrom/Pocket.h"
+#include "carrom/TurnTimer.h"
+#include "carrom/WhitePlacement.h"
 #include "carrom_flow/GameplayUi.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Camera.h"
@@ -60,7 +60,7 @@ struct Match {
     fb::Engine& e() const { return *engine; }
     carrom::PlayControls& pc() const { return *carrom::PlayControls::instance; }
     carrom_flow::GameplayUi& ui() const { return *carrom_flow::GameplayUi::Instance1; }
-    carrom::_turn_Manager& timer() const { return *carrom::_turn_Manager::InstanceTimer; }
+    carrom::TurnTimer& timer() const { return *carrom::TurnTimer::InstanceTimer; }
     carrom::InputControls& input() const { return *carrom::InputControls::instance; }
     fb::GameObject& obj(const std::string& path) const {
         fb::GameObject* o = engine->findPath(path);
@@ -68,12 +68,12 @@ struct Match {
         return *o;
     }
     fb::GameObject& striker() const { return obj("Striker"); }
-    carrom::_ball_disc& strikerDisc() const { return *striker().getComponent<carrom::_ball_disc>(); }
+    carrom::DiscBody& strikerDisc() const { return *striker().getComponent<carrom::DiscBody>(); }
     fb::Rigidbody2D& body(const std::string& path) const {
         return *obj(path).getComponent<fb::Rigidbody2D>();
     }
-    carrom::_poke& pocket(int n = 1) const {
-        return *obj("Board/Pockets/Pocket" + std::to_string(n)).getComponent<carrom::_poke>();
+    carrom::Pocket& pocket(int n = 1) const {
+        return *obj("Board/Pockets/Pocket" + std::to_string(n)).getComponent<carrom::Pocket>();
     }
     /// Runs the pocket's entry handler for an object, as its trigger would.
     void pot(const std::string& path, int pocketNo = 1) const { pocket(pocketNo).Enter(obj(path)); }

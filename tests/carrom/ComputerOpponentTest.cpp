@@ -1,7 +1,7 @@
 #include "CarromFixture.h"
 
-#include "carrom/_AI_Controls.h"
-#include "carrom/_AI_Play.h"
+#include "carrom/ComputerAim.h"
+#include "carrom/ComputerTurn.h"
 #include "engine/log/Log.h"
 #include "kit/BoardLayout.h"
 
@@ -10,11 +10,11 @@ namespace layout = kit::layout;
 
 namespace {
 
-carrom::_AI_Controls& ai() {
-    return *carrom::_AI_Controls::instance;
+carrom::ComputerAim& ai() {
+    return *carrom::ComputerAim::instance;
 }
-carrom::_AI_Play& aiPlay() {
-    return *carrom::_AI_Play::instance;
+carrom::ComputerTurn& aiPlay() {
+    return *carrom::ComputerTurn::instance;
 }
 
 int logCount(const std::string& line) {

@@ -2,7 +2,7 @@
 // through the match scene's real physics.
 #include "CarromFixture.h"
 
-#include "carrom/_AI_Controls.h"
+#include "carrom/ComputerAim.h"
 #include "engine/audio/SoundBank.h"
 #include "engine/log/Log.h"
 #include "kit/BoardLayout.h"
@@ -14,8 +14,8 @@ namespace layout = kit::layout;
 
 namespace {
 
-carrom::_AI_Controls& ai() {
-    return *carrom::_AI_Controls::instance;
+carrom::ComputerAim& ai() {
+    return *carrom::ComputerAim::instance;
 }
 
 const fb::Vec2 Corner{layout::PocketCentre, layout::PocketCentre}; // Pocket2, top right

@@ -1,9 +1,9 @@
 #include "CarromFixture.h"
 
+#include "carrom/BlackPlacement.h"
 #include "carrom/CarromArt.h"
-#include "carrom/_AI_Play.h"
-#include "carrom/_Brk_Pnt_Black.h"
-#include "carrom/_Brk_Point.h"
+#include "carrom/ComputerTurn.h"
+#include "carrom/WhitePlacement.h"
 #include "engine/log/Log.h"
 #include "engine/render/SpriteRenderer.h"
 #include "kit/BoardLayout.h"
@@ -27,7 +27,7 @@ TEST(MatchStart, ComputerBreaksAtOnceAndThePlayersControlsStayAsTheSceneLeftThem
     EXPECT_FALSE(m.pc().WhiteTurn);
     EXPECT_TRUE(fb::Log::contains("Aihitcaaled"));
     EXPECT_EQ(m.popup(), "Opponent Start");
-    EXPECT_TRUE(carrom::_AI_Play::instance->IsAIBreak);
+    EXPECT_TRUE(carrom::ComputerTurn::instance->IsAIBreak);
     EXPECT_FALSE(m.pc().WhiteBreakPoint->IsBreakPoint);
     EXPECT_FALSE(m.pc().BlackBreakPoint->IsBreakPointBlack);
     EXPECT_TRUE(fb::Vec3::approxEqual(m.striker().transform().position(), blackSpot()));

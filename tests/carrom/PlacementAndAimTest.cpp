@@ -1,7 +1,7 @@
 #include "CarromFixture.h"
 
-#include "carrom/_AI_Controls.h"
-#include "carrom/_Anim_Line_Rendrr.h"
+#include "carrom/AnimLineRenderer.h"
+#include "carrom/ComputerAim.h"
 #include "engine/physics2d/CircleCollider2D.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/ui/Slider.h"
@@ -296,11 +296,11 @@ TEST(OverlapGuard, AgainstTheComputerItAlsoBlocksTheComputer) {
     m.obj("Discs/Queen").transform().setPosition({0, -kit::layout::BaseLineY, 0});
     m.e().runFrames(3);
     EXPECT_TRUE(m.input().CannnotHit);
-    EXPECT_TRUE(carrom::_AI_Controls::instance->CannnotHit);
+    EXPECT_TRUE(carrom::ComputerAim::instance->CannnotHit);
     whiteSlider(m).setValue(0.9f);
     m.e().runFrames(3);
     EXPECT_FALSE(m.input().CannnotHit);
-    EXPECT_FALSE(carrom::_AI_Controls::instance->CannnotHit);
+    EXPECT_FALSE(carrom::ComputerAim::instance->CannnotHit);
 }
 
 TEST(OverlapGuard, ItIgnoresContactsOnceThePlayerHasShot) {
@@ -442,9 +442,9 @@ TEST(DottedGuide, PlaysTheSheetRowByRowFromTheTopAt30FramesASecond) {
     auto e = fbtest::openScene([](fb::Engine& en) {
         auto& o = en.create("Dotted");
         o.addComponent<fb::LineRenderer>();
-        o.addComponent<carrom::_Anim_Line_Rendrr>();
+        o.addComponent<carrom::AnimLineRenderer>();
     });
-    auto& anim = *e->findPath("Dotted")->getComponent<carrom::_Anim_Line_Rendrr>();
+    auto& anim = *e->findPath("Dotted")->getComponent<carrom::AnimLineRenderer>();
     EXPECT_EQ(anim.uvAnimationTileX, 4);
     EXPECT_EQ(anim.uvAnimationTileY, 16);
     EXPECT_FLOAT_EQ(anim.framesPerSecond, 30);
@@ -474,9 +474,9 @@ TEST(DottedGuide, BadTileCountsAreLoggedAndTakenAsOne) {
     auto e = fbtest::openScene([](fb::Engine& en) {
         auto& o = en.create("Dotted");
         o.addComponent<fb::LineRenderer>();
-        o.addComponent<carrom::_Anim_Line_Rendrr>().uvAnimationTileX = 0;
+        o.addComponent<carrom::AnimLineRenderer>().uvAnimationTileX = 0;
     });
-    auto& anim = *e->findPath("Dotted")->getComponent<carrom::_Anim_Line_Rendrr>();
+    auto& anim = *e->findPath("Dotted")->getComponent<carrom::AnimLineRenderer>();
     EXPECT_EQ(anim.uvAnimationTileX, 1);
     e->runFrames(3);
     bool logged = false;

@@ -1,7 +1,7 @@
 #include "CarromFixture.h"
 
-#include "carrom/_Sound_cntrol.h"
-#include "carrom/_camera_Animation.h"
+#include "carrom/CameraAnimation.h"
+#include "carrom/SoundControl.h"
 #include "engine/audio/SoundBank.h"
 #include "engine/core/Camera.h"
 #include "engine/physics2d/Collision2D.h"
@@ -12,7 +12,7 @@ namespace {
 
 TEST(MatchSounds, EachOperationPlaysItsClipOnItsSource) {
     Match m = Match::open(scenes::buildMatchLocal, 0);
-    auto& s = *carrom::_Sound_cntrol::instance;
+    auto& s = *carrom::SoundControl::instance;
     s.PlaySuccessSound();
     s.PlayFailedSound();
     s.PlayBallHitSound();
@@ -37,7 +37,7 @@ TEST(MatchSounds, EachOperationPlaysItsClipOnItsSource) {
 
 TEST(MatchSounds, AFastWallContactIsLouderThanADiscContactAtTheSameSpeed) {
     Match m = Match::open(scenes::buildMatchLocal, 0);
-    carrom::_ball_disc& disc = *m.obj("Discs/White1").getComponent<carrom::_ball_disc>();
+    carrom::DiscBody& disc = *m.obj("Discs/White1").getComponent<carrom::DiscBody>();
     fb::Collision2D wall;
     wall.tag = "Wall";
     wall.speed = 4;
@@ -56,7 +56,7 @@ TEST(MatchSounds, TheRollingSoundFollowsTheStrikersSpeedAndPausesAtRest) {
     Match m = Match::open(scenes::buildMatchLocal, 0);
     m.input().ShootStriker(1, 0, 4);
     m.e().runFrames(2);
-    auto& src = *carrom::_Sound_cntrol::instance->CollisionAudioSource;
+    auto& src = *carrom::SoundControl::instance->CollisionAudioSource;
     EXPECT_NEAR(src.volume(), std::min(1.0f, m.strikerDisc().rig->speed() / 5), 0.05f);
     ASSERT_TRUE(m.runUntil([&] { return m.strikerDisc().canHit; }, 10));
     EXPECT_FALSE(src.isPlaying());
@@ -65,7 +65,7 @@ TEST(MatchSounds, TheRollingSoundFollowsTheStrikersSpeedAndPausesAtRest) {
 TEST(CameraAnimation, FliesInToItsRestingPlaceAndTurnsOrthographic) {
     Match m = Match::open(scenes::buildMatchLocal, 0);
     fb::GameObject& cam = m.obj("Main Camera");
-    auto& anim = *cam.getComponent<carrom::_camera_Animation>();
+    auto& anim = *cam.getComponent<carrom::CameraAnimation>();
     auto& camera = *cam.getComponent<fb::Camera>();
     anim.StarLeveltAnim();
     EXPECT_TRUE(anim.IsStart);

@@ -2,8 +2,8 @@
 
 #include "MenuStandIn.h"
 #include "carrom/CarromArt.h"
+#include "carrom_flow/Matching.h"
 #include "carrom_flow/ResultBadge.h"
-#include "carrom_flow/_Matching.h"
 #include "engine/audio/SoundBank.h"
 #include "engine/core/Clickable.h"
 #include "engine/ui/Button.h"
@@ -214,7 +214,7 @@ TEST(Results, PicturesComeFromTheMenuAndTheSearchWhileTheyStillExist) {
     {
         // The search publishes itself when it starts: it is made before the match's objects here.
         auto withSearch = [&](fb::Engine& e) {
-            e.create("Search").addComponent<carrom_flow::_Matching>().tempOtherPlayerSprite = found;
+            e.create("Search").addComponent<carrom_flow::Matching>().tempOtherPlayerSprite = found;
             e.create("Menu").addComponent<MenuStandIn>().DpSprite = mine;
             scenes::buildMatchAI(e);
         };

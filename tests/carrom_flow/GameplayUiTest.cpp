@@ -1,5 +1,5 @@
 #include "carrom_flow/GameplayUi.h"
-#include "carrom/_Sound_cntrol.h"
+#include "carrom/SoundControl.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/SoundBank.h"
@@ -15,7 +15,7 @@ using carrom_flow::GameplayUi;
 /// A display with its pop-up, scores, result panel and a result sound.
 void buildDisplay(fb::Engine& e) {
     auto& sound = e.create("Sound");
-    auto& s = sound.addComponent<carrom::_Sound_cntrol>();
+    auto& s = sound.addComponent<carrom::SoundControl>();
     auto& result = e.create("Result", &sound).addComponent<fb::AudioSource>();
     result.setClip(fb::SoundBank::shared().clip(fb::SoundBank::WinFanfare));
     s.ResultAudioSource = &result;

@@ -1,6 +1,6 @@
 #include "MenuStandIn.h"
-#include "carrom_flow/_Player_Search.h"
-#include "carrom_flow/_mode_Info.h"
+#include "carrom_flow/LocationCard.h"
+#include "carrom_flow/LocationCarousel.h"
 #include "engine/log/Log.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -13,7 +13,7 @@
 
 #include <climits>
 
-using carrom_flow::_Player_Search;
+using carrom_flow::LocationCarousel;
 namespace w = fb::ui::widgets;
 
 TEST(FindNearest, ClosestEntryWithTiesToTheLowestIndex) {
@@ -33,7 +33,7 @@ TEST(FindNearest, ClosestEntryWithTiesToTheLowestIndex) {
         {0.3f, {0.3f, 0.3f}, 0}, // equal entries
     };
     for (const Case& c : cases)
-        EXPECT_EQ(_Player_Search::FindNearest(c.f, c.points), c.nearest) << c.f;
+        EXPECT_EQ(LocationCarousel::FindNearest(c.f, c.points), c.nearest) << c.f;
 }
 
 namespace {
@@ -42,11 +42,11 @@ namespace {
 /// not-enough-coins panel.
 struct Carousel {
     std::unique_ptr<fb::Engine> e = fbtest::makeEngine();
-    _Player_Search* ps = nullptr;
+    LocationCarousel* ps = nullptr;
     fb::ui::ScrollRect* scroll = nullptr;
     fb::GameObject *next = nullptr, *prev = nullptr, *notEnough = nullptr;
     std::vector<fb::GameObject*> cards;
-    std::vector<carrom_flow::_mode_Info*> infos;
+    std::vector<carrom_flow::LocationCard*> infos;
 
     explicit Carousel(int n, bool withMenu = true) {
         e->addScene("Carousel", [this, n, withMenu](fb::Engine& en) {
@@ -68,7 +68,7 @@ struct Carousel {
             for (int i = 0; i < n; ++i) {
                 auto& card = w::panel(scroll->content->gameObject(), "Card" + std::to_string(i), {0, 0.5f},
                                       {view / 2 + step * static_cast<float>(i), 0}, {500, 600});
-                auto& info = card.gameObject().addComponent<carrom_flow::_mode_Info>();
+                auto& info = card.gameObject().addComponent<carrom_flow::LocationCard>();
                 info.myindex = i;
                 info.prizeText = &w::text(card.gameObject(), "Prize", "", {0.5f, 0.5f}, {0, 50}, {400, 60});
                 info.FeeText = &w::text(card.gameObject(), "Fee", "", {0.5f, 0.5f}, {0, -50}, {400, 60});
@@ -76,7 +76,7 @@ struct Carousel {
                 infos.push_back(&info);
                 refs.emplace_back(&card.gameObject());
             }
-            ps = &scroll->gameObject().addComponent<_Player_Search>();
+            ps = &scroll->gameObject().addComponent<LocationCarousel>();
             ps->screens = n;
             ps->inertiaCutoffMagnitude = 0.1f;
             for (int i = 0; i < n; ++i) {
@@ -118,7 +118,7 @@ TEST(CarouselStart, SnapPointsAreEvenlySpacedFromZeroToOne) {
         ASSERT_EQ(k.ps->snapPoints().size(), c.points.size());
         for (size_t i = 0; i < c.points.size(); ++i)
             EXPECT_FLOAT_EQ(k.ps->snapPoints()[i], c.points[i]) << c.cards;
-        EXPECT_EQ(_Player_Search::instance.get(), k.ps);
+        EXPECT_EQ(LocationCarousel::instance.get(), k.ps);
         EXPECT_TRUE(k.scroll->inertia);
     }
 }
@@ -278,7 +278,7 @@ TEST(LocationCard, ShowsTheMainMenusPrizeAndFee) {
 
 TEST(LocationCard, KeepsItsTextsForALocationTheMenuDoesNotHaveOrWithoutAMenu) {
     for (bool withMenu : {true, false}) {
-        carrom_flow::_mode_Info* info = nullptr;
+        carrom_flow::LocationCard* info = nullptr;
         auto e = fbtest::makeEngine();
         e->profile().setInt("FirstTime", 1);
         e->profile().setInt("FisrtPlay", 1);
@@ -290,7 +290,7 @@ TEST(LocationCard, KeepsItsTextsForALocationTheMenuDoesNotHaveOrWithoutAMenu) {
                 menu.LocationFees = {1, 2, 3};
             }
             auto& card = en.create("Card", &canvas);
-            info = &card.addComponent<carrom_flow::_mode_Info>();
+            info = &card.addComponent<carrom_flow::LocationCard>();
             info->myindex = 3;
             info->prizeText = &w::text(card, "Prize", "keep", {0.5f, 0.5f}, {0, 0}, {100, 40});
             info->FeeText = &w::text(card, "Fee", "keep", {0.5f, 0.5f}, {0, 0}, {100, 40});

@@ -1,0 +1,27 @@
+#include "carrom/BlackPlacement.h"
+
+#include "carrom/BaseLinePlacement.h"
+#include "carrom/PlayControls.h"
+
+namespace carrom {
+
+void BlackPlacement::awake() {
+    setSliderValue(0.5f);
+}
+
+void BlackPlacement::fixedUpdate() {
+    auto* pc = PlayControls::instance.get();
+    slideStrikerAlongBaseLine(DiscBody.get(), slidr.get(), IsBreakPointBlack, pc && pc->WhiteTurn);
+}
+
+void BlackPlacement::setSliderValue(float v) {
+    if (auto* s = slidr.get()) s->setValue(v);
+}
+
+void BlackPlacement::reflect(fb::Reflection& r) {
+    r.field("_ball_disc", DiscBody);
+    r.field("slidr", slidr);
+    r.field("IsBreakPointBlack", IsBreakPointBlack);
+}
+
+} // namespace carrom

@@ -1,0 +1,27 @@
+#include "carrom/WhitePlacement.h"
+
+#include "carrom/BaseLinePlacement.h"
+#include "carrom/PlayControls.h"
+
+namespace carrom {
+
+void WhitePlacement::awake() {
+    setSliderValue(0.5f);
+}
+
+void WhitePlacement::update() {
+    auto* pc = PlayControls::instance.get();
+    slideStrikerAlongBaseLine(DiscBody.get(), slidr.get(), IsBreakPoint, pc && pc->BlackTurn);
+}
+
+void WhitePlacement::setSliderValue(float v) {
+    if (auto* s = slidr.get()) s->setValue(v);
+}
+
+void WhitePlacement::reflect(fb::Reflection& r) {
+    r.field("_ball_disc", DiscBody);
+    r.field("slidr", slidr);
+    r.field("IsBreakPoint", IsBreakPoint);
+}
+
+} // namespace carrom
