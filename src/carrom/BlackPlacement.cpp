@@ -11,7 +11,7 @@ void BlackPlacement::awake() {
 
 void BlackPlacement::fixedUpdate() {
     auto* pc = PlayControls::instance.get();
-    slideStrikerAlongBaseLine(DiscBody.get(), slidr.get(), IsBreakPointBlack, pc && pc->WhiteTurn);
+    slideStrikerAlongBaseLine(striker.get(), slidr.get(), IsBreakPointBlack, pc && pc->WhiteTurn);
 }
 
 void BlackPlacement::setSliderValue(float v) {
@@ -19,7 +19,7 @@ void BlackPlacement::setSliderValue(float v) {
 }
 
 void BlackPlacement::reflect(fb::Reflection& r) {
-    r.field("_ball_disc", DiscBody);
+    r.field("_ball_disc", striker);
     r.field("slidr", slidr);
     r.field("IsBreakPointBlack", IsBreakPointBlack);
 }

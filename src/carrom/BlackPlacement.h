@@ -15,7 +15,7 @@ class BlackPlacement : public fb::Component {
     FB_COMPONENT_AS(BlackPlacement, "_Brk_Pnt_Black")
 public:
     /// The striker.
-    fb::Ref<fb::GameObject> DiscBody;
+    fb::Ref<fb::GameObject> striker;
     /// Placement slider of black, 0..1.
     fb::Ref<fb::ui::Slider> slidr;
     bool IsBreakPointBlack = false;

@@ -48,7 +48,7 @@ fb::Vec3 ComputerAim::GetTargetDisc() const {
     for (const auto& ref : AiDisc)
         if (fb::GameObject* d = ref.get(); d && d->activeInHierarchy()) return d->transform().position();
     // In the points game every piece scores: with its own discs gone the computer plays the others.
-    auto* ui = carrom_flow::GameplayUi::Instance1.get();
+    auto* ui = GameplayUi::Instance1.get();
     auto* pc = PlayControls::instance.get();
     if (ui && ui->IsCounterType && pc) {
         for (const auto* list : {&pc->WhiteDiscs, &pc->BlackDiscs})
@@ -136,7 +136,7 @@ void ComputerAim::ClearRequests() {
 }
 
 void ComputerAim::update() {
-    auto* ui = carrom_flow::GameplayUi::Instance1.get();
+    auto* ui = GameplayUi::Instance1.get();
     auto* pc = PlayControls::instance.get();
     if ((ui && ui->IsStopGame) || (pc && pc->WhiteTurn)) return;
     if (CannnotHit) {

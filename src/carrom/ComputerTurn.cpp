@@ -115,7 +115,7 @@ bool ComputerTurn::planShot() {
     auto* pc = PlayControls::instance.get();
     fb::GameObject* s = striker();
     if (!ai || !pc || !s) return false;
-    auto* ui = carrom_flow::GameplayUi::Instance1.get();
+    auto* ui = GameplayUi::Instance1.get();
     std::vector<fb::GameObject*> targets = targetPieces(ui && ui->IsCounterType);
     if (targets.empty()) return false;
 

@@ -37,7 +37,7 @@ fb::LineRenderer* backLine(DiscBody* disc) {
 }
 
 bool stopped() {
-    auto* ui = carrom_flow::GameplayUi::Instance1.get();
+    auto* ui = GameplayUi::Instance1.get();
     return ui && ui->IsStopGame;
 }
 } // namespace

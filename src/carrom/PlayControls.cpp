@@ -25,8 +25,6 @@ namespace carrom {
 
 fb::EngineLocal<PlayControls> PlayControls::instance;
 
-using carrom_flow::GameplayUi;
-
 namespace {
 void setActive(const fb::Ref<fb::GameObject>& o, bool on) {
     if (auto* g = o.get()) g->setActive(on);

@@ -57,7 +57,7 @@ void Pocket::PockObject(std::string path) {
 }
 
 bool Pocket::pointsGame() const {
-    auto* ui = carrom_flow::GameplayUi::Instance1.get();
+    auto* ui = GameplayUi::Instance1.get();
     return ui && ui->IsCounterType;
 }
 

@@ -26,7 +26,7 @@ void TurnTimer::awake() {
 }
 
 void TurnTimer::update() {
-    auto* ui = carrom_flow::GameplayUi::Instance1.get();
+    auto* ui = GameplayUi::Instance1.get();
     if (ui && ui->IsStopGame) return;
     if (TurnTime <= 0) {
         if (IsStop) return;

@@ -32,7 +32,7 @@ void TutorialCoach::ShotEnded() {
     auto* card = Card.get();
     if (!card) return;
     Finished = true;
-    if (auto* ui = carrom_flow::GameplayUi::Instance1.get()) {
+    if (auto* ui = GameplayUi::Instance1.get()) {
         ui->IsStopGame = true;
         if (auto* panel = ui->ToturialPanel.get()) panel->setActive(false);
     }

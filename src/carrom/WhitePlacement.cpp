@@ -11,7 +11,7 @@ void WhitePlacement::awake() {
 
 void WhitePlacement::update() {
     auto* pc = PlayControls::instance.get();
-    slideStrikerAlongBaseLine(DiscBody.get(), slidr.get(), IsBreakPoint, pc && pc->BlackTurn);
+    slideStrikerAlongBaseLine(striker.get(), slidr.get(), IsBreakPoint, pc && pc->BlackTurn);
 }
 
 void WhitePlacement::setSliderValue(float v) {
@@ -19,7 +19,7 @@ void WhitePlacement::setSliderValue(float v) {
 }
 
 void WhitePlacement::reflect(fb::Reflection& r) {
-    r.field("_ball_disc", DiscBody);
+    r.field("_ball_disc", striker);
     r.field("slidr", slidr);
     r.field("IsBreakPoint", IsBreakPoint);
 }

@@ -17,7 +17,7 @@ class WhitePlacement : public fb::Component {
     FB_COMPONENT_AS(WhitePlacement, "_Brk_Point")
 public:
     /// The striker.
-    fb::Ref<fb::GameObject> DiscBody;
+    fb::Ref<fb::GameObject> striker;
     /// Placement slider of white, 0..1 (0.5 is the middle of the base line).
     fb::Ref<fb::ui::Slider> slidr;
     bool IsBreakPoint = false;

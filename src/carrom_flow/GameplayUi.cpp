@@ -21,7 +21,7 @@
 
 namespace keys = services::keys;
 
-namespace carrom_flow {
+namespace carrom {
 
 fb::EngineLocal<GameplayUi> GameplayUi::Instance1;
 
@@ -427,4 +427,4 @@ void GameplayUi::reflect(fb::Reflection& r) {
     fb::clipField(r, "LossClip", LossClip);
 }
 
-} // namespace carrom_flow
+} // namespace carrom

@@ -14,10 +14,8 @@
 #include <vector>
 
 namespace carrom {
-class PlayControls;
-}
 
-namespace carrom_flow {
+class PlayControls;
 
 /// The heads-up display of a carrom match and the screen that ends it: both players' names and pictures,
 /// the scores (or the points of the points game), turn pop-ups, the queen markers, the board picture
@@ -204,4 +202,4 @@ private:
     bool rematchAccepted = false;
 };
 
-} // namespace carrom_flow
+} // namespace carrom

@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace carrom_flow {
+namespace carrom {
 
 void LocationCard::start() {
     auto* menu = services::MenuLink::instance.get();
@@ -28,4 +28,4 @@ void LocationCard::reflect(fb::Reflection& r) {
     r.field("FeeText", FeeText);
 }
 
-} // namespace carrom_flow
+} // namespace carrom

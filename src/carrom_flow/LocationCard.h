@@ -2,7 +2,7 @@
 #include "engine/core/Component.h"
 #include "engine/ui/Text.h"
 
-namespace carrom_flow {
+namespace carrom {
 
 /// One location card of the carousel. When it starts it shows the prize and the entry fee of location
 /// `myindex` from the main menu's location lists ("Prize : 300", "Entry Fee : 150"). Without a main
@@ -20,4 +20,4 @@ protected:
     void reflect(fb::Reflection& r) override;
 };
 
-} // namespace carrom_flow
+} // namespace carrom

@@ -14,7 +14,7 @@
 
 namespace keys = services::keys;
 
-namespace carrom_flow {
+namespace carrom {
 
 fb::EngineLocal<LocationCarousel> LocationCarousel::instance;
 
@@ -208,4 +208,4 @@ void LocationCarousel::reflect(fb::Reflection& r) {
     r.field("targetValue", targetValue);
 }
 
-} // namespace carrom_flow
+} // namespace carrom

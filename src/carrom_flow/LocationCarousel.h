@@ -6,7 +6,7 @@
 
 #include <vector>
 
-namespace carrom_flow {
+namespace carrom {
 
 /// The location carousel: a horizontal scroll view of location cards that snaps to the card nearest the
 /// release point, moves one card on after a fling, and keeps the card in focus (`targetValue`) scaled
@@ -92,4 +92,4 @@ private:
     void startSnap(int card);
 };
 
-} // namespace carrom_flow
+} // namespace carrom

@@ -13,7 +13,7 @@
 
 namespace keys = services::keys;
 
-namespace carrom_flow {
+namespace carrom {
 
 fb::EngineLocal<Matching> Matching::instance;
 
@@ -133,4 +133,4 @@ void Matching::reflect(fb::Reflection& r) {
     r.field("LoadingPanel", LoadingPanel);
 }
 
-} // namespace carrom_flow
+} // namespace carrom

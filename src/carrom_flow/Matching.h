@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace carrom_flow {
+namespace carrom {
 
 /// The opponent search panel. When it starts it shows both players' stakes (the entry fee), the prize
 /// and the player's name. A search (`OnSearchForPlayers`) flickers through the designer's names and
@@ -83,4 +83,4 @@ private:
     bool cancelled_ = false;
 };
 
-} // namespace carrom_flow
+} // namespace carrom

@@ -27,13 +27,12 @@ namespace scenes::hud {
 
 // Scene builders are where the games meet: they name the games' components directly.
 using namespace carrom;
-using namespace carrom_flow;
 
 namespace {
 
 namespace pal = fb::palette;
 namespace w = fb::ui::widgets;
-using carrom_flow::GameplayUi;
+using carrom::GameplayUi;
 using fb::Engine;
 using fb::GameObject;
 using fb::Vec2;
@@ -197,7 +196,7 @@ ResultCard addResultCard(GameObject& panel, const std::string& name, float x,
     anim.addState("Loss", loss);
     anim.addTriggerTransition(Anim::AnyState, "Win", "Win");
     anim.addTriggerTransition(Anim::AnyState, "Loss", "Loss");
-    auto& badge = card.addComponent<carrom_flow::ResultBadge>();
+    auto& badge = card.addComponent<carrom::ResultBadge>();
     badge.Source = &anim;
     badge.Label = &label;
     badge.Ribbon = &ribbon;

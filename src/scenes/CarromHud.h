@@ -9,7 +9,7 @@ class Slider;
 } // namespace ui
 } // namespace fb
 
-namespace carrom_flow {
+namespace carrom {
 class GameplayUi;
 }
 
@@ -26,7 +26,7 @@ class GameplayUi;
 namespace scenes::hud {
 
 struct Hud {
-    carrom_flow::GameplayUi* ui = nullptr;
+    carrom::GameplayUi* ui = nullptr;
     fb::ui::Image* ringWhite = nullptr;
     fb::ui::Image* ringBlack = nullptr;
     fb::ui::Slider* sliderWhite = nullptr;

@@ -44,7 +44,6 @@ namespace scenes {
 
 // Scene builders are where the games meet: they name the games' components directly.
 using namespace carrom;
-using namespace carrom_flow;
 
 namespace {
 
@@ -349,7 +348,7 @@ void buildMatch(Engine& e, bool ai, bool tutorial) {
     addCamera(e);
     addSound(e, m);
     m.hud = hud::build(e, ai, tutorial);
-    carrom_flow::GameplayUi& ui = *m.hud.ui;
+    carrom::GameplayUi& ui = *m.hud.ui;
     addBackground(e, m);
 
     int skin = e.profile().getInt(services::keys::BoardSkinIndex, 0);
@@ -393,11 +392,11 @@ void buildMatch(Engine& e, bool ai, bool tutorial) {
 
     GameObject& whitePoint = e.create("WhiteBreakPoint");
     auto& wb = whitePoint.addComponent<WhitePlacement>();
-    wb.DiscBody = m.striker;
+    wb.striker = m.striker;
     wb.slidr = m.hud.sliderWhite;
     GameObject& blackPoint = e.create("BlackBreakPoint");
     auto& bb = blackPoint.addComponent<BlackPlacement>();
-    bb.DiscBody = m.striker;
+    bb.striker = m.striker;
     bb.slidr = m.hud.sliderBlack;
     pc.WhiteBreakPoint = &wb;
     pc.BlackBreakPoint = &bb;

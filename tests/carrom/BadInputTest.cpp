@@ -111,7 +111,7 @@ TEST(BadInput, UnusableShotsAreRefusedWithALogLine) {
 TEST(BadInput, ASceneWithoutMatchDisplayPlaysOn) {
     Match m = Match::open(scenes::buildMatchLocal, 0, {},
                           [](fb::Engine& e) { e.destroy(*e.findPath("GameplayUI")); });
-    EXPECT_FALSE(carrom_flow::GameplayUi::Instance1);
+    EXPECT_FALSE(carrom::GameplayUi::Instance1);
     m.pot("Discs/White1");
     m.pc().NoOfWhiteDiscPocked = 6;
     m.e().runFrames(2);

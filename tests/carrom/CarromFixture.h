@@ -59,7 +59,7 @@ struct Match {
 
     fb::Engine& e() const { return *engine; }
     carrom::PlayControls& pc() const { return *carrom::PlayControls::instance; }
-    carrom_flow::GameplayUi& ui() const { return *carrom_flow::GameplayUi::Instance1; }
+    carrom::GameplayUi& ui() const { return *carrom::GameplayUi::Instance1; }
     carrom::TurnTimer& timer() const { return *carrom::TurnTimer::InstanceTimer; }
     carrom::InputControls& input() const { return *carrom::InputControls::instance; }
     fb::GameObject& obj(const std::string& path) const {

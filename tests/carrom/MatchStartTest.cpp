@@ -57,7 +57,7 @@ TEST(MatchStart, TwoPlayersAreAnnouncedByTheirStoredNames) {
     e->addScene("Match", scenes::buildMatchLocal);
     e->openScene(0);
     auto& pc = *carrom::PlayControls::instance;
-    EXPECT_EQ(carrom_flow::GameplayUi::Instance1->PlyersTurnText->text, "Ann Start");
+    EXPECT_EQ(carrom::GameplayUi::Instance1->PlyersTurnText->text, "Ann Start");
     EXPECT_TRUE(pc.BlackTurn);
     EXPECT_TRUE(pc.BlackBreakPoint->IsBreakPointBlack);
     EXPECT_FALSE(pc.WhiteBreakPoint->IsBreakPoint);

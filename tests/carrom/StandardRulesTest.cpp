@@ -305,10 +305,10 @@ TEST(StandardRules, TheTurnPopupNamesTheSide) {
     auto& pc = *carrom::PlayControls::instance;
     pc.WhiteTurn = true;
     pc.CallIntructionPanel();
-    EXPECT_EQ(carrom_flow::GameplayUi::Instance1->PlyersTurnText->text, "Ravi's Turn");
+    EXPECT_EQ(carrom::GameplayUi::Instance1->PlyersTurnText->text, "Ravi's Turn");
     pc.WhiteTurn = false;
     pc.CallIntructionPanel();
-    EXPECT_EQ(carrom_flow::GameplayUi::Instance1->PlyersTurnText->text, "Player2's Turn");
+    EXPECT_EQ(carrom::GameplayUi::Instance1->PlyersTurnText->text, "Player2's Turn");
 }
 
 TEST(StandardRules, ChangeTurnWithNeitherSideDoesOnlyTheCommonSteps) {

@@ -14,7 +14,7 @@
 
 #include <optional>
 
-using carrom_flow::GameplayUi;
+using carrom::GameplayUi;
 using carromtest::Match;
 
 namespace {
@@ -195,8 +195,8 @@ TEST(Results, TheCardsShowTheNamesAndTheWinnersRibbon) {
     ai.e().runFrames(2);
     EXPECT_EQ(text(ai.ui().R_myPlayerName), "Guest_0312");
     EXPECT_EQ(text(ai.ui().R_otherName), "Meera");
-    auto& other = *ai.obj("Canvas/ResultPanel/OtherCard").getComponent<carrom_flow::ResultBadge>();
-    auto& mine = *ai.obj("Canvas/ResultPanel/MyCard").getComponent<carrom_flow::ResultBadge>();
+    auto& other = *ai.obj("Canvas/ResultPanel/OtherCard").getComponent<carrom::ResultBadge>();
+    auto& mine = *ai.obj("Canvas/ResultPanel/MyCard").getComponent<carrom::ResultBadge>();
     EXPECT_EQ(other.Label->text, "WINNER");
     EXPECT_TRUE(other.Ribbon->gameObject().activeSelf());
     EXPECT_EQ(mine.Label->text, "LOST");
@@ -214,7 +214,7 @@ TEST(Results, PicturesComeFromTheMenuAndTheSearchWhileTheyStillExist) {
     {
         // The search publishes itself when it starts: it is made before the match's objects here.
         auto withSearch = [&](fb::Engine& e) {
-            e.create("Search").addComponent<carrom_flow::Matching>().tempOtherPlayerSprite = found;
+            e.create("Search").addComponent<carrom::Matching>().tempOtherPlayerSprite = found;
             e.create("Menu").addComponent<MenuStandIn>().DpSprite = mine;
             scenes::buildMatchAI(e);
         };

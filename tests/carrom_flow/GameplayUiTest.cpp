@@ -10,7 +10,7 @@
 
 namespace {
 
-using carrom_flow::GameplayUi;
+using carrom::GameplayUi;
 
 /// A display with its pop-up, scores, result panel and a result sound.
 void buildDisplay(fb::Engine& e) {

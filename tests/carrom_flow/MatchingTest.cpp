@@ -13,7 +13,7 @@
 
 #include <set>
 
-using carrom_flow::Matching;
+using carrom::Matching;
 namespace w = fb::ui::widgets;
 
 namespace {

@@ -13,7 +13,7 @@
 
 #include <climits>
 
-using carrom_flow::LocationCarousel;
+using carrom::LocationCarousel;
 namespace w = fb::ui::widgets;
 
 TEST(FindNearest, ClosestEntryWithTiesToTheLowestIndex) {
@@ -46,7 +46,7 @@ struct Carousel {
     fb::ui::ScrollRect* scroll = nullptr;
     fb::GameObject *next = nullptr, *prev = nullptr, *notEnough = nullptr;
     std::vector<fb::GameObject*> cards;
-    std::vector<carrom_flow::LocationCard*> infos;
+    std::vector<carrom::LocationCard*> infos;
 
     explicit Carousel(int n, bool withMenu = true) {
         e->addScene("Carousel", [this, n, withMenu](fb::Engine& en) {
@@ -68,7 +68,7 @@ struct Carousel {
             for (int i = 0; i < n; ++i) {
                 auto& card = w::panel(scroll->content->gameObject(), "Card" + std::to_string(i), {0, 0.5f},
                                       {view / 2 + step * static_cast<float>(i), 0}, {500, 600});
-                auto& info = card.gameObject().addComponent<carrom_flow::LocationCard>();
+                auto& info = card.gameObject().addComponent<carrom::LocationCard>();
                 info.myindex = i;
                 info.prizeText = &w::text(card.gameObject(), "Prize", "", {0.5f, 0.5f}, {0, 50}, {400, 60});
                 info.FeeText = &w::text(card.gameObject(), "Fee", "", {0.5f, 0.5f}, {0, -50}, {400, 60});
@@ -278,7 +278,7 @@ TEST(LocationCard, ShowsTheMainMenusPrizeAndFee) {
 
 TEST(LocationCard, KeepsItsTextsForALocationTheMenuDoesNotHaveOrWithoutAMenu) {
     for (bool withMenu : {true, false}) {
-        carrom_flow::LocationCard* info = nullptr;
+        carrom::LocationCard* info = nullptr;
         auto e = fbtest::makeEngine();
         e->profile().setInt("FirstTime", 1);
         e->profile().setInt("FisrtPlay", 1);
@@ -290,7 +290,7 @@ TEST(LocationCard, KeepsItsTextsForALocationTheMenuDoesNotHaveOrWithoutAMenu) {
                 menu.LocationFees = {1, 2, 3};
             }
             auto& card = en.create("Card", &canvas);
-            info = &card.addComponent<carrom_flow::LocationCard>();
+            info = &card.addComponent<carrom::LocationCard>();
             info->myindex = 3;
             info->prizeText = &w::text(card, "Prize", "keep", {0.5f, 0.5f}, {0, 0}, {100, 40});
             info->FeeText = &w::text(card, "Fee", "keep", {0.5f, 0.5f}, {0, 0}, {100, 40});

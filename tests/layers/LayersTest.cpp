@@ -98,7 +98,7 @@ TEST(Layers, TheCheckCatchesACrossing) {
     EXPECT_NE(crossing("services", "kit/MenuKit.h"), "");
     EXPECT_NE(crossing("carrom", "economy/CoinGift.h"), "");
     EXPECT_NE(crossing("shell", "scenes/ShellScenes.h"), "");
-    EXPECT_EQ(crossing("carrom", "carrom_flow/_Gameplay_UI.h"), "");
+    EXPECT_EQ(crossing("carrom", "carrom_flow/GameplayUi.h"), "");
     EXPECT_EQ(crossing("scenes", "economy/CoinGift.h"), "");
     EXPECT_EQ(crossing("kit", "services/BalanceLabel.h"), "");
 }

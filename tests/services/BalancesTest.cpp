@@ -241,7 +241,7 @@ TEST(BalancesAcrossProcesses, SkinsAndPayoutsInOneAndCoinPacksInTheOtherLoseNoth
             // As the opponent search leaves it when it has taken the fee.
             e.profile().setInt(services::keys::MatchStake, Prize);
             e.openScene(1);
-            auto* ui = carrom_flow::GameplayUi::Instance1.get();
+            auto* ui = carrom::GameplayUi::Instance1.get();
             if (!ui) return 4;
             ui->Winner = "White";
             ui->ResultCall();
