@@ -11,16 +11,16 @@ void BlackPlacement::awake() {
 
 void BlackPlacement::fixedUpdate() {
     auto* pc = PlayControls::instance.get();
-    slideStrikerAlongBaseLine(striker.get(), slidr.get(), IsBreakPointBlack, pc && pc->WhiteTurn);
+    slideStrikerAlongBaseLine(striker.get(), slider.get(), IsBreakPointBlack, pc && pc->WhiteTurn);
 }
 
 void BlackPlacement::setSliderValue(float v) {
-    if (auto* s = slidr.get()) s->setValue(v);
+    if (auto* s = slider.get()) s->setValue(v);
 }
 
 void BlackPlacement::reflect(fb::Reflection& r) {
     r.field("_ball_disc", striker);
-    r.field("slidr", slidr);
+    r.field("slidr", slider);
     r.field("IsBreakPointBlack", IsBreakPointBlack);
 }
 

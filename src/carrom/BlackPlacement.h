@@ -17,7 +17,7 @@ public:
     /// The striker.
     fb::Ref<fb::GameObject> striker;
     /// Placement slider of black, 0..1.
-    fb::Ref<fb::ui::Slider> slidr;
+    fb::Ref<fb::ui::Slider> slider;
     bool IsBreakPointBlack = false;
 
     /// Centres the slider.

@@ -139,7 +139,7 @@ void ComputerAim::update() {
     auto* ui = GameplayUi::Instance1.get();
     auto* pc = PlayControls::instance.get();
     if ((ui && ui->IsStopGame) || (pc && pc->WhiteTurn)) return;
-    if (CannnotHit) {
+    if (cannotHit) {
         setActive(PlayerRedLineEffect, true);
         setActive(PlyerTurnEffect, false);
         return;
@@ -230,7 +230,7 @@ void ComputerAim::reflect(fb::Reflection& r) {
     r.field("MouseStartPosition", MouseStartPosition);
     r.field("LineForward", LineForward);
     r.field("LineBAckward", LineBAckward);
-    r.field("CannnotHit", CannnotHit);
+    r.field("CannnotHit", cannotHit);
     r.field("striker", striker);
 }
 

@@ -23,7 +23,7 @@ class DiscBody;
 /// The computer's hand on the striker: what `InputControls` does for a person, driven by three request
 /// flags that `ComputerTurn` sets instead of the pointer. Every frame, unless the match display's
 /// `IsStopGame` is set or it is white's turn:
-/// - while `CannnotHit` the red marking shows, the turn highlight goes off and nothing else happens (a
+/// - while `cannotHit` the red marking shows, the turn highlight goes off and nothing else happens (a
 ///   pending request waits for the overlap to clear);
 /// - `AIHitDown` (a press) starts an aim when the striker is at rest;
 /// - `AIHitDownHold` keeps aiming with power 28 at the target: the queen when five black discs are off
@@ -83,7 +83,7 @@ public:
     fb::Vec3 LineForward;
     fb::Vec3 LineBAckward;
     /// The striker overlaps a disc; set and cleared by the overlap guard.
-    bool CannnotHit = false;
+    bool cannotHit = false;
     fb::Ref<DiscBody> striker;
 
     static constexpr float Power = 28;

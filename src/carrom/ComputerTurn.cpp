@@ -46,7 +46,7 @@ void ComputerTurn::update() {
     if (IsAiHit) {
         s->transform().setPosition(fb::Vec3::lerp(s->transform().position(), offDisc_, 0.1f));
         auto* ai = AiControls.get();
-        if (!ai || !ai->CannnotHit) IsAiHit = false;
+        if (!ai || !ai->cannotHit) IsAiHit = false;
     }
     // Not while the board manager still glides the striker to the base line: the two would pull apart.
     auto* pc = PlayControls::instance.get();
@@ -60,7 +60,7 @@ void ComputerTurn::update() {
     // A turn begun while the striker still glided (after the player's foul) finds the overlap only once
     // the striker has arrived: the slide off a disc starts then.
     if (waiting_ && !gliding && !IsAIBreak && !IsAiHit && !varying_)
-        if (auto* ai = AiControls.get(); ai && ai->CannnotHit) startSlideOffDisc();
+        if (auto* ai = AiControls.get(); ai && ai->cannotHit) startSlideOffDisc();
     if (varying_ && !gliding)
         s->transform().setPosition(fb::Vec3::lerp(s->transform().position(), varySpot_, 0.1f));
 }
@@ -212,7 +212,7 @@ bool ComputerTurn::freeLineSpot(fb::Vec3 from, float step, bool fromItself, fb::
 void ComputerTurn::AIhit() {
     if (auto* pc = PlayControls::instance.get(); pc && pc->NoOfBlackDiscPocked == 6) return;
     fb::Log::info("Aihitcaaled");
-    if (auto* ai = AiControls.get(); ai && ai->CannnotHit) startSlideOffDisc();
+    if (auto* ai = AiControls.get(); ai && ai->cannotHit) startSlideOffDisc();
     startSequence(WaitReadyAiHit(random().range(2.0f, 4.0f)));
     waiting_ = true;
     if (auto* ai = AiControls.get()) ai->ClearPlan();

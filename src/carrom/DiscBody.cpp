@@ -50,10 +50,10 @@ void DiscBody::update() {
 
 fb::Sequence DiscBody::WaitToCallChangeTurn() {
     co_await fb::Wait(0.1);
-    if (auto* pc = _CarromManager.get()) pc->ChangeTurn();
+    if (auto* pc = boardManager.get()) pc->ChangeTurn();
     if (auto* in = InputControls::instance.get())
         if (auto* fx = in->PlyerTurnEffect.get()) fx->setActive(true);
-    if (auto* pc = _CarromManager.get(); pc && pc->IsAI)
+    if (auto* pc = boardManager.get(); pc && pc->IsAI)
         if (auto* ai = ComputerAim::instance.get())
             if (auto* fx = ai->PlyerTurnEffect.get()) fx->setActive(true);
 }
@@ -94,7 +94,7 @@ void DiscBody::reflect(fb::Reflection& r) {
     r.field("powerMultiplier", powerMultiplier);
     r.field("gameManager", gameManager);
     r.field("Direction", Direction);
-    r.field("_CarromManager", _CarromManager);
+    r.field("_CarromManager", boardManager);
     r.field("Allballs", Allballs);
     r.field("thisAudioSouce", thisAudioSouce);
 }

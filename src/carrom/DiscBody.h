@@ -32,7 +32,7 @@ public:
     /// Marker the aim turns towards the shot.
     fb::Ref<fb::GameObject> Direction;
     /// The board manager to call at the end of a shot.
-    fb::Ref<PlayControls> _CarromManager;
+    fb::Ref<PlayControls> boardManager;
     /// The six white discs, the six black discs and the queen.
     std::vector<fb::Ref<fb::Rigidbody2D>> Allballs;
     /// This body's own sound source, taken from its object at start.

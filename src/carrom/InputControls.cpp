@@ -102,7 +102,7 @@ void InputControls::update() {
         mousePositon = {w.x, w.y, 0};
     }
     if (againstComputerOnBlack()) return;
-    if (CannnotHit) {
+    if (cannotHit) {
         setActive(PlayerRedLineEffect, true);
         setActive(PlyerTurnEffect, false);
         return;
@@ -209,7 +209,7 @@ void InputControls::ShootStriker(float x, float y, float power) {
         refused = "the striker is still in a shot";
     else if (pc && pc->isResettingStriker)
         refused = "the striker is still gliding to its base line";
-    else if (CannnotHit)
+    else if (cannotHit)
         refused = "the striker stands on a disc";
     else if (!std::isfinite(power) || !std::isfinite(dir.x) || !std::isfinite(dir.y) || dir == fb::Vec2{})
         refused = "the direction or power is unusable";
@@ -234,7 +234,7 @@ void InputControls::reflect(fb::Reflection& r) {
         3);
     r.field("Aimtutorial", Aimtutorial);
     r.field("preparingHit", preparingHit);
-    r.field("CannnotHit", CannnotHit);
+    r.field("CannnotHit", cannotHit);
     r.field("maxPower", maxPower);
     r.field("hitPower", hitPower);
     r.field("hitDirection", hitDirection);

@@ -27,7 +27,7 @@ class BlackPlacement;
 ///
 /// Every frame, unless the match display's `IsStopGame` is set:
 /// - the pointer's world position is read into `mousePositon` (z = 0);
-/// - while `CannnotHit` (the overlap guard found the placed striker on a disc) the red marking shows, the
+/// - while `cannotHit` (the overlap guard found the placed striker on a disc) the red marking shows, the
 ///   turn highlight goes off and nothing else happens;
 /// - a press whose point query finds a collider tagged "PlayerDisc" (the striker's press area) starts an
 ///   aim when the striker is at rest: placement goes off and the aim visuals come on;
@@ -63,7 +63,7 @@ public:
     /// An aim is in progress.
     bool preparingHit = false;
     /// The placed striker overlaps a disc; no aim can start.
-    bool CannnotHit = false;
+    bool cannotHit = false;
     float maxPower = 29;
     /// Power of the aim in progress.
     float hitPower = 0;

@@ -32,9 +32,9 @@ void OverlapGuard::start() {
 void OverlapGuard::onTriggerEnter2D(fb::Collider2D& other) {
     auto* pc = PlayControls::instance.get();
     if (!guarding(pc) || !isPiece(other)) return;
-    if (auto* in = InputControls::instance.get()) in->CannnotHit = true;
+    if (auto* in = InputControls::instance.get()) in->cannotHit = true;
     if (pc->IsAI)
-        if (auto* ai = ComputerAim::instance.get()) ai->CannnotHit = true;
+        if (auto* ai = ComputerAim::instance.get()) ai->cannotHit = true;
 }
 
 void OverlapGuard::onTriggerExit2D(fb::Collider2D& other) {
@@ -43,11 +43,11 @@ void OverlapGuard::onTriggerExit2D(fb::Collider2D& other) {
     auto* pc = PlayControls::instance.get();
     if (!guarding(pc) || !isPiece(other)) return;
     if (in) {
-        in->CannnotHit = false;
+        in->cannotHit = false;
         setActive(in->PlyerTurnEffect, true);
     }
     if (pc->IsAI)
-        if (auto* ai = ComputerAim::instance.get()) ai->CannnotHit = false;
+        if (auto* ai = ComputerAim::instance.get()) ai->cannotHit = false;
 }
 
 } // namespace carrom

@@ -6,7 +6,7 @@ namespace carrom {
 
 /// The overlap guard: sits on a trigger area that moves with the striker and tells whether the striker,
 /// while it is being placed, stands on a disc. A disc, the queen or a black disc entering the area sets
-/// `CannnotHit` on the device player's input (and, against the computer, on the computer's controls), so
+/// `cannotHit` on the device player's input (and, against the computer, on the computer's controls), so
 /// no aim can start and the red marking shows; the disc leaving clears it and brings the turn highlight
 /// back. The red marking goes off at every exit.
 ///

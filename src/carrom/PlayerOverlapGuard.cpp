@@ -17,7 +17,7 @@ bool whitePlacing() {
 
 void PlayerOverlapGuard::onTriggerEnter2D(fb::Collider2D& other) {
     if (!whitePlacing() || !OverlapGuard::isPiece(other)) return;
-    if (auto* in = InputControls::instance.get()) in->CannnotHit = true;
+    if (auto* in = InputControls::instance.get()) in->cannotHit = true;
 }
 
 void PlayerOverlapGuard::onTriggerExit2D(fb::Collider2D& other) {
@@ -26,7 +26,7 @@ void PlayerOverlapGuard::onTriggerExit2D(fb::Collider2D& other) {
         if (auto* fx = in->PlayerRedLineEffect.get()) fx->setActive(false);
     if (!whitePlacing() || !OverlapGuard::isPiece(other)) return;
     if (in) {
-        in->CannnotHit = false;
+        in->cannotHit = false;
         if (auto* fx = in->PlyerTurnEffect.get()) fx->setActive(true);
     }
 }

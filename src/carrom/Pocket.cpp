@@ -25,11 +25,11 @@ void setCircleCollider(fb::GameObject& o, bool on) {
 } // namespace
 
 void Pocket::start() {
-    if (auto* pc = _CarromManger.get())
+    if (auto* pc = boardManager.get())
         if (auto* s = pc->Striker.get()) Striker = s->getComponent<DiscBody>();
-    soundmanger = engine().findObjectOfType<SoundControl>();
+    sounds = engine().findObjectOfType<SoundControl>();
     const std::string who = "_poke on " + gameObject().path() + ": ";
-    if (!_CarromManger)
+    if (!boardManager)
         fb::Log::warn(who + "_CarromManger is not set; this pocket takes discs but counts nothing");
     const std::pair<const char*, const fb::Ref<fb::GameObject>*> pictures[] = {
         {"WhiteBallDummy", &WhiteBallDummy},
@@ -62,7 +62,7 @@ bool Pocket::pointsGame() const {
 }
 
 void Pocket::playSuccess() {
-    if (auto* s = soundmanger.get()) s->PlaySuccessSound();
+    if (auto* s = sounds.get()) s->PlaySuccessSound();
 }
 
 void Pocket::showDummy(const fb::Ref<fb::GameObject>& dummy) {
@@ -71,7 +71,7 @@ void Pocket::showDummy(const fb::Ref<fb::GameObject>& dummy) {
 }
 
 void Pocket::Enter(fb::GameObject& other) {
-    PlayControls* pc = _CarromManger.get();
+    PlayControls* pc = boardManager.get();
     if (pc && pc->Istutorial) {
         if (auto* s = SoundControl::instance.get()) s->PlaySuccessSound();
         other.setActive(false);
@@ -136,7 +136,7 @@ void Pocket::Enter(fb::GameObject& other) {
 
 void Pocket::strikerEntered(fb::GameObject& striker) {
     if (playerQueenOnhold) return;
-    PlayControls* board = _CarromManger.get();
+    PlayControls* board = boardManager.get();
     if (board && !board->once) {
         // The result is declared and final: the striker only leaves the board, with no foul and no sound.
         striker.setActive(false);
@@ -148,7 +148,7 @@ void Pocket::strikerEntered(fb::GameObject& striker) {
     striker.setActive(false);
     striker.transform().setPosition({20, 20, 20});
     setCircleCollider(striker, false);
-    PlayControls* pc = _CarromManger.get();
+    PlayControls* pc = boardManager.get();
     bool points = pointsGame();
     if (pc && pc->WhiteTurn) {
         if (points)
@@ -172,7 +172,7 @@ void Pocket::strikerEntered(fb::GameObject& striker) {
     if (fb::Rigidbody2D* body = strikerBody(&striker))
         body->setConstraints(fb::RigidbodyConstraints2D::FreezeAll);
     startSequence(PlayerBallReset());
-    if (auto* s = soundmanger.get()) s->PlayFailedSound();
+    if (auto* s = sounds.get()) s->PlayFailedSound();
     if (pc) pc->Faul();
 }
 
@@ -185,7 +185,7 @@ fb::Rigidbody2D* Pocket::strikerBody(fb::GameObject* striker) const {
 fb::Sequence Pocket::TutorialStrikerReturn() {
     co_await fb::Wait(1.0);
     fb::GameObject* striker = pocketedStriker_.get();
-    PlayControls* pc = _CarromManger.get();
+    PlayControls* pc = boardManager.get();
     if (!striker || !pc) co_return;
     if (auto* spot = pc->WhiteBreakPointPosition.get())
         striker->transform().setPosition(spot->transform().position());
@@ -219,8 +219,8 @@ fb::Sequence Pocket::PlayerBallReset() {
 
 void Pocket::reflect(fb::Reflection& r) {
     r.op("PockObject", this, &Pocket::PockObject);
-    r.field("_CarromManger", _CarromManger);
-    r.field("soundmanger", soundmanger);
+    r.field("_CarromManger", boardManager);
+    r.field("soundmanger", sounds);
     r.field("WhiteBallDummy", WhiteBallDummy);
     r.field("BlackBallDummy", BlackBallDummy);
     r.field("PlayerBallDummy", PlayerBallDummy);

@@ -27,14 +27,14 @@ class DiscBody;
 ///   simply taken off the board; the striker alone comes back a second later on white's base line (the
 ///   tutorial's turn never changes, so nothing else would return it).
 ///
-/// Designer values: `_CarromManger` and the four pictures (each optional; a missing one is logged at start
+/// Designer values: `boardManager` and the four pictures (each optional; a missing one is logged at start
 /// and not shown).
 class Pocket : public fb::Component {
     FB_COMPONENT_AS(Pocket, "_poke")
 public:
-    fb::Ref<PlayControls> _CarromManger;
+    fb::Ref<PlayControls> boardManager;
     /// The match sound holder, found in the scene at start.
-    fb::Ref<SoundControl> soundmanger;
+    fb::Ref<SoundControl> sounds;
     fb::Ref<fb::GameObject> WhiteBallDummy;
     fb::Ref<fb::GameObject> BlackBallDummy;
     /// Takes the striker's current skin when shown.

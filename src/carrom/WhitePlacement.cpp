@@ -11,16 +11,16 @@ void WhitePlacement::awake() {
 
 void WhitePlacement::update() {
     auto* pc = PlayControls::instance.get();
-    slideStrikerAlongBaseLine(striker.get(), slidr.get(), IsBreakPoint, pc && pc->BlackTurn);
+    slideStrikerAlongBaseLine(striker.get(), slider.get(), IsBreakPoint, pc && pc->BlackTurn);
 }
 
 void WhitePlacement::setSliderValue(float v) {
-    if (auto* s = slidr.get()) s->setValue(v);
+    if (auto* s = slider.get()) s->setValue(v);
 }
 
 void WhitePlacement::reflect(fb::Reflection& r) {
     r.field("_ball_disc", striker);
-    r.field("slidr", slidr);
+    r.field("slidr", slider);
     r.field("IsBreakPoint", IsBreakPoint);
 }
 

@@ -19,7 +19,7 @@ public:
     /// The striker.
     fb::Ref<fb::GameObject> striker;
     /// Placement slider of white, 0..1 (0.5 is the middle of the base line).
-    fb::Ref<fb::ui::Slider> slidr;
+    fb::Ref<fb::ui::Slider> slider;
     bool IsBreakPoint = false;
 
     /// Centres the slider.

@@ -63,7 +63,7 @@ const std::vector<std::string>& GameplayUi::backgroundTints() {
 GameplayUi::GameplayUi() : LossClip(fb::SoundBank::shared().clip(fb::SoundBank::LoseTone)) {}
 
 bool GameplayUi::againstComputer() const {
-    auto* pc = _carromMAnger.get();
+    auto* pc = boardManager.get();
     return pc && pc->IsAI;
 }
 
@@ -81,7 +81,7 @@ void GameplayUi::awake() {
 void GameplayUi::start() {
     time().setTimeScale(1);
     Instance1 = this;
-    if (!_carromMAnger)
+    if (!boardManager)
         fb::Log::warn("_Gameplay_UI on " + gameObject().path() +
                       ": _carromMAnger is not set; the match is taken as one on one device");
     setText(myScoreText, "0");
@@ -108,7 +108,7 @@ std::string GameplayUi::opponentName() const {
 }
 
 bool GameplayUi::tutorial() const {
-    auto* pc = _carromMAnger.get();
+    auto* pc = boardManager.get();
     return pc && pc->Istutorial;
 }
 
@@ -417,7 +417,7 @@ void GameplayUi::reflect(fb::Reflection& r) {
     r.field("BGSpriteRendere", BGSpriteRendere);
     fb::picturesField(r, "BoardSprites", BoardSprites);
     r.field("Winner", Winner);
-    r.field("_carromMAnger", _carromMAnger);
+    r.field("_carromMAnger", boardManager);
     r.field("once", once);
     r.field("IsStopGame", IsStopGame);
     r.field("whitePrizeCoins", whitePrizeCoins);

@@ -109,7 +109,7 @@ public:
     std::vector<std::shared_ptr<fb::Sprite>> BoardSprites;
     /// "White" or "Black", set by the board manager before `ResultCall`.
     std::string Winner;
-    fb::Ref<carrom::PlayControls> _carromMAnger;
+    fb::Ref<carrom::PlayControls> boardManager;
     /// The end of the match has been handled.
     bool once = false;
     /// Pause flag of the match.

@@ -179,7 +179,7 @@ void addPockets(Engine& e, GameObject& board, Match& m) {
             p.BlackBallDummy = dummy("BlackBallDummy", CarromArt::blackDisc());
             p.PlayerBallDummy = dummy("PlayerBallDummy", CarromArt::strikerSkins()[0]);
             p.QueenBallDummy = dummy("QueenBallDummy", CarromArt::queen());
-            p._CarromManger = m.board;
+            p.boardManager = m.board;
         }
 }
 
@@ -283,7 +283,7 @@ void addStriker(Engine& e, Match& m) {
         guard.addComponent<OverlapGuard>();
     auto& disc = *s.getComponent<DiscBody>();
     disc.Direction = &dir;
-    disc._CarromManager = m.board;
+    disc.boardManager = m.board;
     for (GameObject* o : m.white)
         disc.Allballs.emplace_back(o->getComponent<fb::Rigidbody2D>());
     for (GameObject* o : m.black)
@@ -369,7 +369,7 @@ void buildMatch(Engine& e, bool ai, bool tutorial) {
     auto& pc = manager.addComponent<PlayControls>();
     ComputerTurn* aiPlay = ai ? &manager.addComponent<ComputerTurn>() : nullptr;
     m.board = &pc;
-    ui._carromMAnger = &pc;
+    ui.boardManager = &pc;
 
     addPockets(e, board, m);
     addPack(e, m);
@@ -393,11 +393,11 @@ void buildMatch(Engine& e, bool ai, bool tutorial) {
     GameObject& whitePoint = e.create("WhiteBreakPoint");
     auto& wb = whitePoint.addComponent<WhitePlacement>();
     wb.striker = m.striker;
-    wb.slidr = m.hud.sliderWhite;
+    wb.slider = m.hud.sliderWhite;
     GameObject& blackPoint = e.create("BlackBreakPoint");
     auto& bb = blackPoint.addComponent<BlackPlacement>();
     bb.striker = m.striker;
-    bb.slidr = m.hud.sliderBlack;
+    bb.slider = m.hud.sliderBlack;
     pc.WhiteBreakPoint = &wb;
     pc.BlackBreakPoint = &bb;
 

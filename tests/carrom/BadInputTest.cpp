@@ -51,7 +51,7 @@ TEST(BadInput, AMissingPocketPictureIsLoggedAtSceneStartAndThePocketStillWorks) 
 
 TEST(BadInput, APocketWithoutABoardManagerTakesDiscsAndCountsNothing) {
     Match m = Match::open(scenes::buildMatchLocal, 0, {}, [](fb::Engine& e) {
-        e.findPath("Board/Pockets/Pocket3")->getComponent<carrom::Pocket>()->_CarromManger = nullptr;
+        e.findPath("Board/Pockets/Pocket3")->getComponent<carrom::Pocket>()->boardManager = nullptr;
     });
     EXPECT_TRUE(logged("Pocket3: _CarromManger is not set"));
     m.pot("Discs/White1", 3);

@@ -112,9 +112,9 @@ TEST(ComputerOpponent, AStrikerOnADiscAtTheStartOfItsTurnSlidesToAFreeSpotAndSho
     Match m = Match::open(scenes::buildMatchAI, 0);
     m.obj("Discs/Black1").transform().setPosition({0, kit::layout::BaseLineY, 0});
     handOverToTheComputer(m);
-    EXPECT_TRUE(ai().CannnotHit);
+    EXPECT_TRUE(ai().cannotHit);
     EXPECT_TRUE(ai().PlayerRedLineEffect->activeSelf());
-    ASSERT_TRUE(m.runUntil([&] { return !ai().CannnotHit; }, 2));
+    ASSERT_TRUE(m.runUntil([&] { return !ai().cannotHit; }, 2));
     ASSERT_TRUE(m.runUntil([&] { return ai().preparingHit; }, 4.2));
     fb::Vec2 disc = m.obj("Discs/Black1").transform().position().xy();
     EXPECT_GT(fb::Vec2::distance(m.strikerAt(), disc), layout::StrikerRadius + layout::DiscRadius)

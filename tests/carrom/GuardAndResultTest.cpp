@@ -46,18 +46,18 @@ TEST(OverlapGuard, AStrikerPocketedWhileTouchingADiscInTheComputersShotLeavesThe
     bool guarded = false;
     ASSERT_TRUE(m.runUntil(
         [&] {
-            guarded = guarded || ai().CannnotHit;
+            guarded = guarded || ai().cannotHit;
             return !m.striker().activeSelf();
         },
         1));
     ASSERT_TRUE(guarded) << "the disc against the striker set the guard";
     m.e().runFrames(1);
-    EXPECT_FALSE(m.input().CannnotHit) << "the striker left the disc when it left the board";
-    EXPECT_FALSE(ai().CannnotHit);
+    EXPECT_FALSE(m.input().cannotHit) << "the striker left the disc when it left the board";
+    EXPECT_FALSE(ai().cannotHit);
 
     // The foul passes the turn to the player, who can play it.
     ASSERT_TRUE(m.runUntil([&] { return m.pc().WhiteTurn && !m.pc().isResettingStriker; }, 8));
-    EXPECT_FALSE(m.input().CannnotHit);
+    EXPECT_FALSE(m.input().cannotHit);
     fb::Vec2 s = m.strikerAt();
     m.drag(s, s + fb::Vec2{0, -0.6f});
     EXPECT_FALSE(m.strikerDisc().canHit) << "the player's drag fired a shot";

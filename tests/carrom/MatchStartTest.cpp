@@ -41,7 +41,7 @@ TEST(MatchStart, PlayerBreaksAgainstTheComputer) {
     EXPECT_FALSE(m.pc().BlackTurn);
     EXPECT_EQ(m.popup(), "You start");
     EXPECT_TRUE(m.pc().WhiteBreakPoint->IsBreakPoint);
-    EXPECT_FLOAT_EQ(m.pc().WhiteBreakPoint->slidr->value(), 0.5f);
+    EXPECT_FLOAT_EQ(m.pc().WhiteBreakPoint->slider->value(), 0.5f);
     EXPECT_FALSE(fb::Log::contains("Aihitcaaled"));
     EXPECT_TRUE(fb::Vec3::approxEqual(m.striker().transform().position(), whiteSpot()));
 }

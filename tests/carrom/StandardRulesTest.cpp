@@ -343,7 +343,7 @@ TEST(StandardRules, TheGlideDisablesTheStrikersColliderAndHandsPlacementToTheNex
     ASSERT_TRUE(m.settleGlide(2));
     EXPECT_TRUE(fb::Vec3::approxEqual(m.striker().transform().position(), {0, kit::layout::BaseLineY, 0}));
     EXPECT_TRUE(m.pc().BlackBreakPoint->IsBreakPointBlack);
-    EXPECT_FLOAT_EQ(m.pc().BlackBreakPoint->slidr->value(), 0.5f);
+    EXPECT_FLOAT_EQ(m.pc().BlackBreakPoint->slider->value(), 0.5f);
     EXPECT_FALSE(m.pc().WhiteBreakPoint->IsBreakPoint);
 }
 
