@@ -1,6 +1,6 @@
 #include "carrom/BaseLinePlacement.h"
 
-#include "carrom/_ball_disc.h"
+#include "carrom/DiscBody.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics2d/CircleCollider2D.h"
 #include "engine/ui/Slider.h"
@@ -15,7 +15,7 @@ void slideStrikerAlongBaseLine(fb::GameObject* striker, fb::ui::Slider* slider, 
         return;
     }
     if (!placementOn || !striker) return;
-    auto* disc = striker->getComponent<carrom::_ball_disc>();
+    auto* disc = striker->getComponent<carrom::DiscBody>();
     if (disc && !disc->canHit) return;
     if (!slider) return;
     slider->setInteractable(true);

@@ -1,8 +1,8 @@
 #include "carrom/TutorialCoach.h"
 
-#include "carrom/_Play_Controls.h"
-#include "carrom/_ball_disc.h"
-#include "carrom_flow/_Gameplay_UI.h"
+#include "carrom/DiscBody.h"
+#include "carrom/PlayControls.h"
+#include "carrom_flow/GameplayUi.h"
 #include "engine/log/Log.h"
 
 namespace carrom {
@@ -14,9 +14,9 @@ void TutorialCoach::start() {
 }
 
 void TutorialCoach::update() {
-    auto* pc = _Play_Controls::instance.get();
+    auto* pc = PlayControls::instance.get();
     fb::GameObject* s = pc ? pc->Striker.get() : nullptr;
-    auto* disc = s ? s->getComponent<_ball_disc>() : nullptr;
+    auto* disc = s ? s->getComponent<DiscBody>() : nullptr;
     if (!disc) return;
     bool inShot = !disc->canHit;
     if (inShot && !wasInShot_) ++Shots;
@@ -32,7 +32,7 @@ void TutorialCoach::ShotEnded() {
     auto* card = Card.get();
     if (!card) return;
     Finished = true;
-    if (auto* ui = carrom_flow::_Gameplay_UI::Instance1.get()) {
+    if (auto* ui = GameplayUi::Instance1.get()) {
         ui->IsStopGame = true;
         if (auto* panel = ui->ToturialPanel.get()) panel->setActive(false);
     }

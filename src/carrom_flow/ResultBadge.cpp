@@ -2,7 +2,7 @@
 
 #include "engine/core/GameObject.h"
 
-namespace carrom_flow {
+namespace carrom {
 
 void ResultBadge::lateUpdate() {
     const std::string state = Source ? Source->currentState() : std::string();
@@ -23,4 +23,4 @@ void ResultBadge::reflect(fb::Reflection& r) {
     r.field("LossText", LossText);
 }
 
-} // namespace carrom_flow
+} // namespace carrom

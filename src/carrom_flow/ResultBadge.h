@@ -7,7 +7,7 @@
 
 #include <string>
 
-namespace carrom_flow {
+namespace carrom {
 
 /// The ribbon on a player's card of the result panel: it follows the card's result Animator, showing
 /// `WinText` on a gold ribbon while the animator plays a state whose name begins with "Win", `LossText`
@@ -30,4 +30,4 @@ protected:
     void reflect(fb::Reflection& r) override;
 };
 
-} // namespace carrom_flow
+} // namespace carrom

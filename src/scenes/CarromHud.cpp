@@ -1,9 +1,9 @@
 #include "scenes/CarromHud.h"
 
 #include "carrom/CarromArt.h"
-#include "carrom/_turn_Manager.h"
+#include "carrom/TurnTimer.h"
+#include "carrom_flow/GameplayUi.h"
 #include "carrom_flow/ResultBadge.h"
-#include "carrom_flow/_Gameplay_UI.h"
 #include "engine/core/Assert.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Palette.h"
@@ -27,13 +27,12 @@ namespace scenes::hud {
 
 // Scene builders are where the games meet: they name the games' components directly.
 using namespace carrom;
-using namespace carrom_flow;
 
 namespace {
 
 namespace pal = fb::palette;
 namespace w = fb::ui::widgets;
-using carrom_flow::_Gameplay_UI;
+using carrom::GameplayUi;
 using fb::Engine;
 using fb::GameObject;
 using fb::Vec2;
@@ -50,7 +49,7 @@ GameObject& group(Engine& e, GameObject& parent, const std::string& name) {
     return g;
 }
 
-fb::ui::Button& bind(fb::ui::Button& b, _Gameplay_UI& ui, const char* op) {
+fb::ui::Button& bind(fb::ui::Button& b, GameplayUi& ui, const char* op) {
     b.onClick.addOp(ui, op);
     return b;
 }
@@ -78,8 +77,8 @@ Side addCard(GameObject& canvas, bool top, std::shared_ptr<fb::Sprite> picture) 
     GameObject& card = rim.gameObject();
     w::panel(card, "Face", Centre, {0, 0}, {1028, CardHeight - 12}, pal::withAlpha(pal::Navy, 0.96f))
         .raycastTarget = false;
-    auto& ring = w::image(card, side + "TimerRing", w::ringSprite(), Centre, {-390, 0}, {200, 200},
-                          _turn_Manager::Green);
+    auto& ring =
+        w::image(card, side + "TimerRing", w::ringSprite(), Centre, {-390, 0}, {200, 200}, TurnTimer::Green);
     ring.type = fb::ui::Image::Type::Filled;
     ring.fillMethod = fb::ui::Image::FillMethod::Radial360;
     ring.fillAmount = 1;
@@ -115,7 +114,7 @@ void addCounts(Side& s, GameObject& standard, GameObject& counter, bool top) {
                   pal::GoldLight, fb::TextAnchor::MiddleLeft);
 }
 
-void addPopup(GameObject& canvas, _Gameplay_UI& ui) {
+void addPopup(GameObject& canvas, GameplayUi& ui) {
     // Over the board, between the pack and black's base line: it hides neither the pack nor a striker.
     auto& rim = w::panel(canvas, "TurnPopup", Centre, {0, 175}, {660, 124}, pal::Gold);
     rim.raycastTarget = false;
@@ -142,7 +141,7 @@ void addPopup(GameObject& canvas, _Gameplay_UI& ui) {
     hide.ease = fb::Tween::Ease::QuadInOut;
     hide.tracks = {{Anim::Property::Scale, {1, 1, 1}, {0.8f, 0.8f, 1}},
                    {Anim::Property::Alpha, {1, 1, 1}, {0, 0, 0}}};
-    anim.addState(_Gameplay_UI::PopupShowState, show);
+    anim.addState(GameplayUi::PopupShowState, show);
     anim.addState("Hold", hold);
     anim.addState("Hide", hide);
     popup.setActive(false);
@@ -197,7 +196,7 @@ ResultCard addResultCard(GameObject& panel, const std::string& name, float x,
     anim.addState("Loss", loss);
     anim.addTriggerTransition(Anim::AnyState, "Win", "Win");
     anim.addTriggerTransition(Anim::AnyState, "Loss", "Loss");
-    auto& badge = card.addComponent<carrom_flow::ResultBadge>();
+    auto& badge = card.addComponent<carrom::ResultBadge>();
     badge.Source = &anim;
     badge.Label = &label;
     badge.Ribbon = &ribbon;
@@ -212,7 +211,7 @@ fb::ui::Text& bodyText(GameObject& parent, const std::string& name, const std::s
     return t;
 }
 
-void addResultPanel(GameObject& canvas, _Gameplay_UI& ui, bool ai) {
+void addResultPanel(GameObject& canvas, GameplayUi& ui, bool ai) {
     auto& panel = w::fullScreen(canvas, "ResultPanel", pal::withAlpha(fb::Color::hex(0x081322), 0.9f));
     GameObject& p = panel.gameObject();
     kit::shadowText(p, "Title", "MATCH OVER", Centre, {0, 770}, {1000, 150}, 104, pal::GoldLight, 8);
@@ -281,7 +280,7 @@ void addResultPanel(GameObject& canvas, _Gameplay_UI& ui, bool ai) {
     ui.ResultPanel = &p;
 }
 
-void addExitPanel(GameObject& canvas, _Gameplay_UI& ui) {
+void addExitPanel(GameObject& canvas, GameplayUi& ui) {
     kit::Modal m = kit::modal(canvas, "ExitPanel", "LEAVE MATCH?", {920, 620}, false);
     bodyText(*m.card, "Text", "If you leave now, this match is over for you.", {0, 60}, {820, 160}, 44);
     bind(kit::button(*m.card, "Leave", "LEAVE", Centre, {-210, -180}, {380, 140}, w::ButtonStyle::Danger, 52),
@@ -293,7 +292,7 @@ void addExitPanel(GameObject& canvas, _Gameplay_UI& ui) {
     ui.exitPanel = m.root;
 }
 
-void addNetworkPanels(GameObject& canvas, _Gameplay_UI& ui) {
+void addNetworkPanels(GameObject& canvas, GameplayUi& ui) {
     kit::Modal alert = kit::modal(canvas, "InternetAlertPanel", "NO INTERNET", {920, 660}, false);
     bodyText(*alert.card, "Text", "The match waits for your connection.", {0, 110}, {820, 120}, 44);
     auto& wait = kit::boldText(*alert.card, "WaitText", "Please Connect in 15 sec", Centre, {0, -10},
@@ -314,7 +313,7 @@ void addNetworkPanels(GameObject& canvas, _Gameplay_UI& ui) {
     ui.InternetLostPanel = lost.root;
 }
 
-void addTutorial(GameObject& canvas, _Gameplay_UI& ui, Hud& hud) {
+void addTutorial(GameObject& canvas, GameplayUi& ui, Hud& hud) {
     auto& hint = w::panel(canvas, "AimTutorial", {0.5f, 0}, {0, 535}, {860, 76},
                           pal::withAlpha(fb::Color::hex(0x05101C), 0.75f));
     hint.raycastTarget = false;
@@ -345,7 +344,7 @@ void addTutorial(GameObject& canvas, _Gameplay_UI& ui, Hud& hud) {
     hud.wellPlayed = done.root;
 }
 
-void addLoading(GameObject& canvas, _Gameplay_UI& ui) {
+void addLoading(GameObject& canvas, GameplayUi& ui) {
     auto& panel = w::fullScreen(canvas, "LoadingPanel", pal::Navy);
     kit::shadowText(panel.gameObject(), "Text", "LOADING...", Centre, {0, 0}, {900, 140}, 84, pal::GoldLight,
                     6);
@@ -373,7 +372,7 @@ Hud build(Engine& e, bool ai, bool tutorial) {
     Hud hud;
     GameObject& canvas = w::canvas(e, "Canvas").gameObject();
     GameObject& o = e.create("GameplayUI");
-    auto& ui = o.addComponent<_Gameplay_UI>();
+    auto& ui = o.addComponent<GameplayUi>();
     hud.ui = &ui;
 
     Side white = addCard(canvas, false, kit::art::playerAvatar());

@@ -9,8 +9,8 @@ class Slider;
 } // namespace ui
 } // namespace fb
 
-namespace carrom_flow {
-class _Gameplay_UI;
+namespace carrom {
+class GameplayUi;
 }
 
 /// The heads-up display of the carrom match scenes, laid out for a 1080 x 1920 portrait screen around
@@ -21,12 +21,12 @@ class _Gameplay_UI;
 /// reward, menu and rematch, the rematch exchange), internet alert and lost, loading, and in the
 /// tutorial its instruction panel, aiming hint and the "well played" card that ends it.
 ///
-/// It makes the `_Gameplay_UI` (object "GameplayUI") and binds every button to it; the board's scene
+/// It makes the `GameplayUi` (object "GameplayUI") and binds every button to it; the board's scene
 /// code sets the rest of its references (board manager, board and background renderers).
 namespace scenes::hud {
 
 struct Hud {
-    carrom_flow::_Gameplay_UI* ui = nullptr;
+    carrom::GameplayUi* ui = nullptr;
     fb::ui::Image* ringWhite = nullptr;
     fb::ui::Image* ringBlack = nullptr;
     fb::ui::Slider* sliderWhite = nullptr;

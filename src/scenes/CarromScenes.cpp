@@ -1,23 +1,23 @@
 #include "scenes/CarromScenes.h"
 
+#include "carrom/AnimLineRenderer.h"
+#include "carrom/BlackPlacement.h"
+#include "carrom/CameraAnimation.h"
 #include "carrom/CarromArt.h"
+#include "carrom/ComputerAim.h"
+#include "carrom/ComputerTurn.h"
+#include "carrom/DiscBody.h"
+#include "carrom/DrawLineRenderer.h"
+#include "carrom/InputControls.h"
+#include "carrom/OverlapGuard.h"
+#include "carrom/PlayControls.h"
+#include "carrom/PlayerOverlapGuard.h"
+#include "carrom/Pocket.h"
+#include "carrom/SoundControl.h"
+#include "carrom/TurnTimer.h"
 #include "carrom/TutorialCoach.h"
-#include "carrom/_AI_Controls.h"
-#include "carrom/_AI_Play.h"
-#include "carrom/_Anim_Line_Rendrr.h"
-#include "carrom/_Ball_CollideDetection_AI.h"
-#include "carrom/_Ball_Collide_Detection.h"
-#include "carrom/_Brk_Pnt_Black.h"
-#include "carrom/_Brk_Point.h"
-#include "carrom/_Input_Controls.h"
-#include "carrom/_Play_Controls.h"
-#include "carrom/_Sound_cntrol.h"
-#include "carrom/_ball_disc.h"
-#include "carrom/_camera_Animation.h"
-#include "carrom/_drawLineRendere.h"
-#include "carrom/_poke.h"
-#include "carrom/_turn_Manager.h"
-#include "carrom_flow/_Gameplay_UI.h"
+#include "carrom/WhitePlacement.h"
+#include "carrom_flow/GameplayUi.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/SoundBank.h"
 #include "engine/core/Camera.h"
@@ -44,7 +44,6 @@ namespace scenes {
 
 // Scene builders are where the games meet: they name the games' components directly.
 using namespace carrom;
-using namespace carrom_flow;
 
 namespace {
 
@@ -88,9 +87,9 @@ struct Match {
     GameObject* queen = nullptr;
     std::vector<GameObject*> white, black;
     GameObject* powerCircle = nullptr;
-    _Sound_cntrol* sound = nullptr;
+    SoundControl* sound = nullptr;
     hud::Hud hud;
-    _Play_Controls* board = nullptr;
+    PlayControls* board = nullptr;
 };
 
 void addCamera(Engine& e) {
@@ -106,7 +105,7 @@ void addCamera(Engine& e) {
     c.orthographic = true;
     c.orthographicSize = 4.444f;
     c.backgroundColor = pal::Navy;
-    auto& anim = cam.addComponent<_camera_Animation>();
+    auto& anim = cam.addComponent<CameraAnimation>();
     anim.CameraPosition = &rest;
 }
 
@@ -116,7 +115,7 @@ fb::AudioSource& audioChild(Engine& e, GameObject& parent, const std::string& na
 
 void addSound(Engine& e, Match& m) {
     GameObject& o = e.create("SoundManager");
-    auto& s = o.addComponent<_Sound_cntrol>();
+    auto& s = o.addComponent<SoundControl>();
     const fb::SoundBank& bank = fb::SoundBank::shared();
     s.Coin_Coin_Collision = bank.clip(fb::SoundBank::DiscClick);
     s.Coin_wall_Collision = bank.clip(fb::SoundBank::WallKnock);
@@ -169,7 +168,7 @@ void addPockets(Engine& e, GameObject& board, Match& m) {
             auto& trigger = o.addComponent<fb::CircleCollider2D>();
             trigger.setRadius(PocketTrigger);
             trigger.setTrigger(true);
-            auto& p = o.addComponent<_poke>();
+            auto& p = o.addComponent<Pocket>();
             auto dummy = [&](const char* name, std::shared_ptr<fb::Sprite> s) {
                 GameObject& d = spriteObject(e, name, &o, std::move(s), at, DummyOrder);
                 d.transform().setLocalScale({0.85f, 0.85f, 1});
@@ -180,7 +179,7 @@ void addPockets(Engine& e, GameObject& board, Match& m) {
             p.BlackBallDummy = dummy("BlackBallDummy", CarromArt::blackDisc());
             p.PlayerBallDummy = dummy("PlayerBallDummy", CarromArt::strikerSkins()[0]);
             p.QueenBallDummy = dummy("QueenBallDummy", CarromArt::queen());
-            p._CarromManger = m.board;
+            p.boardManager = m.board;
         }
 }
 
@@ -198,7 +197,7 @@ GameObject& addPiece(Engine& e, GameObject* parent, const std::string& name, con
     col.setRadius(radius);
     col.setMaterial({BodyTuning::PieceFriction, BodyTuning::PieceBounciness});
     o.addComponent<fb::AudioSource>();
-    o.addComponent<_ball_disc>().rig = &rb;
+    o.addComponent<DiscBody>().rig = &rb;
     return o;
 }
 
@@ -279,12 +278,12 @@ void addStriker(Engine& e, Match& m) {
     // The overlap guard's area is the striker's own size: it tells when the striker stands on a disc.
     GameObject& guard = strikerTrigger(e, s, "CollideDetection", StrikerRadius).gameObject();
     if (m.tutorial)
-        guard.addComponent<_Ball_CollideDetection_AI>();
+        guard.addComponent<PlayerOverlapGuard>();
     else
-        guard.addComponent<_Ball_Collide_Detection>();
-    auto& disc = *s.getComponent<_ball_disc>();
+        guard.addComponent<OverlapGuard>();
+    auto& disc = *s.getComponent<DiscBody>();
     disc.Direction = &dir;
-    disc._CarromManager = m.board;
+    disc.boardManager = m.board;
     for (GameObject* o : m.white)
         disc.Allballs.emplace_back(o->getComponent<fb::Rigidbody2D>());
     for (GameObject* o : m.black)
@@ -310,7 +309,7 @@ AimObjects addAimLines(Engine& e) {
     a.head = &addLine(e, &root, "ArrowHead", CarromArt::aimHead(), fb::Color::white(), 0.2f);
     a.dotted = &addLine(e, &root, "Dotted", CarromArt::aimDottedSheet(), pal::withAlpha(pal::GoldLight, 0.9f),
                         0.06f);
-    a.dotted->gameObject().addComponent<_Anim_Line_Rendrr>();
+    a.dotted->gameObject().addComponent<AnimLineRenderer>();
     a.shaftMaterial = a.shaft->sharedMaterial;
     a.headMaterial = a.head->sharedMaterial;
     return a;
@@ -322,7 +321,7 @@ void addBackground(Engine& e, Match& m) {
     m.hud.ui->BGSpriteRendere = bg.getComponent<fb::SpriteRenderer>();
 }
 
-/// The board pictures `_Gameplay_UI` picks from by "BoardSkinIndex". Only the board the profile names is
+/// The board pictures `GameplayUi` picks from by "BoardSkinIndex". Only the board the profile names is
 /// drawn (a board is megabytes of pixels, four of them the bulk of the match's start-up peak); the others
 /// are stand-ins of the same names without pixels. They are never shown: the UI picks its board once, at
 /// the match's start, from the profile this scene is built on. An index that names no board keeps board
@@ -349,7 +348,7 @@ void buildMatch(Engine& e, bool ai, bool tutorial) {
     addCamera(e);
     addSound(e, m);
     m.hud = hud::build(e, ai, tutorial);
-    carrom_flow::_Gameplay_UI& ui = *m.hud.ui;
+    carrom::GameplayUi& ui = *m.hud.ui;
     addBackground(e, m);
 
     int skin = e.profile().getInt(services::keys::BoardSkinIndex, 0);
@@ -367,10 +366,10 @@ void buildMatch(Engine& e, bool ai, bool tutorial) {
 
     // The board manager first, so that the pockets and the striker can point at it.
     GameObject& manager = e.create("BoardManager");
-    auto& pc = manager.addComponent<_Play_Controls>();
-    _AI_Play* aiPlay = ai ? &manager.addComponent<_AI_Play>() : nullptr;
+    auto& pc = manager.addComponent<PlayControls>();
+    ComputerTurn* aiPlay = ai ? &manager.addComponent<ComputerTurn>() : nullptr;
     m.board = &pc;
-    ui._carromMAnger = &pc;
+    ui.boardManager = &pc;
 
     addPockets(e, board, m);
     addPack(e, m);
@@ -392,25 +391,25 @@ void buildMatch(Engine& e, bool ai, bool tutorial) {
         pc.BlackDiscs.emplace_back(o);
 
     GameObject& whitePoint = e.create("WhiteBreakPoint");
-    auto& wb = whitePoint.addComponent<_Brk_Point>();
-    wb._ball_disc = m.striker;
-    wb.slidr = m.hud.sliderWhite;
+    auto& wb = whitePoint.addComponent<WhitePlacement>();
+    wb.striker = m.striker;
+    wb.slider = m.hud.sliderWhite;
     GameObject& blackPoint = e.create("BlackBreakPoint");
-    auto& bb = blackPoint.addComponent<_Brk_Pnt_Black>();
-    bb._ball_disc = m.striker;
-    bb.slidr = m.hud.sliderBlack;
+    auto& bb = blackPoint.addComponent<BlackPlacement>();
+    bb.striker = m.striker;
+    bb.slider = m.hud.sliderBlack;
     pc.WhiteBreakPoint = &wb;
     pc.BlackBreakPoint = &bb;
 
     GameObject& timer = e.create("TurnManager");
-    auto& tm = timer.addComponent<_turn_Manager>();
+    auto& tm = timer.addComponent<TurnTimer>();
     tm.TotalTurnTime = BodyTuning::TotalTurnTime;
     tm.TurnTime = BodyTuning::TotalTurnTime;
     tm.FillP1 = m.hud.ringWhite;
     tm.FillP2 = m.hud.ringBlack;
 
     GameObject& input = e.create("InputControls");
-    auto& in = input.addComponent<_Input_Controls>();
+    auto& in = input.addComponent<InputControls>();
     in.Aimtutorial = m.hud.aimTutorial;
     in.ArrowLineRendere = aim.shaft;
     in.Arrow_Head_LineRendere = aim.head;
@@ -422,11 +421,11 @@ void buildMatch(Engine& e, bool ai, bool tutorial) {
     in.PlayerRedLineEffect = m.redLine;
     in.breakpointWhite = &wb;
     in.breakpointBlack = &bb;
-    input.addComponent<_drawLineRendere>();
+    input.addComponent<DrawLineRenderer>();
 
     if (ai) {
         GameObject& aiObject = e.create("AIControls");
-        auto& ac = aiObject.addComponent<_AI_Controls>();
+        auto& ac = aiObject.addComponent<ComputerAim>();
         // The computer plays black: its own discs, in the order of the pack.
         for (GameObject* o : m.black)
             ac.AiDisc.emplace_back(o);

@@ -1,9 +1,9 @@
 #include "scenes/CourseScenes.h"
 
+#include "carrom/AnimLineRenderer.h"
 #include "carrom/CarromArt.h"
-#include "carrom/_Anim_Line_Rendrr.h"
-#include "carrom/_Sound_cntrol.h"
-#include "carrom/_ball_disc.h"
+#include "carrom/DiscBody.h"
+#include "carrom/SoundControl.h"
 #include "course/CourseArt.h"
 #include "course/CourseBook.h"
 #include "course/CourseCamera.h"
@@ -209,13 +209,13 @@ GameObject& ball(Engine& e, const std::string& name, GameObject* parent) {
     c.setRadius(BallTuning::Radius);
     c.setMaterial({BallTuning::Friction, BallTuning::Bounciness});
     o.addComponent<fb::AudioSource>();
-    o.addComponent<carrom::_ball_disc>().rig = &rb;
+    o.addComponent<carrom::DiscBody>().rig = &rb;
     return o;
 }
 
-carrom::_Sound_cntrol& addSound(Engine& e) {
+carrom::SoundControl& addSound(Engine& e) {
     GameObject& o = e.create("SoundManager");
-    auto& s = o.addComponent<carrom::_Sound_cntrol>();
+    auto& s = o.addComponent<carrom::SoundControl>();
     const fb::SoundBank& bank = fb::SoundBank::shared();
     s.Coin_Coin_Collision = bank.clip(fb::SoundBank::DiscClick);
     s.Coin_wall_Collision = bank.clip(fb::SoundBank::WallKnock);
@@ -367,19 +367,19 @@ void buildHud(Engine& e, _Game_UI& ui, RoundExit& exit, const std::string& cours
 
 course::BallBody courseBallBody() {
     course::BallBody b;
-    b.find = [](GameObject& o) -> fb::Component* { return o.getComponent<carrom::_ball_disc>(); };
+    b.find = [](GameObject& o) -> fb::Component* { return o.getComponent<carrom::DiscBody>(); };
     b.atRest = [](fb::Component& c) {
-        auto* d = dynamic_cast<carrom::_ball_disc*>(&c);
+        auto* d = dynamic_cast<carrom::DiscBody*>(&c);
         return !d || d->canHit;
     };
     b.shoot = [](fb::Component& c, Vec2 dir, float power) {
-        if (auto* d = dynamic_cast<carrom::_ball_disc*>(&c)) {
+        if (auto* d = dynamic_cast<carrom::DiscBody*>(&c)) {
             d->HitBall(dir.x, dir.y, power);
             d->canHit = false;
         }
     };
     b.setManager = [](fb::Component& c, fb::Component* manager) {
-        if (auto* d = dynamic_cast<carrom::_ball_disc*>(&c)) d->gameManager = manager;
+        if (auto* d = dynamic_cast<carrom::DiscBody*>(&c)) d->gameManager = manager;
     };
     return b;
 }
@@ -432,7 +432,7 @@ void buildCourseGame(Engine& e) {
     auto& head = aimLine(e, aim, "ArrowHead", carrom::CarromArt::aimHead(), fb::Color::white(), 0.2f);
     auto& dotted = aimLine(e, aim, "Dotted", carrom::CarromArt::aimDottedSheet(),
                            pal::withAlpha(pal::GoldLight, 0.9f), 0.06f);
-    dotted.gameObject().addComponent<carrom::_Anim_Line_Rendrr>();
+    dotted.gameObject().addComponent<carrom::AnimLineRenderer>();
     GameObject& circle = e.create("PowerCircle", &aim);
     auto& cr = circle.addComponent<fb::SpriteRenderer>();
     cr.sprite = carrom::CarromArt::powerCircle();

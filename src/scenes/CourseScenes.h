@@ -11,7 +11,7 @@ namespace scenes {
 void buildCourseMenu(fb::Engine& engine);
 void buildCourseGame(fb::Engine& engine);
 
-/// The course balls' disc body: the carrom game's `_ball_disc` (tests that build their own balls use it).
+/// The course balls' disc body: the carrom game's `DiscBody` (tests that build their own balls use it).
 course::BallBody courseBallBody();
 
 /// Designer values of the course ball.

@@ -1,5 +1,5 @@
-#include "carrom_flow/_Player_Search.h"
-#include "carrom_flow/_mode_Info.h"
+#include "carrom_flow/LocationCard.h"
+#include "carrom_flow/LocationCarousel.h"
 #include "economy/EconomyPanels.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/Animator.h"
@@ -23,7 +23,7 @@ namespace scenes::menu {
 
 // Scene builders are where the games meet: they name the games' components directly.
 using namespace shell;
-using namespace carrom_flow;
+using namespace carrom;
 using namespace economy;
 
 namespace pal = fb::palette;
@@ -69,7 +69,7 @@ fb::GameObject& locationCard(fb::GameObject& content, int index, float x) {
         true;
     auto& prize = kit::boldText(card, "Prize", "", {0.5f, 0}, {0, 160}, {540, 70}, 46, pal::GoldLight);
     auto& fee = kit::boldText(card, "Fee", "", {0.5f, 0}, {0, 80}, {540, 60}, 38, pal::Cream);
-    auto& info = card.addComponent<carrom_flow::_mode_Info>();
+    auto& info = card.addComponent<carrom::LocationCard>();
     info.myindex = index;
     info.prizeText = &prize;
     info.FeeText = &fee;
@@ -99,7 +99,7 @@ void buildLocationPanel(Context& c) {
     for (int i = 0; i < n; ++i)
         cards.emplace_back(&locationCard(content, i, viewW * 0.5f + step * static_cast<float>(i)));
 
-    auto& carousel = scroll.gameObject().addComponent<carrom_flow::_Player_Search>();
+    auto& carousel = scroll.gameObject().addComponent<carrom::LocationCarousel>();
     carousel.screens = n;
     carousel.snapSpeed = 10;
     carousel.inertiaCutoffMagnitude = 600;
@@ -126,7 +126,7 @@ void buildLocationPanel(Context& c) {
     // panel; otherwise the focused table becomes the menu's location and the search opens.
     auto& play =
         kit::button(*m.card, "PlayButton", "PLAY", {0.5f, 0}, {-130, 130}, {600, 140}, Style::Primary, 64);
-    fb::Ref<carrom_flow::_Player_Search> carouselRef(&carousel);
+    fb::Ref<carrom::LocationCarousel> carouselRef(&carousel);
     fb::Ref<MainMenu> menuRef(&c.menu);
     play.onClick.addListener([carouselRef, menuRef] {
         auto* ps = carouselRef.get();

@@ -1,4 +1,4 @@
-#include "carrom_flow/_Matching.h"
+#include "carrom_flow/Matching.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/CanvasGroup.h"
@@ -13,7 +13,7 @@ namespace scenes::menu {
 
 // Scene builders are where the games meet: they name the games' components directly.
 using namespace shell;
-using namespace carrom_flow;
+using namespace carrom;
 
 namespace pal = fb::palette;
 namespace w = fb::ui::widgets;
@@ -80,7 +80,7 @@ void buildSearchPanel(Context& c) {
     reopen.next = "Open";
     open.addState("Reopen", reopen);
 
-    auto& search = m.root->addComponent<carrom_flow::_Matching>();
+    auto& search = m.root->addComponent<carrom::Matching>();
     kit::portrait(card, "MyPicture", c.menu.DpSprite, {0.5f, 1}, {-270, -400}, 320);
     auto& myName = kit::boldText(card, "MyName", "", {0.5f, 1}, {-270, -610}, {420, 70}, 44, pal::TextLight);
     myName.bestFit = true;

@@ -162,7 +162,7 @@ inline constexpr std::string_view PlayerCount = "PlayerCount";
 /// 1 when steady aim is on (int): a shot takes its direction from the drag as it stood 60 ms before the
 /// finger lifted (its power stays the drag's at the lift), and the match screens show the fine-turn
 /// control. Written by the main menu's settings toggle. Read with
-/// default 0 (off) by that toggle, the carrom striker's aim (carrom::_Input_Controls), the course ball's
+/// default 0 (off) by that toggle, the carrom striker's aim (carrom::InputControls), the course ball's
 /// (course::CourseShot), the soccer disc's (soccer::HumanUnit) and the match screens that add the fine-turn
 /// control (all through kit::steadyAimOn).
 inline constexpr std::string_view SteadyAim = "SteadyAim";

@@ -14,7 +14,7 @@ bool logged(const std::string& part) {
 
 TEST(BadInput, AShortAllballsListIsLoggedAtSceneStartAndShotsStillEnd) {
     Match m = Match::open(scenes::buildMatchLocal, 0, {}, [](fb::Engine& e) {
-        auto* disc = e.findPath("Striker")->getComponent<carrom::_ball_disc>();
+        auto* disc = e.findPath("Striker")->getComponent<carrom::DiscBody>();
         disc->Allballs.pop_back();
         disc->Allballs.pop_back();
     });
@@ -25,7 +25,7 @@ TEST(BadInput, AShortAllballsListIsLoggedAtSceneStartAndShotsStillEnd) {
 
 TEST(BadInput, AnEmptyEntryInAllballsIsLoggedAndSkipped) {
     Match m = Match::open(scenes::buildMatchLocal, 0, {}, [](fb::Engine& e) {
-        e.findPath("Striker")->getComponent<carrom::_ball_disc>()->Allballs[3] = nullptr;
+        e.findPath("Striker")->getComponent<carrom::DiscBody>()->Allballs[3] = nullptr;
     });
     EXPECT_TRUE(logged("Allballs holds 12 bodies of the 13"));
     m.input().ShootStriker(1, 0, 2);
@@ -34,7 +34,7 @@ TEST(BadInput, AnEmptyEntryInAllballsIsLoggedAndSkipped) {
 
 TEST(BadInput, AMissingPocketPictureIsLoggedAtSceneStartAndThePocketStillWorks) {
     Match m = Match::open(scenes::buildMatchLocal, 0, {}, [](fb::Engine& e) {
-        auto* p = e.findPath("Board/Pockets/Pocket2")->getComponent<carrom::_poke>();
+        auto* p = e.findPath("Board/Pockets/Pocket2")->getComponent<carrom::Pocket>();
         p->WhiteBallDummy = nullptr;
         p->PlayerBallDummy = nullptr;
     });
@@ -51,7 +51,7 @@ TEST(BadInput, AMissingPocketPictureIsLoggedAtSceneStartAndThePocketStillWorks) 
 
 TEST(BadInput, APocketWithoutABoardManagerTakesDiscsAndCountsNothing) {
     Match m = Match::open(scenes::buildMatchLocal, 0, {}, [](fb::Engine& e) {
-        e.findPath("Board/Pockets/Pocket3")->getComponent<carrom::_poke>()->_CarromManger = nullptr;
+        e.findPath("Board/Pockets/Pocket3")->getComponent<carrom::Pocket>()->boardManager = nullptr;
     });
     EXPECT_TRUE(logged("Pocket3: _CarromManger is not set"));
     m.pot("Discs/White1", 3);
@@ -65,7 +65,7 @@ TEST(BadInput, APocketWithoutABoardManagerTakesDiscsAndCountsNothing) {
 
 TEST(BadInput, ShortDiscArraysAreLoggedAndAReturnFindsNothingToReturn) {
     Match m = Match::open(scenes::buildMatchLocal, 0, {}, [](fb::Engine& e) {
-        auto* pc = e.findPath("BoardManager")->getComponent<carrom::_Play_Controls>();
+        auto* pc = e.findPath("BoardManager")->getComponent<carrom::PlayControls>();
         pc->WhiteDiscs.clear();
         pc->CenterPoint = nullptr;
     });
@@ -80,7 +80,7 @@ TEST(BadInput, ShortDiscArraysAreLoggedAndAReturnFindsNothingToReturn) {
 
 TEST(BadInput, ABadTurnTimeIsLoggedAndReplaced) {
     Match m = Match::open(scenes::buildMatchLocal, 0, {}, [](fb::Engine& e) {
-        e.findPath("TurnManager")->getComponent<carrom::_turn_Manager>()->TotalTurnTime = 0;
+        e.findPath("TurnManager")->getComponent<carrom::TurnTimer>()->TotalTurnTime = 0;
     });
     EXPECT_TRUE(logged("TotalTurnTime 0.000000 is not above 0"));
     EXPECT_GT(m.timer().TotalTurnTime, 0);
@@ -111,7 +111,7 @@ TEST(BadInput, UnusableShotsAreRefusedWithALogLine) {
 TEST(BadInput, ASceneWithoutMatchDisplayPlaysOn) {
     Match m = Match::open(scenes::buildMatchLocal, 0, {},
                           [](fb::Engine& e) { e.destroy(*e.findPath("GameplayUI")); });
-    EXPECT_FALSE(carrom_flow::_Gameplay_UI::Instance1);
+    EXPECT_FALSE(carrom::GameplayUi::Instance1);
     m.pot("Discs/White1");
     m.pc().NoOfWhiteDiscPocked = 6;
     m.e().runFrames(2);

@@ -1,12 +1,12 @@
 #pragma once
-#include "carrom/_Brk_Pnt_Black.h"
-#include "carrom/_Brk_Point.h"
-#include "carrom/_Input_Controls.h"
-#include "carrom/_Play_Controls.h"
-#include "carrom/_ball_disc.h"
-#include "carrom/_poke.h"
-#include "carrom/_turn_Manager.h"
-#include "carrom_flow/_Gameplay_UI.h"
+#include "carrom/BlackPlacement.h"
+#include "carrom/DiscBody.h"
+#include "carrom/InputControls.h"
+#include "carrom/PlayControls.h"
+#include "carrom/Pocket.h"
+#include "carrom/TurnTimer.h"
+#include "carrom/WhitePlacement.h"
+#include "carrom_flow/GameplayUi.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Camera.h"
 #include "engine/core/Engine.h"
@@ -58,22 +58,22 @@ struct Match {
     }
 
     fb::Engine& e() const { return *engine; }
-    carrom::_Play_Controls& pc() const { return *carrom::_Play_Controls::instance; }
-    carrom_flow::_Gameplay_UI& ui() const { return *carrom_flow::_Gameplay_UI::Instance1; }
-    carrom::_turn_Manager& timer() const { return *carrom::_turn_Manager::InstanceTimer; }
-    carrom::_Input_Controls& input() const { return *carrom::_Input_Controls::instance; }
+    carrom::PlayControls& pc() const { return *carrom::PlayControls::instance; }
+    carrom::GameplayUi& ui() const { return *carrom::GameplayUi::Instance1; }
+    carrom::TurnTimer& timer() const { return *carrom::TurnTimer::InstanceTimer; }
+    carrom::InputControls& input() const { return *carrom::InputControls::instance; }
     fb::GameObject& obj(const std::string& path) const {
         fb::GameObject* o = engine->findPath(path);
         if (!o) ADD_FAILURE() << "no object " << path;
         return *o;
     }
     fb::GameObject& striker() const { return obj("Striker"); }
-    carrom::_ball_disc& strikerDisc() const { return *striker().getComponent<carrom::_ball_disc>(); }
+    carrom::DiscBody& strikerDisc() const { return *striker().getComponent<carrom::DiscBody>(); }
     fb::Rigidbody2D& body(const std::string& path) const {
         return *obj(path).getComponent<fb::Rigidbody2D>();
     }
-    carrom::_poke& pocket(int n = 1) const {
-        return *obj("Board/Pockets/Pocket" + std::to_string(n)).getComponent<carrom::_poke>();
+    carrom::Pocket& pocket(int n = 1) const {
+        return *obj("Board/Pockets/Pocket" + std::to_string(n)).getComponent<carrom::Pocket>();
     }
     /// Runs the pocket's entry handler for an object, as its trigger would.
     void pot(const std::string& path, int pocketNo = 1) const { pocket(pocketNo).Enter(obj(path)); }

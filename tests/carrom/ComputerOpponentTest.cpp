@@ -1,7 +1,7 @@
 #include "CarromFixture.h"
 
-#include "carrom/_AI_Controls.h"
-#include "carrom/_AI_Play.h"
+#include "carrom/ComputerAim.h"
+#include "carrom/ComputerTurn.h"
 #include "engine/log/Log.h"
 #include "kit/BoardLayout.h"
 
@@ -10,11 +10,11 @@ namespace layout = kit::layout;
 
 namespace {
 
-carrom::_AI_Controls& ai() {
-    return *carrom::_AI_Controls::instance;
+carrom::ComputerAim& ai() {
+    return *carrom::ComputerAim::instance;
 }
-carrom::_AI_Play& aiPlay() {
-    return *carrom::_AI_Play::instance;
+carrom::ComputerTurn& aiPlay() {
+    return *carrom::ComputerTurn::instance;
 }
 
 int logCount(const std::string& line) {
@@ -112,9 +112,9 @@ TEST(ComputerOpponent, AStrikerOnADiscAtTheStartOfItsTurnSlidesToAFreeSpotAndSho
     Match m = Match::open(scenes::buildMatchAI, 0);
     m.obj("Discs/Black1").transform().setPosition({0, kit::layout::BaseLineY, 0});
     handOverToTheComputer(m);
-    EXPECT_TRUE(ai().CannnotHit);
+    EXPECT_TRUE(ai().cannotHit);
     EXPECT_TRUE(ai().PlayerRedLineEffect->activeSelf());
-    ASSERT_TRUE(m.runUntil([&] { return !ai().CannnotHit; }, 2));
+    ASSERT_TRUE(m.runUntil([&] { return !ai().cannotHit; }, 2));
     ASSERT_TRUE(m.runUntil([&] { return ai().preparingHit; }, 4.2));
     fb::Vec2 disc = m.obj("Discs/Black1").transform().position().xy();
     EXPECT_GT(fb::Vec2::distance(m.strikerAt(), disc), layout::StrikerRadius + layout::DiscRadius)

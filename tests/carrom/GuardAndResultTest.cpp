@@ -2,7 +2,7 @@
 // through the match scene's real physics.
 #include "CarromFixture.h"
 
-#include "carrom/_AI_Controls.h"
+#include "carrom/ComputerAim.h"
 #include "engine/audio/SoundBank.h"
 #include "engine/log/Log.h"
 #include "kit/BoardLayout.h"
@@ -14,8 +14,8 @@ namespace layout = kit::layout;
 
 namespace {
 
-carrom::_AI_Controls& ai() {
-    return *carrom::_AI_Controls::instance;
+carrom::ComputerAim& ai() {
+    return *carrom::ComputerAim::instance;
 }
 
 const fb::Vec2 Corner{layout::PocketCentre, layout::PocketCentre}; // Pocket2, top right
@@ -46,18 +46,18 @@ TEST(OverlapGuard, AStrikerPocketedWhileTouchingADiscInTheComputersShotLeavesThe
     bool guarded = false;
     ASSERT_TRUE(m.runUntil(
         [&] {
-            guarded = guarded || ai().CannnotHit;
+            guarded = guarded || ai().cannotHit;
             return !m.striker().activeSelf();
         },
         1));
     ASSERT_TRUE(guarded) << "the disc against the striker set the guard";
     m.e().runFrames(1);
-    EXPECT_FALSE(m.input().CannnotHit) << "the striker left the disc when it left the board";
-    EXPECT_FALSE(ai().CannnotHit);
+    EXPECT_FALSE(m.input().cannotHit) << "the striker left the disc when it left the board";
+    EXPECT_FALSE(ai().cannotHit);
 
     // The foul passes the turn to the player, who can play it.
     ASSERT_TRUE(m.runUntil([&] { return m.pc().WhiteTurn && !m.pc().isResettingStriker; }, 8));
-    EXPECT_FALSE(m.input().CannnotHit);
+    EXPECT_FALSE(m.input().cannotHit);
     fb::Vec2 s = m.strikerAt();
     m.drag(s, s + fb::Vec2{0, -0.6f});
     EXPECT_FALSE(m.strikerDisc().canHit) << "the player's drag fired a shot";

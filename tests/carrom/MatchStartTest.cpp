@@ -1,9 +1,9 @@
 #include "CarromFixture.h"
 
+#include "carrom/BlackPlacement.h"
 #include "carrom/CarromArt.h"
-#include "carrom/_AI_Play.h"
-#include "carrom/_Brk_Pnt_Black.h"
-#include "carrom/_Brk_Point.h"
+#include "carrom/ComputerTurn.h"
+#include "carrom/WhitePlacement.h"
 #include "engine/log/Log.h"
 #include "engine/render/SpriteRenderer.h"
 #include "kit/BoardLayout.h"
@@ -27,7 +27,7 @@ TEST(MatchStart, ComputerBreaksAtOnceAndThePlayersControlsStayAsTheSceneLeftThem
     EXPECT_FALSE(m.pc().WhiteTurn);
     EXPECT_TRUE(fb::Log::contains("Aihitcaaled"));
     EXPECT_EQ(m.popup(), "Opponent Start");
-    EXPECT_TRUE(carrom::_AI_Play::instance->IsAIBreak);
+    EXPECT_TRUE(carrom::ComputerTurn::instance->IsAIBreak);
     EXPECT_FALSE(m.pc().WhiteBreakPoint->IsBreakPoint);
     EXPECT_FALSE(m.pc().BlackBreakPoint->IsBreakPointBlack);
     EXPECT_TRUE(fb::Vec3::approxEqual(m.striker().transform().position(), blackSpot()));
@@ -41,7 +41,7 @@ TEST(MatchStart, PlayerBreaksAgainstTheComputer) {
     EXPECT_FALSE(m.pc().BlackTurn);
     EXPECT_EQ(m.popup(), "You start");
     EXPECT_TRUE(m.pc().WhiteBreakPoint->IsBreakPoint);
-    EXPECT_FLOAT_EQ(m.pc().WhiteBreakPoint->slidr->value(), 0.5f);
+    EXPECT_FLOAT_EQ(m.pc().WhiteBreakPoint->slider->value(), 0.5f);
     EXPECT_FALSE(fb::Log::contains("Aihitcaaled"));
     EXPECT_TRUE(fb::Vec3::approxEqual(m.striker().transform().position(), whiteSpot()));
 }
@@ -56,8 +56,8 @@ TEST(MatchStart, TwoPlayersAreAnnouncedByTheirStoredNames) {
     e->device().random().seed(carromtest::seedForBreak(1));
     e->addScene("Match", scenes::buildMatchLocal);
     e->openScene(0);
-    auto& pc = *carrom::_Play_Controls::instance;
-    EXPECT_EQ(carrom_flow::_Gameplay_UI::Instance1->PlyersTurnText->text, "Ann Start");
+    auto& pc = *carrom::PlayControls::instance;
+    EXPECT_EQ(carrom::GameplayUi::Instance1->PlyersTurnText->text, "Ann Start");
     EXPECT_TRUE(pc.BlackTurn);
     EXPECT_TRUE(pc.BlackBreakPoint->IsBreakPointBlack);
     EXPECT_FALSE(pc.WhiteBreakPoint->IsBreakPoint);
@@ -94,8 +94,8 @@ TEST(MatchStart, BreakersAreDrawnWithEqualChance) {
         e->device().random().seed(seed);
         e->addScene("Match", scenes::buildMatchLocal);
         e->openScene(0);
-        black += carrom::_Play_Controls::instance->BlackTurn ? 1 : 0;
-        EXPECT_NE(carrom::_Play_Controls::instance->BlackTurn, carrom::_Play_Controls::instance->WhiteTurn);
+        black += carrom::PlayControls::instance->BlackTurn ? 1 : 0;
+        EXPECT_NE(carrom::PlayControls::instance->BlackTurn, carrom::PlayControls::instance->WhiteTurn);
     }
     EXPECT_GT(black, 8);
     EXPECT_LT(black, 32);

@@ -1,7 +1,7 @@
 #include "CarromFixture.h"
 
-#include "carrom/_AI_Controls.h"
-#include "carrom/_Anim_Line_Rendrr.h"
+#include "carrom/AnimLineRenderer.h"
+#include "carrom/ComputerAim.h"
 #include "engine/physics2d/CircleCollider2D.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/ui/Slider.h"
@@ -19,10 +19,10 @@ constexpr fb::Vec2 WhiteSpot{0, -kit::layout::BaseLineY};
 constexpr fb::Vec2 BlackSpot{0, kit::layout::BaseLineY};
 
 fb::ui::Slider& whiteSlider(const Match& m) {
-    return *m.pc().WhiteBreakPoint->slidr;
+    return *m.pc().WhiteBreakPoint->slider;
 }
 fb::ui::Slider& blackSlider(const Match& m) {
-    return *m.pc().BlackBreakPoint->slidr;
+    return *m.pc().BlackBreakPoint->slider;
 }
 fb::GameObject& aimShaft(const Match& m) {
     return m.input().ArrowLineRendere->gameObject();
@@ -275,7 +275,7 @@ TEST(OverlapGuard, ADiscUnderThePlacedStrikerBlocksTheAimUntilItIsSlidClear) {
     Match m = Match::open(scenes::buildMatchLocal, 0);
     m.obj("Discs/Black1").transform().setPosition({0.05f, -kit::layout::BaseLineY, 0});
     m.e().runFrames(3);
-    EXPECT_TRUE(m.input().CannnotHit);
+    EXPECT_TRUE(m.input().cannotHit);
     EXPECT_TRUE(m.input().PlayerRedLineEffect->activeSelf());
     EXPECT_FALSE(m.input().PlyerTurnEffect->activeSelf());
     m.drag(WhiteSpot, WhiteSpot + fb::Vec2{0, -0.6f});
@@ -283,7 +283,7 @@ TEST(OverlapGuard, ADiscUnderThePlacedStrikerBlocksTheAimUntilItIsSlidClear) {
     EXPECT_TRUE(m.strikerDisc().canHit) << "no press is taken while the striker stands on a disc";
     whiteSlider(m).setValue(0.2f);
     m.e().runFrames(3);
-    EXPECT_FALSE(m.input().CannnotHit);
+    EXPECT_FALSE(m.input().cannotHit);
     EXPECT_FALSE(m.input().PlayerRedLineEffect->activeSelf());
     EXPECT_TRUE(m.input().PlyerTurnEffect->activeSelf());
     fb::Vec2 at = m.strikerAt();
@@ -295,12 +295,12 @@ TEST(OverlapGuard, AgainstTheComputerItAlsoBlocksTheComputer) {
     Match m = Match::open(scenes::buildMatchAI, 0);
     m.obj("Discs/Queen").transform().setPosition({0, -kit::layout::BaseLineY, 0});
     m.e().runFrames(3);
-    EXPECT_TRUE(m.input().CannnotHit);
-    EXPECT_TRUE(carrom::_AI_Controls::instance->CannnotHit);
+    EXPECT_TRUE(m.input().cannotHit);
+    EXPECT_TRUE(carrom::ComputerAim::instance->cannotHit);
     whiteSlider(m).setValue(0.9f);
     m.e().runFrames(3);
-    EXPECT_FALSE(m.input().CannnotHit);
-    EXPECT_FALSE(carrom::_AI_Controls::instance->CannnotHit);
+    EXPECT_FALSE(m.input().cannotHit);
+    EXPECT_FALSE(carrom::ComputerAim::instance->cannotHit);
 }
 
 TEST(OverlapGuard, ItIgnoresContactsOnceThePlayerHasShot) {
@@ -308,7 +308,7 @@ TEST(OverlapGuard, ItIgnoresContactsOnceThePlayerHasShot) {
     m.pc().ColliderEnabled = true;
     m.obj("Discs/White2").transform().setPosition({0.05f, -kit::layout::BaseLineY, 0});
     m.e().runFrames(3);
-    EXPECT_FALSE(m.input().CannnotHit);
+    EXPECT_FALSE(m.input().cannotHit);
 }
 
 TEST(OverlapGuard, TheTutorialVariantActsOnlyWhileWhitePlacementIsOn) {
@@ -316,13 +316,13 @@ TEST(OverlapGuard, TheTutorialVariantActsOnlyWhileWhitePlacementIsOn) {
     m.pc().WhiteBreakPoint->IsBreakPoint = false;
     m.obj("Discs/White2").transform().setPosition({0.05f, -kit::layout::BaseLineY, 0});
     m.e().runFrames(3);
-    EXPECT_FALSE(m.input().CannnotHit);
+    EXPECT_FALSE(m.input().cannotHit);
     m.obj("Discs/White2").transform().setPosition({1.5f, 1.5f, 0});
     m.e().runFrames(3);
     m.pc().WhiteBreakPoint->IsBreakPoint = true;
     m.obj("Discs/White3").transform().setPosition({0.05f, -kit::layout::BaseLineY, 0});
     m.e().runFrames(3);
-    EXPECT_TRUE(m.input().CannnotHit);
+    EXPECT_TRUE(m.input().cannotHit);
 }
 
 TEST(OverlapGuard, ThePressAreaAndTheGuardNeverFallIntoAPocket) {
@@ -442,9 +442,9 @@ TEST(DottedGuide, PlaysTheSheetRowByRowFromTheTopAt30FramesASecond) {
     auto e = fbtest::openScene([](fb::Engine& en) {
         auto& o = en.create("Dotted");
         o.addComponent<fb::LineRenderer>();
-        o.addComponent<carrom::_Anim_Line_Rendrr>();
+        o.addComponent<carrom::AnimLineRenderer>();
     });
-    auto& anim = *e->findPath("Dotted")->getComponent<carrom::_Anim_Line_Rendrr>();
+    auto& anim = *e->findPath("Dotted")->getComponent<carrom::AnimLineRenderer>();
     EXPECT_EQ(anim.uvAnimationTileX, 4);
     EXPECT_EQ(anim.uvAnimationTileY, 16);
     EXPECT_FLOAT_EQ(anim.framesPerSecond, 30);
@@ -474,9 +474,9 @@ TEST(DottedGuide, BadTileCountsAreLoggedAndTakenAsOne) {
     auto e = fbtest::openScene([](fb::Engine& en) {
         auto& o = en.create("Dotted");
         o.addComponent<fb::LineRenderer>();
-        o.addComponent<carrom::_Anim_Line_Rendrr>().uvAnimationTileX = 0;
+        o.addComponent<carrom::AnimLineRenderer>().uvAnimationTileX = 0;
     });
-    auto& anim = *e->findPath("Dotted")->getComponent<carrom::_Anim_Line_Rendrr>();
+    auto& anim = *e->findPath("Dotted")->getComponent<carrom::AnimLineRenderer>();
     EXPECT_EQ(anim.uvAnimationTileX, 1);
     e->runFrames(3);
     bool logged = false;

@@ -2,8 +2,8 @@
 // computer does not take a shot that pocketed nothing again.
 #include "CarromFixture.h"
 
-#include "carrom/_AI_Controls.h"
-#include "carrom/_AI_Play.h"
+#include "carrom/ComputerAim.h"
+#include "carrom/ComputerTurn.h"
 #include "engine/log/Log.h"
 #include "kit/BoardLayout.h"
 
@@ -119,7 +119,7 @@ class NoRepeat : public ::testing::TestWithParam<RepeatCase> {};
 
 TEST_P(NoRepeat, TheComputerNeverRepeatsAShotThatPocketedNothingOnItsNextTurn) {
     Match m = Match::open(scenes::buildMatchAI, 0);
-    auto& ai = *carrom::_AI_Controls::instance;
+    auto& ai = *carrom::ComputerAim::instance;
     // A quiet board that stays the same from turn to turn: the queen and three black discs.
     for (int i = 1; i <= 6; ++i)
         m.obj("Discs/White" + std::to_string(i)).setActive(false);
@@ -171,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(Ends, NoRepeat,
 
 TEST(ComputerOpponent, AfterThreeShotsInARowAtTheQueenItPlaysItsLastDisc) {
     Match m = Match::open(scenes::buildMatchAI, 0);
-    auto& ai = *carrom::_AI_Controls::instance;
+    auto& ai = *carrom::ComputerAim::instance;
     for (int i = 1; i <= 5; ++i)
         m.pot("Discs/Black" + std::to_string(i));
     m.pc().BlackCoinPocked = false;

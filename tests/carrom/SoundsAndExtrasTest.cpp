@@ -1,12 +1,10 @@
 #include "CarromFixture.h"
 
-#include "carrom/_Sound_cntrol.h"
-#include "carrom/_Time_tester.h"
-#include "carrom/_camera_Animation.h"
+#include "carrom/CameraAnimation.h"
+#include "carrom/SoundControl.h"
 #include "engine/audio/SoundBank.h"
 #include "engine/core/Camera.h"
 #include "engine/physics2d/Collision2D.h"
-#include "engine/ui/Text.h"
 
 using carromtest::Match;
 
@@ -14,7 +12,7 @@ namespace {
 
 TEST(MatchSounds, EachOperationPlaysItsClipOnItsSource) {
     Match m = Match::open(scenes::buildMatchLocal, 0);
-    auto& s = *carrom::_Sound_cntrol::instance;
+    auto& s = *carrom::SoundControl::instance;
     s.PlaySuccessSound();
     s.PlayFailedSound();
     s.PlayBallHitSound();
@@ -39,7 +37,7 @@ TEST(MatchSounds, EachOperationPlaysItsClipOnItsSource) {
 
 TEST(MatchSounds, AFastWallContactIsLouderThanADiscContactAtTheSameSpeed) {
     Match m = Match::open(scenes::buildMatchLocal, 0);
-    carrom::_ball_disc& disc = *m.obj("Discs/White1").getComponent<carrom::_ball_disc>();
+    carrom::DiscBody& disc = *m.obj("Discs/White1").getComponent<carrom::DiscBody>();
     fb::Collision2D wall;
     wall.tag = "Wall";
     wall.speed = 4;
@@ -58,53 +56,16 @@ TEST(MatchSounds, TheRollingSoundFollowsTheStrikersSpeedAndPausesAtRest) {
     Match m = Match::open(scenes::buildMatchLocal, 0);
     m.input().ShootStriker(1, 0, 4);
     m.e().runFrames(2);
-    auto& src = *carrom::_Sound_cntrol::instance->CollisionAudioSource;
+    auto& src = *carrom::SoundControl::instance->CollisionAudioSource;
     EXPECT_NEAR(src.volume(), std::min(1.0f, m.strikerDisc().rig->speed() / 5), 0.05f);
     ASSERT_TRUE(m.runUntil([&] { return m.strikerDisc().canHit; }, 10));
     EXPECT_FALSE(src.isPlaying());
 }
 
-TEST(TimeTester, FormatsTheTimeLeftAsHoursMinutesAndSeconds) {
-    struct Row {
-        int64_t seconds;
-        const char* text;
-    } rows[] = {{12 * 3600, "12:00:00"},
-                {3723, "01:02:03"},
-                {59, "00:00:59"},
-                {0, "00:00:00"},
-                {-65, "00:-01:-05"},
-                {-3600, "-01:00:00"},
-                {25 * 3600 + 61, "01:01:01"}};
-    for (const auto& r : rows)
-        EXPECT_EQ(carrom::_Time_tester::format(r.seconds * 1000000), r.text) << r.seconds;
-}
-
-TEST(TimeTester, CountsDownTwelveHoursFromItsCreationOnceStarted) {
-    auto e = fbtest::makeEngine();
-    e->device().setClock(*fb::DateTime::parse("2026-12-22T10:00:00Z"));
-    e->addScene("T", [](fb::Engine& en) {
-        auto& label = en.create("Label");
-        auto& t = label.addComponent<fb::ui::Text>();
-        label.addComponent<carrom::_Time_tester>().TimeChecktext = &t;
-    });
-    e->openScene(0);
-    auto& tester = *e->findPath("Label")->getComponent<carrom::_Time_tester>();
-    auto& text = *e->findPath("Label")->getComponent<fb::ui::Text>();
-    e->device().advanceClock(3600 + 1);
-    e->runFrames(1);
-    EXPECT_EQ(text.text, "") << "nothing is shown before startReward";
-    tester.startReward();
-    e->runFrames(1);
-    EXPECT_EQ(text.text.substr(0, 6), "10:59:") << text.text;
-    e->device().advanceClock(11 * 3600);
-    e->runFrames(1);
-    EXPECT_EQ(text.text.substr(0, 7), "00:00:-") << text.text;
-}
-
 TEST(CameraAnimation, FliesInToItsRestingPlaceAndTurnsOrthographic) {
     Match m = Match::open(scenes::buildMatchLocal, 0);
     fb::GameObject& cam = m.obj("Main Camera");
-    auto& anim = *cam.getComponent<carrom::_camera_Animation>();
+    auto& anim = *cam.getComponent<carrom::CameraAnimation>();
     auto& camera = *cam.getComponent<fb::Camera>();
     anim.StarLeveltAnim();
     EXPECT_TRUE(anim.IsStart);

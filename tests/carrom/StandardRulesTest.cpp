@@ -302,13 +302,13 @@ TEST(StandardRules, TheTurnPopupNamesTheSide) {
     e->profile().setString("OfflinePlayer1Name", "Ravi");
     e->addScene("Match", scenes::buildMatchLocal);
     e->openScene(0);
-    auto& pc = *carrom::_Play_Controls::instance;
+    auto& pc = *carrom::PlayControls::instance;
     pc.WhiteTurn = true;
     pc.CallIntructionPanel();
-    EXPECT_EQ(carrom_flow::_Gameplay_UI::Instance1->PlyersTurnText->text, "Ravi's Turn");
+    EXPECT_EQ(carrom::GameplayUi::Instance1->PlyersTurnText->text, "Ravi's Turn");
     pc.WhiteTurn = false;
     pc.CallIntructionPanel();
-    EXPECT_EQ(carrom_flow::_Gameplay_UI::Instance1->PlyersTurnText->text, "Player2's Turn");
+    EXPECT_EQ(carrom::GameplayUi::Instance1->PlyersTurnText->text, "Player2's Turn");
 }
 
 TEST(StandardRules, ChangeTurnWithNeitherSideDoesOnlyTheCommonSteps) {
@@ -343,7 +343,7 @@ TEST(StandardRules, TheGlideDisablesTheStrikersColliderAndHandsPlacementToTheNex
     ASSERT_TRUE(m.settleGlide(2));
     EXPECT_TRUE(fb::Vec3::approxEqual(m.striker().transform().position(), {0, kit::layout::BaseLineY, 0}));
     EXPECT_TRUE(m.pc().BlackBreakPoint->IsBreakPointBlack);
-    EXPECT_FLOAT_EQ(m.pc().BlackBreakPoint->slidr->value(), 0.5f);
+    EXPECT_FLOAT_EQ(m.pc().BlackBreakPoint->slider->value(), 0.5f);
     EXPECT_FALSE(m.pc().WhiteBreakPoint->IsBreakPoint);
 }
 

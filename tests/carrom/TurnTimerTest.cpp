@@ -50,25 +50,25 @@ TEST(TurnTimer, OnlyTheShootersRingIsShownAndItsColourFollowsTheTimeLeft) {
     EXPECT_TRUE(m.timer().p1);
     EXPECT_FALSE(m.timer().p2);
     EXPECT_NEAR(ring.fillAmount, m.timer().TurnTime / m.timer().TotalTurnTime, 1e-6);
-    EXPECT_EQ(ring.color, carrom::_turn_Manager::Green);
+    EXPECT_EQ(ring.color, carrom::TurnTimer::Green);
     const float total = m.timer().TotalTurnTime;
     ASSERT_TRUE(m.runUntil([&] { return ring.fillAmount <= 0.5f; }, total));
-    EXPECT_EQ(ring.color, carrom::_turn_Manager::Yellow);
+    EXPECT_EQ(ring.color, carrom::TurnTimer::Yellow);
     ASSERT_TRUE(m.runUntil([&] { return ring.fillAmount <= 0.3f; }, total));
-    EXPECT_EQ(ring.color, carrom::_turn_Manager::Red);
+    EXPECT_EQ(ring.color, carrom::TurnTimer::Red);
 }
 
 TEST(TurnTimer, RingColourThresholds) {
     struct Row {
         float fill;
         fb::Color colour;
-    } rows[] = {{1.0f, carrom::_turn_Manager::Green},  {0.51f, carrom::_turn_Manager::Green},
-                {0.5f, carrom::_turn_Manager::Yellow}, {0.31f, carrom::_turn_Manager::Yellow},
-                {0.3f, carrom::_turn_Manager::Red},    {0.0f, carrom::_turn_Manager::Red},
-                {-0.01f, carrom::_turn_Manager::Red}};
+    } rows[] = {{1.0f, carrom::TurnTimer::Green},  {0.51f, carrom::TurnTimer::Green},
+                {0.5f, carrom::TurnTimer::Yellow}, {0.31f, carrom::TurnTimer::Yellow},
+                {0.3f, carrom::TurnTimer::Red},    {0.0f, carrom::TurnTimer::Red},
+                {-0.01f, carrom::TurnTimer::Red}};
     for (const auto& r : rows)
-        EXPECT_EQ(carrom::_turn_Manager::ringColor(r.fill), r.colour) << r.fill;
-    EXPECT_EQ(carrom::_turn_Manager::Yellow, (fb::Color{1, 0.92156863f, 0.015686275f, 1}));
+        EXPECT_EQ(carrom::TurnTimer::ringColor(r.fill), r.colour) << r.fill;
+    EXPECT_EQ(carrom::TurnTimer::Yellow, (fb::Color{1, 0.92156863f, 0.015686275f, 1}));
 }
 
 TEST(TurnTimer, AShotHaltsItAndAStoppedGameFreezesIt) {

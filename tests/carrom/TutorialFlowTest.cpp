@@ -41,10 +41,10 @@ TEST(TutorialFlow, EveryShotEndsWithTheStrikerBackOnTheBaseLineAndTheSliderWorki
         EXPECT_TRUE(
             fb::Vec3::approxEqual(m.striker().transform().position(), {0, -kit::layout::BaseLineY, 0}));
         EXPECT_TRUE(m.pc().WhiteTurn);
-        m.pc().WhiteBreakPoint->slidr->setValue(1);
+        m.pc().WhiteBreakPoint->slider->setValue(1);
         m.e().runFrames(1);
         EXPECT_NEAR(m.strikerAt().x, 1.15f, 1e-4) << "the slider moves the striker again";
-        m.pc().WhiteBreakPoint->slidr->setValue(0.5f);
+        m.pc().WhiteBreakPoint->slider->setValue(0.5f);
         m.e().runFrames(1);
     }
     EXPECT_FALSE(card(m).activeSelf());

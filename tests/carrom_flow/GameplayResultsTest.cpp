@@ -2,8 +2,8 @@
 
 #include "MenuStandIn.h"
 #include "carrom/CarromArt.h"
+#include "carrom_flow/Matching.h"
 #include "carrom_flow/ResultBadge.h"
-#include "carrom_flow/_Matching.h"
 #include "engine/audio/SoundBank.h"
 #include "engine/core/Clickable.h"
 #include "engine/ui/Button.h"
@@ -14,7 +14,7 @@
 
 #include <optional>
 
-using carrom_flow::_Gameplay_UI;
+using carrom::GameplayUi;
 using carromtest::Match;
 
 namespace {
@@ -195,8 +195,8 @@ TEST(Results, TheCardsShowTheNamesAndTheWinnersRibbon) {
     ai.e().runFrames(2);
     EXPECT_EQ(text(ai.ui().R_myPlayerName), "Guest_0312");
     EXPECT_EQ(text(ai.ui().R_otherName), "Meera");
-    auto& other = *ai.obj("Canvas/ResultPanel/OtherCard").getComponent<carrom_flow::ResultBadge>();
-    auto& mine = *ai.obj("Canvas/ResultPanel/MyCard").getComponent<carrom_flow::ResultBadge>();
+    auto& other = *ai.obj("Canvas/ResultPanel/OtherCard").getComponent<carrom::ResultBadge>();
+    auto& mine = *ai.obj("Canvas/ResultPanel/MyCard").getComponent<carrom::ResultBadge>();
     EXPECT_EQ(other.Label->text, "WINNER");
     EXPECT_TRUE(other.Ribbon->gameObject().activeSelf());
     EXPECT_EQ(mine.Label->text, "LOST");
@@ -214,7 +214,7 @@ TEST(Results, PicturesComeFromTheMenuAndTheSearchWhileTheyStillExist) {
     {
         // The search publishes itself when it starts: it is made before the match's objects here.
         auto withSearch = [&](fb::Engine& e) {
-            e.create("Search").addComponent<carrom_flow::_Matching>().tempOtherPlayerSprite = found;
+            e.create("Search").addComponent<carrom::Matching>().tempOtherPlayerSprite = found;
             e.create("Menu").addComponent<MenuStandIn>().DpSprite = mine;
             scenes::buildMatchAI(e);
         };
@@ -239,7 +239,7 @@ TEST(Rematch, AnAcceptedRequestShowsTheMatchingPanelAndReloadsTheScene) {
     Match m = Match::open(scenes::buildMatchAI, 0);
     finish(m, "White");
     m.e().device().random().seed(seedForDraw([](int d) { return d >= 30; }));
-    _Gameplay_UI* before = &m.ui();
+    GameplayUi* before = &m.ui();
     click(m, "Canvas/ResultPanel/RematchButton");
     EXPECT_TRUE(active(m, "Canvas/ResultPanel/MyRequest"));
     m.e().runSeconds(1.95);
@@ -251,7 +251,7 @@ TEST(Rematch, AnAcceptedRequestShowsTheMatchingPanelAndReloadsTheScene) {
     m.e().runSeconds(0.1);
     EXPECT_TRUE(active(m, "Canvas/LoadingPanel"));
     m.e().runSeconds(1.1);
-    ASSERT_TRUE(_Gameplay_UI::Instance1);
+    ASSERT_TRUE(GameplayUi::Instance1);
     EXPECT_NE(&m.ui(), before) << "the scene opened anew";
     EXPECT_FALSE(m.ui().ResultPanel->activeSelf());
     EXPECT_FALSE(m.ui().once);
@@ -465,7 +465,7 @@ TEST(Display, TheBackgroundTintFollowsBgSkinIndexAndOtherValuesLeaveTheScenesTin
         });
         EXPECT_EQ(m.ui().BGSpriteRendere->color, r.tint) << (r.index ? *r.index : -99);
     }
-    EXPECT_EQ(_Gameplay_UI::backgroundTints(),
+    EXPECT_EQ(GameplayUi::backgroundTints(),
               (std::vector<std::string>{"#FFFFFF", "#6AFF5D", "#995DFF", "#FF8134"}));
 }
 

@@ -1,5 +1,5 @@
-#include "carrom/_Sound_cntrol.h"
-#include "carrom_flow/_Gameplay_UI.h"
+#include "carrom_flow/GameplayUi.h"
+#include "carrom/SoundControl.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/SoundBank.h"
@@ -10,17 +10,17 @@
 
 namespace {
 
-using carrom_flow::_Gameplay_UI;
+using carrom::GameplayUi;
 
 /// A display with its pop-up, scores, result panel and a result sound.
 void buildDisplay(fb::Engine& e) {
     auto& sound = e.create("Sound");
-    auto& s = sound.addComponent<carrom::_Sound_cntrol>();
+    auto& s = sound.addComponent<carrom::SoundControl>();
     auto& result = e.create("Result", &sound).addComponent<fb::AudioSource>();
     result.setClip(fb::SoundBank::shared().clip(fb::SoundBank::WinFanfare));
     s.ResultAudioSource = &result;
     auto& o = e.create("GameplayUI");
-    auto& ui = o.addComponent<_Gameplay_UI>();
+    auto& ui = o.addComponent<GameplayUi>();
     auto& popup = e.create("TurnPopup");
     auto& popupText = e.create("Text", &popup).addComponent<fb::ui::Text>();
     auto& white = e.create("WhiteScore").addComponent<fb::ui::Text>();
@@ -46,15 +46,15 @@ TEST(GameplayUi, PublishesItselfAndReadsTheGameTypeWhenCreated) {
     e->profile().setInt("CounterType", 1);
     e->addScene("D", buildDisplay);
     e->openScene(0);
-    ASSERT_TRUE(_Gameplay_UI::Instance1);
-    EXPECT_TRUE(_Gameplay_UI::Instance1->IsCounterType);
-    EXPECT_EQ(_Gameplay_UI::Instance1->myScoreText->text, "0");
-    EXPECT_EQ(_Gameplay_UI::Instance1->OtherScoreText->text, "0");
+    ASSERT_TRUE(GameplayUi::Instance1);
+    EXPECT_TRUE(GameplayUi::Instance1->IsCounterType);
+    EXPECT_EQ(GameplayUi::Instance1->myScoreText->text, "0");
+    EXPECT_EQ(GameplayUi::Instance1->OtherScoreText->text, "0");
 }
 
 TEST(GameplayUi, ShowsPopupsAndScores) {
     auto e = fbtest::openScene(buildDisplay);
-    auto& ui = *_Gameplay_UI::Instance1;
+    auto& ui = *GameplayUi::Instance1;
     EXPECT_FALSE(ui.IsCounterType);
     ui.ShowTurnPopup("Your's Turn");
     EXPECT_TRUE(ui.TurnPopup->activeSelf());
@@ -67,7 +67,7 @@ TEST(GameplayUi, ShowsPopupsAndScores) {
 
 TEST(GameplayUi, TheMatchEndsOnceAndTheResultFollowsThreeSecondsLater) {
     auto e = fbtest::openScene(buildDisplay);
-    auto& ui = *_Gameplay_UI::Instance1;
+    auto& ui = *GameplayUi::Instance1;
     ui.Winner = "White";
     ui.ResultCall();
     ui.ResultCall();
@@ -84,8 +84,8 @@ TEST(GameplayUi, TheMatchEndsOnceAndTheResultFollowsThreeSecondsLater) {
 }
 
 TEST(GameplayUi, EveryPartIsOptional) {
-    auto e = fbtest::openScene([](fb::Engine& en) { en.create("GameplayUI").addComponent<_Gameplay_UI>(); });
-    auto& ui = *_Gameplay_UI::Instance1;
+    auto e = fbtest::openScene([](fb::Engine& en) { en.create("GameplayUI").addComponent<GameplayUi>(); });
+    auto& ui = *GameplayUi::Instance1;
     ui.ShowTurnPopup("FAUL");
     ui.WhiteScoreCouter(1);
     ui.ResultCall();

@@ -1,4 +1,4 @@
-#include "carrom_flow/_Matching.h"
+#include "carrom_flow/Matching.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Animator.h"
@@ -13,7 +13,7 @@
 
 #include <set>
 
-using carrom_flow::_Matching;
+using carrom::Matching;
 namespace w = fb::ui::widgets;
 
 namespace {
@@ -26,7 +26,7 @@ std::shared_ptr<fb::Sprite> picture(const std::string& name) {
 /// build list has stand-ins at 2 (match against the computer) and 3 (match on one device).
 struct Search : ::testing::Test {
     std::unique_ptr<fb::Engine> e = fbtest::makeEngine();
-    _Matching* m = nullptr;
+    Matching* m = nullptr;
     fb::ui::Text *fee1 = nullptr, *fee2 = nullptr, *myName = nullptr, *otherName = nullptr, *total = nullptr;
     fb::ui::Image* dp = nullptr;
     fb::ui::Animator* anim = nullptr;
@@ -49,7 +49,7 @@ struct Search : ::testing::Test {
 
             auto& canvas = w::canvas(en).gameObject();
             auto& panel = en.create("SearchPanel", &canvas);
-            m = &panel.addComponent<_Matching>();
+            m = &panel.addComponent<Matching>();
             fee1 = &w::text(panel, "Fee1", "", {0.5f, 0.5f}, {0, 0}, {200, 50});
             fee2 = &w::text(panel, "Fee2", "", {0.5f, 0.5f}, {0, 0}, {200, 50});
             myName = &w::text(panel, "MyName", "", {0.5f, 0.5f}, {0, 0}, {200, 50});
@@ -101,7 +101,7 @@ struct Search : ::testing::Test {
 
 TEST_F(Search, StartShowsBothStakesThePrizeAndThePlayersName) {
     open();
-    EXPECT_EQ(_Matching::instance.get(), m);
+    EXPECT_EQ(Matching::instance.get(), m);
     EXPECT_EQ(fee1->text, "250");
     EXPECT_EQ(fee2->text, "250");
     EXPECT_EQ(total->text, "500");

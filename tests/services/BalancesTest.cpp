@@ -1,6 +1,6 @@
 #include "services/Balances.h"
 
-#include "carrom_flow/_Gameplay_UI.h"
+#include "carrom_flow/GameplayUi.h"
 #include "economy/_Player_Skin_Unlock.h"
 #include "economy/_PurchaseStore.h"
 #include "economy/_Striker_Info.h"
@@ -241,7 +241,7 @@ TEST(BalancesAcrossProcesses, SkinsAndPayoutsInOneAndCoinPacksInTheOtherLoseNoth
             // As the opponent search leaves it when it has taken the fee.
             e.profile().setInt(services::keys::MatchStake, Prize);
             e.openScene(1);
-            auto* ui = carrom_flow::_Gameplay_UI::Instance1.get();
+            auto* ui = carrom::GameplayUi::Instance1.get();
             if (!ui) return 4;
             ui->Winner = "White";
             ui->ResultCall();
