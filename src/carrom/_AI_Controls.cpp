@@ -15,10 +15,6 @@ namespace carrom {
 fb::EngineLocal<_AI_Controls> _AI_Controls::instance;
 
 namespace {
-void setActive(const fb::Ref<fb::GameObject>& o, bool on) {
-    if (auto* g = o.get()) g->setActive(on);
-}
-
 fb::LineRenderer* backLine(_ball_disc* disc) {
     if (!disc) return nullptr;
     fb::GameObject* line = disc->gameObject().findChild("Line");

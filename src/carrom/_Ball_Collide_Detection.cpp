@@ -10,10 +10,6 @@ namespace carrom {
 fb::EngineLocal<_Ball_Collide_Detection> _Ball_Collide_Detection::instance;
 
 namespace {
-void setActive(const fb::Ref<fb::GameObject>& o, bool on) {
-    if (auto* g = o.get()) g->setActive(on);
-}
-
 /// The guard's condition: the board manager exists and is not in a shot of the player's.
 bool guarding(const _Play_Controls* pc) {
     return pc && !pc->ColliderEnabled;

@@ -26,10 +26,6 @@ namespace carrom {
 fb::EngineLocal<_Input_Controls> _Input_Controls::instance;
 
 namespace {
-void setActive(const fb::Ref<fb::GameObject>& o, bool on) {
-    if (auto* g = o.get()) g->setActive(on);
-}
-
 fb::LineRenderer* backLine(_ball_disc* disc) {
     if (!disc) return nullptr;
     fb::GameObject* line = disc->gameObject().findChild("Line");

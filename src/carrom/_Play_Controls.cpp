@@ -27,12 +27,6 @@ fb::EngineLocal<_Play_Controls> _Play_Controls::instance;
 
 using carrom_flow::_Gameplay_UI;
 
-namespace {
-void setActive(const fb::Ref<fb::GameObject>& o, bool on) {
-    if (auto* g = o.get()) g->setActive(on);
-}
-} // namespace
-
 void _Play_Controls::awake() {
     instance = this;
 }

@@ -119,4 +119,9 @@ private:
     Transform transform_;
 };
 
+/// Shows or hides the object behind `o`; an object that is gone (or was never set) is skipped.
+inline void setActive(const Ref<GameObject>& o, bool on) {
+    if (GameObject* g = o.get()) g->setActive(on);
+}
+
 } // namespace fb
