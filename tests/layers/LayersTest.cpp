@@ -14,8 +14,8 @@ namespace fs = std::filesystem;
 /// The layers of src/, lowest first. A file may include headers of its own folder and of lower layers;
 /// the games share one layer and include none of each other (carrom and carrom_flow are one game).
 const std::map<std::string, int> Layer = {
-    {"engine", 0},  {"services", 1}, {"kit", 2},    {"shell", 3},  {"carrom", 3}, {"carrom_flow", 3},
-    {"economy", 3}, {"soccer", 3},   {"course", 3}, {"scenes", 4}, {"app", 5},
+    {"engine", 0}, {"services", 1}, {"kit", 2},    {"shell", 3},  {"carrom", 3}, {"carrom_flow", 3},
+    {"economy", 3}, {"soccer", 3},  {"course", 3}, {"scenes", 4}, {"app", 5},
 };
 
 /// The engine's modules, lowest first, the same order as their libraries in src/CMakeLists.txt. A module
@@ -66,15 +66,12 @@ std::string crossing(const std::string& from, const std::string& header) {
     if (slash == std::string::npos) return ""; // a header beside the file
     std::string to = header.substr(0, slash);
     auto f = Layer.find(from), t = Layer.find(to);
-    if (f == Layer.end())
-        return "folder src/" + from + " has no layer: add it to this test and to src/CMakeLists.txt";
+    if (f == Layer.end()) return "folder src/" + from + " has no layer: add it to this test and to src/CMakeLists.txt";
     if (t == Layer.end()) return ""; // a library header
     if (t->second > f->second) return "a lower layer includes a higher one";
     if (t->second == f->second && f->second == Layer.at("shell") && gameOf(from) != gameOf(to))
-        return "one game includes another: move what both need to services/ or kit/, or the meeting to "
-               "scenes/";
-    if (t->second == f->second && f->second != Layer.at("shell") && from != to)
-        return "same layer, other folder";
+        return "one game includes another: move what both need to services/ or kit/, or the meeting to scenes/";
+    if (t->second == f->second && f->second != Layer.at("shell") && from != to) return "same layer, other folder";
     return "";
 }
 
@@ -148,8 +145,7 @@ TEST(Layers, EngineTestsIncludeOnlyTheEngine) {
             if (slash == std::string::npos) continue;
             std::string to = i.header.substr(0, slash);
             EXPECT_TRUE(to == "engine" || to == "support" || !Layer.count(to))
-                << i.file << ":" << i.line << " includes \"" << i.header
-                << "\": engine tests link only the engine";
+                << i.file << ":" << i.line << " includes \"" << i.header << "\": engine tests link only the engine";
         }
 }
 
