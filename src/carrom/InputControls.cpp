@@ -26,10 +26,6 @@ namespace carrom {
 fb::EngineLocal<InputControls> InputControls::instance;
 
 namespace {
-void setActive(const fb::Ref<fb::GameObject>& o, bool on) {
-    if (auto* g = o.get()) g->setActive(on);
-}
-
 fb::LineRenderer* backLine(DiscBody* disc) {
     if (!disc) return nullptr;
     fb::GameObject* line = disc->gameObject().findChild("Line");

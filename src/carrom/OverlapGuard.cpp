@@ -10,10 +10,6 @@ namespace carrom {
 fb::EngineLocal<OverlapGuard> OverlapGuard::instance;
 
 namespace {
-void setActive(const fb::Ref<fb::GameObject>& o, bool on) {
-    if (auto* g = o.get()) g->setActive(on);
-}
-
 /// The guard's condition: the board manager exists and is not in a shot of the player's.
 bool guarding(const PlayControls* pc) {
     return pc && !pc->ColliderEnabled;

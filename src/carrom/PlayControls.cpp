@@ -25,12 +25,6 @@ namespace carrom {
 
 fb::EngineLocal<PlayControls> PlayControls::instance;
 
-namespace {
-void setActive(const fb::Ref<fb::GameObject>& o, bool on) {
-    if (auto* g = o.get()) g->setActive(on);
-}
-} // namespace
-
 void PlayControls::awake() {
     instance = this;
 }

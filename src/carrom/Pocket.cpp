@@ -16,9 +16,6 @@ namespace keys = services::keys;
 namespace carrom {
 
 namespace {
-void setActive(const fb::Ref<fb::GameObject>& o, bool on) {
-    if (auto* g = o.get()) g->setActive(on);
-}
 void setCircleCollider(fb::GameObject& o, bool on) {
     if (auto* c = o.getComponent<fb::CircleCollider2D>()) c->setEnabled(on);
 }

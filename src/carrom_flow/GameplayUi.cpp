@@ -30,10 +30,6 @@ void setText(const fb::Ref<fb::ui::Text>& t, const std::string& s) {
     if (auto* text = t.get()) text->setText(s);
 }
 
-void setActive(const fb::Ref<fb::GameObject>& o, bool on) {
-    if (auto* g = o.get()) g->setActive(on);
-}
-
 void trigger(const fb::Ref<fb::ui::Animator>& a, const char* name) {
     if (auto* animator = a.get()) animator->setTrigger(name);
 }

@@ -5,7 +5,7 @@
 #include "course/HoleCup.h"
 #include "course/HoleLayout.h"
 #include "course/_Game_Manager.h"
-#include "engine/core/Assert.h"
+#include "engine/base/Assert.h"
 #include "engine/core/Engine.h"
 #include "engine/physics2d/BoxCollider2D.h"
 #include "engine/physics2d/CircleCollider2D.h"

@@ -1,6 +1,6 @@
 #include "kit/MenuKit.h"
 
-#include "engine/core/Assert.h"
+#include "engine/base/Assert.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/RectTransform.h"
 #include "services/_Sound_player.h"

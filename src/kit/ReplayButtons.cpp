@@ -1,6 +1,6 @@
 #include "kit/ReplayButtons.h"
 
-#include "engine/core/Assert.h"
+#include "engine/base/Assert.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Reflection.h"
 #include "engine/replay/InstantReplay.h"

@@ -1,6 +1,6 @@
 #include "kit/SteadyAim.h"
 
-#include "engine/core/Assert.h"
+#include "engine/base/Assert.h"
 #include "engine/storage/Profile.h"
 #include "services/StoredKeys.h"
 

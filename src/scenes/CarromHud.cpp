@@ -4,7 +4,7 @@
 #include "carrom/TurnTimer.h"
 #include "carrom_flow/GameplayUi.h"
 #include "carrom_flow/ResultBadge.h"
-#include "engine/core/Assert.h"
+#include "engine/base/Assert.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Palette.h"
 #include "engine/ui/Animator.h"

@@ -1,6 +1,6 @@
 #include "scenes/ShellScenes.h"
 
-#include "engine/core/Assert.h"
+#include "engine/base/Assert.h"
 #include "engine/core/Camera.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/Animator.h"

@@ -1,6 +1,6 @@
 #include "scenes/SoccerMatchParts.h"
 
-#include "engine/core/Assert.h"
+#include "engine/base/Assert.h"
 #include "engine/core/Engine.h"
 #include "engine/image/Image.h"
 #include "engine/image/PictureCache.h"

@@ -132,26 +132,27 @@ struct SideRefs {
 
 /// One side's team selector (emblem, arrows, lock, bars) and formation row.
 SideRefs sideSelectors(GameObject& canvas, ConfigController& c, int side, Vec2 teamAt, float formationY) {
-    std::string n = "P" + std::to_string(side);
+    // "P1" or "P2", appended: GCC 12 at -O3 warns falsely (-Wrestrict) on "P" + a temporary string.
+    const std::string n = std::string("P").append(std::to_string(side));
     auto& team = kit::node(canvas, n + "TeamSel", {0.5f, 0.5f}, teamAt, {520, 420});
     auto& flag = w::image(team, "Flag", c.availableTeams[0], {0.5f, 0.5f}, {0, 80}, {220, 220});
     flag.preserveAspect = true;
     auto& lock = w::image(team, "Lock", kit::EconomyArt::lock(), {0.5f, 0.5f}, {0, 80}, {110, 110});
     lock.raycastTarget = false;
     auto& name = kit::text(team, "Name", "", {0.5f, 0.5f}, {0, 215}, {500, 50}, 34, pal::TextLight, true);
-    arrow(team, c, "Previous", "<", "ButtonP" + std::to_string(side) + "TeamPrevious", -185).gameObject();
-    arrow(team, c, "Next", ">", "ButtonP" + std::to_string(side) + "TeamNext", 185);
+    arrow(team, c, "Previous", "<", "Button" + n + "TeamPrevious", -185).gameObject();
+    arrow(team, c, "Next", ">", "Button" + n + "TeamNext", 185);
     GameObject& power = attributeBar(team, "PowerBar", "POWER", -70, pal::GoldLight);
     GameObject& time = attributeBar(team, "TimeBar", "TIME", -120, pal::TealLight);
     GameObject& aim = attributeBar(team, "AimBar", "AIM", -170, fb::Color::hex(0xF08A5D));
 
     auto& formation = kit::node(canvas, n + "FormationSel", {0.5f, 0.5f}, {0, formationY}, {900, 120});
-    kit::text(formation, "Caption", "P" + std::to_string(side) + " FORMATION", {0.5f, 0.5f}, {-300, 0},
-              {260, 60}, 30, pal::Cream, true);
+    kit::text(formation, "Caption", n + " FORMATION", {0.5f, 0.5f}, {-300, 0}, {260, 60}, 30, pal::Cream,
+              true);
     auto& label =
         kit::text(formation, "Label", "", {0.5f, 0.5f}, {90, 0}, {260, 80}, 40, pal::TextLight, true);
-    arrow(formation, c, "Previous", "<", "ButtonP" + std::to_string(side) + "FormationPrevious", -90);
-    arrow(formation, c, "Next", ">", "ButtonP" + std::to_string(side) + "FormationNext", 270);
+    arrow(formation, c, "Previous", "<", "Button" + n + "FormationPrevious", -90);
+    arrow(formation, c, "Next", ">", "Button" + n + "FormationNext", 270);
     auto& flock = w::image(formation, "Lock", kit::EconomyArt::lock(), {0.5f, 0.5f}, {390, 0}, {80, 80});
     flock.raycastTarget = false;
 
@@ -217,8 +218,10 @@ void coinPackCard(GameObject& parent, MoneyController& money, int index) {
               true);
     kit::text(c, "Name", pack.name, {0, 0.5f}, {345, 14}, {270, 44}, 30, pal::TextMuted);
     auto& add = kit::rewardButton(c, "Add", "FREE", {0, 0.5f}, {345, -64}, {230, 84});
+    // Appended, not "+" + string: GCC 12 at -O3 warns falsely (-Wrestrict) on that form.
     fb::Ref<GameObject> burst(&kit::claimBurst(c, "Burst", kit::EconomyArt::coin(),
-                                               "+" + kit::thousands(pack.amount), {0, 0.5f}, {120, 20}, 200));
+                                               std::string("+").append(kit::thousands(pack.amount)),
+                                               {0, 0.5f}, {120, 20}, 200));
     add.onClick.addOp(money, "BuyCoinpack", nlohmann::json::array({pack.amount}));
     add.onClick.addListener([burst] { replay(burst); });
 }

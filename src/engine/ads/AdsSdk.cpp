@@ -1,7 +1,7 @@
 #include "engine/ads/AdsSdk.h"
 
 #include "engine/ads/SimulatedLatencyExecutor.h"
-#include "engine/core/Assert.h"
+#include "engine/base/Assert.h"
 #include "engine/log/Log.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/MixerAudioDevice.h"
 #include "engine/audio/NullAudioDevice.h"
-#include "engine/core/Assert.h"
+#include "engine/base/Assert.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/log/Log.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/core/Assert.h"
+#include "engine/base/Assert.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Reflection.h"

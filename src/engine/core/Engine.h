@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/core/Assert.h"
+#include "engine/base/Assert.h"
 #include "engine/core/EngineSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/core/Assert.h"
+#include "engine/base/Assert.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
@@ -118,5 +118,10 @@ private:
     std::vector<std::shared_ptr<Component>> components_;
     Transform transform_;
 };
+
+/// Shows or hides the object behind `o`; an object that is gone (or was never set) is skipped.
+inline void setActive(const Ref<GameObject>& o, bool on) {
+    if (GameObject* g = o.get()) g->setActive(on);
+}
 
 } // namespace fb

@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/core/Assert.h"
+#include "engine/base/Assert.h"
 
 #include <cstddef>
 #include <functional>

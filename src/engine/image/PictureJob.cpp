@@ -1,6 +1,6 @@
 #include "engine/image/PictureJob.h"
 
-#include "engine/core/Assert.h"
+#include "engine/base/Assert.h"
 #include "engine/image/PictureCache.h"
 
 #include <limits>

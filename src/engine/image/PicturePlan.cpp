@@ -1,6 +1,6 @@
 #include "engine/image/PicturePlan.h"
 
-#include "engine/core/Assert.h"
+#include "engine/base/Assert.h"
 
 #include <algorithm>
 #include <cmath>

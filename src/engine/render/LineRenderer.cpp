@@ -1,6 +1,6 @@
 #include "engine/render/LineRenderer.h"
 
-#include "engine/core/Assert.h"
+#include "engine/base/Assert.h"
 #include "engine/core/Transform.h"
 
 namespace fb {

@@ -1,6 +1,6 @@
 #include "engine/replay/ReplayPlayer.h"
 
-#include "engine/core/Assert.h"
+#include "engine/base/Assert.h"
 #include "engine/core/Engine.h"
 #include "engine/replay/ReplayRecorder.h"
 

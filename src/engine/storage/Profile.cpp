@@ -1,6 +1,6 @@
 #include "engine/storage/Profile.h"
 
-#include "engine/core/Assert.h"
+#include "engine/base/Assert.h"
 #include "engine/log/Log.h"
 
 #include <sqlite3.h>

@@ -1,6 +1,6 @@
 #include "engine/ui/UiEvent.h"
 
-#include "engine/core/Assert.h"
+#include "engine/base/Assert.h"
 #include "engine/log/Log.h"
 
 namespace fb::ui {

@@ -1,6 +1,6 @@
 #include "soccer/art/SoccerArt.h"
 
-#include "engine/core/Assert.h"
+#include "engine/base/Assert.h"
 #include "engine/log/Log.h"
 #include "engine/math/Vec3.h"
 #include "engine/render/Palette.h"

@@ -1,6 +1,6 @@
 #include "soccer/art/TeamArt.h"
 
-#include "engine/core/Assert.h"
+#include "engine/base/Assert.h"
 #include "engine/log/Log.h"
 #include "engine/render/Palette.h"
 #include "soccer/art/ArtMath.h"

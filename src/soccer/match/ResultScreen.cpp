@@ -65,7 +65,8 @@ void ResultScreen::fill() {
     // Against the computer the soccer coins stand on the card; a paid win shows what it paid.
     const bool coins = GC::gameMode == 0;
     show(prize, coins && GC::lastPayout > 0);
-    say(prize, "+" + services::BalanceLabel::withSeparators(GC::lastPayout));
+    // Appended, not "+" + string: GCC 12 at -O3 warns falsely (-Wrestrict) on that form.
+    say(prize, std::string("+").append(services::BalanceLabel::withSeparators(GC::lastPayout)));
     show(balance, coins);
     // The balance stands beside a prize, and alone in the middle without one.
     if (auto* t = balance.get())

@@ -20,6 +20,8 @@ namespace {
 class Actor : public fb::Component {
     FB_COMPONENT(Actor)
 public:
+    /// Labelled at construction: GCC 12 at -O3 warns falsely (-Wrestrict) on a literal assigned to a new one.
+    explicit Actor(std::string l = {}) : label(std::move(l)) {}
     std::string label;
     std::vector<std::string>* out = nullptr;
     std::function<void()> act;
@@ -109,8 +111,7 @@ TEST(LiveLists, AChangeDuringAPhaseActsAsTheLifecycleSays) {
          {"A", "B", "B2", "C"}},
         {"add an object",
          [](Board& b) {
-             auto& a = b.e->create("D").addComponent<Actor>();
-             a.label = "D";
+             auto& a = b.e->create("D").addComponent<Actor>("D");
              a.out = &b.log;
          },
          {"A", "B", "C"},
