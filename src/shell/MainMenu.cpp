@@ -8,8 +8,8 @@
 #include "services/Ads.h"
 #include "services/BalanceLabel.h"
 #include "services/Balances.h"
+#include "services/SoundPlayer.h"
 #include "services/StoredKeys.h"
-#include "services/_Sound_player.h"
 
 #include <string>
 
@@ -210,7 +210,7 @@ void MainMenu::CallSplashAd() {
 }
 
 void MainMenu::buttonSound() {
-    if (auto* s = services::_Sound_player::instance.get())
+    if (auto* s = services::SoundPlayer::instance.get())
         if (auto* b = s->buttonsound.get()) b->play();
 }
 
