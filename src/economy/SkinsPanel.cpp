@@ -1,6 +1,6 @@
 #include "economy/EconomyPanels.h"
-#include "economy/_Player_Skin_Unlock.h"
-#include "economy/_Striker_Info.h"
+#include "economy/PlayerSkinUnlock.h"
+#include "economy/SkinCard.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Palette.h"
 #include "engine/storage/Profile.h"
@@ -37,16 +37,15 @@ Vec2 cardPosition(int index, int count) {
     return {x, -560.0f - row * 440};
 }
 
-/// One skin card. Its children keep a fixed order, for _Player_Skin_Unlock hides child 3 (the lock over
+/// One skin card. Its children keep a fixed order, for PlayerSkinUnlock hides child 3 (the lock over
 /// the picture) when the skin is bought.
-_Striker_Info& skinCard(fb::Engine& engine, GameObject& root, _Player_Skin_Unlock& screen, int index,
-                        int count) {
+SkinCard& skinCard(fb::Engine& engine, GameObject& root, PlayerSkinUnlock& screen, int index, int count) {
     auto& bg = kit::card(root, "Skin" + std::to_string(index), Top, cardPosition(index, count), CardSize);
     GameObject& c = bg.gameObject();
     auto& press = c.addComponent<fb::ui::Button>();
     press.pressedScale = 0.97f;
     press.onClick.addOp(screen, "OnclickSkin", nlohmann::json::array({index}));
-    auto& info = c.addComponent<_Striker_Info>();
+    auto& info = c.addComponent<SkinCard>();
 
     // 0: the picture, 1: the name.
     auto& pic = kit::picture(c, "Picture", nullptr, Top, {0, -122}, {204, 204});
@@ -149,7 +148,7 @@ void buildSkinsPanel(fb::Engine& engine, GameObject& parent) {
     kit::header(root, "STRIKERS", "Tap a striker, then buy it or put it in play");
     kit::livePills(root, -285);
 
-    auto& screen = root.addComponent<_Player_Skin_Unlock>();
+    auto& screen = root.addComponent<PlayerSkinUnlock>();
     screen.strikernamesList = kit::EconomyCatalog::strikerNames();
     screen.skinspricesList = kit::EconomyCatalog::strikerPrices();
     screen.skinsSpriteList = kit::EconomyCatalog::strikerSprites();

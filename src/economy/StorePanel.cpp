@@ -1,5 +1,5 @@
 #include "economy/EconomyPanels.h"
-#include "economy/_PurchaseStore.h"
+#include "economy/PurchaseStore.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Palette.h"
 #include "engine/storage/Profile.h"
@@ -38,7 +38,7 @@ void replay(const fb::Ref<GameObject>& burst) {
     }
 }
 
-void packCard(GameObject& panel, _PurchaseStore& store, int index, bool coins) {
+void packCard(GameObject& panel, PurchaseStore& store, int index, bool coins) {
     const auto& pack = (coins ? kit::EconomyCatalog::coinPacks()
                               : kit::EconomyCatalog::gemPacks())[static_cast<size_t>(index)];
     const Vec2 pos{index % 2 ? 250.0f : -250.0f, index / 2 ? -130.0f : 130.0f};
@@ -61,7 +61,7 @@ void packCard(GameObject& panel, _PurchaseStore& store, int index, bool coins) {
     button.onClick.addListener([burst] { replay(burst); });
 }
 
-fb::ui::Button& offerCard(GameObject& parent, _PurchaseStore& store, bool mega, Vec2 pos) {
+fb::ui::Button& offerCard(GameObject& parent, PurchaseStore& store, bool mega, Vec2 pos) {
     auto& card = kit::card(parent, mega ? "MegaBundle" : "RemoveAds", Top, pos, {490, 230},
                            mega ? pal::shade(pal::Purple, 0.55f) : pal::NavyLight);
     GameObject& c = card.gameObject();
@@ -101,7 +101,7 @@ void markChosen(const std::vector<fb::Ref<GameObject>>& buttons, int chosen, boo
                 t->text = static_cast<int>(i) == chosen ? "SELECTED" : "SELECT";
 }
 
-void boardCards(fb::Engine& engine, GameObject& panel, _PurchaseStore& store) {
+void boardCards(fb::Engine& engine, GameObject& panel, PurchaseStore& store) {
     const int chosen = engine.profile().getInt(keys::BoardSkinIndex, 0);
     std::vector<fb::Ref<GameObject>> selects;
     for (int i = 0; i < kit::EconomyCatalog::boardCount(); ++i) {
@@ -127,7 +127,7 @@ void boardCards(fb::Engine& engine, GameObject& panel, _PurchaseStore& store) {
             b->onClick.addListener([selects, i] { markChosen(selects, i, false); });
 }
 
-void backgroundCards(fb::Engine& engine, GameObject& panel, _PurchaseStore& store) {
+void backgroundCards(fb::Engine& engine, GameObject& panel, PurchaseStore& store) {
     const int chosen = engine.profile().getInt(keys::BgSkinIndex, 0);
     const int board =
         kit::EconomyCatalog::boardIndexOrDefault(engine.profile().getInt(keys::BoardSkinIndex, 0));
@@ -165,7 +165,7 @@ void buildStorePanel(fb::Engine& engine, GameObject& parent) {
     kit::header(root, "STORE", "Every pack here is a free reward: tap to collect");
     kit::livePills(root, -285);
 
-    auto& store = root.addComponent<_PurchaseStore>();
+    auto& store = root.addComponent<PurchaseStore>();
     store.CoinsAwardAmount = kit::EconomyCatalog::coinPackAmounts();
     store.GemsAwardAmount = kit::EconomyCatalog::gemPackAmounts();
 
@@ -186,7 +186,7 @@ void buildStorePanel(fb::Engine& engine, GameObject& parent) {
     auto& noAds = offerCard(root, store, false, {250, -1060});
     // Once the ads are gone, through either offer, the remove-ads card says so and takes no more presses.
     fb::Ref<fb::ui::Button> noAdsRef(&noAds);
-    fb::Ref<_PurchaseStore> storeRef(&store);
+    fb::Ref<PurchaseStore> storeRef(&store);
     auto showOwned = [noAdsRef, storeRef] {
         auto* b = noAdsRef.get();
         auto* st = storeRef.get();

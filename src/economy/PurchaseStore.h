@@ -16,10 +16,10 @@ namespace economy {
 /// Bad input is refused with a log line and credits nothing: a pack index outside the award lists, a
 /// board index without buttons (for unlocking and selecting) and a background index outside 0 to 3.
 /// Negative amounts in the award lists are bad design data and are not credited.
-class _PurchaseStore : public fb::Component {
-    FB_COMPONENT(_PurchaseStore)
+class PurchaseStore : public fb::Component {
+    FB_COMPONENT_AS(PurchaseStore, "_PurchaseStore")
 public:
-    static fb::EngineLocal<_PurchaseStore> instance;
+    static fb::EngineLocal<PurchaseStore> instance;
 
     /// Coin-priced offers and money-priced packs; CoinToggle chooses between them.
     fb::Ref<fb::GameObject> CoinsPanel;
