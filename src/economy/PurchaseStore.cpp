@@ -28,13 +28,13 @@ void PurchaseStore::start() {
     RefreshBoardButtons();
 }
 
-void PurchaseStore::ToogleChangeValue() {
+void PurchaseStore::ToggleChangeValue() {
     const bool on = CoinToggle && CoinToggle->isOn();
     show(CoinsPanel, on);
     show(DollarPanel, !on);
 }
 
-void PurchaseStore::ToogleThemeChangeValue() {
+void PurchaseStore::ToggleThemeChangeValue() {
     const bool on = BoardToggle && BoardToggle->isOn();
     show(BoardPanel, on);
     show(BGPanel, !on);
@@ -104,7 +104,7 @@ void PurchaseStore::AwardBoard() {
     RefreshBoardButtons();
 }
 
-void PurchaseStore::CallBGnlock(int BoardIndex) {
+void PurchaseStore::CallBgUnlock(int BoardIndex) {
     currentBgIndex = BoardIndex;
 }
 
@@ -152,8 +152,8 @@ void PurchaseStore::RefreshBoardButtons() {
 }
 
 void PurchaseStore::reflect(fb::Reflection& r) {
-    r.op("ToogleChangeValue", this, &PurchaseStore::ToogleChangeValue);
-    r.op("ToogleThemeChangeValue", this, &PurchaseStore::ToogleThemeChangeValue);
+    r.op("ToogleChangeValue", this, &PurchaseStore::ToggleChangeValue);
+    r.op("ToogleThemeChangeValue", this, &PurchaseStore::ToggleThemeChangeValue);
     r.op("PurchaseCoinPack", this, &PurchaseStore::PurchaseCoinPack);
     r.op("PurchaseGemsPack", this, &PurchaseStore::PurchaseGemsPack);
     r.op("AwardCoins", this, &PurchaseStore::AwardCoins);
@@ -162,7 +162,7 @@ void PurchaseStore::reflect(fb::Reflection& r) {
     r.op("AwardMegaBundle", this, &PurchaseStore::AwardMegaBundle);
     r.op("CallBoardUnlock", this, &PurchaseStore::CallBoardUnlock);
     r.op("AwardBoard", this, &PurchaseStore::AwardBoard);
-    r.op("CallBGnlock", this, &PurchaseStore::CallBGnlock);
+    r.op("CallBGnlock", this, &PurchaseStore::CallBgUnlock);
     r.op("AwardBG", this, &PurchaseStore::AwardBG);
     r.op("SelectBoard", this, &PurchaseStore::SelectBoard);
     r.op("SelectBG", this, &PurchaseStore::SelectBG);

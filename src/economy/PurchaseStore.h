@@ -43,8 +43,8 @@ public:
     /// Board 0 and background 0 unlocked, then the board buttons refreshed.
     void start() override;
 
-    void ToogleChangeValue();
-    void ToogleThemeChangeValue();
+    void ToggleChangeValue();
+    void ToggleThemeChangeValue();
     void PurchaseCoinPack(int PackIndex);
     void PurchaseGemsPack(int PackIndex);
     /// "Coins" (default 10) plus coin pack `currentindex`; the menu balances are refreshed.
@@ -58,7 +58,7 @@ public:
     void CallBoardUnlock(int BoardIndex);
     /// "UnlockedBoardSkinIndex" + CurrentBoardIndex = 1; the board buttons are refreshed.
     void AwardBoard();
-    void CallBGnlock(int BoardIndex);
+    void CallBgUnlock(int BoardIndex);
     /// "UnlockedBgSkinIndex" + currentBgIndex = 1; the board buttons are refreshed.
     void AwardBG();
     /// "BoardSkinIndex" = the board; its select button reads "SELECTED", every other "SELECT".

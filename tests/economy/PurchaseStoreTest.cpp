@@ -146,14 +146,14 @@ TEST_F(PurchaseStoreTest, AwardingABoardUnlocksItAndShowsItsSelectButton) {
 
 TEST_F(PurchaseStoreTest, BackgroundsUnlockAndSelectWithinTheFourTints) {
     open();
-    store->CallBGnlock(3);
+    store->CallBgUnlock(3);
     store->AwardBG();
     EXPECT_EQ(profile().getInt("UnlockedBgSkinIndex3"), 1);
     store->SelectBG(2);
     EXPECT_EQ(profile().getInt("BgSkinIndex"), 2);
     for (int bad : {4, 7, -1}) {
         store->SelectBG(bad);
-        store->CallBGnlock(bad);
+        store->CallBgUnlock(bad);
         store->AwardBG();
     }
     EXPECT_EQ(profile().getInt("BgSkinIndex"), 2);
