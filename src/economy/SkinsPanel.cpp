@@ -1,4 +1,5 @@
 #include "economy/EconomyPanels.h"
+#include "economy/PanelScreen.h"
 #include "economy/PlayerSkinUnlock.h"
 #include "economy/SkinCard.h"
 #include "engine/core/Engine.h"
@@ -19,16 +20,9 @@ namespace keys = services::keys;
 
 namespace economy {
 
-namespace pal = fb::palette;
-namespace w = fb::ui::widgets;
-using fb::Color;
-using fb::GameObject;
-using fb::Vec2;
-
 namespace {
 
-const Vec2 Top{0.5f, 1};
-const Vec2 Centre{0.5f, 0.5f};
+using namespace panel;
 const Vec2 CardSize{330, 420};
 
 Vec2 cardPosition(int index, int count) {
@@ -141,12 +135,8 @@ NotEnough notEnoughPanel(GameObject& root) {
 } // namespace
 
 void buildSkinsPanel(fb::Engine& engine, GameObject& parent) {
-    GameObject& root = kit::fill(parent, "Skins");
-    // Built inactive, so the screen wakes only once every reference is in place.
-    root.setActive(false);
-    kit::backdrop(root);
-    kit::header(root, "STRIKERS", "Tap a striker, then buy it or put it in play");
-    kit::livePills(root, -285);
+    GameObject& root =
+        panel::openScreen(parent, "Skins", "STRIKERS", "Tap a striker, then buy it or put it in play", true);
 
     auto& screen = root.addComponent<PlayerSkinUnlock>();
     screen.strikernamesList = kit::EconomyCatalog::strikerNames();

@@ -1,4 +1,5 @@
 #include "economy/EconomyPanels.h"
+#include "economy/PanelScreen.h"
 #include "economy/PurchaseStore.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Palette.h"
@@ -19,16 +20,9 @@ namespace keys = services::keys;
 
 namespace economy {
 
-namespace pal = fb::palette;
-namespace w = fb::ui::widgets;
-using fb::Color;
-using fb::GameObject;
-using fb::Vec2;
-
 namespace {
 
-const Vec2 Top{0.5f, 1};
-const Vec2 Centre{0.5f, 0.5f};
+using namespace panel;
 
 /// Shows `burst` again from its start (it hides itself when done).
 void replay(const fb::Ref<GameObject>& burst) {
@@ -158,12 +152,8 @@ void backgroundCards(fb::Engine& engine, GameObject& panel, PurchaseStore& store
 } // namespace
 
 void buildStorePanel(fb::Engine& engine, GameObject& parent) {
-    GameObject& root = kit::fill(parent, "Store");
-    // Built inactive, so the store wakes only once every reference is in place.
-    root.setActive(false);
-    kit::backdrop(root);
-    kit::header(root, "STORE", "Every pack here is a free reward: tap to collect");
-    kit::livePills(root, -285);
+    GameObject& root =
+        panel::openScreen(parent, "Store", "STORE", "Every pack here is a free reward: tap to collect", true);
 
     auto& store = root.addComponent<PurchaseStore>();
     store.CoinsAwardAmount = kit::EconomyCatalog::coinPackAmounts();
