@@ -113,7 +113,7 @@ void CourseShot::update() {
             MouseStartPosition = pointer;
             hitPower = 0;
             hitDirection = {};
-            MinDistancetoCancelHit = 0;
+            MinDistanceToCancelHit = 0;
             fullPowerDrag_ = FullPowerDrag();
             showAim(true);
         }
@@ -140,12 +140,12 @@ void CourseShot::update() {
         // before any held frame moved takes the release's.
         if (input().mouseButton(0) || hitDirection == fb::Vec2{})
             hitDirection = kit::fineTurned((MouseStartPosition - aimAt).xy());
-        MinDistancetoCancelHit = drag;
+        MinDistanceToCancelHit = drag;
     }
     if (released) {
         preparingHit = false;
         showAim(false);
-        if (!kit::dragCancels(MinDistancetoCancelHit) && hitDirection != fb::Vec2{}) {
+        if (!kit::dragCancels(MinDistanceToCancelHit) && hitDirection != fb::Vec2{}) {
             fire(hitDirection.normalized(), hitPower);
             kit::resetFineTurn();
         }
@@ -303,7 +303,7 @@ void CourseShot::reflect(fb::Reflection& r) {
     r.field("hitPower", hitPower);
     r.field("hitDirection", hitDirection);
     r.field("MouseStartPosition", MouseStartPosition);
-    r.field("MinDistancetoCancelHit", MinDistancetoCancelHit);
+    r.field("MinDistancetoCancelHit", MinDistanceToCancelHit);
     r.field("shotRunning", shotRunning);
     r.field("fullPowerDrag", fullPowerDrag_);
 }

@@ -73,7 +73,7 @@ public:
     fb::Vec2 hitDirection;
     fb::Vec3 MouseStartPosition;
     /// The drag's length as last measured; a release under kit::DragCancelDistance cancels.
-    float MinDistancetoCancelHit = 0;
+    float MinDistanceToCancelHit = 0;
     /// A shot is rolling.
     bool shotRunning = false;
     /// Shots take the drag as it stood kit::SteadyAim::Delay before; from "SteadyAim" at start.
