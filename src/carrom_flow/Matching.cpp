@@ -5,8 +5,8 @@
 #include "engine/log/Log.h"
 #include "engine/render/RenderFields.h"
 #include "services/Balances.h"
+#include "services/SoundPlayer.h"
 #include "services/StoredKeys.h"
-#include "services/_Sound_player.h"
 
 #include <cstdint>
 #include <string>
@@ -18,8 +18,8 @@ namespace carrom {
 fb::EngineLocal<Matching> Matching::instance;
 
 namespace {
-fb::AudioSource* menuSound(fb::Ref<fb::AudioSource> services::_Sound_player::*source) {
-    auto* player = services::_Sound_player::instance.get();
+fb::AudioSource* menuSound(fb::Ref<fb::AudioSource> services::SoundPlayer::*source) {
+    auto* player = services::SoundPlayer::instance.get();
     return player ? (player->*source).get() : nullptr;
 }
 } // namespace
@@ -57,7 +57,7 @@ void Matching::update() {
 void Matching::OnSearchForPlayers() {
     profile().addInt(keys::TotalGamePlayed, 1, 0);
     isSearching = true;
-    if (auto* s = menuSound(&services::_Sound_player::SearchingSounds)) s->play();
+    if (auto* s = menuSound(&services::SoundPlayer::SearchingSounds)) s->play();
     search_ = startSequence(Search());
 }
 
@@ -67,7 +67,7 @@ void Matching::CancelSearch() {
     cancelInvoke("Playad");
     isSearching = false;
     cancelled_ = true;
-    if (auto* s = menuSound(&services::_Sound_player::SearchingSounds)) s->stop();
+    if (auto* s = menuSound(&services::SoundPlayer::SearchingSounds)) s->stop();
     if (auto* a = MatchAnimator.get()) a->setBool("IsMatched", false);
     if (auto* l = LoadingPanel.get()) l->setActive(false);
     fb::Log::info("_Matching: search cancelled; no entry fee taken");
@@ -81,14 +81,14 @@ fb::Sequence Matching::Search() {
     if (auto* t = OtherPlayerNameText.get()) profile().setString(keys::OnlinePlayer2Name, t->text);
     if (auto* dp = OtherPlayerDp.get()) tempOtherPlayerSprite = dp->sprite;
     if (auto* a = MatchAnimator.get()) a->setBool("IsMatched", true);
-    if (auto* s = menuSound(&services::_Sound_player::MatchCoinsSounds)) s->play();
-    if (auto* s = menuSound(&services::_Sound_player::SearchingSounds)) s->stop();
+    if (auto* s = menuSound(&services::SoundPlayer::MatchCoinsSounds)) s->play();
+    if (auto* s = menuSound(&services::SoundPlayer::SearchingSounds)) s->stop();
     profile().addInt(keys::TotalPlayed, 1, 1);
     invoke("MatchDone", 2);
 }
 
 void Matching::MAtchDone() {
-    if (auto* s = menuSound(&services::_Sound_player::doneSounds)) s->play();
+    if (auto* s = menuSound(&services::SoundPlayer::doneSounds)) s->play();
 }
 
 void Matching::MatchDone() {

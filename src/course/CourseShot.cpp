@@ -1,8 +1,8 @@
 #include "course/CourseShot.h"
 
+#include "course/CourseDisplay.h"
+#include "course/CourseManager.h"
 #include "course/HoleLayout.h"
-#include "course/_Game_Manager.h"
-#include "course/_Game_UI.h"
 #include "engine/core/Camera.h"
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
@@ -25,7 +25,7 @@ fb::GameObject* ownerOf(const fb::Ref<fb::Component>& c) {
 } // namespace
 
 bool CourseShot::allAtRest() const {
-    _Game_Manager* gm = gameManager.get();
+    CourseManager* gm = gameManager.get();
     if (!gm) return true;
     for (int i = 0; i < static_cast<int>(gm->players.size()); ++i) {
         fb::GameObject* ball = gm->ballObject(i);
@@ -38,7 +38,7 @@ bool CourseShot::allAtRest() const {
 }
 
 fb::GameObject* CourseShot::nearestBall(fb::Vec2 point) const {
-    _Game_Manager* gm = gameManager.get();
+    CourseManager* gm = gameManager.get();
     if (!gm) return nullptr;
     fb::GameObject* best = nullptr;
     float bestDistance = 0;
@@ -55,14 +55,14 @@ fb::GameObject* CourseShot::nearestBall(fb::Vec2 point) const {
 }
 
 bool CourseShot::canStart() const {
-    _Game_Manager* gm = gameManager.get();
+    CourseManager* gm = gameManager.get();
     if (!gm || gm->courseFinished || shotRunning) return false;
     fb::GameObject* ball = ownerOf(gm->curBall);
     if (!ball || !ball->activeInHierarchy()) return false;
     // The parent still slides towards the new hole: wait for it to arrive.
     if (fb::GameObject* parent = gm->courseParent.get()) {
         float target =
-            _Game_Manager::HoleSpacing - _Game_Manager::HoleSpacing * static_cast<float>(gm->curHole);
+            CourseManager::HoleSpacing - CourseManager::HoleSpacing * static_cast<float>(gm->curHole);
         if (std::fabs(parent->transform().position().x - target) > 0.01f) return false;
     }
     return allAtRest();
@@ -78,7 +78,7 @@ void CourseShot::start() {
 }
 
 void CourseShot::update() {
-    _Game_Manager* gm = gameManager.get();
+    CourseManager* gm = gameManager.get();
     if (!gm) return;
     fb::GameObject* ball = ownerOf(gm->curBall);
     if (auto* m = turnMarker.get()) {
@@ -93,7 +93,7 @@ void CourseShot::update() {
         if (sunk || (splashes_.empty() && allAtRest())) {
             shotRunning = false;
             fb::ReplayRecorder::shotAtRest(engine());
-            if (!sunk && gm->players[static_cast<size_t>(shooter_)].strokes >= _Game_Manager::StrokeLimit)
+            if (!sunk && gm->players[static_cast<size_t>(shooter_)].strokes >= CourseManager::StrokeLimit)
                 gm->PickUpAtLimit(shooter_);
             else if (!sunk && gm->isMultiplayer && gm->curPlayerTurn == shooter_)
                 gm->NextPlayerTurn();
@@ -113,7 +113,7 @@ void CourseShot::update() {
             MouseStartPosition = pointer;
             hitPower = 0;
             hitDirection = {};
-            MinDistancetoCancelHit = 0;
+            MinDistanceToCancelHit = 0;
             fullPowerDrag_ = FullPowerDrag();
             showAim(true);
         }
@@ -140,12 +140,12 @@ void CourseShot::update() {
         // before any held frame moved takes the release's.
         if (input().mouseButton(0) || hitDirection == fb::Vec2{})
             hitDirection = kit::fineTurned((MouseStartPosition - aimAt).xy());
-        MinDistancetoCancelHit = drag;
+        MinDistanceToCancelHit = drag;
     }
     if (released) {
         preparingHit = false;
         showAim(false);
-        if (!kit::dragCancels(MinDistancetoCancelHit) && hitDirection != fb::Vec2{}) {
+        if (!kit::dragCancels(MinDistanceToCancelHit) && hitDirection != fb::Vec2{}) {
             fire(hitDirection.normalized(), hitPower);
             kit::resetFineTurn();
         }
@@ -172,14 +172,14 @@ float CourseShot::FullPowerDrag() const {
 }
 
 void CourseShot::fire(fb::Vec2 direction, float power) {
-    _Game_Manager* gm = gameManager.get();
+    CourseManager* gm = gameManager.get();
     fb::Component* body = gm ? gm->curBall.get() : nullptr;
     if (!body || !gm->ballBody.shoot) return;
     hole_ = gm->curHole;
     int id = gm->curPlayerTurn;
     if (!gm->isMultiplayer) id = 0;
     if (id >= 0 && id < static_cast<int>(gm->players.size())) {
-        _Striker& p = gm->players[static_cast<size_t>(id)];
+        CoursePlayer& p = gm->players[static_cast<size_t>(id)];
         if (++p.strokes > 1) ++p.curStroke;
         if (auto* u = gm->ui.get()) u->UpdatePlayerStrokeUI();
     }
@@ -204,7 +204,7 @@ void CourseShot::Shoot(float x, float y, float power) {
 }
 
 void CourseShot::applyLies() {
-    _Game_Manager* gm = gameManager.get();
+    CourseManager* gm = gameManager.get();
     if (!gm) return;
     fb::GameObject* hole = gm->currentHole();
     auto* grid = hole ? hole->getComponent<HoleLayout>() : nullptr;
@@ -229,7 +229,7 @@ void CourseShot::applyLies() {
 }
 
 void CourseShot::splash(int id, fb::Vec3 at) {
-    _Game_Manager* gm = gameManager.get();
+    CourseManager* gm = gameManager.get();
     fb::GameObject* ball = gm ? gm->ballObject(id) : nullptr;
     if (!ball) return;
     if (auto* rb = ball->getComponent<fb::Rigidbody2D>()) {
@@ -241,7 +241,7 @@ void CourseShot::splash(int id, fb::Vec3 at) {
     // knocked in by someone else only goes back.
     bool own = shotRunning && id == shooter_;
     if (own) {
-        _Striker& p = gm->players[static_cast<size_t>(id)];
+        CoursePlayer& p = gm->players[static_cast<size_t>(id)];
         ++p.strokes;
         ++p.curStroke;
         if (auto* u = gm->ui.get()) u->UpdatePlayerStrokeUI();
@@ -257,7 +257,7 @@ void CourseShot::splash(int id, fb::Vec3 at) {
 }
 
 void CourseShot::returnSplashes() {
-    _Game_Manager* gm = gameManager.get();
+    CourseManager* gm = gameManager.get();
     if (!gm || splashes_.empty()) return;
     fb::GameObject* hole = gm->currentHole();
     auto* grid = hole ? hole->getComponent<HoleLayout>() : nullptr;
@@ -303,7 +303,7 @@ void CourseShot::reflect(fb::Reflection& r) {
     r.field("hitPower", hitPower);
     r.field("hitDirection", hitDirection);
     r.field("MouseStartPosition", MouseStartPosition);
-    r.field("MinDistancetoCancelHit", MinDistancetoCancelHit);
+    r.field("MinDistancetoCancelHit", MinDistanceToCancelHit);
     r.field("shotRunning", shotRunning);
     r.field("fullPowerDrag", fullPowerDrag_);
 }

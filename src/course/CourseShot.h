@@ -11,7 +11,7 @@
 
 namespace course {
 
-class _Game_Manager;
+class CourseManager;
 
 /// The player's hand on the current ball, the drag shot of the carrom striker (kit/DragShot.h): press on
 /// the ball of the player whose turn it is (`curBall`) while every ball is at rest, drag away from the
@@ -25,7 +25,7 @@ class _Game_Manager;
 /// Strokes: the first shot of a player on a hole is free, every later one raises `curStroke` by one.
 /// Once the shot is over (every ball at rest) the turn passes in multiplayer, unless the shooter's ball
 /// dropped (the sink passed it already). Every shot counts in the shooter's `strokes`; a shooter who has
-/// played _Game_Manager::StrokeLimit strokes without sinking is picked up once the shot is over.
+/// played CourseManager::StrokeLimit strokes without sinking is picked up once the shot is over.
 ///
 /// A ball whose centre rolls onto water leaves the hole with "Water! +1" (`waterText`) over the splash,
 /// and WaterFrames later comes back at rest to its own tee spot (the nearest free place when another ball
@@ -44,7 +44,7 @@ class _Game_Manager;
 class CourseShot : public fb::Component {
     FB_COMPONENT(CourseShot)
 public:
-    fb::Ref<_Game_Manager> gameManager;
+    fb::Ref<CourseManager> gameManager;
     float maxPower = 29;
     /// Grab radius round the ball's centre for a press (world units).
     float pressRadius = 0.5f;
@@ -73,7 +73,7 @@ public:
     fb::Vec2 hitDirection;
     fb::Vec3 MouseStartPosition;
     /// The drag's length as last measured; a release under kit::DragCancelDistance cancels.
-    float MinDistancetoCancelHit = 0;
+    float MinDistanceToCancelHit = 0;
     /// A shot is rolling.
     bool shotRunning = false;
     /// Shots take the drag as it stood kit::SteadyAim::Delay before; from "SteadyAim" at start.

@@ -2,9 +2,9 @@
 
 #include "course/CourseArt.h"
 #include "course/CourseBook.h"
+#include "course/CourseManager.h"
 #include "course/HoleCup.h"
 #include "course/HoleLayout.h"
-#include "course/_Game_Manager.h"
 #include "engine/base/Assert.h"
 #include "engine/core/Engine.h"
 #include "engine/physics2d/BoxCollider2D.h"
@@ -58,7 +58,7 @@ void rail(fb::Engine& e, fb::GameObject& parent, fb::Vec2 at, bool vertical, int
 
 } // namespace
 
-fb::GameObject& buildHole(fb::Engine& e, int layout, fb::GameObject* parent, _Game_Manager* manager) {
+fb::GameObject& buildHole(fb::Engine& e, int layout, fb::GameObject* parent, CourseManager* manager) {
     FB_ASSERT(layout >= 1 && layout <= LayoutCount, "hole layouts are numbered 1 to 24 (CourseBook.h)");
     const HoleMap& map = holeMaps()[static_cast<size_t>(layout - 1)];
     fb::GameObject& hole = e.create(layoutName(layout), parent);

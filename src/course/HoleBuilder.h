@@ -7,7 +7,7 @@ class GameObject;
 
 namespace course {
 
-class _Game_Manager;
+class CourseManager;
 
 /// Sorting orders of the course's world pictures.
 namespace order {
@@ -34,6 +34,6 @@ struct HoleTuning {
 /// under `parent` at its local origin: the ground tiles, a wall along every outer edge (tag "Wall"),
 /// the tee mat, the bumpers, and the cup with its pin flag, whose trigger reports a sunk ball to
 /// `manager`. A layout number out of range is a programmer's mistake (asserts).
-fb::GameObject& buildHole(fb::Engine& engine, int layout, fb::GameObject* parent, _Game_Manager* manager);
+fb::GameObject& buildHole(fb::Engine& engine, int layout, fb::GameObject* parent, CourseManager* manager);
 
 } // namespace course

@@ -1,6 +1,6 @@
 #include "course/HoleCup.h"
 
-#include "course/_Game_Manager.h"
+#include "course/CourseManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics2d/Rigidbody2D.h"
 
@@ -19,7 +19,7 @@ void HoleCup::onTriggerExit2D(fb::Collider2D& other) {
 }
 
 void HoleCup::fixedUpdate() {
-    _Game_Manager* gm = gameManager.get();
+    CourseManager* gm = gameManager.get();
     if (!gm || inside_.empty()) return;
     if (gm->currentHole() != gameObject().parent()) return;
     fb::Vec2 cup = transform().position().xy();

@@ -7,7 +7,7 @@
 
 namespace course {
 
-class _Game_Manager;
+class CourseManager;
 
 /// The cup of a hole, on a trigger circle of PullRadius round it. A ball inside the trigger is drawn
 /// gently towards the cup; one whose centre comes within DropRadius while slower than `sinkSpeed` drops
@@ -20,7 +20,7 @@ public:
     static constexpr float PullRadius = 0.55f;
     static constexpr float DropRadius = 0.24f;
 
-    fb::Ref<_Game_Manager> gameManager;
+    fb::Ref<CourseManager> gameManager;
     /// Units a second; a ball faster than this lips out.
     float sinkSpeed = 3.2f;
     /// Pull towards the cup on a ball inside the trigger, per unit of its mass.

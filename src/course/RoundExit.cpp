@@ -1,6 +1,6 @@
 #include "course/RoundExit.h"
 
-#include "course/_Game_Manager.h"
+#include "course/CourseManager.h"
 #include "engine/core/Engine.h"
 
 namespace course {
@@ -15,7 +15,7 @@ void RoundExit::update() {
 }
 
 void RoundExit::Ask() {
-    _Game_Manager* gm = gameManager.get();
+    CourseManager* gm = gameManager.get();
     fb::GameObject* c = confirm.get();
     if (!c || (gm && gm->courseFinished)) {
         Leave();

@@ -4,7 +4,7 @@
 
 namespace course {
 
-class _Game_Manager;
+class CourseManager;
 
 /// Leaving the course scene for the course menu. During a round MENU (`Ask`) and the back key (Escape)
 /// first show `confirm`, which asks before the round is dropped: `Leave` opens "Menu", `Stay` (or the
@@ -13,7 +13,7 @@ class _Game_Manager;
 class RoundExit : public fb::Component {
     FB_COMPONENT(RoundExit)
 public:
-    fb::Ref<_Game_Manager> gameManager;
+    fb::Ref<CourseManager> gameManager;
     fb::Ref<fb::GameObject> confirm;
 
     /// The back key asks, or closes the question.

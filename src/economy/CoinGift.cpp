@@ -70,7 +70,7 @@ void CoinGift::awake() {
             profile().setInt(keys::UnlockGifts, 0);
         }
     }
-    CheckAvailbleVideos();
+    CheckAvailableVideos();
     // A wait that ended while the app was closed resets the row now, before the panel is first drawn.
     if (isWaitforNextGift) Countdown();
 }
@@ -131,7 +131,7 @@ void CoinGift::Awardgift() {
                       " (0 to 4); nothing is credited");
         return;
     }
-    CheckAvailbleVideos();
+    CheckAvailableVideos();
 }
 
 void CoinGift::RefreshCoin() {
@@ -142,7 +142,7 @@ void CoinGift::RefreshCoin() {
         t->text = services::BalanceLabel::withSeparators(profile().getInt(keys::Currency, 0));
 }
 
-void CoinGift::CheckAvailbleVideos() {
+void CoinGift::CheckAvailableVideos() {
     UnlockGifts = profile().getInt(keys::UnlockGifts, 0);
     for (int i = 0; i < static_cast<int>(VideoButtons.size()); ++i) {
         fb::ui::Button* b = VideoButtons[static_cast<size_t>(i)].get();
@@ -164,14 +164,14 @@ void CoinGift::ResetVideobuttons() {
         if (fb::ui::Button* x = b.get()) x->gameObject().setActive(true);
     for (auto& m : CollectedButtons)
         show(m, false);
-    CheckAvailbleVideos();
+    CheckAvailableVideos();
 }
 
 void CoinGift::reflect(fb::Reflection& r) {
     r.op("CallGift", this, &CoinGift::CallGift);
     r.op("Awardgift", this, &CoinGift::Awardgift);
     r.op("RefreshCoin", this, &CoinGift::RefreshCoin);
-    r.op("CheckAvailbleVideos", this, &CoinGift::CheckAvailbleVideos);
+    r.op("CheckAvailbleVideos", this, &CoinGift::CheckAvailableVideos);
     r.op("ResetVideobuttons", this, &CoinGift::ResetVideobuttons);
     r.field("WaittimeText", WaittimeText);
     r.field("CoinText", CoinText);

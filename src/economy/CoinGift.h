@@ -65,8 +65,8 @@ public:
     /// CoinText shows "Coins", GemText "Currency" (both default 0).
     void RefreshCoin();
     /// Only the next gift of the row can be claimed; claimed ones show their collected marker.
-    void CheckAvailbleVideos();
-    /// A new row: every claim button shown, every collected marker hidden, then CheckAvailbleVideos.
+    void CheckAvailableVideos();
+    /// A new row: every claim button shown, every collected marker hidden, then CheckAvailableVideos.
     void ResetVideobuttons();
 
     int chosenGift() const { return awardindex; }

@@ -14,12 +14,12 @@ class GameObject;
 /// own navigation. Builders may run inside a scene builder or later, on an active or inactive parent.
 namespace economy {
 
-/// The store ("Store"): a _PurchaseStore; coin and gem packs behind a COINS / GEMS tab bar (CoinToggle),
+/// The store ("Store"): a PurchaseStore; coin and gem packs behind a COINS / GEMS tab bar (CoinToggle),
 /// the mega bundle (pack index 2) and remove-ads offers, and the boards and background tints behind a
 /// BOARDS / BACKGROUNDS tab bar (BoardToggle). Every pack is labelled as a free reward.
 void buildStorePanel(fb::Engine& engine, fb::GameObject& parent);
 
-/// The striker skins ("Skins"): a _Player_Skin_Unlock with one _Striker_Info card per skin of the
+/// The striker skins ("Skins"): a PlayerSkinUnlock with one SkinCard per skin of the
 /// catalog and the not-enough panel.
 void buildSkinsPanel(fb::Engine& engine, fb::GameObject& parent);
 

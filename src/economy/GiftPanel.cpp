@@ -2,6 +2,7 @@
 #include "economy/DailyCalendarView.h"
 #include "economy/EconomyPanels.h"
 #include "economy/IntegrationDailyRewards.h"
+#include "economy/PanelScreen.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Palette.h"
 #include "engine/rewards/DailyRewards.h"
@@ -17,16 +18,9 @@
 
 namespace economy {
 
-namespace pal = fb::palette;
-namespace w = fb::ui::widgets;
-using fb::Color;
-using fb::GameObject;
-using fb::Vec2;
-
 namespace {
 
-const Vec2 Top{0.5f, 1};
-const Vec2 Centre{0.5f, 0.5f};
+using namespace panel;
 
 struct GiftLook {
     int amount;
@@ -109,17 +103,15 @@ void calendar(GameObject& root) {
 } // namespace
 
 void buildGiftPanel(fb::Engine&, GameObject& parent) {
-    GameObject& root = kit::fill(parent, "Gifts");
-    // Built inactive: the gift row reads its fields when it wakes, so every reference goes in first.
-    root.setActive(false);
-    kit::backdrop(root);
-    kit::header(root, "FREE GIFTS", "Claim them in order: a new row every five hours");
+    // The gift row reads its fields when it wakes, so every reference goes in before the screen is active.
+    GameObject& root = panel::openScreen(parent, "Gifts", "FREE GIFTS",
+                                         "Claim them in order: a new row every five hours", false);
 
     auto& gift = root.addComponent<CoinGift>();
-    gift.CoinText = fb::Ref<fb::ui::Text>(
-        &kit::balancePill(root, "CoinBalance", kit::EconomyArt::coin(), Top, {-190, -285}, {340, 92}));
+    gift.CoinText = fb::Ref<fb::ui::Text>(&kit::balancePill(root, "CoinBalance", kit::EconomyArt::coin(), Top,
+                                                            {-190, panel::PillsY}, {340, 92}));
     gift.GemText = fb::Ref<fb::ui::Text>(
-        &kit::balancePill(root, "GemBalance", kit::EconomyArt::gem(), Top, {190, -285}, {340, 92}));
+        &kit::balancePill(root, "GemBalance", kit::EconomyArt::gem(), Top, {190, panel::PillsY}, {340, 92}));
 
     GameObject& row = kit::node(root, "GiftRow", Top, {0, -560}, {1080, 400});
     for (int i = 0; i < CoinGift::GiftCount; ++i)

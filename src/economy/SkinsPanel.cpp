@@ -1,6 +1,7 @@
 #include "economy/EconomyPanels.h"
-#include "economy/_Player_Skin_Unlock.h"
-#include "economy/_Striker_Info.h"
+#include "economy/PanelScreen.h"
+#include "economy/PlayerSkinUnlock.h"
+#include "economy/SkinCard.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Palette.h"
 #include "engine/storage/Profile.h"
@@ -19,16 +20,9 @@ namespace keys = services::keys;
 
 namespace economy {
 
-namespace pal = fb::palette;
-namespace w = fb::ui::widgets;
-using fb::Color;
-using fb::GameObject;
-using fb::Vec2;
-
 namespace {
 
-const Vec2 Top{0.5f, 1};
-const Vec2 Centre{0.5f, 0.5f};
+using namespace panel;
 const Vec2 CardSize{330, 420};
 
 Vec2 cardPosition(int index, int count) {
@@ -37,16 +31,15 @@ Vec2 cardPosition(int index, int count) {
     return {x, -560.0f - row * 440};
 }
 
-/// One skin card. Its children keep a fixed order, for _Player_Skin_Unlock hides child 3 (the lock over
+/// One skin card. Its children keep a fixed order, for PlayerSkinUnlock hides child 3 (the lock over
 /// the picture) when the skin is bought.
-_Striker_Info& skinCard(fb::Engine& engine, GameObject& root, _Player_Skin_Unlock& screen, int index,
-                        int count) {
+SkinCard& skinCard(fb::Engine& engine, GameObject& root, PlayerSkinUnlock& screen, int index, int count) {
     auto& bg = kit::card(root, "Skin" + std::to_string(index), Top, cardPosition(index, count), CardSize);
     GameObject& c = bg.gameObject();
     auto& press = c.addComponent<fb::ui::Button>();
     press.pressedScale = 0.97f;
     press.onClick.addOp(screen, "OnclickSkin", nlohmann::json::array({index}));
-    auto& info = c.addComponent<_Striker_Info>();
+    auto& info = c.addComponent<SkinCard>();
 
     // 0: the picture, 1: the name.
     auto& pic = kit::picture(c, "Picture", nullptr, Top, {0, -122}, {204, 204});
@@ -142,14 +135,10 @@ NotEnough notEnoughPanel(GameObject& root) {
 } // namespace
 
 void buildSkinsPanel(fb::Engine& engine, GameObject& parent) {
-    GameObject& root = kit::fill(parent, "Skins");
-    // Built inactive, so the screen wakes only once every reference is in place.
-    root.setActive(false);
-    kit::backdrop(root);
-    kit::header(root, "STRIKERS", "Tap a striker, then buy it or put it in play");
-    kit::livePills(root, -285);
+    GameObject& root =
+        panel::openScreen(parent, "Skins", "STRIKERS", "Tap a striker, then buy it or put it in play", true);
 
-    auto& screen = root.addComponent<_Player_Skin_Unlock>();
+    auto& screen = root.addComponent<PlayerSkinUnlock>();
     screen.strikernamesList = kit::EconomyCatalog::strikerNames();
     screen.skinspricesList = kit::EconomyCatalog::strikerPrices();
     screen.skinsSpriteList = kit::EconomyCatalog::strikerSprites();

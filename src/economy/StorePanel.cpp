@@ -1,5 +1,6 @@
 #include "economy/EconomyPanels.h"
-#include "economy/_PurchaseStore.h"
+#include "economy/PanelScreen.h"
+#include "economy/PurchaseStore.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Palette.h"
 #include "engine/storage/Profile.h"
@@ -19,16 +20,9 @@ namespace keys = services::keys;
 
 namespace economy {
 
-namespace pal = fb::palette;
-namespace w = fb::ui::widgets;
-using fb::Color;
-using fb::GameObject;
-using fb::Vec2;
-
 namespace {
 
-const Vec2 Top{0.5f, 1};
-const Vec2 Centre{0.5f, 0.5f};
+using namespace panel;
 
 /// Shows `burst` again from its start (it hides itself when done).
 void replay(const fb::Ref<GameObject>& burst) {
@@ -38,7 +32,7 @@ void replay(const fb::Ref<GameObject>& burst) {
     }
 }
 
-void packCard(GameObject& panel, _PurchaseStore& store, int index, bool coins) {
+void packCard(GameObject& panel, PurchaseStore& store, int index, bool coins) {
     const auto& pack = (coins ? kit::EconomyCatalog::coinPacks()
                               : kit::EconomyCatalog::gemPacks())[static_cast<size_t>(index)];
     const Vec2 pos{index % 2 ? 250.0f : -250.0f, index / 2 ? -130.0f : 130.0f};
@@ -61,7 +55,7 @@ void packCard(GameObject& panel, _PurchaseStore& store, int index, bool coins) {
     button.onClick.addListener([burst] { replay(burst); });
 }
 
-fb::ui::Button& offerCard(GameObject& parent, _PurchaseStore& store, bool mega, Vec2 pos) {
+fb::ui::Button& offerCard(GameObject& parent, PurchaseStore& store, bool mega, Vec2 pos) {
     auto& card = kit::card(parent, mega ? "MegaBundle" : "RemoveAds", Top, pos, {490, 230},
                            mega ? pal::shade(pal::Purple, 0.55f) : pal::NavyLight);
     GameObject& c = card.gameObject();
@@ -101,7 +95,7 @@ void markChosen(const std::vector<fb::Ref<GameObject>>& buttons, int chosen, boo
                 t->text = static_cast<int>(i) == chosen ? "SELECTED" : "SELECT";
 }
 
-void boardCards(fb::Engine& engine, GameObject& panel, _PurchaseStore& store) {
+void boardCards(fb::Engine& engine, GameObject& panel, PurchaseStore& store) {
     const int chosen = engine.profile().getInt(keys::BoardSkinIndex, 0);
     std::vector<fb::Ref<GameObject>> selects;
     for (int i = 0; i < kit::EconomyCatalog::boardCount(); ++i) {
@@ -127,7 +121,7 @@ void boardCards(fb::Engine& engine, GameObject& panel, _PurchaseStore& store) {
             b->onClick.addListener([selects, i] { markChosen(selects, i, false); });
 }
 
-void backgroundCards(fb::Engine& engine, GameObject& panel, _PurchaseStore& store) {
+void backgroundCards(fb::Engine& engine, GameObject& panel, PurchaseStore& store) {
     const int chosen = engine.profile().getInt(keys::BgSkinIndex, 0);
     const int board =
         kit::EconomyCatalog::boardIndexOrDefault(engine.profile().getInt(keys::BoardSkinIndex, 0));
@@ -158,14 +152,10 @@ void backgroundCards(fb::Engine& engine, GameObject& panel, _PurchaseStore& stor
 } // namespace
 
 void buildStorePanel(fb::Engine& engine, GameObject& parent) {
-    GameObject& root = kit::fill(parent, "Store");
-    // Built inactive, so the store wakes only once every reference is in place.
-    root.setActive(false);
-    kit::backdrop(root);
-    kit::header(root, "STORE", "Every pack here is a free reward: tap to collect");
-    kit::livePills(root, -285);
+    GameObject& root =
+        panel::openScreen(parent, "Store", "STORE", "Every pack here is a free reward: tap to collect", true);
 
-    auto& store = root.addComponent<_PurchaseStore>();
+    auto& store = root.addComponent<PurchaseStore>();
     store.CoinsAwardAmount = kit::EconomyCatalog::coinPackAmounts();
     store.GemsAwardAmount = kit::EconomyCatalog::gemPackAmounts();
 
@@ -186,7 +176,7 @@ void buildStorePanel(fb::Engine& engine, GameObject& parent) {
     auto& noAds = offerCard(root, store, false, {250, -1060});
     // Once the ads are gone, through either offer, the remove-ads card says so and takes no more presses.
     fb::Ref<fb::ui::Button> noAdsRef(&noAds);
-    fb::Ref<_PurchaseStore> storeRef(&store);
+    fb::Ref<PurchaseStore> storeRef(&store);
     auto showOwned = [noAdsRef, storeRef] {
         auto* b = noAdsRef.get();
         auto* st = storeRef.get();

@@ -3,7 +3,7 @@
 #include "engine/base/Assert.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/RectTransform.h"
-#include "services/_Sound_player.h"
+#include "services/SoundPlayer.h"
 
 namespace kit {
 
@@ -73,7 +73,7 @@ fb::ui::Button& iconButton(fb::GameObject& parent, const std::string& name, std:
 }
 
 void clickSound() {
-    if (auto* s = services::_Sound_player::instance.get())
+    if (auto* s = services::SoundPlayer::instance.get())
         if (auto* b = s->buttonsound.get()) b->play();
 }
 

@@ -7,12 +7,12 @@
 #include "course/CourseArt.h"
 #include "course/CourseBook.h"
 #include "course/CourseCamera.h"
+#include "course/CourseDisplay.h"
+#include "course/CourseManager.h"
+#include "course/CourseMenu.h"
 #include "course/CourseShot.h"
 #include "course/HoleBuilder.h"
 #include "course/RoundExit.h"
-#include "course/_Game_Manager.h"
-#include "course/_Game_UI.h"
-#include "course/_menu.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/SoundBank.h"
 #include "engine/core/Camera.h"
@@ -55,7 +55,7 @@ using fb::Vec3;
 using Style = fb::ui::widgets::ButtonStyle;
 
 constexpr int CourseSlots = 5;
-constexpr int MaxPlayers = _Game_Manager::MaxPlayers;
+constexpr int MaxPlayers = CourseManager::MaxPlayers;
 constexpr float CameraSize = 6.4f;
 /// The camera looks a little above the hole, so that the turn line and strokes sit over the top wall.
 constexpr float CameraY = 0.7f;
@@ -80,7 +80,7 @@ fb::ui::Button& menuButton(GameObject& parent, const std::string& name, const st
     return b;
 }
 
-void buildMenuPage(GameObject& canvas, _menu& menu) {
+void buildMenuPage(GameObject& canvas, CourseMenu& menu) {
     auto& page = kit::stretched(canvas, "MenuPage");
     menu.menuPage = &page;
     auto& glow = w::image(page, "Glow", w::circleSprite(), {0.5f, 0.5f}, {0, 360}, {560, 560},
@@ -99,7 +99,7 @@ void buildMenuPage(GameObject& canvas, _menu& menu) {
     menuButton(page, "Quit", "QUIT", -680, Style::Danger, {360, 110}).onClick.addOp(menu, "QuitGame");
 }
 
-void buildPlayPage(Engine& e, GameObject& canvas, _menu& menu) {
+void buildPlayPage(Engine& e, GameObject& canvas, CourseMenu& menu) {
     auto& page = kit::stretched(canvas, "PlayPage");
     menu.playPage = &page;
     page.setActive(false);
@@ -155,7 +155,7 @@ void buildPlayPage(Engine& e, GameObject& canvas, _menu& menu) {
     auto& countText =
         kit::boldText(options, "PlayerCountText", "2", {0.5f, 0}, {340, 545}, {90, 70}, 50, pal::Gold);
     menu.playerCountText = &countText;
-    fb::Ref<_menu> menuRef(&menu);
+    fb::Ref<CourseMenu> menuRef(&menu);
     fb::Ref<fb::ui::Slider> sliderRef(&slider);
     slider.onValueChanged.addListener([menuRef, sliderRef](const float&) {
         if (menuRef && sliderRef) menuRef->UpdatePlayerCount(*sliderRef);
@@ -267,7 +267,7 @@ void buildLeaveQuestion(GameObject& canvas, RoundExit& exit) {
     exit.confirm = ask.root;
 }
 
-void buildHud(Engine& e, _Game_UI& ui, RoundExit& exit, const std::string& courseTitle) {
+void buildHud(Engine& e, CourseDisplay& ui, RoundExit& exit, const std::string& courseTitle) {
     auto& canvas = w::canvas(e, "Canvas").gameObject();
     auto& top = kit::edgeBar(canvas, "TopBar", true, 150);
     // Instant replay at the right under the top bar: below the turn line, beside the stroke list and
@@ -390,7 +390,7 @@ void buildCourseMenu(Engine& e) {
     kit::backdrop(canvas);
     kit::header(canvas, "FLICK GOLF", "Mini golf for one to four");
     auto& root = e.create("CourseMenu");
-    auto& menu = root.addComponent<_menu>();
+    auto& menu = root.addComponent<CourseMenu>();
     buildMenuPage(canvas, menu);
     buildPlayPage(e, canvas, menu);
 }
@@ -402,7 +402,7 @@ void buildCourseGame(Engine& e) {
 
     // The display first: the manager's set-up writes to it.
     GameObject& uiObject = e.create("GameUI");
-    auto& ui = uiObject.addComponent<_Game_UI>();
+    auto& ui = uiObject.addComponent<CourseDisplay>();
     // The title names the course the manager will lay out (the first one when none is stored).
     std::string title = e.profile().getString(services::keys::Course, "");
     if (title.empty()) {
@@ -449,7 +449,7 @@ void buildCourseGame(Engine& e) {
     marker.setActive(false);
 
     GameObject& managerObject = e.create("GameManager");
-    auto& gm = managerObject.addComponent<_Game_Manager>();
+    auto& gm = managerObject.addComponent<CourseManager>();
     gm.ballBody = courseBallBody();
     gm.courseParent = &parent;
     gm.ui = &ui;

@@ -10,8 +10,8 @@
 #include "kit/SteadyAim.h"
 #include "scenes/MenuScene.h"
 #include "services/BalanceLabel.h"
+#include "services/SoundPlayer.h"
 #include "services/StoredKeys.h"
-#include "services/_Sound_player.h"
 #include "shell/GameTypeChoice.h"
 #include "shell/MainMenu.h"
 #include "shell/SceneTile.h"
@@ -217,7 +217,7 @@ void rewardsGroup(Context& c, fb::GameObject& groups) {
     w::text(stats.gameObject(), "WinsLabel", "wins", {0.75f, 0.5f}, {0, -40}, {400, 44}, 30, pal::TextMuted);
 }
 
-void settingsGroup(Context& c, fb::GameObject& groups, services::_Sound_player& sound) {
+void settingsGroup(Context& c, fb::GameObject& groups, services::SoundPlayer& sound) {
     auto& g = kit::stretched(groups, "SettingsGroup");
     c.menu.GroupPanel.push_back(&g);
     kit::shadowText(g, "Title", "SETTINGS", {0.5f, 1}, {0, -100}, {900, 110}, 76, pal::Gold, 6);
@@ -301,7 +301,7 @@ void navBar(Context& c) {
 
 void buildGroups(Context& c) {
     auto& soundObject = c.engine.create("SoundPlayer");
-    auto& sound = soundObject.addComponent<services::_Sound_player>();
+    auto& sound = soundObject.addComponent<services::SoundPlayer>();
     auto addSource = [&](const char* name, const char* clip, bool loop) {
         auto& o = c.engine.create(name, &soundObject);
         auto& s = o.addComponent<fb::AudioSource>();

@@ -165,8 +165,8 @@ void localPanel(Context& c) {
     auto& p2 = w::inputField(*m.card, "Player2Name", "Player 2 name", {0.5f, 1}, {60, -450}, {720, 110});
     p1.characterLimit = 14;
     p2.characterLimit = 14;
-    c.menu.LocalPlayer1NAme = &p1;
-    c.menu.LocalPlayer2NAme = &p2;
+    c.menu.LocalPlayer1Name = &p1;
+    c.menu.LocalPlayer2Name = &p2;
     auto& type = kit::tabs(*m.card, "GameType", "CLASSIC", "POINTS", {0.5f, 1}, {0, -585}, {620, 84});
     auto& start = kit::button(*m.card, "StartButton", "START MATCH", {0.5f, 0}, {0, 130}, {700, 140},
                               Style::Primary, 56);

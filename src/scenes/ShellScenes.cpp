@@ -11,12 +11,12 @@
 #include "kit/MenuArt.h"
 #include "kit/MenuKit.h"
 #include "scenes/MenuScene.h"
-#include "services/dontDestory.h"
+#include "services/KeepAlive.h"
 #include "shell/AdSafeArea.h"
+#include "shell/CameraFit.h"
 #include "shell/LoadingBar.h"
-#include "shell/Loadscene.h"
 #include "shell/MainMenu.h"
-#include "shell/setSpriteAnchors.h"
+#include "shell/SplashLoader.h"
 
 #include "services/Ads.h"
 #include "services/BackStack.h"
@@ -43,7 +43,7 @@ void addCamera(fb::Engine& engine) {
     auto& c = cam.addComponent<fb::Camera>();
     c.orthographicSize = 4.444f;
     c.backgroundColor = pal::Navy;
-    cam.addComponent<setSpriteAnchors>().MainCamera = &c;
+    cam.addComponent<CameraFit>().MainCamera = &c;
 }
 
 /// An emblem that pops in after `delay` seconds and then bobs gently.
@@ -109,8 +109,8 @@ void menuBackKey(services::BackStack& back, fb::GameObject& canvas) {
 
 void buildSplash(fb::Engine& engine) {
     addCamera(engine);
-    engine.create("Loader").addComponent<Loadscene>();
-    engine.create("KeepAwake").addComponent<services::dontDestory>();
+    engine.create("Loader").addComponent<SplashLoader>();
+    engine.create("KeepAwake").addComponent<services::KeepAlive>();
     auto& ads = engine.create("AdsManager");
     // The store's remove-ads award writes "removeads"; the ad manager reads that same key, so a player
     // who took it sees no more ads.

@@ -8,8 +8,8 @@
 #include "services/Ads.h"
 #include "services/BalanceLabel.h"
 #include "services/Balances.h"
+#include "services/SoundPlayer.h"
 #include "services/StoredKeys.h"
-#include "services/_Sound_player.h"
 
 #include <string>
 
@@ -35,7 +35,7 @@ void MainMenu::start() {
     // Granted once per profile, whichever process starts first; coins another process added stay.
     if (services::Balances(profile()).grantOnce(keys::FirstTime, keys::Coins, 1000, 0))
         fb::Log::info("FirstTime");
-    SeleectMainPanel(0);
+    SelectMainPanel(0);
     ShowCoinText();
     if (profile().getInt(keys::FirstPlay, 0) == 0) {
         profile().setInt(keys::FirstPlay, 1);
@@ -52,7 +52,7 @@ void MainMenu::update() {
     if (!online && !Isoffline) show(IC_FailedPanel, true);
 }
 
-void MainMenu::SeleectMainPanel(int PanelIndex) {
+void MainMenu::SelectMainPanel(int PanelIndex) {
     if (PanelIndex < 0 || PanelIndex >= static_cast<int>(GroupPanel.size()))
         fb::Log::warn("SeleectMainPanel: no panel group " + std::to_string(PanelIndex) +
                       "; every group is hidden");
@@ -161,8 +161,8 @@ void MainMenu::Home() {
 }
 
 void MainMenu::LoadLocalScene() {
-    auto* f1 = LocalPlayer1NAme.get();
-    auto* f2 = LocalPlayer2NAme.get();
+    auto* f1 = LocalPlayer1Name.get();
+    auto* f2 = LocalPlayer2Name.get();
     if (f1 && f2 && !f1->text().empty() && !f2->text().empty()) {
         profile().setString(keys::OfflinePlayer1Name, f1->text());
         profile().setString(keys::OfflinePlayer2Name, f2->text());
@@ -210,12 +210,12 @@ void MainMenu::CallSplashAd() {
 }
 
 void MainMenu::buttonSound() {
-    if (auto* s = services::_Sound_player::instance.get())
+    if (auto* s = services::SoundPlayer::instance.get())
         if (auto* b = s->buttonsound.get()) b->play();
 }
 
 void MainMenu::reflect(fb::Reflection& r) {
-    r.op("SeleectMainPanel", this, &MainMenu::SeleectMainPanel);
+    r.op("SeleectMainPanel", this, &MainMenu::SelectMainPanel);
     r.op("ShowCoinText", this, &MainMenu::ShowCoinText);
     r.op("SetCurrentLocation", this, &MainMenu::SetCurrentLocation);
     r.op("SelectLocation", this, &MainMenu::SelectLocation);
@@ -247,8 +247,8 @@ void MainMenu::reflect(fb::Reflection& r) {
     r.field("LoginPanel", LoginPanel);
     r.field("IC_FailedPanel", IC_FailedPanel);
     r.field("GroupPanel", GroupPanel);
-    r.field("LocalPlayer1NAme", LocalPlayer1NAme);
-    r.field("LocalPlayer2NAme", LocalPlayer2NAme);
+    r.field("LocalPlayer1NAme", LocalPlayer1Name);
+    r.field("LocalPlayer2NAme", LocalPlayer2Name);
     r.field("OfflineOffButtons", OfflineOffButtons);
     r.field("Isoffline", Isoffline);
     r.field("GroupTabs", GroupTabs);

@@ -40,8 +40,8 @@ public:
     fb::Ref<fb::GameObject> IC_FailedPanel;
     /// Panel groups; exactly one is shown.
     std::vector<fb::Ref<fb::GameObject>> GroupPanel;
-    fb::Ref<fb::ui::InputField> LocalPlayer1NAme;
-    fb::Ref<fb::ui::InputField> LocalPlayer2NAme;
+    fb::Ref<fb::ui::InputField> LocalPlayer1Name;
+    fb::Ref<fb::ui::InputField> LocalPlayer2Name;
     /// Buttons that need the network.
     std::vector<fb::Ref<fb::ui::Button>> OfflineOffButtons;
     /// The player chose to go on without the network.
@@ -60,7 +60,7 @@ public:
     /// The offline watch.
     void update() override;
 
-    void SeleectMainPanel(int PanelIndex);
+    void SelectMainPanel(int PanelIndex);
     void ShowCoinText();
     void SetCurrentLocation(int currentLocation);
     /// Writes the chosen location's keys and the game-type keys and opens the search panel. It makes no

@@ -1,7 +1,7 @@
 #include "shell/SceneTile.h"
 
 #include "engine/core/Engine.h"
-#include "services/_Sound_player.h"
+#include "services/SoundPlayer.h"
 
 namespace shell {
 
@@ -14,7 +14,7 @@ void SceneTile::start() {
 }
 
 void SceneTile::Open() {
-    if (auto* s = services::_Sound_player::instance.get())
+    if (auto* s = services::SoundPlayer::instance.get())
         if (auto* b = s->buttonsound.get()) b->play();
     if (available()) {
         engine().loadScene(sceneName);

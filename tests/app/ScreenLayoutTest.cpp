@@ -178,7 +178,7 @@ TEST(ScreenLayout, AtPhoneSizeTheMenuKeepsReadableTextsAndFingerSizedButtonsWith
         e->openScene(1);
         e->runFrames(30);
         for (int group = 0; group < 3; ++group) {
-            shell::MainMenu::instance->SeleectMainPanel(group);
+            shell::MainMenu::instance->SelectMainPanel(group);
             auto& manager = *services::Ads::Instance;
             if (ads) {
                 manager.ShowBannerAd(fb::ads::AdPosition::TopRight);

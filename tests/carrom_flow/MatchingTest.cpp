@@ -6,7 +6,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Widgets.h"
-#include "services/_Sound_player.h"
+#include "services/SoundPlayer.h"
 #include "support/TestEngine.h"
 
 #include <gtest/gtest.h>
@@ -31,12 +31,12 @@ struct Search : ::testing::Test {
     fb::ui::Image* dp = nullptr;
     fb::ui::Animator* anim = nullptr;
     fb::GameObject* loading = nullptr;
-    services::_Sound_player* sounds = nullptr;
+    services::SoundPlayer* sounds = nullptr;
 
     void SetUp() override {
         e->addScene("Panel", [this](fb::Engine& en) {
             auto& snd = en.create("Sound");
-            sounds = &snd.addComponent<services::_Sound_player>();
+            sounds = &snd.addComponent<services::SoundPlayer>();
             auto source = [&](const char* name, const char* clip) {
                 auto& s = en.create(name, &snd).addComponent<fb::AudioSource>();
                 s.setClipNamed(clip);

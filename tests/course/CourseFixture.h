@@ -1,8 +1,8 @@
 #pragma once
+#include "course/CourseDisplay.h"
+#include "course/CourseManager.h"
+#include "course/CourseMenu.h"
 #include "course/CourseShot.h"
-#include "course/_Game_Manager.h"
-#include "course/_Game_UI.h"
-#include "course/_menu.h"
 #include "engine/core/Engine.h"
 #include "scenes/CourseScenes.h"
 #include "services/StoredKeys.h"
@@ -40,8 +40,8 @@ inline std::unique_ptr<fb::Engine> openGame(const std::string& course, const std
     return e;
 }
 
-inline course::_Game_Manager& manager(fb::Engine& e) {
-    auto* gm = e.findObjectOfType<course::_Game_Manager>();
+inline course::CourseManager& manager(fb::Engine& e) {
+    auto* gm = e.findObjectOfType<course::CourseManager>();
     EXPECT_NE(gm, nullptr);
     return *gm;
 }

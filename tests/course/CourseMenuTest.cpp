@@ -10,10 +10,10 @@ namespace {
 
 struct MenuScene {
     std::unique_ptr<fb::Engine> e = courseEngine();
-    course::_menu* menu = nullptr;
+    course::CourseMenu* menu = nullptr;
     MenuScene() {
         e->openScene(e->sceneIndex("Menu"));
-        menu = e->findObjectOfType<course::_menu>();
+        menu = e->findObjectOfType<course::CourseMenu>();
     }
     bool shown(const std::string& path) const { return e->findPath(path)->activeSelf(); }
 };

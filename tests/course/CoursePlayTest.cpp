@@ -12,7 +12,7 @@
 namespace coursetest {
 namespace {
 
-using course::_Game_Manager;
+using course::CourseManager;
 
 TEST(HoleScore, NamesFollowTheStrokeValue) {
     const std::pair<int, const char*> table[] = {
@@ -21,7 +21,7 @@ TEST(HoleScore, NamesFollowTheStrokeValue) {
         {5, "6 Strokes"}, {7, "8 Strokes"}, {9, "10 Strokes"},
     };
     for (auto [stroke, name] : table)
-        EXPECT_EQ(_Game_Manager::holeScoreName(stroke), name) << stroke;
+        EXPECT_EQ(CourseManager::holeScoreName(stroke), name) << stroke;
 }
 
 TEST(CoursePlay, ThreePlayersTakeTurnsAndSkipTheSunkOne) {
@@ -154,8 +154,8 @@ TEST(CoursePlay, TheStrokeListAndNameTagsFollowThePlayers) {
     e->runFrames(1);
     bo.transform().setPosition(bo.transform().position() + fb::Vec3{-1.5f, -1, 0});
     e->runFrames(1);
-    EXPECT_NEAR(tag->transform().position().y - bo.transform().position().y, course::_Game_UI::TagSlots[0],
-                1e-4);
+    EXPECT_NEAR(tag->transform().position().y - bo.transform().position().y,
+                course::CourseDisplay::TagSlots[0], 1e-4);
     gm.NextPlayerTurn();
     gm.SinkBall(1);
     e->runFrames(1);
@@ -316,7 +316,7 @@ TEST(CoursePlay, TenStrokesEndTheHoleForThatPlayerScoredAtTheLimitAndTheOtherPla
         shootWeakly();
     EXPECT_TRUE(gm.players[0].sunkBall) << "Ann's tenth stroke ended her hole";
     EXPECT_FALSE(gm.players[0].ball->gameObject().activeSelf());
-    EXPECT_EQ(gm.players[0].scores[0], course::_Game_Manager::StrokeLimit - 1);
+    EXPECT_EQ(gm.players[0].scores[0], course::CourseManager::StrokeLimit - 1);
     EXPECT_EQ(text(*e, "Canvas/HoleScoreText"), "10 Strokes");
     EXPECT_FALSE(gm.cupSound->isPlaying()) << "a ball picked up does not drop into the cup";
     EXPECT_EQ(gm.curPlayerTurn, 1) << "Bo plays on";
@@ -325,7 +325,7 @@ TEST(CoursePlay, TenStrokesEndTheHoleForThatPlayerScoredAtTheLimitAndTheOtherPla
               "\nAnn's Stroke: <size=30>10</size>/10\nBo's Stroke: <size=30>9</size>/10");
     shootWeakly();
     EXPECT_EQ(gm.curHole, 2);
-    EXPECT_EQ(gm.players[1].scores[0], course::_Game_Manager::StrokeLimit - 1);
+    EXPECT_EQ(gm.players[1].scores[0], course::CourseManager::StrokeLimit - 1);
 }
 
 TEST(CoursePlay, OnlyTheCurrentBallCanBeShotAndStrokesCountAfterTheFirst) {

@@ -81,7 +81,7 @@ private:
         auto* shot = e_->findObjectOfType<course::CourseShot>();
         if (gm.courseFinished) return true;
         float x = gm.courseParent->transform().position().x;
-        float target = course::_Game_Manager::HoleSpacing * static_cast<float>(1 - gm.curHole);
+        float target = course::CourseManager::HoleSpacing * static_cast<float>(1 - gm.curHole);
         return !shot->shotRunning && std::fabs(x - target) < 0.01f && gm.curBall &&
                gm.curBall->gameObject().activeInHierarchy();
     }
@@ -165,7 +165,7 @@ TEST_P(WholeCourse, IsPlayedToItsEndByDragsAndEveryTotalIsTheSumOfItsHoles) {
     auto& gm = manager(g.engine());
     ASSERT_EQ(gm.playerCount, players);
     // Every stroke either sinks or counts towards the limit, so the round ends within this many.
-    const int most = gm.holeCount * players * course::_Game_Manager::StrokeLimit;
+    const int most = gm.holeCount * players * course::CourseManager::StrokeLimit;
     int shots = 0;
     while (shots <= most && g.playShot())
         ++shots;
@@ -190,7 +190,7 @@ TEST_P(WholeCourse, IsPlayedToItsEndByDragsAndEveryTotalIsTheSumOfItsHoles) {
     for (int i = 0; i < players; ++i) {
         int total = 0;
         for (int s : scores[static_cast<size_t>(i)]) {
-            EXPECT_LT(s, course::_Game_Manager::StrokeLimit) << "no hole scores past the limit";
+            EXPECT_LT(s, course::CourseManager::StrokeLimit) << "no hole scores past the limit";
             total += s;
         }
         EXPECT_EQ(run.gets("Canvas/ScoreBoard/Card/Row" + std::to_string(i) + "/TotalScore.text").at(0),

@@ -1,8 +1,8 @@
 #include "economy/EconomyPanels.h"
 
 #include "economy/CoinGift.h"
-#include "economy/_Player_Skin_Unlock.h"
-#include "economy/_PurchaseStore.h"
+#include "economy/PlayerSkinUnlock.h"
+#include "economy/PurchaseStore.h"
 #include "engine/core/Engine.h"
 #include "engine/device/DateTime.h"
 #include "engine/rewards/DailyRewards.h"
@@ -78,7 +78,7 @@ protected:
 
 TEST_F(EconomyPanelsTest, TheStoreCreditsPacksAtOnceAndLabelsThemFree) {
     open(buildStorePanel);
-    ASSERT_NE(_PurchaseStore::instance.get(), nullptr);
+    ASSERT_NE(PurchaseStore::instance.get(), nullptr);
     for (const auto& t : texts("Store"))
         EXPECT_EQ(t.find('$'), std::string::npos) << t;
     EXPECT_EQ(textOf("Store/CoinsPanel/CoinPack1/Collect"), "FREE");
@@ -132,7 +132,7 @@ TEST_F(EconomyPanelsTest, BoardsAndBackgroundsAreUnlockedAndChosenFromTheStore) 
 
 TEST_F(EconomyPanelsTest, ASkinIsBoughtAndPutInPlayFromItsCard) {
     open(buildSkinsPanel, [](fb::Profile& p) { p.setInt("Coins", 2000); });
-    auto* screen = engine->findObjectOfType<_Player_Skin_Unlock>();
+    auto* screen = engine->findObjectOfType<PlayerSkinUnlock>();
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(at("Skins/Skin3").children()[3]->name(), "Lock");
     EXPECT_TRUE(shown("Skins/Skin3/Lock"));

@@ -1,6 +1,6 @@
-#include "economy/_Player_Skin_Unlock.h"
+#include "economy/PlayerSkinUnlock.h"
 
-#include "economy/_Striker_Info.h"
+#include "economy/SkinCard.h"
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/render/Sprite.h"
@@ -28,13 +28,13 @@ protected:
         if (prepare) prepare(engine->profile());
         engine->addScene("Skins", [prices](fb::Engine& e) {
             auto& root = e.create("Skins");
-            auto& s = root.addComponent<_Player_Skin_Unlock>();
+            auto& s = root.addComponent<PlayerSkinUnlock>();
             s.strikernamesList = {"Classic", "Ember", "Frost", "Jungle", "Royal"}; // one name short
             s.skinspricesList = prices;
             for (size_t i = 0; i < 6; ++i) {
                 s.skinsSpriteList.push_back(std::make_shared<fb::Sprite>());
                 auto& card = e.create("Card" + std::to_string(i), &root);
-                auto& info = card.addComponent<_Striker_Info>();
+                auto& info = card.addComponent<SkinCard>();
                 info.StrikerImage = &e.create("Picture", &card).addComponent<fb::ui::Image>();
                 info.StrikerNameText = &e.create("Name", &card).addComponent<fb::ui::Text>();
                 info.SelectedOutline = &e.create("Outline", &card);
@@ -52,11 +52,11 @@ protected:
             s.DontHaveCoinPanel = &panel;
         });
         engine->openScene(0);
-        screen = engine->findObjectOfType<_Player_Skin_Unlock>();
+        screen = engine->findObjectOfType<PlayerSkinUnlock>();
         ASSERT_NE(screen, nullptr);
     }
 
-    _Striker_Info& card(int i) { return *screen->StrikersList[static_cast<size_t>(i)]; }
+    SkinCard& card(int i) { return *screen->StrikersList[static_cast<size_t>(i)]; }
     bool shown(const fb::Ref<fb::GameObject>& o) { return o->activeSelf(); }
     bool lockShown(int i) { return card(i).gameObject().children()[3]->activeSelf(); }
     bool noticeShown() { return shown(screen->DontHaveCoinPanel); }
@@ -74,7 +74,7 @@ protected:
     }
 
     std::unique_ptr<fb::Engine> engine;
-    _Player_Skin_Unlock* screen = nullptr;
+    PlayerSkinUnlock* screen = nullptr;
 };
 
 TEST_F(PlayerSkinUnlockTest, StartShowsTheCardsAndTheSkinInUse) {

@@ -1,4 +1,4 @@
-#include "economy/_PurchaseStore.h"
+#include "economy/PurchaseStore.h"
 
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
@@ -25,7 +25,7 @@ protected:
         if (prepare) prepare(engine->profile());
         engine->addScene("Store", [](fb::Engine& e) {
             auto& root = e.create("Store");
-            auto& s = root.addComponent<_PurchaseStore>();
+            auto& s = root.addComponent<PurchaseStore>();
             s.CoinsAwardAmount = {1000, 5000, 12000, 30000};
             s.GemsAwardAmount = {50, 250, 600, 1500};
             s.CoinsPanel = &e.create("CoinsPanel", &root);
@@ -46,7 +46,7 @@ protected:
             }
         });
         engine->openScene(0);
-        store = _PurchaseStore::instance.get();
+        store = PurchaseStore::instance.get();
         ASSERT_NE(store, nullptr);
     }
     fb::Profile& profile() { return engine->profile(); }
@@ -61,7 +61,7 @@ protected:
     }
 
     std::unique_ptr<fb::Engine> engine;
-    _PurchaseStore* store = nullptr;
+    PurchaseStore* store = nullptr;
 };
 
 TEST_F(PurchaseStoreTest, StartUnlocksTheFirstBoardAndBackground) {
@@ -146,14 +146,14 @@ TEST_F(PurchaseStoreTest, AwardingABoardUnlocksItAndShowsItsSelectButton) {
 
 TEST_F(PurchaseStoreTest, BackgroundsUnlockAndSelectWithinTheFourTints) {
     open();
-    store->CallBGnlock(3);
+    store->CallBgUnlock(3);
     store->AwardBG();
     EXPECT_EQ(profile().getInt("UnlockedBgSkinIndex3"), 1);
     store->SelectBG(2);
     EXPECT_EQ(profile().getInt("BgSkinIndex"), 2);
     for (int bad : {4, 7, -1}) {
         store->SelectBG(bad);
-        store->CallBGnlock(bad);
+        store->CallBgUnlock(bad);
         store->AwardBG();
     }
     EXPECT_EQ(profile().getInt("BgSkinIndex"), 2);

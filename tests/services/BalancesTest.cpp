@@ -1,9 +1,9 @@
 #include "services/Balances.h"
 
 #include "carrom_flow/GameplayUi.h"
-#include "economy/_Player_Skin_Unlock.h"
-#include "economy/_PurchaseStore.h"
-#include "economy/_Striker_Info.h"
+#include "economy/PlayerSkinUnlock.h"
+#include "economy/PurchaseStore.h"
+#include "economy/SkinCard.h"
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/ui/Image.h"
@@ -174,11 +174,11 @@ constexpr int32_t Start = 1000000;
 /// The skins screen with 2 * Rounds + 1 cards, every odd skin priced in coins.
 void buildSkins(fb::Engine& e) {
     auto& root = e.create("Skins");
-    auto& s = root.addComponent<economy::_Player_Skin_Unlock>();
+    auto& s = root.addComponent<economy::PlayerSkinUnlock>();
     for (int i = 0; i <= 2 * Rounds; ++i) {
         s.skinspricesList.push_back(SkinPrice);
         auto& card = e.create("Card" + std::to_string(i), &root);
-        auto& info = card.addComponent<economy::_Striker_Info>();
+        auto& info = card.addComponent<economy::SkinCard>();
         for (const char* part : {"Picture", "Name", "Outline", "Lock"})
             e.create(part, &card);
         info.BuyButton = &e.create("Buy", &card);
@@ -188,7 +188,7 @@ void buildSkins(fb::Engine& e) {
 }
 
 void buildStore(fb::Engine& e) {
-    auto& s = e.create("Store").addComponent<economy::_PurchaseStore>();
+    auto& s = e.create("Store").addComponent<economy::PurchaseStore>();
     s.CoinsAwardAmount = {Pack};
 }
 
@@ -210,7 +210,7 @@ TEST(BalancesAcrossProcesses, SkinsAndPayoutsInOneAndCoinPacksInTheOtherLoseNoth
         fb::Engine e(fb::Profile::open(path));
         e.addScene("Store", buildStore);
         e.openScene(0);
-        auto* store = economy::_PurchaseStore::instance.get();
+        auto* store = economy::PurchaseStore::instance.get();
         if (!store) return 3;
         store->PurchaseCoinPack(0);
         int n = 0;
@@ -235,7 +235,7 @@ TEST(BalancesAcrossProcesses, SkinsAndPayoutsInOneAndCoinPacksInTheOtherLoseNoth
         e.addScene("Match", scenes::buildMatchAI);
         for (int r = 0; r < Rounds; ++r) {
             e.openScene(0);
-            auto* skins = e.findObjectOfType<economy::_Player_Skin_Unlock>();
+            auto* skins = e.findObjectOfType<economy::PlayerSkinUnlock>();
             if (!skins) return 3;
             skins->BuySkinByCoins(2 * r + 1);
             // As the opponent search leaves it when it has taken the fee.

@@ -138,8 +138,8 @@ TEST_F(Menu, LocalGameStoresBothNamesOnlyWhenBothAreGiven) {
         ASSERT_TRUE(press(*e, "Canvas/Groups/HomeGroup/CarromCard/PlayWithFriend"));
         EXPECT_TRUE(m.LocalPanel->activeSelf());
         EXPECT_EQ(p().getInt("CounterType"), 100);
-        m.LocalPlayer1NAme->setText(c.a);
-        m.LocalPlayer2NAme->setText(c.b);
+        m.LocalPlayer1Name->setText(c.a);
+        m.LocalPlayer2Name->setText(c.b);
         ASSERT_TRUE(press(*e, "Canvas/LocalPanel/Card/StartButton"));
         e->runFrames(1);
         EXPECT_EQ(sceneIndex(*e), 3);
@@ -213,7 +213,7 @@ TEST_F(Menu, PanelGroupsShowExactlyOne) {
     MainMenu& m = open();
     ASSERT_GE(m.GroupPanel.size(), 3u);
     for (int g = 0; g < static_cast<int>(m.GroupPanel.size()); ++g) {
-        m.SeleectMainPanel(g);
+        m.SelectMainPanel(g);
         for (int i = 0; i < static_cast<int>(m.GroupPanel.size()); ++i)
             EXPECT_EQ(m.GroupPanel[static_cast<size_t>(i)]->activeSelf(), i == g);
     }
@@ -226,12 +226,12 @@ TEST_F(Menu, GroupOneShowsTheBannersAndGroupZeroHidesThem) {
     e->runFrames(2);
     MainMenu& m = *MainMenu::instance;
     ASSERT_EQ(services::Ads::Instance.get(), &ads);
-    m.SeleectMainPanel(1);
+    m.SelectMainPanel(1);
     EXPECT_TRUE(ads.isBannerVisible);
-    m.SeleectMainPanel(0);
+    m.SelectMainPanel(0);
     EXPECT_FALSE(ads.isBannerVisible);
     EXPECT_FALSE(ads.isRectBannerAdVisible);
-    m.SeleectMainPanel(2);
+    m.SelectMainPanel(2);
     EXPECT_FALSE(ads.isBannerVisible) << "other groups change no ads";
 }
 
@@ -253,10 +253,10 @@ TEST_F(Menu, ClosingTheSpecialOfferWaitsOneAndAHalfSeconds) {
 TEST_F(Menu, MatchTimeIsStoredAndTheStoreSkinsAndGiftParentsOpen) {
     returningPlayer(*e, 500);
     MainMenu& m = open();
-    m.SeleectMainPanel(2);
+    m.SelectMainPanel(2);
     ASSERT_TRUE(press(*e, "Canvas/Groups/SettingsGroup/Card/Time180"));
     EXPECT_EQ(p().getInt("GameTime"), 180);
-    m.SeleectMainPanel(1);
+    m.SelectMainPanel(1);
     for (const char* b : {"StoreButton", "SkinsButton", "GiftButton"})
         ASSERT_TRUE(press(*e, std::string("Canvas/Groups/RewardsGroup/") + b)) << b;
     EXPECT_TRUE(shown(*e, "Canvas/StorePanel"));

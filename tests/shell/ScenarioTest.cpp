@@ -360,3 +360,19 @@ TEST(ShellScenario, BalancesShareOneFormatAndTheMenuTextsSayWhatHappens) {
     EXPECT_NE(line.find("with a friend on this device"), std::string::npos) << line;
     EXPECT_NE(line.find("against the computer need the internet"), std::string::npos) << line;
 }
+
+TEST(ShellScenario, ScriptsAndDumpsKnowTheComponentsByTheirDesignNames) {
+    // Scripts, replays and stored dumps name these classes so; their C++ names are free to differ.
+    ScenarioRun r = runScenario("design_names");
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(r.lines.size(), 4u);
+    const std::vector<std::pair<size_t, std::vector<std::string>>> expected{
+        {0, {"Loadscene", "dontDestory", "setSpriteAnchors"}},
+        {1, {"_Sound_player", "_PurchaseStore", "_Player_Skin_Unlock", "_Striker_Info"}},
+        {2, {"_menu"}},
+        {3, {"_Game_Manager", "_Game_UI"}},
+    };
+    for (const auto& [line, classes] : expected)
+        for (const std::string& cls : classes)
+            EXPECT_GE(countClass(r.lines[line], cls), 1) << cls << " in dump " << line;
+}

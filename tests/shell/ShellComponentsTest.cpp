@@ -9,11 +9,11 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/Widgets.h"
-#include "services/_Sound_player.h"
-#include "services/dontDestory.h"
+#include "services/KeepAlive.h"
+#include "services/SoundPlayer.h"
 #include "shell/AnimationCue.h"
+#include "shell/CameraFit.h"
 #include "shell/LoadingBar.h"
-#include "shell/setSpriteAnchors.h"
 
 #include <gtest/gtest.h>
 
@@ -58,16 +58,16 @@ TEST(KeepAlive, SecondGuardArrivingWithANewSceneIsDestroyedAndTheFirstSurvives) 
     e->device().setSleepTimeout(120);
     e->openScene(0);
     e->runFrames(1);
-    auto* first = services::dontDestory::intance.get();
+    auto* first = services::KeepAlive::instance.get();
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(e->device().sleepTimeout(), fb::DeviceServices::NeverSleep);
     e->runSeconds(3.1); // to the menu
     ASSERT_EQ(sceneIndex(*e), 1);
-    EXPECT_EQ(services::dontDestory::intance.get(), first);
+    EXPECT_EQ(services::KeepAlive::instance.get(), first);
     e->openScene(0); // Restart brings a second guard
     e->runFrames(2);
-    EXPECT_EQ(services::dontDestory::intance.get(), first);
-    EXPECT_EQ(e->findObjectsOfType<services::dontDestory>(true).size(), 1u);
+    EXPECT_EQ(services::KeepAlive::instance.get(), first);
+    EXPECT_EQ(e->findObjectsOfType<services::KeepAlive>(true).size(), 1u);
 }
 
 TEST(CameraFit, OrthographicSizeIsHeightOverWidthTimesTwoAndAHalf) {
@@ -82,7 +82,7 @@ TEST(CameraFit, OrthographicSizeIsHeightOverWidthTimesTwoAndAHalf) {
         e->addScene("Fit", [&](fb::Engine& en) {
             auto& o = en.create("Main Camera");
             cam = &o.addComponent<fb::Camera>();
-            o.addComponent<shell::setSpriteAnchors>().MainCamera = cam;
+            o.addComponent<shell::CameraFit>().MainCamera = cam;
         });
         e->openScene(0);
         EXPECT_NEAR(cam->orthographicSize, c.size, 1e-4f) << c.w << "x" << c.h;
@@ -90,8 +90,7 @@ TEST(CameraFit, OrthographicSizeIsHeightOverWidthTimesTwoAndAHalf) {
 }
 
 TEST(CameraFit, MissingCameraIsSkipped) {
-    auto e =
-        fbtest::openScene([](fb::Engine& en) { en.create("Fit").addComponent<shell::setSpriteAnchors>(); });
+    auto e = fbtest::openScene([](fb::Engine& en) { en.create("Fit").addComponent<shell::CameraFit>(); });
     e->runFrames(1);
     SUCCEED();
 }
@@ -99,7 +98,7 @@ TEST(CameraFit, MissingCameraIsSkipped) {
 namespace {
 struct Sounds : ::testing::Test {
     std::unique_ptr<fb::Engine> e;
-    services::_Sound_player* player = nullptr;
+    services::SoundPlayer* player = nullptr;
     fb::ui::Toggle* soundToggle = nullptr;
     fb::ui::Toggle* musicToggle = nullptr;
     fb::ui::Slider* soundSlider = nullptr;
@@ -113,7 +112,7 @@ struct Sounds : ::testing::Test {
             soundSlider = &w::slider(canvas, "SoundSlider", {0.5f, 0.5f}, {0, 200}, {300, 60}, 0.8f);
             musicSlider = &w::slider(canvas, "MusicSlider", {0.5f, 0.5f}, {0, 300}, {300, 60}, 0.4f);
             auto& o = en.create("Sound");
-            player = &o.addComponent<services::_Sound_player>();
+            player = &o.addComponent<services::SoundPlayer>();
             music = &en.create("Music", &o).addComponent<fb::AudioSource>();
             player->SoundToggle = soundToggle;
             player->MusicToggle = musicToggle;
@@ -128,7 +127,7 @@ struct Sounds : ::testing::Test {
 } // namespace
 
 TEST_F(Sounds, TogglesAndSlidersSetTheListenerAndTheMusicEveryFrame) {
-    EXPECT_EQ(services::_Sound_player::instance.get(), player);
+    EXPECT_EQ(services::SoundPlayer::instance.get(), player);
     EXPECT_FLOAT_EQ(listener(), 0.8f);
     EXPECT_FLOAT_EQ(music->volume(), 0.4f);
     soundSlider->setValue(0.3f);

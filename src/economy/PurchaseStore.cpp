@@ -1,4 +1,4 @@
-#include "economy/_PurchaseStore.h"
+#include "economy/PurchaseStore.h"
 
 #include "engine/log/Log.h"
 #include "engine/storage/Profile.h"
@@ -10,7 +10,7 @@ namespace keys = services::keys;
 
 namespace economy {
 
-fb::EngineLocal<_PurchaseStore> _PurchaseStore::instance;
+fb::EngineLocal<PurchaseStore> PurchaseStore::instance;
 
 namespace {
 void show(const fb::Ref<fb::GameObject>& o, bool on) {
@@ -18,37 +18,37 @@ void show(const fb::Ref<fb::GameObject>& o, bool on) {
 }
 } // namespace
 
-void _PurchaseStore::awake() {
-    instance = fb::Ref<_PurchaseStore>(this);
+void PurchaseStore::awake() {
+    instance = fb::Ref<PurchaseStore>(this);
 }
 
-void _PurchaseStore::start() {
+void PurchaseStore::start() {
     profile().setInt(keys::indexed(keys::UnlockedBoardSkinIndex, 0), 1);
     profile().setInt(keys::indexed(keys::UnlockedBgSkinIndex, 0), 1);
     RefreshBoardButtons();
 }
 
-void _PurchaseStore::ToogleChangeValue() {
+void PurchaseStore::ToggleChangeValue() {
     const bool on = CoinToggle && CoinToggle->isOn();
     show(CoinsPanel, on);
     show(DollarPanel, !on);
 }
 
-void _PurchaseStore::ToogleThemeChangeValue() {
+void PurchaseStore::ToggleThemeChangeValue() {
     const bool on = BoardToggle && BoardToggle->isOn();
     show(BoardPanel, on);
     show(BGPanel, !on);
 }
 
-void _PurchaseStore::PurchaseCoinPack(int PackIndex) {
+void PurchaseStore::PurchaseCoinPack(int PackIndex) {
     currentindex = PackIndex;
 }
 
-void _PurchaseStore::PurchaseGemsPack(int PackIndex) {
+void PurchaseStore::PurchaseGemsPack(int PackIndex) {
     currentindex = PackIndex;
 }
 
-bool _PurchaseStore::packAmount(const std::vector<int>& list, const char* what, int& amount) const {
+bool PurchaseStore::packAmount(const std::vector<int>& list, const char* what, int& amount) const {
     if (currentindex < 0 || currentindex >= static_cast<int>(list.size())) {
         fb::Log::warn(std::string("_PurchaseStore: there is no ") + what + " pack " +
                       std::to_string(currentindex) + "; nothing is credited");
@@ -63,38 +63,38 @@ bool _PurchaseStore::packAmount(const std::vector<int>& list, const char* what, 
     return true;
 }
 
-void _PurchaseStore::AwardCoins() {
+void PurchaseStore::AwardCoins() {
     int amount = 0;
     if (packAmount(CoinsAwardAmount, "coin", amount))
         services::Balances(profile()).add(keys::Coins, amount, 10);
 }
 
-void _PurchaseStore::AwardGems() {
+void PurchaseStore::AwardGems() {
     int amount = 0;
     if (packAmount(GemsAwardAmount, "gem", amount))
         services::Balances(profile()).add(keys::Currency, amount, 0);
 }
 
-void _PurchaseStore::AwardRemoveAd() {
+void PurchaseStore::AwardRemoveAd() {
     profile().setInt(keys::StoreRemoveAds, 1);
 }
 
-void _PurchaseStore::AwardMegaBundle() {
+void PurchaseStore::AwardMegaBundle() {
     AwardCoins();
     AwardGems();
     AwardRemoveAd();
 }
 
-bool _PurchaseStore::boardExists(int index) const {
+bool PurchaseStore::boardExists(int index) const {
     return index >= 0 && index < static_cast<int>(BoardWatchButtons.size()) &&
            index < static_cast<int>(BoardSelectButtons.size());
 }
 
-void _PurchaseStore::CallBoardUnlock(int BoardIndex) {
+void PurchaseStore::CallBoardUnlock(int BoardIndex) {
     CurrentBoardIndex = BoardIndex;
 }
 
-void _PurchaseStore::AwardBoard() {
+void PurchaseStore::AwardBoard() {
     if (!boardExists(CurrentBoardIndex)) {
         fb::Log::warn("_PurchaseStore: there is no board " + std::to_string(CurrentBoardIndex) +
                       " to unlock");
@@ -104,11 +104,11 @@ void _PurchaseStore::AwardBoard() {
     RefreshBoardButtons();
 }
 
-void _PurchaseStore::CallBGnlock(int BoardIndex) {
+void PurchaseStore::CallBgUnlock(int BoardIndex) {
     currentBgIndex = BoardIndex;
 }
 
-void _PurchaseStore::AwardBG() {
+void PurchaseStore::AwardBG() {
     if (currentBgIndex < 0 || currentBgIndex >= BackgroundCount) {
         fb::Log::warn("_PurchaseStore: there is no background " + std::to_string(currentBgIndex) +
                       " to unlock");
@@ -118,7 +118,7 @@ void _PurchaseStore::AwardBG() {
     RefreshBoardButtons();
 }
 
-void _PurchaseStore::SelectBoard(int boardindex) {
+void PurchaseStore::SelectBoard(int boardindex) {
     if (!boardExists(boardindex)) {
         fb::Log::warn("_PurchaseStore: there is no board " + std::to_string(boardindex) +
                       " to select; the board in use stays");
@@ -133,7 +133,7 @@ void _PurchaseStore::SelectBoard(int boardindex) {
     }
 }
 
-void _PurchaseStore::SelectBG(int BGindex) {
+void PurchaseStore::SelectBG(int BGindex) {
     if (BGindex < 0 || BGindex >= BackgroundCount) {
         fb::Log::warn("_PurchaseStore: there is no background " + std::to_string(BGindex) +
                       " (0 to 3); the background in use stays");
@@ -142,7 +142,7 @@ void _PurchaseStore::SelectBG(int BGindex) {
     profile().setInt(keys::BgSkinIndex, BGindex);
 }
 
-void _PurchaseStore::RefreshBoardButtons() {
+void PurchaseStore::RefreshBoardButtons() {
     for (size_t i = 0; i < BoardWatchButtons.size(); ++i) {
         const bool unlocked =
             profile().getInt(keys::indexed(keys::UnlockedBoardSkinIndex, static_cast<int>(i))) == 1;
@@ -151,21 +151,21 @@ void _PurchaseStore::RefreshBoardButtons() {
     }
 }
 
-void _PurchaseStore::reflect(fb::Reflection& r) {
-    r.op("ToogleChangeValue", this, &_PurchaseStore::ToogleChangeValue);
-    r.op("ToogleThemeChangeValue", this, &_PurchaseStore::ToogleThemeChangeValue);
-    r.op("PurchaseCoinPack", this, &_PurchaseStore::PurchaseCoinPack);
-    r.op("PurchaseGemsPack", this, &_PurchaseStore::PurchaseGemsPack);
-    r.op("AwardCoins", this, &_PurchaseStore::AwardCoins);
-    r.op("AwardGems", this, &_PurchaseStore::AwardGems);
-    r.op("AwardRemoveAd", this, &_PurchaseStore::AwardRemoveAd);
-    r.op("AwardMegaBundle", this, &_PurchaseStore::AwardMegaBundle);
-    r.op("CallBoardUnlock", this, &_PurchaseStore::CallBoardUnlock);
-    r.op("AwardBoard", this, &_PurchaseStore::AwardBoard);
-    r.op("CallBGnlock", this, &_PurchaseStore::CallBGnlock);
-    r.op("AwardBG", this, &_PurchaseStore::AwardBG);
-    r.op("SelectBoard", this, &_PurchaseStore::SelectBoard);
-    r.op("SelectBG", this, &_PurchaseStore::SelectBG);
+void PurchaseStore::reflect(fb::Reflection& r) {
+    r.op("ToogleChangeValue", this, &PurchaseStore::ToggleChangeValue);
+    r.op("ToogleThemeChangeValue", this, &PurchaseStore::ToggleThemeChangeValue);
+    r.op("PurchaseCoinPack", this, &PurchaseStore::PurchaseCoinPack);
+    r.op("PurchaseGemsPack", this, &PurchaseStore::PurchaseGemsPack);
+    r.op("AwardCoins", this, &PurchaseStore::AwardCoins);
+    r.op("AwardGems", this, &PurchaseStore::AwardGems);
+    r.op("AwardRemoveAd", this, &PurchaseStore::AwardRemoveAd);
+    r.op("AwardMegaBundle", this, &PurchaseStore::AwardMegaBundle);
+    r.op("CallBoardUnlock", this, &PurchaseStore::CallBoardUnlock);
+    r.op("AwardBoard", this, &PurchaseStore::AwardBoard);
+    r.op("CallBGnlock", this, &PurchaseStore::CallBgUnlock);
+    r.op("AwardBG", this, &PurchaseStore::AwardBG);
+    r.op("SelectBoard", this, &PurchaseStore::SelectBoard);
+    r.op("SelectBG", this, &PurchaseStore::SelectBG);
     r.field("CoinsPanel", CoinsPanel);
     r.field("DollarPanel", DollarPanel);
     r.field("CoinToggle", CoinToggle);

@@ -5,12 +5,12 @@
 namespace services {
 
 /// The keep-alive guard. When it starts, its object is kept across scene loads; the first guard becomes
-/// `intance` and any later one (arriving with a new scene) destroys its own object. Either way the screen
+/// `instance` and any later one (arriving with a new scene) destroys its own object. Either way the screen
 /// is told never to sleep. The object must be a root object.
-class dontDestory : public fb::Component {
-    FB_COMPONENT(dontDestory)
+class KeepAlive : public fb::Component {
+    FB_COMPONENT_AS(KeepAlive, "dontDestory")
 public:
-    static fb::EngineLocal<dontDestory> intance;
+    static fb::EngineLocal<KeepAlive> instance;
 
     void start() override;
 };

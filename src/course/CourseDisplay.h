@@ -11,7 +11,7 @@
 
 namespace course {
 
-class _Game_Manager;
+class CourseManager;
 
 /// The course display: the turn line, the list of the strokes each player has played on the hole (out
 /// of the stroke limit; in single player the one player's), a name tag over every ball, the hole score
@@ -22,8 +22,8 @@ class _Game_Manager;
 /// of play: each tag sits over its ball where it covers no other tag or ball, else under it, else a
 /// step further out (TagSlots), so that names never run into each other. The totals on the board are the sums
 /// of each player's recorded stroke values, holes not yet played counting 0. Every reference is optional.
-class _Game_UI : public fb::Component {
-    FB_COMPONENT(_Game_UI)
+class CourseDisplay : public fb::Component {
+    FB_COMPONENT_AS(CourseDisplay, "_Game_UI")
 public:
     /// Course title and information (designer; not written here).
     fb::Ref<fb::ui::Text> courseName;
@@ -37,7 +37,7 @@ public:
     fb::Ref<fb::GameObject> scoreBoard;
     /// Score board rows, each with a child text "Name" and a child text "TotalScore".
     std::vector<fb::Ref<fb::GameObject>> playerScores;
-    fb::Ref<_Game_Manager> gameManager;
+    fb::Ref<CourseManager> gameManager;
     /// "Hole 2 of 9" (optional).
     fb::Ref<fb::ui::Text> holeText;
     /// The board's close button, hidden once the course is over (optional).

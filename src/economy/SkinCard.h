@@ -7,9 +7,9 @@
 namespace economy {
 
 /// One card of the striker skin screen: the designer's references to its picture, texts and the objects
-/// that _Player_Skin_Unlock shows and hides. Every reference is optional; a missing one is skipped.
-class _Striker_Info : public fb::Component {
-    FB_COMPONENT(_Striker_Info)
+/// that PlayerSkinUnlock shows and hides. Every reference is optional; a missing one is skipped.
+class SkinCard : public fb::Component {
+    FB_COMPONENT_AS(SkinCard, "_Striker_Info")
 public:
     fb::Ref<fb::ui::Image> StrikerImage;
     fb::Ref<fb::ui::Text> StrikerNameText;

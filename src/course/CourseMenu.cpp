@@ -1,6 +1,6 @@
-#include "course/_menu.h"
+#include "course/CourseMenu.h"
 
-#include "course/_Game_Manager.h"
+#include "course/CourseManager.h"
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/resources/Resources.h"
@@ -25,11 +25,11 @@ void eraseAll(std::string& s, const std::string& what) {
 }
 } // namespace
 
-void _menu::awake() {
+void CourseMenu::awake() {
     SetCourseButtons();
 }
 
-void _menu::SetCourseButtons() {
+void CourseMenu::SetCourseButtons() {
     courseNames = fb::Resources::names("Courses");
     for (size_t i = 0; i < courseButtons.size(); ++i) {
         fb::ui::Button* b = courseButtons[i].get();
@@ -41,13 +41,13 @@ void _menu::SetCourseButtons() {
     }
 }
 
-void _menu::SetPlayerNameInputs() {
+void CourseMenu::SetPlayerNameInputs() {
     for (size_t i = 0; i < playerNameInputs.size(); ++i)
         if (auto* in = playerNameInputs[i].get())
             in->gameObject().setActive(static_cast<int>(i) < playerCount);
 }
 
-void _menu::SetPage(const std::string& page) {
+void CourseMenu::SetPage(const std::string& page) {
     if (page == "menu") {
         show(menuPage, true);
         show(playPage, false);
@@ -59,7 +59,7 @@ void _menu::SetPage(const std::string& page) {
     }
 }
 
-void _menu::SelectCourse(int buttonId) {
+void CourseMenu::SelectCourse(int buttonId) {
     if (buttonId < 0 || buttonId >= static_cast<int>(courseNames.size())) {
         fb::Log::warn("_menu.SelectCourse: no course " + std::to_string(buttonId) + "; nothing is chosen");
         return;
@@ -88,17 +88,17 @@ void _menu::SelectCourse(int buttonId) {
     if (auto* t = selectedCourseText.get()) t->text = name + " - " + std::to_string(holes) + " Holes";
 }
 
-void _menu::setPlayerCount(float value) {
+void CourseMenu::setPlayerCount(float value) {
     playerCount = std::isfinite(value) ? static_cast<int>(std::trunc(value)) : 0;
     if (auto* t = playerCountText.get()) t->text = std::to_string(playerCount);
     SetPlayerNameInputs();
 }
 
-void _menu::UpdatePlayerCount(const fb::ui::Slider& slider) {
+void CourseMenu::UpdatePlayerCount(const fb::ui::Slider& slider) {
     setPlayerCount(slider.value());
 }
 
-void _menu::PlayCourse() {
+void CourseMenu::PlayCourse() {
     if (selectedCourse.size() >= 2) {
         profile().setString(keys::Course, selectedCourse);
         profile().setInt(keys::IsMultiplayer, 0);
@@ -112,7 +112,7 @@ void _menu::PlayCourse() {
                 std::string name = in ? in->text() : "";
                 // A field left empty plays under its placeholder's name.
                 if (name.find_first_not_of(' ') == std::string::npos)
-                    name = _Game_Manager::defaultPlayerName(i);
+                    name = CourseManager::defaultPlayerName(i);
                 profile().setString(keys::coursePlayerName(i), name);
             }
         }
@@ -120,24 +120,24 @@ void _menu::PlayCourse() {
     engine().loadScene("Game");
 }
 
-void _menu::QuitGame() {
+void CourseMenu::QuitGame() {
     device().quit();
 }
 
-void _menu::BackToMainMenu() {
+void CourseMenu::BackToMainMenu() {
     engine().loadScene(1);
 }
 
-void _menu::reflect(fb::Reflection& r) {
-    r.op("SetCourseButtons", this, &_menu::SetCourseButtons);
-    r.op("SetPlayerNameInputs", this, &_menu::SetPlayerNameInputs);
-    r.op("SetPage", this, &_menu::SetPage);
-    r.op("SelectCourse", this, &_menu::SelectCourse);
+void CourseMenu::reflect(fb::Reflection& r) {
+    r.op("SetCourseButtons", this, &CourseMenu::SetCourseButtons);
+    r.op("SetPlayerNameInputs", this, &CourseMenu::SetPlayerNameInputs);
+    r.op("SetPage", this, &CourseMenu::SetPage);
+    r.op("SelectCourse", this, &CourseMenu::SelectCourse);
     // The slider hands its value to the binding.
-    r.op("UpdatePlayerCount", this, &_menu::setPlayerCount);
-    r.op("PlayCourse", this, &_menu::PlayCourse);
-    r.op("QuitGame", this, &_menu::QuitGame);
-    r.op("BackToMainMenu", this, &_menu::BackToMainMenu);
+    r.op("UpdatePlayerCount", this, &CourseMenu::setPlayerCount);
+    r.op("PlayCourse", this, &CourseMenu::PlayCourse);
+    r.op("QuitGame", this, &CourseMenu::QuitGame);
+    r.op("BackToMainMenu", this, &CourseMenu::BackToMainMenu);
     r.field("courseNames", courseNames);
     r.field("selectedCourse", selectedCourse);
     r.field("menuPage", menuPage);

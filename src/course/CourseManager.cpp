@@ -1,9 +1,9 @@
-#include "course/_Game_Manager.h"
+#include "course/CourseManager.h"
 
 #include "course/CourseBook.h"
+#include "course/CourseDisplay.h"
 #include "course/HoleCup.h"
 #include "course/HoleLayout.h"
-#include "course/_Game_UI.h"
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/physics2d/Rigidbody2D.h"
@@ -18,7 +18,7 @@ namespace course {
 
 namespace keys = services::keys;
 
-void _Game_Manager::awake() {
+void CourseManager::awake() {
     if (IsOnline) startSequence(TakeOnlineBall());
     isMultiplayer = profile().getInt(keys::IsMultiplayer, 0) == 1;
     players.clear();
@@ -30,7 +30,7 @@ void _Game_Manager::awake() {
             fb::Log::warn("_Game_Manager: stored player count " + std::to_string(stored) + " is not 1 to " +
                           std::to_string(MaxPlayers) + "; playing " + std::to_string(playerCount));
         for (int i = 0; i < playerCount; ++i) {
-            _Striker s;
+            CoursePlayer s;
             s.name = profile().getString(keys::coursePlayerName(i), "");
             if (s.name.empty()) s.name = defaultPlayerName(i);
             players.push_back(std::move(s));
@@ -42,16 +42,16 @@ void _Game_Manager::awake() {
     LoadCourse(profile().getString(keys::Course, ""));
 }
 
-std::string _Game_Manager::defaultPlayerName(int index) {
+std::string CourseManager::defaultPlayerName(int index) {
     return "Player " + std::to_string(index + 1);
 }
 
-fb::Sequence _Game_Manager::TakeOnlineBall() {
+fb::Sequence CourseManager::TakeOnlineBall() {
     co_await fb::Wait(3);
     if (fb::GameObject* s = engine().findWithTag("Striker")) curBall = ballBody.on(*s);
 }
 
-void _Game_Manager::LoadCourse(const std::string& courseName) {
+void CourseManager::LoadCourse(const std::string& courseName) {
     std::string name = courseName;
     if (name.empty()) {
         // Nothing chosen yet: the first course rather than an empty parent.
@@ -77,7 +77,7 @@ void _Game_Manager::LoadCourse(const std::string& courseName) {
     BuildCourse();
 }
 
-void _Game_Manager::layOut(const std::vector<int>& layouts) {
+void CourseManager::layOut(const std::vector<int>& layouts) {
     fb::GameObject* parent = courseParent.get();
     if (!parent) return;
     // The designer's holes give way to the course's own.
@@ -98,7 +98,7 @@ void _Game_Manager::layOut(const std::vector<int>& layouts) {
     }
 }
 
-void _Game_Manager::BuildCourse() {
+void CourseManager::BuildCourse() {
     fb::GameObject* parent = courseParent.get();
     if (isMultiplayer) {
         for (int i = 0; i < playerCount; ++i) {
@@ -161,7 +161,7 @@ void _Game_Manager::BuildCourse() {
     TeeUp();
 }
 
-fb::GameObject* _Game_Manager::GetTilePrefab(const std::string& name) const {
+fb::GameObject* CourseManager::GetTilePrefab(const std::string& name) const {
     const std::string prefix = "Course_";
     if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) return nullptr;
     std::string digits = name.substr(prefix.size());
@@ -173,7 +173,7 @@ fb::GameObject* _Game_Manager::GetTilePrefab(const std::string& name) const {
     return course_[static_cast<size_t>(n - 1)].get();
 }
 
-fb::GameObject* _Game_Manager::currentHole() const {
+fb::GameObject* CourseManager::currentHole() const {
     fb::GameObject* parent = courseParent.get();
     if (!parent) return nullptr;
     int n = 0;
@@ -183,19 +183,19 @@ fb::GameObject* _Game_Manager::currentHole() const {
     return nullptr;
 }
 
-int _Game_Manager::playerOf(const fb::GameObject& ball) const {
+int CourseManager::playerOf(const fb::GameObject& ball) const {
     for (size_t i = 0; i < players.size(); ++i)
         if (auto* b = players[i].ball.get(); b && &b->gameObject() == &ball) return static_cast<int>(i);
     return -1;
 }
 
-fb::GameObject* _Game_Manager::ballObject(int id) const {
+fb::GameObject* CourseManager::ballObject(int id) const {
     if (id < 0 || id >= static_cast<int>(players.size())) return nullptr;
     auto* b = players[static_cast<size_t>(id)].ball.get();
     return b ? &b->gameObject() : nullptr;
 }
 
-void _Game_Manager::TeeUp() {
+void CourseManager::TeeUp() {
     fb::GameObject* hole = currentHole();
     auto* grid = hole ? hole->getComponent<HoleLayout>() : nullptr;
     for (int i = 0; i < static_cast<int>(players.size()); ++i) {
@@ -210,17 +210,17 @@ void _Game_Manager::TeeUp() {
     }
 }
 
-void _Game_Manager::showTurn() {
+void CourseManager::showTurn() {
     if (curPlayerTurn < 0 || curPlayerTurn >= static_cast<int>(players.size())) return;
     if (auto* u = ui.get()) u->SetTurnText(players[static_cast<size_t>(curPlayerTurn)].name + "'s Turn");
 }
 
-void _Game_Manager::SinkBall(int id) {
+void CourseManager::SinkBall(int id) {
     if (id < 0 || id >= static_cast<int>(players.size())) {
         fb::Log::warn("_Game_Manager.SinkBall: no player " + std::to_string(id) + "; nothing sinks");
         return;
     }
-    _Striker& p = players[static_cast<size_t>(id)];
+    CoursePlayer& p = players[static_cast<size_t>(id)];
     if (courseFinished || p.sunkBall) {
         fb::Log::warn("_Game_Manager.SinkBall: player " + std::to_string(id) +
                       "'s ball is already in; ignored");
@@ -247,24 +247,24 @@ void _Game_Manager::SinkBall(int id) {
         NextHole();
 }
 
-void _Game_Manager::SetPlayerStroke() {
+void CourseManager::SetPlayerStroke() {
     if (curPlayerTurn < 0 || curPlayerTurn >= static_cast<int>(players.size())) return;
-    _Striker& p = players[static_cast<size_t>(curPlayerTurn)];
+    CoursePlayer& p = players[static_cast<size_t>(curPlayerTurn)];
     p.curStroke = 2;
     p.strokes = 3;
     if (auto* u = ui.get()) u->UpdatePlayerStrokeUI();
 }
 
-void _Game_Manager::PickUpAtLimit(int id) {
+void CourseManager::PickUpAtLimit(int id) {
     if (id < 0 || id >= static_cast<int>(players.size())) return;
-    _Striker& p = players[static_cast<size_t>(id)];
+    CoursePlayer& p = players[static_cast<size_t>(id)];
     p.strokes = StrokeLimit;
     p.curStroke = StrokeLimit - 1;
     if (auto* u = ui.get()) u->UpdatePlayerStrokeUI();
     SinkBall(id);
 }
 
-void _Game_Manager::NextPlayerTurn() {
+void CourseManager::NextPlayerTurn() {
     if (ballsLeft <= 0 || players.empty()) return;
     int n = static_cast<int>(players.size());
     // At least one ball is left, so the search ends within one round.
@@ -276,7 +276,7 @@ void _Game_Manager::NextPlayerTurn() {
     showTurn();
 }
 
-std::string _Game_Manager::holeScoreName(int stroke) {
+std::string CourseManager::holeScoreName(int stroke) {
     static const char* const names[] = {"Condor", "Albatross", "Eagle",        "Birdie",
                                         "Par",    "Bogey",     "Double-Bogey", "Triple-Bogey"};
     if (stroke <= -4) return "";
@@ -284,12 +284,12 @@ std::string _Game_Manager::holeScoreName(int stroke) {
     return names[stroke + 3];
 }
 
-std::string _Game_Manager::GetHoleScore(int id) const {
+std::string CourseManager::GetHoleScore(int id) const {
     if (id < 0 || id >= static_cast<int>(players.size())) return "";
     return holeScoreName(players[static_cast<size_t>(id)].curStroke);
 }
 
-void _Game_Manager::NextHole() {
+void CourseManager::NextHole() {
     for (auto& p : players) {
         p.sunkBall = false;
         p.curStroke = 0;
@@ -310,7 +310,7 @@ void _Game_Manager::NextHole() {
     startSequence(LerpToNextHole());
 }
 
-fb::Sequence _Game_Manager::LerpToNextHole() {
+fb::Sequence CourseManager::LerpToNextHole() {
     co_await fb::Wait(1.5);
     const int hole = curHole;
     const fb::Vec3 target{HoleSpacing - HoleSpacing * static_cast<float>(hole), 0, 0};
@@ -326,12 +326,12 @@ fb::Sequence _Game_Manager::LerpToNextHole() {
     }
 }
 
-double _Game_Manager::secondsToMenu() const {
+double CourseManager::secondsToMenu() const {
     if (!courseFinished) return MenuDelay;
     return std::max(0.0, completedAt_ + MenuDelay - time().time());
 }
 
-std::vector<std::string> _Game_Manager::winners() const {
+std::vector<std::string> CourseManager::winners() const {
     std::vector<std::string> best;
     int fewest = 0;
     for (const auto& p : players) {
@@ -347,7 +347,7 @@ std::vector<std::string> _Game_Manager::winners() const {
     return best;
 }
 
-void _Game_Manager::CourseComplete() {
+void CourseManager::CourseComplete() {
     courseFinished = true;
     completedAt_ = time().time();
     if (auto* u = ui.get()) {
@@ -357,12 +357,12 @@ void _Game_Manager::CourseComplete() {
     startSequence(CourseCompleteTimer());
 }
 
-fb::Sequence _Game_Manager::CourseCompleteTimer() {
+fb::Sequence CourseManager::CourseCompleteTimer() {
     co_await fb::Wait(MenuDelay);
     engine().loadScene("Menu");
 }
 
-void _Game_Manager::mirror() {
+void CourseManager::mirror() {
     playerNames_.clear();
     curStrokes_.clear();
     strokes_.clear();
@@ -377,11 +377,11 @@ void _Game_Manager::mirror() {
     }
 }
 
-void _Game_Manager::lateUpdate() {
+void CourseManager::lateUpdate() {
     mirror();
 }
 
-void _Game_Manager::update() {
+void CourseManager::update() {
     if (courseFinished) return;
     auto* u = ui.get();
     if (!u) return;
@@ -389,9 +389,9 @@ void _Game_Manager::update() {
     if (input().keyUp(fb::Key::Tab)) u->HideScoreBoard();
 }
 
-void _Game_Manager::reflect(fb::Reflection& r) {
+void CourseManager::reflect(fb::Reflection& r) {
     // Scripts read the players' mirrors right after a call, before the frame refreshes them.
-    auto byPlayer = [&](const char* name, void (_Game_Manager::*op)(int)) {
+    auto byPlayer = [&](const char* name, void (CourseManager::*op)(int)) {
         r.op(
             name,
             [this, op](const fb::Reflection::Args& a) {
@@ -401,19 +401,19 @@ void _Game_Manager::reflect(fb::Reflection& r) {
             },
             1);
     };
-    auto plain = [&](const char* name, void (_Game_Manager::*op)()) {
+    auto plain = [&](const char* name, void (CourseManager::*op)()) {
         r.op(name, [this, op](const fb::Reflection::Args&) {
             (this->*op)();
             mirror();
         });
     };
-    byPlayer("SinkBall", &_Game_Manager::SinkBall);
-    byPlayer("PickUpAtLimit", &_Game_Manager::PickUpAtLimit);
-    plain("SetPlayerStroke", &_Game_Manager::SetPlayerStroke);
-    plain("NextPlayerTurn", &_Game_Manager::NextPlayerTurn);
-    r.op("LoadCourse", this, &_Game_Manager::LoadCourse);
-    r.op("BuildCourse", this, &_Game_Manager::BuildCourse);
-    r.op("TeeUp", this, &_Game_Manager::TeeUp);
+    byPlayer("SinkBall", &CourseManager::SinkBall);
+    byPlayer("PickUpAtLimit", &CourseManager::PickUpAtLimit);
+    plain("SetPlayerStroke", &CourseManager::SetPlayerStroke);
+    plain("NextPlayerTurn", &CourseManager::NextPlayerTurn);
+    r.op("LoadCourse", this, &CourseManager::LoadCourse);
+    r.op("BuildCourse", this, &CourseManager::BuildCourse);
+    r.op("TeeUp", this, &CourseManager::TeeUp);
     r.field("curBall", curBall);
     r.field("isMultiplayer", isMultiplayer);
     r.field("playerCount", playerCount);

@@ -1,4 +1,4 @@
-#include "shell/Loadscene.h"
+#include "shell/SplashLoader.h"
 
 #include "engine/core/Engine.h"
 #include "services/StoredKeys.h"
@@ -7,17 +7,17 @@ namespace keys = services::keys;
 
 namespace shell {
 
-void Loadscene::start() {
+void SplashLoader::start() {
     invoke("LoadNextScene", 3);
 }
 
-void Loadscene::LoadNextScene() {
+void SplashLoader::LoadNextScene() {
     int here = engine().activeScene()->buildIndex();
     engine().loadScene(profile().getInt(keys::FirstPlay) != 0 ? here + 1 : here + 4);
 }
 
-void Loadscene::reflect(fb::Reflection& r) {
-    r.op("LoadNextScene", this, &Loadscene::LoadNextScene);
+void SplashLoader::reflect(fb::Reflection& r) {
+    r.op("LoadNextScene", this, &SplashLoader::LoadNextScene);
 }
 
 } // namespace shell

@@ -1,5 +1,5 @@
 #pragma once
-#include "economy/_Striker_Info.h"
+#include "economy/SkinCard.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Sprite.h"
@@ -19,15 +19,15 @@ namespace economy {
 /// changes nothing: an index without a card (or without a price, or with a negative price) is never
 /// bought or selected. A skin already owned is selected again instead of being charged a second time.
 /// A stored "ActiveSkinIndex" without a card counts as 0 when the screen starts.
-class _Player_Skin_Unlock : public fb::Component {
-    FB_COMPONENT(_Player_Skin_Unlock)
+class PlayerSkinUnlock : public fb::Component {
+    FB_COMPONENT_AS(PlayerSkinUnlock, "_Player_Skin_Unlock")
 public:
     /// Skin names, by skin index.
     std::vector<std::string> strikernamesList;
     /// Skin prices, by skin index: coins for odd indices, gems for even ones.
     std::vector<int> skinspricesList;
     /// One card per skin, by skin index.
-    std::vector<fb::Ref<_Striker_Info>> StrikersList;
+    std::vector<fb::Ref<SkinCard>> StrikersList;
     /// Skin pictures, by skin index.
     std::vector<std::shared_ptr<fb::Sprite>> skinsSpriteList;
     /// Shown when the balance does not cover a price.
@@ -64,7 +64,7 @@ private:
     /// The card last clicked.
     int CurrentSkin = 0;
 
-    _Striker_Info* card(int skinIndex) const;
+    SkinCard* card(int skinIndex) const;
     void RefreshCards();
     void buy(int skinIndex, std::string_view balanceKey, int balanceDefault);
 };

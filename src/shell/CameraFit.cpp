@@ -1,11 +1,11 @@
-#include "shell/setSpriteAnchors.h"
+#include "shell/CameraFit.h"
 
 #include "engine/device/DeviceServices.h"
 #include "engine/log/Log.h"
 
 namespace shell {
 
-void setSpriteAnchors::start() {
+void CameraFit::start() {
     auto* cam = MainCamera.get();
     if (!cam) {
         fb::Log::warn("setSpriteAnchors: no camera to fit; the camera keeps its size");
@@ -16,7 +16,7 @@ void setSpriteAnchors::start() {
         static_cast<float>(device().screenHeight()) / static_cast<float>(device().screenWidth()) * 2.5f;
 }
 
-void setSpriteAnchors::reflect(fb::Reflection& r) {
+void CameraFit::reflect(fb::Reflection& r) {
     r.field("MainCamera", MainCamera);
 }
 

@@ -1,16 +1,16 @@
-#include "services/dontDestory.h"
+#include "services/KeepAlive.h"
 
 #include "engine/core/Engine.h"
 #include "engine/device/DeviceServices.h"
 
 namespace services {
 
-fb::EngineLocal<dontDestory> dontDestory::intance;
+fb::EngineLocal<KeepAlive> KeepAlive::instance;
 
-void dontDestory::start() {
+void KeepAlive::start() {
     engine().dontDestroyOnLoad(gameObject());
-    if (!intance)
-        intance = this;
+    if (!instance)
+        instance = this;
     else
         engine().destroy(gameObject());
     device().setSleepTimeout(fb::DeviceServices::NeverSleep);

@@ -1,4 +1,4 @@
-#include "economy/_Player_Skin_Unlock.h"
+#include "economy/PlayerSkinUnlock.h"
 
 #include "engine/log/Log.h"
 #include "engine/storage/Profile.h"
@@ -15,17 +15,17 @@ void show(const fb::Ref<fb::GameObject>& o, bool on) {
 }
 } // namespace
 
-_Striker_Info* _Player_Skin_Unlock::card(int skinIndex) const {
+SkinCard* PlayerSkinUnlock::card(int skinIndex) const {
     if (skinIndex < 0 || skinIndex >= static_cast<int>(StrikersList.size())) return nullptr;
     return StrikersList[static_cast<size_t>(skinIndex)].get();
 }
 
-bool _Player_Skin_Unlock::owned(int skinIndex) const {
+bool PlayerSkinUnlock::owned(int skinIndex) const {
     if (skinIndex < 0 || skinIndex >= static_cast<int>(StrikersList.size())) return false;
     return profile().getInt(keys::indexed(keys::UnlockSkins, skinIndex)) == 1;
 }
 
-void _Player_Skin_Unlock::start() {
+void PlayerSkinUnlock::start() {
     profile().setInt(keys::indexed(keys::UnlockSkins, 0), 1);
     RefreshCards();
     int active = profile().getInt(keys::ActiveSkinIndex, 0);
@@ -36,7 +36,7 @@ void _Player_Skin_Unlock::start() {
     }
     SelectSkin(active);
     for (size_t i = 0; i < StrikersList.size(); ++i) {
-        _Striker_Info* c = StrikersList[i].get();
+        SkinCard* c = StrikersList[i].get();
         if (!c || i >= skinsSpriteList.size()) continue;
         if (fb::ui::Image* img = c->StrikerImage.get()) img->sprite = skinsSpriteList[i];
     }
@@ -44,9 +44,9 @@ void _Player_Skin_Unlock::start() {
     SelectSkin(CurrentSkin);
 }
 
-void _Player_Skin_Unlock::RefreshCards() {
+void PlayerSkinUnlock::RefreshCards() {
     for (int i = 0; i < static_cast<int>(StrikersList.size()); ++i) {
-        _Striker_Info* c = card(i);
+        SkinCard* c = card(i);
         if (!c) continue;
         if (fb::ui::Text* t = c->StrikerNameText.get())
             t->text =
@@ -69,9 +69,9 @@ void _Player_Skin_Unlock::RefreshCards() {
     }
 }
 
-void _Player_Skin_Unlock::OnclickSkin(int skinindex) {
+void PlayerSkinUnlock::OnclickSkin(int skinindex) {
     CurrentSkin = skinindex;
-    if (_Striker_Info* c = card(skinindex)) {
+    if (SkinCard* c = card(skinindex)) {
         if (owned(skinindex)) {
             show(c->CoinObject, false);
             show(c->SelectButton, true);
@@ -83,33 +83,33 @@ void _Player_Skin_Unlock::OnclickSkin(int skinindex) {
     }
     for (int i = 0; i < static_cast<int>(StrikersList.size()); ++i) {
         if (i == skinindex) continue;
-        if (_Striker_Info* c = card(i)) {
+        if (SkinCard* c = card(i)) {
             show(c->SelectButton, false);
             show(c->BuyButton, false);
         }
     }
 }
 
-void _Player_Skin_Unlock::CallSelectSkin() {
+void PlayerSkinUnlock::CallSelectSkin() {
     SelectSkin(CurrentSkin);
 }
 
-void _Player_Skin_Unlock::CallBuySkin() {
+void PlayerSkinUnlock::CallBuySkin() {
     if (CurrentSkin % 2 != 0)
         BuySkinByCoins(CurrentSkin);
     else
         BuySkinByGems(CurrentSkin);
 }
 
-void _Player_Skin_Unlock::SelectSkin(int skinIndex) {
+void PlayerSkinUnlock::SelectSkin(int skinIndex) {
     SkinIndexTemp = skinIndex;
     if (owned(skinIndex)) {
         profile().setInt(keys::ActiveSkinIndex, skinIndex);
-        if (_Striker_Info* c = card(skinIndex)) {
+        if (SkinCard* c = card(skinIndex)) {
             show(c->CoinObject, false);
             show(c->SelectedOutline, true);
         }
-        if (_Striker_Info* c = card(CurrentSkin)) {
+        if (SkinCard* c = card(CurrentSkin)) {
             show(c->SelectButton, false);
             show(c->BuyButton, false);
             show(c->StrikerStateObject, true);
@@ -117,7 +117,7 @@ void _Player_Skin_Unlock::SelectSkin(int skinIndex) {
     }
     for (int i = 0; i < static_cast<int>(StrikersList.size()); ++i) {
         if (i == CurrentSkin) continue;
-        if (_Striker_Info* c = card(i)) {
+        if (SkinCard* c = card(i)) {
             show(c->SelectButton, false);
             show(c->BuyButton, false);
             show(c->SelectedOutline, false);
@@ -125,15 +125,15 @@ void _Player_Skin_Unlock::SelectSkin(int skinIndex) {
     }
 }
 
-void _Player_Skin_Unlock::BuySkinByCoins(int skinIndex) {
+void PlayerSkinUnlock::BuySkinByCoins(int skinIndex) {
     buy(skinIndex, keys::Coins, 10);
 }
 
-void _Player_Skin_Unlock::BuySkinByGems(int skinIndex) {
+void PlayerSkinUnlock::BuySkinByGems(int skinIndex) {
     buy(skinIndex, keys::Currency, 0);
 }
 
-void _Player_Skin_Unlock::buy(int skinIndex, std::string_view balanceKey, int balanceDefault) {
+void PlayerSkinUnlock::buy(int skinIndex, std::string_view balanceKey, int balanceDefault) {
     const std::string what = "_Player_Skin_Unlock: striker skin " + std::to_string(skinIndex);
     if (!card(skinIndex) || skinIndex >= static_cast<int>(skinspricesList.size())) {
         fb::Log::warn(what + " is not on sale here (no card or no price); nothing is charged");
@@ -163,13 +163,13 @@ void _Player_Skin_Unlock::buy(int skinIndex, std::string_view balanceKey, int ba
     SelectSkin(skinIndex);
 }
 
-void _Player_Skin_Unlock::reflect(fb::Reflection& r) {
-    r.op("OnclickSkin", this, &_Player_Skin_Unlock::OnclickSkin);
-    r.op("CallSelectSkin", this, &_Player_Skin_Unlock::CallSelectSkin);
-    r.op("CallBuySkin", this, &_Player_Skin_Unlock::CallBuySkin);
-    r.op("SelectSkin", this, &_Player_Skin_Unlock::SelectSkin);
-    r.op("BuySkinByCoins", this, &_Player_Skin_Unlock::BuySkinByCoins);
-    r.op("BuySkinByGems", this, &_Player_Skin_Unlock::BuySkinByGems);
+void PlayerSkinUnlock::reflect(fb::Reflection& r) {
+    r.op("OnclickSkin", this, &PlayerSkinUnlock::OnclickSkin);
+    r.op("CallSelectSkin", this, &PlayerSkinUnlock::CallSelectSkin);
+    r.op("CallBuySkin", this, &PlayerSkinUnlock::CallBuySkin);
+    r.op("SelectSkin", this, &PlayerSkinUnlock::SelectSkin);
+    r.op("BuySkinByCoins", this, &PlayerSkinUnlock::BuySkinByCoins);
+    r.op("BuySkinByGems", this, &PlayerSkinUnlock::BuySkinByGems);
     r.field("strikernamesList", strikernamesList);
     r.field("skinspricesList", skinspricesList);
     r.field("StrikersList", StrikersList);

@@ -1,6 +1,6 @@
 #pragma once
 #include "course/BallBody.h"
-#include "course/_Striker.h"
+#include "course/CoursePlayer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -12,7 +12,7 @@
 
 namespace course {
 
-class _Game_UI;
+class CourseDisplay;
 
 /// The course scene's manager: sets the course up from the stored choices of the course menu, and runs
 /// the play: whose turn it is, sinking a ball, the hole score names, the slide from hole to hole, and
@@ -36,13 +36,13 @@ class _Game_UI;
 /// Strokes: each hole is a par 2; the shot (CourseShot) raises `curStroke` by one for every shot after
 /// the first, and by one when the player's own shot puts the ball in water. So a hole in one is
 /// "Birdie", two shots "Par". A player still out after StrokeLimit strokes is picked up and scored there.
-class _Game_Manager : public fb::Component {
-    FB_COMPONENT(_Game_Manager)
+class CourseManager : public fb::Component {
+    FB_COMPONENT_AS(CourseManager, "_Game_Manager")
 public:
     /// The ball of the player whose turn it is (its disc body).
     fb::Ref<fb::Component> curBall;
     bool isMultiplayer = false;
-    std::vector<_Striker> players;
+    std::vector<CoursePlayer> players;
     int playerCount = 0;
     int curPlayerTurn = 0;
     /// Balls not yet sunk on the current hole (multiplayer).
@@ -52,7 +52,7 @@ public:
     bool courseFinished = false;
     /// The current hole, from 1.
     int curHole = 0;
-    fb::Ref<_Game_UI> ui;
+    fb::Ref<CourseDisplay> ui;
     /// The 24 course objects "Course_1" to "Course_24" (templates, kept out of play).
     std::array<fb::Ref<fb::GameObject>, 24> course_;
     /// The ball template of multiplayer.

@@ -7,8 +7,8 @@
 
 namespace course {
 
-/// One player of the course game: a plain record made by `_Game_Manager`, not a scene object.
-struct _Striker {
+/// One player of the course game: a plain record made by `CourseManager`, not a scene object.
+struct CoursePlayer {
     /// The player's name; empty in single player.
     std::string name;
     /// The player's ball: the disc body component on the ball object (see BallBody.h).

@@ -1,8 +1,8 @@
-#include "economy/_Striker_Info.h"
+#include "economy/SkinCard.h"
 
 namespace economy {
 
-void _Striker_Info::reflect(fb::Reflection& r) {
+void SkinCard::reflect(fb::Reflection& r) {
     r.field("StrikerImage", StrikerImage);
     r.field("StrikerNameText", StrikerNameText);
     r.field("StrikerPriceText", StrikerPriceText);

@@ -14,10 +14,10 @@ namespace services {
 ///
 /// Published as `instance` when created and not cleared when its scene unloads: users test that it
 /// still exists. A missing toggle or slider leaves that volume where it is.
-class _Sound_player : public fb::Component {
-    FB_COMPONENT(_Sound_player)
+class SoundPlayer : public fb::Component {
+    FB_COMPONENT_AS(SoundPlayer, "_Sound_player")
 public:
-    static fb::EngineLocal<_Sound_player> instance;
+    static fb::EngineLocal<SoundPlayer> instance;
 
     fb::Ref<fb::ui::Toggle> SoundToggle;
     fb::Ref<fb::ui::Toggle> MusicToggle;

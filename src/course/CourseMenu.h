@@ -22,8 +22,8 @@ namespace course {
 /// still chosen. `PlayCourse` writes the keys only for a chosen course name of two characters or more
 /// ("PlayerCount" and the names only in multiplayer; a name left empty or blank is "Player " + (i + 1))
 /// and opens "Game" in every case.
-class _menu : public fb::Component {
-    FB_COMPONENT(_menu)
+class CourseMenu : public fb::Component {
+    FB_COMPONENT_AS(CourseMenu, "_menu")
 public:
     std::vector<std::string> courseNames;
     std::string selectedCourse;

@@ -16,10 +16,10 @@ namespace economy {
 /// Bad input is refused with a log line and credits nothing: a pack index outside the award lists, a
 /// board index without buttons (for unlocking and selecting) and a background index outside 0 to 3.
 /// Negative amounts in the award lists are bad design data and are not credited.
-class _PurchaseStore : public fb::Component {
-    FB_COMPONENT(_PurchaseStore)
+class PurchaseStore : public fb::Component {
+    FB_COMPONENT_AS(PurchaseStore, "_PurchaseStore")
 public:
-    static fb::EngineLocal<_PurchaseStore> instance;
+    static fb::EngineLocal<PurchaseStore> instance;
 
     /// Coin-priced offers and money-priced packs; CoinToggle chooses between them.
     fb::Ref<fb::GameObject> CoinsPanel;
@@ -43,8 +43,8 @@ public:
     /// Board 0 and background 0 unlocked, then the board buttons refreshed.
     void start() override;
 
-    void ToogleChangeValue();
-    void ToogleThemeChangeValue();
+    void ToggleChangeValue();
+    void ToggleThemeChangeValue();
     void PurchaseCoinPack(int PackIndex);
     void PurchaseGemsPack(int PackIndex);
     /// "Coins" (default 10) plus coin pack `currentindex`; the menu balances are refreshed.
@@ -58,7 +58,7 @@ public:
     void CallBoardUnlock(int BoardIndex);
     /// "UnlockedBoardSkinIndex" + CurrentBoardIndex = 1; the board buttons are refreshed.
     void AwardBoard();
-    void CallBGnlock(int BoardIndex);
+    void CallBgUnlock(int BoardIndex);
     /// "UnlockedBgSkinIndex" + currentBgIndex = 1; the board buttons are refreshed.
     void AwardBG();
     /// "BoardSkinIndex" = the board; its select button reads "SELECTED", every other "SELECT".

@@ -1,6 +1,6 @@
-#include "course/_Game_UI.h"
+#include "course/CourseDisplay.h"
 
-#include "course/_Game_Manager.h"
+#include "course/CourseManager.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Fonts.h"
 #include "engine/render/SpriteRenderer.h"
@@ -17,11 +17,11 @@ fb::ui::Text* childText(fb::GameObject* row, const char* name) {
 }
 } // namespace
 
-void _Game_UI::awake() {
+void CourseDisplay::awake() {
     if (fb::GameObject* o = engine().findWithTag("StrokeText")) strokeText = o->getComponent<fb::ui::Text>();
 }
 
-fb::Vec2 _Game_UI::tagSize(size_t i) {
+fb::Vec2 CourseDisplay::tagSize(size_t i) {
     fb::TextMesh* tag = playerNameTags[i].get();
     if (tagWidths_.size() <= i) tagWidths_.resize(i + 1);
     auto& [text, width] = tagWidths_[i];
@@ -36,8 +36,8 @@ fb::Vec2 _Game_UI::tagSize(size_t i) {
     return {width, tag->characterSize};
 }
 
-void _Game_UI::lateUpdate() {
-    _Game_Manager* gm = gameManager.get();
+void CourseDisplay::lateUpdate() {
+    CourseManager* gm = gameManager.get();
     if (!gm || !gm->isMultiplayer || gm->playerCount < 1) return;
     size_t n = std::min(gm->players.size(), playerNameTags.size());
     // The balls in play, which no tag may cover.
@@ -84,8 +84,8 @@ void _Game_UI::lateUpdate() {
     }
 }
 
-void _Game_UI::SetPlayerNameTags() {
-    _Game_Manager* gm = gameManager.get();
+void CourseDisplay::SetPlayerNameTags() {
+    CourseManager* gm = gameManager.get();
     if (!gm) return;
     for (int i = 0; i < gm->playerCount && i < static_cast<int>(playerNameTags.size()); ++i) {
         fb::TextMesh* tag = playerNameTags[static_cast<size_t>(i)].get();
@@ -98,11 +98,11 @@ void _Game_UI::SetPlayerNameTags() {
     }
 }
 
-void _Game_UI::UpdatePlayerStrokeUI() {
-    _Game_Manager* gm = gameManager.get();
+void CourseDisplay::UpdatePlayerStrokeUI() {
+    CourseManager* gm = gameManager.get();
     fb::ui::Text* t = strokeText.get();
     if (!gm || !t) return;
-    const std::string limit = "/" + std::to_string(_Game_Manager::StrokeLimit);
+    const std::string limit = "/" + std::to_string(CourseManager::StrokeLimit);
     t->text.clear();
     for (const auto& p : gm->players) {
         std::string label = gm->isMultiplayer ? p.name + "'s Stroke: " : "Strokes: ";
@@ -110,17 +110,17 @@ void _Game_UI::UpdatePlayerStrokeUI() {
     }
 }
 
-void _Game_UI::SetScoreBoard() {
+void CourseDisplay::SetScoreBoard() {
     if (auto* b = scoreBoard.get()) b->setActive(true);
     UpdateScoreBoardPlayers();
 }
 
-void _Game_UI::HideScoreBoard() {
+void CourseDisplay::HideScoreBoard() {
     if (auto* b = scoreBoard.get()) b->setActive(false);
 }
 
-void _Game_UI::ToggleScoreBoard() {
-    _Game_Manager* gm = gameManager.get();
+void CourseDisplay::ToggleScoreBoard() {
+    CourseManager* gm = gameManager.get();
     if (gm && gm->courseFinished) return;
     fb::GameObject* b = scoreBoard.get();
     if (b && b->activeSelf())
@@ -129,8 +129,8 @@ void _Game_UI::ToggleScoreBoard() {
         SetScoreBoard();
 }
 
-void _Game_UI::ShowResult() {
-    _Game_Manager* gm = gameManager.get();
+void CourseDisplay::ShowResult() {
+    CourseManager* gm = gameManager.get();
     if (!gm) return;
     if (auto* c = scoreBoardClose.get()) c->setActive(false);
     fb::ui::Text* t = resultText.get();
@@ -146,8 +146,8 @@ void _Game_UI::ShowResult() {
     t->text = names + (best.size() == 1 ? " wins!" : " tie!");
 }
 
-void _Game_UI::update() {
-    _Game_Manager* gm = gameManager.get();
+void CourseDisplay::update() {
+    CourseManager* gm = gameManager.get();
     fb::ui::Text* t = countdownText.get();
     if (!gm || !t || !gm->courseFinished) return;
     int left = static_cast<int>(std::ceil(gm->secondsToMenu()));
@@ -155,8 +155,8 @@ void _Game_UI::update() {
     if (t->text != line) t->text = line;
 }
 
-void _Game_UI::UpdateScoreBoardPlayers() {
-    _Game_Manager* gm = gameManager.get();
+void CourseDisplay::UpdateScoreBoardPlayers() {
+    CourseManager* gm = gameManager.get();
     if (!gm) return;
     for (int i = 0; i < gm->playerCount && i < static_cast<int>(playerScores.size()); ++i) {
         if (i >= static_cast<int>(gm->players.size())) break;
@@ -168,8 +168,8 @@ void _Game_UI::UpdateScoreBoardPlayers() {
     }
 }
 
-void _Game_UI::SetScoreBoardPlayers() {
-    _Game_Manager* gm = gameManager.get();
+void CourseDisplay::SetScoreBoardPlayers() {
+    CourseManager* gm = gameManager.get();
     if (!gm) return;
     for (size_t i = 0; i < playerScores.size(); ++i) {
         fb::GameObject* row = playerScores[i].get();
@@ -187,27 +187,27 @@ void _Game_UI::SetScoreBoardPlayers() {
     }
 }
 
-void _Game_UI::SetTurnText(const std::string& text) {
+void CourseDisplay::SetTurnText(const std::string& text) {
     if (auto* t = playerTurnText.get()) t->text = text;
 }
 
-void _Game_UI::SetHoleScoreText(const std::string& text) {
+void CourseDisplay::SetHoleScoreText(const std::string& text) {
     if (auto* t = holeScoreText.get()) t->text = text;
 }
 
-void _Game_UI::UpdateHoleInfo() {
-    _Game_Manager* gm = gameManager.get();
+void CourseDisplay::UpdateHoleInfo() {
+    CourseManager* gm = gameManager.get();
     auto* t = holeText.get();
     if (!gm || !t) return;
     t->text = "Hole " + std::to_string(gm->curHole) + " of " + std::to_string(std::max(gm->holeCount, 1));
 }
 
-void _Game_UI::BeginHoleScorePopUp() {
+void CourseDisplay::BeginHoleScorePopUp() {
     if (popUp_) stopSequence(popUp_);
     popUp_ = startSequence(HoleScoreTextPopUp());
 }
 
-fb::Sequence _Game_UI::HoleScoreTextPopUp() {
+fb::Sequence CourseDisplay::HoleScoreTextPopUp() {
     fb::ui::Text* t = holeScoreText.get();
     if (!t) co_return;
     fb::Ref<fb::ui::Text> ref(t);
@@ -231,14 +231,14 @@ fb::Sequence _Game_UI::HoleScoreTextPopUp() {
     if (ref) ref->gameObject().setActive(false);
 }
 
-void _Game_UI::reflect(fb::Reflection& r) {
-    r.op("SetPlayerNameTags", this, &_Game_UI::SetPlayerNameTags);
-    r.op("UpdatePlayerStrokeUI", this, &_Game_UI::UpdatePlayerStrokeUI);
-    r.op("SetScoreBoard", this, &_Game_UI::SetScoreBoard);
-    r.op("UpdateScoreBoardPlayers", this, &_Game_UI::UpdateScoreBoardPlayers);
-    r.op("SetScoreBoardPlayers", this, &_Game_UI::SetScoreBoardPlayers);
-    r.op("HideScoreBoard", this, &_Game_UI::HideScoreBoard);
-    r.op("ToggleScoreBoard", this, &_Game_UI::ToggleScoreBoard);
+void CourseDisplay::reflect(fb::Reflection& r) {
+    r.op("SetPlayerNameTags", this, &CourseDisplay::SetPlayerNameTags);
+    r.op("UpdatePlayerStrokeUI", this, &CourseDisplay::UpdatePlayerStrokeUI);
+    r.op("SetScoreBoard", this, &CourseDisplay::SetScoreBoard);
+    r.op("UpdateScoreBoardPlayers", this, &CourseDisplay::UpdateScoreBoardPlayers);
+    r.op("SetScoreBoardPlayers", this, &CourseDisplay::SetScoreBoardPlayers);
+    r.op("HideScoreBoard", this, &CourseDisplay::HideScoreBoard);
+    r.op("ToggleScoreBoard", this, &CourseDisplay::ToggleScoreBoard);
     r.field("courseName", courseName);
     r.field("courseInfo", courseInfo);
     r.field("strokeText", strokeText);

@@ -1,17 +1,17 @@
-#include "services/_Sound_player.h"
+#include "services/SoundPlayer.h"
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 
 namespace services {
 
-fb::EngineLocal<_Sound_player> _Sound_player::instance;
+fb::EngineLocal<SoundPlayer> SoundPlayer::instance;
 
-void _Sound_player::awake() {
+void SoundPlayer::awake() {
     instance = this;
 }
 
-void _Sound_player::update() {
+void SoundPlayer::update() {
     auto* soundToggle = SoundToggle.get();
     auto* soundSlider = SoundSlider.get();
     if (soundToggle && soundSlider)
@@ -24,7 +24,7 @@ void _Sound_player::update() {
         music->setVolume(musicToggle->isOn() ? musicSlider->value() : 0.0f);
 }
 
-void _Sound_player::reflect(fb::Reflection& r) {
+void SoundPlayer::reflect(fb::Reflection& r) {
     r.field("SoundToggle", SoundToggle);
     r.field("MusicToggle", MusicToggle);
     r.field("SoundSlider", SoundSlider);
