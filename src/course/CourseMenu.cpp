@@ -14,10 +14,6 @@ namespace course {
 namespace keys = services::keys;
 
 namespace {
-void show(const fb::Ref<fb::GameObject>& o, bool on) {
-    if (auto* g = o.get()) g->setActive(on);
-}
-
 void eraseAll(std::string& s, const std::string& what) {
     if (what.empty()) return;
     for (size_t at = s.find(what); at != std::string::npos; at = s.find(what, at))
@@ -49,13 +45,13 @@ void CourseMenu::SetPlayerNameInputs() {
 
 void CourseMenu::SetPage(const std::string& page) {
     if (page == "menu") {
-        show(menuPage, true);
-        show(playPage, false);
+        fb::setActive(menuPage, true);
+        fb::setActive(playPage, false);
     } else if (page == "play" || page == "playmultiplayer") {
-        show(menuPage, false);
-        show(playPage, true);
+        fb::setActive(menuPage, false);
+        fb::setActive(playPage, true);
         isMultiplayer = page == "playmultiplayer";
-        show(multiplayerOptions, isMultiplayer);
+        fb::setActive(multiplayerOptions, isMultiplayer);
     }
 }
 

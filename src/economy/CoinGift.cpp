@@ -26,9 +26,6 @@ struct Gift {
 constexpr Gift Gifts[4] = {
     {keys::Coins, 500}, {keys::Currency, 20}, {keys::Coins, 1000}, {keys::Currency, 50}};
 
-void show(const fb::Ref<fb::GameObject>& o, bool on) {
-    if (fb::GameObject* g = o.get()) g->setActive(on);
-}
 void showText(const fb::Ref<fb::ui::Text>& t, bool on) {
     if (fb::ui::Text* x = t.get()) x->gameObject().setActive(on);
 }
@@ -103,7 +100,7 @@ void CoinGift::CallGift(int giftIndex) {
 
 void CoinGift::Awardgift() {
     if (awardindex >= 0 && awardindex < static_cast<int>(CoinAnimations.size()))
-        show(CoinAnimations[static_cast<size_t>(awardindex)], true);
+        fb::setActive(CoinAnimations[static_cast<size_t>(awardindex)], true);
     if (awardindex >= 0 && awardindex < 4) {
         const Gift& g = Gifts[awardindex];
         // The claimed count and the reward last together or not at all.
@@ -152,7 +149,7 @@ void CoinGift::CheckAvailableVideos() {
         } else if (i < UnlockGifts) {
             b->gameObject().setActive(false);
             if (i < static_cast<int>(CollectedButtons.size()))
-                show(CollectedButtons[static_cast<size_t>(i)], true);
+                fb::setActive(CollectedButtons[static_cast<size_t>(i)], true);
         } else {
             b->setInteractable(false);
         }
@@ -163,7 +160,7 @@ void CoinGift::ResetVideobuttons() {
     for (auto& b : VideoButtons)
         if (fb::ui::Button* x = b.get()) x->gameObject().setActive(true);
     for (auto& m : CollectedButtons)
-        show(m, false);
+        fb::setActive(m, false);
     CheckAvailableVideos();
 }
 

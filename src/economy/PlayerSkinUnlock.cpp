@@ -9,12 +9,6 @@ namespace keys = services::keys;
 
 namespace economy {
 
-namespace {
-void show(const fb::Ref<fb::GameObject>& o, bool on) {
-    if (fb::GameObject* g = o.get()) g->setActive(on);
-}
-} // namespace
-
 SkinCard* PlayerSkinUnlock::card(int skinIndex) const {
     if (skinIndex < 0 || skinIndex >= static_cast<int>(StrikersList.size())) return nullptr;
     return StrikersList[static_cast<size_t>(skinIndex)].get();
@@ -52,15 +46,15 @@ void PlayerSkinUnlock::RefreshCards() {
             t->text =
                 i < static_cast<int>(strikernamesList.size()) ? strikernamesList[static_cast<size_t>(i)] : "";
         if (owned(i)) {
-            show(c->CoinObject, false);
-            show(c->SelectButton, false);
-            show(c->BuyButton, false);
-            show(c->StrikerStateObject, true);
+            fb::setActive(c->CoinObject, false);
+            fb::setActive(c->SelectButton, false);
+            fb::setActive(c->BuyButton, false);
+            fb::setActive(c->StrikerStateObject, true);
         } else {
-            show(c->CoinObject, true);
-            show(c->BuyButton, false);
-            show(c->SelectButton, false);
-            show(c->StrikerStateObject, false);
+            fb::setActive(c->CoinObject, true);
+            fb::setActive(c->BuyButton, false);
+            fb::setActive(c->SelectButton, false);
+            fb::setActive(c->StrikerStateObject, false);
             if (fb::ui::Text* t = c->StrikerPriceText.get())
                 t->text = i < static_cast<int>(skinspricesList.size())
                               ? std::to_string(skinspricesList[static_cast<size_t>(i)])
@@ -73,19 +67,19 @@ void PlayerSkinUnlock::OnclickSkin(int skinindex) {
     CurrentSkin = skinindex;
     if (SkinCard* c = card(skinindex)) {
         if (owned(skinindex)) {
-            show(c->CoinObject, false);
-            show(c->SelectButton, true);
-            show(c->BuyButton, false);
+            fb::setActive(c->CoinObject, false);
+            fb::setActive(c->SelectButton, true);
+            fb::setActive(c->BuyButton, false);
         } else {
-            show(c->BuyButton, true);
-            show(c->SelectButton, false);
+            fb::setActive(c->BuyButton, true);
+            fb::setActive(c->SelectButton, false);
         }
     }
     for (int i = 0; i < static_cast<int>(StrikersList.size()); ++i) {
         if (i == skinindex) continue;
         if (SkinCard* c = card(i)) {
-            show(c->SelectButton, false);
-            show(c->BuyButton, false);
+            fb::setActive(c->SelectButton, false);
+            fb::setActive(c->BuyButton, false);
         }
     }
 }
@@ -106,21 +100,21 @@ void PlayerSkinUnlock::SelectSkin(int skinIndex) {
     if (owned(skinIndex)) {
         profile().setInt(keys::ActiveSkinIndex, skinIndex);
         if (SkinCard* c = card(skinIndex)) {
-            show(c->CoinObject, false);
-            show(c->SelectedOutline, true);
+            fb::setActive(c->CoinObject, false);
+            fb::setActive(c->SelectedOutline, true);
         }
         if (SkinCard* c = card(CurrentSkin)) {
-            show(c->SelectButton, false);
-            show(c->BuyButton, false);
-            show(c->StrikerStateObject, true);
+            fb::setActive(c->SelectButton, false);
+            fb::setActive(c->BuyButton, false);
+            fb::setActive(c->StrikerStateObject, true);
         }
     }
     for (int i = 0; i < static_cast<int>(StrikersList.size()); ++i) {
         if (i == CurrentSkin) continue;
         if (SkinCard* c = card(i)) {
-            show(c->SelectButton, false);
-            show(c->BuyButton, false);
-            show(c->SelectedOutline, false);
+            fb::setActive(c->SelectButton, false);
+            fb::setActive(c->BuyButton, false);
+            fb::setActive(c->SelectedOutline, false);
         }
     }
 }
@@ -154,7 +148,7 @@ void PlayerSkinUnlock::buy(int skinIndex, std::string_view balanceKey, int balan
     const auto spend = services::Balances(profile()).spendIfEnough(
         balanceKey, price, balanceDefault, {keys::indexed(keys::UnlockSkins, skinIndex)});
     if (spend.outcome == services::Balances::Spend::Outcome::NotEnough) {
-        show(DontHaveCoinPanel, true);
+        fb::setActive(DontHaveCoinPanel, true);
         return;
     }
     if (!spend.paid() && spend.outcome != services::Balances::Spend::Outcome::Owned) return;

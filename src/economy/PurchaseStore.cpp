@@ -12,12 +12,6 @@ namespace economy {
 
 fb::EngineLocal<PurchaseStore> PurchaseStore::instance;
 
-namespace {
-void show(const fb::Ref<fb::GameObject>& o, bool on) {
-    if (fb::GameObject* g = o.get()) g->setActive(on);
-}
-} // namespace
-
 void PurchaseStore::awake() {
     instance = fb::Ref<PurchaseStore>(this);
 }
@@ -30,14 +24,14 @@ void PurchaseStore::start() {
 
 void PurchaseStore::ToggleChangeValue() {
     const bool on = CoinToggle && CoinToggle->isOn();
-    show(CoinsPanel, on);
-    show(DollarPanel, !on);
+    fb::setActive(CoinsPanel, on);
+    fb::setActive(DollarPanel, !on);
 }
 
 void PurchaseStore::ToggleThemeChangeValue() {
     const bool on = BoardToggle && BoardToggle->isOn();
-    show(BoardPanel, on);
-    show(BGPanel, !on);
+    fb::setActive(BoardPanel, on);
+    fb::setActive(BGPanel, !on);
 }
 
 void PurchaseStore::PurchaseCoinPack(int PackIndex) {
@@ -146,8 +140,8 @@ void PurchaseStore::RefreshBoardButtons() {
     for (size_t i = 0; i < BoardWatchButtons.size(); ++i) {
         const bool unlocked =
             profile().getInt(keys::indexed(keys::UnlockedBoardSkinIndex, static_cast<int>(i))) == 1;
-        show(BoardWatchButtons[i], !unlocked);
-        if (i < BoardSelectButtons.size()) show(BoardSelectButtons[i], unlocked);
+        fb::setActive(BoardWatchButtons[i], !unlocked);
+        if (i < BoardSelectButtons.size()) fb::setActive(BoardSelectButtons[i], unlocked);
     }
 }
 

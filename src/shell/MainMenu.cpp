@@ -19,12 +19,6 @@ namespace shell {
 
 fb::EngineLocal<MainMenu> MainMenu::instance;
 
-namespace {
-void show(const fb::Ref<fb::GameObject>& o, bool on) {
-    if (auto* p = o.get()) p->setActive(on);
-}
-} // namespace
-
 void MainMenu::awake() {
     instance = this;
     MenuLink::instance = this;
@@ -49,7 +43,7 @@ void MainMenu::update() {
     bool online = device().networkReachable();
     for (auto& b : OfflineOffButtons)
         if (auto* button = b.get()) button->setInteractable(online);
-    if (!online && !Isoffline) show(IC_FailedPanel, true);
+    if (!online && !Isoffline) fb::setActive(IC_FailedPanel, true);
 }
 
 void MainMenu::SelectMainPanel(int PanelIndex) {
@@ -57,7 +51,7 @@ void MainMenu::SelectMainPanel(int PanelIndex) {
         fb::Log::warn("SeleectMainPanel: no panel group " + std::to_string(PanelIndex) +
                       "; every group is hidden");
     for (size_t i = 0; i < GroupPanel.size(); ++i)
-        show(GroupPanel[i], static_cast<int>(i) == PanelIndex);
+        fb::setActive(GroupPanel[i], static_cast<int>(i) == PanelIndex);
     if (auto* ads = services::Ads::Instance.get()) {
         if (PanelIndex == 0) {
             ads->HideBannerAd();
@@ -115,7 +109,7 @@ void MainMenu::SelectLocation(int GameType) {
     p.setInt(keys::PrizeModeSelected, locationValue(LocationPrize, locationindex, "prize"));
     p.setInt(keys::FeeModeSelected, locationValue(LocationFees, locationindex, "entry fee"));
     p.setInt(keys::CounterType, GameType);
-    show(GlobalMatchPanel, true);
+    fb::setActive(GlobalMatchPanel, true);
     buttonSound();
     p.setInt(keys::GameMode, 0);
     p.setInt(keys::IsLeague, 0);
@@ -132,31 +126,31 @@ void MainMenu::SelectLocation(int GameType) {
 
 void MainMenu::OpenGlobalPanel() {
     if (profile().getInt(keys::Coins, 0) < 150)
-        show(NotEnoughCoinPanel, true);
+        fb::setActive(NotEnoughCoinPanel, true);
     else
-        show(GlobalPanel, true);
+        fb::setActive(GlobalPanel, true);
     buttonSound();
 }
 
 void MainMenu::OpenLocalPanel() {
-    show(LocalPanel, true);
+    fb::setActive(LocalPanel, true);
     profile().setInt(keys::CounterType, 100);
     buttonSound();
 }
 
 void MainMenu::OpenBuddiesPanel() {
-    show(BuddiesPanel, true);
+    fb::setActive(BuddiesPanel, true);
     buttonSound();
 }
 
 void MainMenu::OpenGiftPanel() {
-    show(AdsGiftPanel, true);
+    fb::setActive(AdsGiftPanel, true);
     buttonSound();
 }
 
 void MainMenu::Home() {
-    show(LocalPanel, false);
-    show(GlobalPanel, false);
+    fb::setActive(LocalPanel, false);
+    fb::setActive(GlobalPanel, false);
     buttonSound();
 }
 
@@ -180,7 +174,7 @@ void MainMenu::Restart() {
 }
 
 void MainMenu::PlayAsGuest() {
-    show(LoginPanel, false);
+    fb::setActive(LoginPanel, false);
     profile().setString(keys::OnlinePlayer1Name, "Guest_0" + std::to_string(random().range(100, 500)));
     if (auto* t = PlayerNameText.get()) t->setText(profile().getString(keys::OnlinePlayer1Name));
 }
@@ -191,22 +185,22 @@ void MainMenu::SetMatchTime(int time) {
 
 void MainMenu::playJustLocal() {
     Isoffline = true;
-    show(IC_FailedPanel, false);
+    fb::setActive(IC_FailedPanel, false);
 }
 
 void MainMenu::OpenMegaBundle() {
-    show(MegaBundlePanel, true);
+    fb::setActive(MegaBundlePanel, true);
 }
 
 void MainMenu::closeMegaBundle() {
     profile().setInt(keys::IsshowSpecial, 1);
-    show(MegaBundlePanel, false);
-    show(waitingPanel, true);
+    fb::setActive(MegaBundlePanel, false);
+    fb::setActive(waitingPanel, true);
     invoke("CallSplashAd", 1.5);
 }
 
 void MainMenu::CallSplashAd() {
-    show(waitingPanel, false);
+    fb::setActive(waitingPanel, false);
 }
 
 void MainMenu::buttonSound() {
