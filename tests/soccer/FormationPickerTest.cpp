@@ -126,7 +126,7 @@ TEST(FormationPicker, TheSideLinesUpInThePickedFormationAfterTheNextGoal) {
     m.ball().transform().setPosition({13.8f, -3.8f, -0.5f});
     m.ballBody().setVelocity({8, 0, 0});
     m.seconds(5.5);
-    ASSERT_EQ(GC::playerGoals, 1);
+    ASSERT_EQ(matchState().playerGoals, 1);
     for (int unit = 0; unit < 5; ++unit) {
         const fb::Vec3 spot = soccer::FormationManager::getPositionInFormation(3, unit);
         const fb::Vec3 at = m.pos("PlayerUnit-" + std::to_string(unit + 1));

@@ -52,14 +52,15 @@ void AIOpponent::awake() {
 }
 
 void AIOpponent::start() {
-    if (GC::isPenaltyKick)
-        startSequence(goToPosition(myTeam, GC::AIDestination, 1));
+    if (MatchState::of(engine()).isPenaltyKick)
+        startSequence(goToPosition(myTeam, MatchState::of(engine()).AIDestination, 1));
     else
         startSequence(changeFormation(opponentFormation, 1));
 }
 
 void AIOpponent::update() {
-    if (GC::opponentsTurn && opponentCanShoot && !GC::gameIsFinished) {
+    if (MatchState::of(engine()).opponentsTurn && opponentCanShoot &&
+        !MatchState::of(engine()).gameIsFinished) {
         opponentCanShoot = false;
         startSequence(shoot());
     }
@@ -132,14 +133,14 @@ fb::Sequence AIOpponent::shoot() {
             gc->startSequence(gc->EnableCrazyMoveForAI(forcedCrazyMoveDelay));
     }
     co_await fb::Wait(1);
-    if (GC::isPenaltyKick) co_await fb::Wait(random().range(2.5f, 5.0f));
+    if (MatchState::of(engine()).isPenaltyKick) co_await fb::Wait(random().range(2.5f, 5.0f));
     // The whistle or a goal may have come while the computer made up its mind; the next turn change
     // lets it try again.
-    if (GC::gameIsFinished || GC::goalHappened) co_return;
+    if (MatchState::of(engine()).gameIsFinished || MatchState::of(engine()).goalHappened) co_return;
     fb::GameObject* shooter = pickShooter();
     if (!shooter || !target) co_return;
     fb::Vec3 force;
-    if (GC::isPenaltyKick) {
+    if (MatchState::of(engine()).isPenaltyKick) {
         float sign = random().value() > 0.5f ? 1.0f : -1.0f;
         float r = random().range(1.55f, 4.75f);
         float size = shooter->transform().lossyScale().z;
@@ -154,9 +155,9 @@ fb::Sequence AIOpponent::shoot() {
     if (auto* rb = shooter->getComponent<fb::Rigidbody>()) rb->addForce(force, fb::ForceMode::Impulse);
     fb::Log::info(shooter->name() + " shot the ball with a power of " + std::to_string(force.length()));
     if (force.length() > 15)
-        ++GC::opponentShoots;
+        ++MatchState::of(engine()).opponentShoots;
     else
-        ++GC::opponentPasses;
+        ++MatchState::of(engine()).opponentPasses;
     if (auto* gc = gameController ? gameController->getComponent<GameController>() : nullptr)
         gc->startPostShoot("Opponent");
 }

@@ -53,20 +53,20 @@ void AIPlayer::init() {
     playerFormation = p.hasKey(keys::PlayerFormation) ? p.getInt(keys::PlayerFormation, 0) : 0;
     playerTeam = collect(engine(), "Player", "PlayerUnit-");
     player2Team.clear();
-    if (GC::gameMode == 1) {
+    if (MatchState::of(engine()).gameMode == 1) {
         player2Formation = p.getInt(keys::Player2Formation, 0);
         player2Flag = p.getInt(keys::Player2Flag, 1);
         player2Team = collect(engine(), "Player_2", "Player2Unit-");
         for (auto& u : player2Team)
             setDiscTop(*u, availableFlags, player2Flag);
     }
-    if (GC::isPenaltyKick)
-        startSequence(goToPosition(playerTeam, GC::playerDestination, 1));
+    if (MatchState::of(engine()).isPenaltyKick)
+        startSequence(goToPosition(playerTeam, MatchState::of(engine()).playerDestination, 1));
     else
         startSequence(changeFormation(playerTeam, playerFormation, 1, 1));
-    if (GC::gameMode == 1) {
-        if (GC::isPenaltyKick)
-            startSequence(goToPosition(player2Team, GC::AIDestination, 1));
+    if (MatchState::of(engine()).gameMode == 1) {
+        if (MatchState::of(engine()).isPenaltyKick)
+            startSequence(goToPosition(player2Team, MatchState::of(engine()).AIDestination, 1));
         else
             startSequence(changeFormation(player2Team, player2Formation, 1, -1));
     }

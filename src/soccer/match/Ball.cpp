@@ -51,15 +51,15 @@ void Ball::update() {
     fb::Vec3 at = transform().position();
     if (playerGate) distanceToPlayerGate = (playerGate->transform().position() - at).length();
     if (opponentGate) distanceToOpponentGate = (opponentGate->transform().position() - at).length();
-    if (!canCheck || GC::goalHappened) return;
+    if (!canCheck || MatchState::of(engine()).goalHappened) return;
     bool counted = false;
-    if (opponentGate && distanceToOpponentGate <= threshold && GC::playersTurn) {
+    if (opponentGate && distanceToOpponentGate <= threshold && MatchState::of(engine()).playersTurn) {
         fb::Log::info("[LEFT] Shoot to goal happened!");
-        ++GC::playerShootToGate;
+        ++MatchState::of(engine()).playerShootToGate;
         counted = true;
-    } else if (playerGate && distanceToPlayerGate <= threshold && GC::opponentsTurn) {
+    } else if (playerGate && distanceToPlayerGate <= threshold && MatchState::of(engine()).opponentsTurn) {
         fb::Log::info("[RIGHT] Shoot to goal happened!");
-        ++GC::opponentShootToGate;
+        ++MatchState::of(engine()).opponentShootToGate;
         counted = true;
     }
     if (counted) {
@@ -101,7 +101,7 @@ fb::Sequence Ball::spin() {
     frFlag = true;
     float t = 0;
     while (t < 1) {
-        if (GC::goalHappened) {
+        if (MatchState::of(engine()).goalHappened) {
             frFlag = false;
             co_return;
         }

@@ -9,7 +9,8 @@ namespace soccer {
 
 void ComputerUnit::update() {
     if (!selectionCircle) return;
-    bool on = GameController::opponentsTurn && canShowSelectionCircle && !GameController::goalHappened;
+    bool on = MatchState::of(engine()).opponentsTurn && canShowSelectionCircle &&
+              !MatchState::of(engine()).goalHappened;
     fb::setRenderersEnabled(selectionCircle.get(), on);
 }
 

@@ -41,14 +41,14 @@ void GameSummaryManager::showSummary() {
     setFlag(uiP1Flag.get(), p.getInt(keys::PlayerFlag, 0));
     setFlag(uiP2Flag.get(), p.getInt(keys::IsTournament, 0) != 0 ? p.getInt(keys::OpponentFlag, 0)
                                                                  : p.getInt(keys::Player2Flag, 0));
-    setNumber(uiP1Goals.get(), GameController::playerGoals);
-    setNumber(uiP2Goals.get(), GameController::opponentGoals);
-    setNumber(uiP1Pass.get(), GameController::playerPasses);
-    setNumber(uiP2Pass.get(), GameController::opponentPasses);
-    setNumber(uiP1Shoots.get(), GameController::playerShoots);
-    setNumber(uiP2Shoots.get(), GameController::opponentShoots);
-    setNumber(uiP1ShootsToGate.get(), GameController::playerShootToGate);
-    setNumber(uiP2ShootsToGate.get(), GameController::opponentShootToGate);
+    setNumber(uiP1Goals.get(), MatchState::of(engine()).playerGoals);
+    setNumber(uiP2Goals.get(), MatchState::of(engine()).opponentGoals);
+    setNumber(uiP1Pass.get(), MatchState::of(engine()).playerPasses);
+    setNumber(uiP2Pass.get(), MatchState::of(engine()).opponentPasses);
+    setNumber(uiP1Shoots.get(), MatchState::of(engine()).playerShoots);
+    setNumber(uiP2Shoots.get(), MatchState::of(engine()).opponentShoots);
+    setNumber(uiP1ShootsToGate.get(), MatchState::of(engine()).playerShootToGate);
+    setNumber(uiP2ShootsToGate.get(), MatchState::of(engine()).opponentShootToGate);
 }
 
 void GameSummaryManager::reflect(fb::Reflection& r) {

@@ -44,17 +44,22 @@ void HumanUnit::start() {
 }
 
 bool HumanUnit::sideToMove() const {
-    return (GC::playersTurn && tag() == "Player") || (GC::opponentsTurn && tag() == "Player_2");
+    return (MatchState::of(engine()).playersTurn && tag() == "Player") ||
+           (MatchState::of(engine()).opponentsTurn && tag() == "Player_2");
 }
 
 int HumanUnit::movingTeam() const {
-    if (GC::playersTurn && tag() == "Player") return profile().getInt(keys::PlayerFlag, 0);
-    if (GC::opponentsTurn && tag() == "Player_2") return profile().getInt(keys::Player2Flag, 0);
+    if (MatchState::of(engine()).playersTurn && tag() == "Player")
+        return profile().getInt(keys::PlayerFlag, 0);
+    if (MatchState::of(engine()).opponentsTurn && tag() == "Player_2")
+        return profile().getInt(keys::Player2Flag, 0);
     return -1;
 }
 
 void HumanUnit::update() {
-    if (selectionCircle) fb::setRenderersEnabled(selectionCircle.get(), sideToMove() && !GC::goalHappened);
+    if (selectionCircle)
+        fb::setRenderersEnabled(selectionCircle.get(),
+                                sideToMove() && !MatchState::of(engine()).goalHappened);
 }
 
 void HumanUnit::hideAimDisplay() {
@@ -73,8 +78,9 @@ void HumanUnit::onPointerDown() {
     shootDirectionVector = {};
 }
 
-bool HumanUnit::playFrozen() {
-    return GC::goalHappened || GC::gameIsFinished;
+bool HumanUnit::playFrozen() const {
+    const MatchState& m = MatchState::of(engine());
+    return m.goalHappened || m.gameIsFinished;
 }
 
 void HumanUnit::onPointerDrag() {
@@ -97,7 +103,9 @@ void HumanUnit::onPointerDrag() {
         aimAt = history_.aimFrom(now, finger);
     }
     currentDistance = (finger - unit).length();
-    safeDistance = currentDistance <= GC::maxDistance ? currentDistance : GC::maxDistance;
+    safeDistance = currentDistance <= MatchState::of(engine()).maxDistance
+                       ? currentDistance
+                       : MatchState::of(engine()).maxDistance;
     pwr = std::fabs(safeDistance * 9);
     showAim(kit::fineTurned(aimAt - unit));
     const float aimLength = (aimAt - unit).length();
@@ -153,7 +161,7 @@ fb::Vec3 HumanUnit::releaseForce() const {
         force = force * (TeamsManager::getTeamSettings(profile(), team).x / 35 + 1);
     if (force.length() >= 40) force = force * 0.85f;
     // A kick from the penalty spot has a third of the pitch to cover before its kick is over.
-    if (GC::isPenaltyKick) force = force * PenaltyKickBoost;
+    if (MatchState::of(engine()).isPenaltyKick) force = force * PenaltyKickBoost;
     return force;
 }
 
@@ -163,7 +171,8 @@ void HumanUnit::onPointerUp() {
         hideAimDisplay();
         return;
     }
-    bool notToMove = (GC::playersTurn && tag() == "Player_2") || (GC::opponentsTurn && tag() == "Player");
+    bool notToMove = (MatchState::of(engine()).playersTurn && tag() == "Player_2") ||
+                     (MatchState::of(engine()).opponentsTurn && tag() == "Player");
     if (notToMove && profile().getInt(keys::CounterType, 0) != 0) {
         hideAimDisplay();
         return;
@@ -187,16 +196,17 @@ void HumanUnit::onPointerUp() {
     if (rig) rig->addForce(force, fb::ForceMode::Impulse);
     kit::resetFineTurn();
     bool strong = force.length() > 15;
-    if (GC::gameMode == 0 || (GC::gameMode == 1 && tag() == "Player")) {
-        (strong ? GC::playerShoots : GC::playerPasses) += 1;
-    } else if (GC::gameMode == 1) {
-        (strong ? GC::opponentShoots : GC::opponentPasses) += 1;
+    if (MatchState::of(engine()).gameMode == 0 ||
+        (MatchState::of(engine()).gameMode == 1 && tag() == "Player")) {
+        (strong ? MatchState::of(engine()).playerShoots : MatchState::of(engine()).playerPasses) += 1;
+    } else if (MatchState::of(engine()).gameMode == 1) {
+        (strong ? MatchState::of(engine()).opponentShoots : MatchState::of(engine()).opponentPasses) += 1;
     }
-    fb::Log::info("GameController.gameMode_" + std::to_string(GC::gameMode));
+    fb::Log::info("GameController.gameMode_" + std::to_string(MatchState::of(engine()).gameMode));
     if (!controller) return;
-    if (GC::gameMode == 0)
+    if (MatchState::of(engine()).gameMode == 0)
         controller->startPostShoot("Player");
-    else if (GC::gameMode == 1)
+    else if (MatchState::of(engine()).gameMode == 1)
         controller->startPostShoot(tag());
 }
 

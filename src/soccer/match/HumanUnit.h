@@ -77,7 +77,7 @@ protected:
 private:
     bool sideToMove() const;
     /// A goal is being celebrated or the match is over: drags and releases are ignored.
-    static bool playFrozen();
+    bool playFrozen() const;
     /// The team attribute vector index ("PlayerFlag" or "Player2Flag") of the side to move, or -1.
     int movingTeam() const;
     /// The aim display along `d`, from the unit towards the (measured) finger.

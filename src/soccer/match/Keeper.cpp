@@ -45,7 +45,7 @@ void Keeper::start() {
 }
 
 fb::Sequence Keeper::opening() {
-    if (!GameController::isPenaltyKick) {
+    if (!MatchState::of(engine()).isPenaltyKick) {
         setEnabled(false);
         co_return;
     }
@@ -62,8 +62,10 @@ void Keeper::update() {
     // The hint is the human keeper's: it shows while the player keeps goal, never on the player's kicks.
     if (penaltyHelperArrow && tag() == "Player")
         penaltyHelperArrow->setActive(isGoalkeeper && canMove && !showOnceFlag &&
-                                      !GameController::gameIsFinished);
-    if (!isGoalkeeper || !canMove || GameController::goalHappened || GameController::gameIsFinished) return;
+                                      !MatchState::of(engine()).gameIsFinished);
+    if (!isGoalkeeper || !canMove || MatchState::of(engine()).goalHappened ||
+        MatchState::of(engine()).gameIsFinished)
+        return;
     if (computerSide(tag())) {
         startSequence(automaticMove());
         return;
@@ -91,7 +93,7 @@ fb::Sequence Keeper::automaticMove() {
     const float r = random().range(-5.0f, 3.0f);
     const float s = p.y >= 0 ? -1.0f : 1.0f;
     const float destY = s * std::fabs(r);
-    const float x = GameController::penaltyKickGKPosition.x;
+    const float x = MatchState::of(engine()).penaltyKickGKPosition.x;
     float t = 0;
     while (t < 1) {
         t += time().deltaTime() * moveSpeed;
@@ -113,12 +115,12 @@ fb::Sequence Keeper::drag() {
             const float k = std::fabs(r.direction.z) > 1e-6f ? (PlayZ - r.origin.z) / r.direction.z : 0;
             const fb::Vec3 world = r.at(k);
             fb::Log::info("Drag Player pos: " + vec({world.x, world.y, PlayZ}));
-            dragTo = {GameController::penaltyKickGKPosition.x, std::clamp(world.y, BottomLimit, TopLimit),
-                      -0.5f};
+            dragTo = {MatchState::of(engine()).penaltyKickGKPosition.x,
+                      std::clamp(world.y, BottomLimit, TopLimit), -0.5f};
             transform().setPosition(dragTo);
             showOnceFlag = true;
         }
-        if (!pointerHeld()) transform().setPosition(GameController::penaltyKickGKPosition);
+        if (!pointerHeld()) transform().setPosition(MatchState::of(engine()).penaltyKickGKPosition);
         co_await fb::NextFrame();
     }
 }

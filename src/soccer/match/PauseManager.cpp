@@ -60,7 +60,7 @@ void PauseManager::requestFormation(int side) {
 }
 
 bool PauseManager::matchOver() const {
-    if (GameController::gameIsFinished) return true;
+    if (MatchState::of(engine()).gameIsFinished) return true;
     return game_ && game_->iscompletetoturial;
 }
 

@@ -65,7 +65,7 @@ fb::Sequence PenaltyModeController::updateResultArray(std::string side, int resu
     paint(player2Lights, p2ResultArray);
     if (penaltyRound <= KickCount) co_return;
     co_await fb::Wait(0.2);
-    GameController::gameIsFinished = true;
+    MatchState::of(engine()).gameIsFinished = true;
     if (auto* gc = gameObject().getComponent<GameController>()) gc->manageGameFinishState();
 }
 
