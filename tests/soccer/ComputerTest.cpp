@@ -15,8 +15,8 @@ using soccer::AIOpponent;
 /// ball's goal side (never candidates).
 void place(const Match& m, fb::Vec3 ball, const std::vector<fb::Vec3>& spots) {
     m.ball().transform().setPosition(ball);
-    for (size_t i = 0; i < AIOpponent::myTeam.size(); ++i)
-        AIOpponent::myTeam[i]->transform().setPosition(
+    for (size_t i = 0; i < matchState().opponentTeam.size(); ++i)
+        matchState().opponentTeam[i]->transform().setPosition(
             i < spots.size() ? spots[i] : fb::Vec3{-12, -8 + 2.0f * i, -0.5f});
 }
 
@@ -29,9 +29,9 @@ TEST(Computer, TheNearestUnitBehindTheBallShootsAndTiesGoToTheLaterUnit) {
     m.settle();
     // Units 0 and 1 are as far from the ball; unit 2 is nearer but not behind it (X not above ball + 1.5).
     place(m, {0, -1, -0.5f}, {{3, 0, -0.5f}, {3, -2, -0.5f}, {1.4f, -1, -0.5f}});
-    EXPECT_EQ(computer(m).pickShooter(), AIOpponent::myTeam[1].get());
+    EXPECT_EQ(computer(m).pickShooter(), matchState().opponentTeam[1].get());
     place(m, {0, -1, -0.5f}, {{3, 0, -0.5f}, {3.5f, -2, -0.5f}});
-    EXPECT_EQ(computer(m).pickShooter(), AIOpponent::myTeam[0].get());
+    EXPECT_EQ(computer(m).pickShooter(), matchState().opponentTeam[0].get());
 }
 
 TEST(Computer, WithoutACandidateARandomUnitShoots) {
@@ -61,13 +61,13 @@ TEST(Computer, AimsAtTheCentreUpToHalfAUnitOffAndBesideItBeyond) {
                  {{2, 2.5f, -0.5f}, 6 + size / 1.25f}};
     for (const Case& c : cases) {
         place(m, {0, 6, -0.5f}, {c.shooter});
-        fb::Vec3 aim = computer(m).aimPoint(*AIOpponent::myTeam[0]);
+        fb::Vec3 aim = computer(m).aimPoint(*matchState().opponentTeam[0]);
         EXPECT_NEAR(aim.y, c.aimY, 1e-4f) << c.shooter.y;
         EXPECT_NEAR(aim.x, 0, 1e-4f);
     }
     // Straight behind the ball on the line to the goal: the centre, however far off in Y.
     place(m, {0, -1, -0.5f}, {{4, -1, -0.5f}});
-    EXPECT_NEAR(computer(m).aimPoint(*AIOpponent::myTeam[0]).y, -1, 1e-4f);
+    EXPECT_NEAR(computer(m).aimPoint(*matchState().opponentTeam[0]).y, -1, 1e-4f);
 }
 
 TEST(Computer, ItsForceIs21To23WithTheShippedTeams) {

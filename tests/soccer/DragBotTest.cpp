@@ -13,7 +13,7 @@ std::string shooter(const Match& m) {
     std::string best;
     float bestD = 1e9f;
     bool bestBehind = false;
-    for (const auto& u : soccer::AIPlayer::playerTeam) {
+    for (const auto& u : matchState().playerTeam) {
         if (!u) continue;
         const fb::Vec3 p = u->transform().position();
         const bool behind = p.x < b.x - 0.5f;
@@ -37,7 +37,7 @@ TEST(DragBot, TwentyMatchesAgainstTheComputerAllEndByTheClock) {
         std::uniform_real_distribution<float> error(-0.12f, 0.12f), pull(1.2f, 3.5f);
         int shots = 0;
         while (!matchState().gameIsFinished && m.now() < Length + 30) {
-            if (matchState().playersTurn && soccer::HumanUnit::canShoot && !matchState().shootHappened &&
+            if (matchState().playersTurn && matchState().humanCanShoot && !matchState().shootHappened &&
                 !matchState().goalHappened && m.now() > 1.6) {
                 const std::string name = shooter(m);
                 const fb::Vec3 u = m.pos(name);

@@ -36,12 +36,12 @@ TEST(Keeper, TheHintArrowShowsOnlyWhileThePlayerKeepsGoal) {
     // Kick 1 is the player's: no hint. Kick 2 the computer's, kept by the player. Kick 3 the player's again.
     std::vector<bool> seen{arrow()};
     for (int kick = 1; kick <= 3; ++kick) {
-        for (int f = 0; f < 12 * 60 && PenaltyModeController::penaltyRound == kick; ++f) {
+        for (int f = 0; f < 12 * 60 && matchState().penaltyRound == kick; ++f) {
             if (kick % 2 == 1 && matchState().playersTurn && !matchState().shootHappened)
                 m.shoot("PlayerUnit-1", {-1, 2.5f, 0});
             m.e().runFrames(1);
         }
-        ASSERT_EQ(PenaltyModeController::penaltyRound, kick + 1);
+        ASSERT_EQ(matchState().penaltyRound, kick + 1);
         m.seconds(1.5);
         seen.push_back(arrow());
     }
@@ -92,7 +92,7 @@ TEST(Keeper, ADraggedKeeperStopsAtTheGoalAndSnapsBackOnRelease) {
         // The other side kicks: the human keeps goal.
         // After the opening walk to the kick spots, hand the keeper's role to the human.
         m.seconds(1.5);
-        PenaltyModeController::penaltyRound = 2;
+        matchState().penaltyRound = 2;
         m.unit("PlayerUnit-1").transform().setPosition(matchState().penaltyKickGKPosition);
         m.unit("Opponent-Player-1").transform().setPosition(matchState().penaltyKickStartPosition);
         m.seconds(1.7);

@@ -32,21 +32,21 @@ TEST(Penalty, TenScoredKicksEndInADrawWithFiveGreenLightsASide) {
     m.seconds(3.5);
     for (int kick = 1; kick <= 10; ++kick) {
         const bool playerKicks = kick % 2 == 1;
-        EXPECT_EQ(PMC::penaltyRound, kick);
+        EXPECT_EQ(matchState().penaltyRound, kick);
         EXPECT_EQ(live(m, "opponentGoalTrigger"), playerKicks) << kick;
         EXPECT_EQ(live(m, "playerGoalTrigger"), !playerKicks) << kick;
         score(m);
         // The ball is in after about 0.25 s; the kick is recorded when the 2 s goal banner goes.
         m.seconds(2.3);
-        EXPECT_EQ(PMC::penaltyRound, kick + 1);
+        EXPECT_EQ(matchState().penaltyRound, kick + 1);
         EXPECT_FALSE(matchState().gameIsFinished) << kick;
         m.seconds(kick < 10 ? 3.3 : 0.2);
     }
     EXPECT_TRUE(matchState().gameIsFinished);
     EXPECT_EQ(matchState().playerGoals, 5);
     EXPECT_EQ(matchState().opponentGoals, 5);
-    EXPECT_EQ(PMC::p1ResultArray, std::vector<int32_t>(5, 1));
-    EXPECT_EQ(PMC::p2ResultArray, std::vector<int32_t>(5, 1));
+    EXPECT_EQ(matchState().p1ResultArray, std::vector<int32_t>(5, 1));
+    EXPECT_EQ(matchState().p2ResultArray, std::vector<int32_t>(5, 1));
     for (int i = 1; i <= 5; ++i) {
         EXPECT_GT(light(m, "P1Light" + std::to_string(i)).g, 0.6f) << i;
         EXPECT_GT(light(m, "P2Light" + std::to_string(i)).g, 0.6f) << i;
@@ -61,7 +61,7 @@ TEST(Penalty, TheMatchEndsTwoTenthsOfASecondAfterTheTenthKickAndNotAfterTheNinth
     for (int kick = 1; kick <= 9; ++kick)
         pm.startSequence(pm.updateResultArray(kick % 2 ? "Player" : "Opponent", kick % 3 ? 1 : 0));
     m.seconds(1);
-    EXPECT_EQ(PMC::penaltyRound, 10);
+    EXPECT_EQ(matchState().penaltyRound, 10);
     EXPECT_FALSE(matchState().gameIsFinished);
     // Kick 1 scored (green), kick 3 missed (red): the lights follow the results in kick order.
     EXPECT_GT(light(m, "P1Light1").g, 0.6f);
@@ -69,7 +69,7 @@ TEST(Penalty, TheMatchEndsTwoTenthsOfASecondAfterTheTenthKickAndNotAfterTheNinth
     EXPECT_LT(light(m, "P1Light2").g, 0.4f);
     EXPECT_EQ(light(m, "P2Light5").b, 1);
     pm.startSequence(pm.updateResultArray("Opponent", 1));
-    EXPECT_EQ(PMC::penaltyRound, 11);
+    EXPECT_EQ(matchState().penaltyRound, 11);
     m.seconds(0.18);
     EXPECT_FALSE(matchState().gameIsFinished);
     m.seconds(0.05);
@@ -82,8 +82,8 @@ TEST(Penalty, AMissedKickIsRecordedRedAndTheBallGoesBackToItsSpot) {
     ASSERT_TRUE(matchState().playersTurn);
     m.shoot("PlayerUnit-1", {-1, 0, 0});
     m.seconds(matchState().timeStepToAdvanceRound + 0.1);
-    EXPECT_EQ(PMC::penaltyRound, 2);
-    EXPECT_EQ(PMC::p1ResultArray, std::vector<int32_t>{0});
+    EXPECT_EQ(matchState().penaltyRound, 2);
+    EXPECT_EQ(matchState().p1ResultArray, std::vector<int32_t>{0});
     EXPECT_LT(light(m, "P1Light1").g, 0.4f);
     fb::Vec3 b = m.ball().transform().position();
     EXPECT_NEAR(b.x, matchState().penaltyKickBallPosition.x, 0.01f);

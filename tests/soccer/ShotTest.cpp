@@ -20,7 +20,7 @@ TEST(UnitShot, ADragOf075ShootsAnd074Cancels) {
         bool shot = d >= 0.75f;
         EXPECT_EQ(m.pos("PlayerUnit-4").x > before.x + 0.1f, shot) << d;
         EXPECT_EQ(matchState().shootHappened, shot) << d;
-        EXPECT_EQ(soccer::HumanUnit::canShoot, !shot) << d;
+        EXPECT_EQ(matchState().humanCanShoot, !shot) << d;
         EXPECT_EQ(matchState().playerPasses, shot ? 1 : 0) << d;
     }
 }
@@ -63,7 +63,7 @@ TEST(UnitShot, StrongestShippedTeamStaysUnderTheCut) {
     EXPECT_NEAR(p.releaseForce().length(), 27 * (1 + 9.0f / 35), 1e-3f);
 }
 
-/// Lets drags reach further for one test: the longest drag (GC::maxDistance) is process-wide.
+/// Lets drags reach further for one test: the longest drag (maxDistance) outlives the match.
 struct LongerDrags {
     explicit LongerDrags(float reach) { matchState().maxDistance = reach; }
     ~LongerDrags() { matchState().maxDistance = saved; }
@@ -167,13 +167,13 @@ TEST(UnitShot, AQuickTapOnAUnitThatShotBeforeCancels) {
     ASSERT_EQ(matchState().playerShoots, 1);
     m.seconds(4);
     playersTurnAgain(m);
-    ASSERT_TRUE(soccer::HumanUnit::canShoot);
+    ASSERT_TRUE(matchState().humanCanShoot);
     const fb::Vec3 at = m.pos("PlayerUnit-4");
     tap(m, "PlayerUnit-4");
     m.seconds(0.3);
     EXPECT_EQ(matchState().playerShoots + matchState().playerPasses, 1);
     EXPECT_FALSE(matchState().shootHappened);
-    EXPECT_TRUE(soccer::HumanUnit::canShoot);
+    EXPECT_TRUE(matchState().humanCanShoot);
     EXPECT_NEAR(m.pos("PlayerUnit-4").x, at.x, 0.05f);
     EXPECT_LT(m.human("PlayerUnit-4").currentDistance, soccer::HumanUnit::MinDrag);
 }
@@ -198,7 +198,7 @@ TEST(UnitShot, ADragDuringTheGoalCelebrationShootsNothing) {
     m.ballBody().setVelocity({8, 0, 0});
     m.seconds(0.6);
     ASSERT_TRUE(matchState().goalHappened);
-    ASSERT_TRUE(matchState().playersTurn && soccer::HumanUnit::canShoot);
+    ASSERT_TRUE(matchState().playersTurn && matchState().humanCanShoot);
     const fb::Vec3 at = m.pos("PlayerUnit-4");
     m.drag("PlayerUnit-4", at + fb::Vec3{-3, 0, 0});
     m.seconds(0.3);

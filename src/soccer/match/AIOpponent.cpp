@@ -7,6 +7,7 @@
 #include "services/StoredKeys.h"
 #include "soccer/match/ComputerUnit.h"
 #include "soccer/match/GameController.h"
+#include "soccer/match/MatchState.h"
 #include "soccer/match/UnitMoves.h"
 #include "soccer/teams/TeamsManager.h"
 
@@ -18,21 +19,17 @@ namespace soccer {
 namespace keys = services::keys;
 using GC = GameController;
 
-std::vector<fb::Ref<fb::GameObject>> AIOpponent::myTeam;
-bool AIOpponent::opponentCanShoot = true;
-bool AIOpponent::canPerformCrazyMove = true;
-
 void AIOpponent::awake() {
     fb::Engine& e = engine();
     target = e.findWithTag("ball");
     gameController = e.findWithTag("GameController");
     PlayerBasketCenter = e.findWithTag("PlayerBasketCenter");
-    opponentCanShoot = true;
-    canPerformCrazyMove = true;
+    MatchState::of(engine()).opponentCanShoot = true;
+    MatchState::of(engine()).canPerformCrazyMove = true;
     fb::Profile& p = profile();
     opponentFormation = p.hasKey(keys::OpponentFormation) ? p.getInt(keys::OpponentFormation, 0) : 0;
     int flag = p.getInt(keys::OpponentFlag, 1);
-    myTeam.clear();
+    MatchState::of(engine()).opponentTeam.clear();
     int n = 0;
     for (fb::GameObject* o : e.findGameObjectsWithTag("Opponent")) {
         o->setName("Opponent-Player-" + std::to_string(++n));
@@ -44,7 +41,7 @@ void AIOpponent::awake() {
         } else {
             fb::Log::warn("No disc top for the computer's team " + std::to_string(flag));
         }
-        myTeam.emplace_back(o);
+        MatchState::of(engine()).opponentTeam.emplace_back(o);
     }
     if (!target || !PlayerBasketCenter)
         fb::Log::warn(
@@ -53,21 +50,23 @@ void AIOpponent::awake() {
 
 void AIOpponent::start() {
     if (MatchState::of(engine()).isPenaltyKick)
-        startSequence(goToPosition(myTeam, MatchState::of(engine()).AIDestination, 1));
+        startSequence(
+            goToPosition(MatchState::of(engine()).opponentTeam, MatchState::of(engine()).AIDestination, 1));
     else
         startSequence(changeFormation(opponentFormation, 1));
 }
 
 void AIOpponent::update() {
-    if (MatchState::of(engine()).opponentsTurn && opponentCanShoot &&
+    if (MatchState::of(engine()).opponentsTurn && MatchState::of(engine()).opponentCanShoot &&
         !MatchState::of(engine()).gameIsFinished) {
-        opponentCanShoot = false;
+        MatchState::of(engine()).opponentCanShoot = false;
         startSequence(shoot());
     }
 }
 
 fb::Sequence AIOpponent::changeFormation(int formation, float speed) {
-    return moves::formation(time(), myTeam, moves::usableFormation(formation), speed, -1);
+    return moves::formation(time(), MatchState::of(engine()).opponentTeam, moves::usableFormation(formation),
+                            speed, -1);
 }
 
 fb::Sequence AIOpponent::goToPosition(std::vector<fb::Ref<fb::GameObject>> units, fb::Vec3 position,
@@ -80,7 +79,7 @@ fb::GameObject* AIOpponent::pickShooter() {
     if (!target) return nullptr;
     fb::Vec3 ball = target->transform().position();
     float best = 1000;
-    for (auto& u : myTeam) {
+    for (auto& u : MatchState::of(engine()).opponentTeam) {
         if (!u || !u->activeInHierarchy()) continue;
         fb::Vec3 at = u->transform().position();
         if (at.x <= ball.x + 1.5f) continue;
@@ -92,7 +91,7 @@ fb::GameObject* AIOpponent::pickShooter() {
     }
     if (!bestShooter) {
         std::vector<fb::GameObject*> live;
-        for (auto& u : myTeam)
+        for (auto& u : MatchState::of(engine()).opponentTeam)
             if (u && u->activeInHierarchy()) live.push_back(u.get());
         if (!live.empty())
             bestShooter = live[static_cast<size_t>(random().range(0, static_cast<int>(live.size())))];
@@ -127,8 +126,8 @@ fb::Vec3 AIOpponent::shotForce(fb::Vec3 direction) const {
 
 fb::Sequence AIOpponent::shoot() {
     if (profile().getInt(keys::CounterType, 0) == 0) {
-        if (!canPerformCrazyMove) co_return;
-        canPerformCrazyMove = false;
+        if (!MatchState::of(engine()).canPerformCrazyMove) co_return;
+        MatchState::of(engine()).canPerformCrazyMove = false;
         if (auto* gc = gameController ? gameController->getComponent<GameController>() : nullptr)
             gc->startSequence(gc->EnableCrazyMoveForAI(forcedCrazyMoveDelay));
     }
@@ -171,14 +170,14 @@ void AIOpponent::reflect(fb::Reflection& r) {
                 changeFormation(fb::Reflection::argAs<int>(a.at(0)), fb::Reflection::argAs<float>(a.at(1))));
         },
         2);
-    r.field("myTeam", myTeam);
+    r.field("myTeam", MatchState::of(engine()).opponentTeam);
     r.field("target", target);
     r.field("directionToTarget", directionToTarget);
     r.field("shootPower", shootPower);
-    r.field("opponentCanShoot", opponentCanShoot);
+    r.field("opponentCanShoot", MatchState::of(engine()).opponentCanShoot);
     r.field("opponentFormation", opponentFormation);
     r.field("forcedCrazyMoveDelay", forcedCrazyMoveDelay);
-    r.field("canPerformCrazyMove", canPerformCrazyMove);
+    r.field("canPerformCrazyMove", MatchState::of(engine()).canPerformCrazyMove);
     r.field("bestShooter", bestShooter);
 }
 

@@ -5,6 +5,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "services/StoredKeys.h"
 #include "soccer/match/GameController.h"
+#include "soccer/match/MatchState.h"
 #include "soccer/match/UnitMoves.h"
 #include "soccer/teams/FormationManager.h"
 
@@ -12,12 +13,6 @@ namespace soccer {
 
 namespace keys = services::keys;
 using GC = GameController;
-
-std::vector<fb::Ref<fb::GameObject>> AIPlayer::playerTeam;
-int32_t AIPlayer::playerFormation = 0;
-std::vector<fb::Ref<fb::GameObject>> AIPlayer::player2Team;
-int32_t AIPlayer::player2Formation = 0;
-int32_t AIPlayer::player2Flag = 0;
 
 namespace {
 
@@ -50,25 +45,30 @@ void AIPlayer::start() {
 
 void AIPlayer::init() {
     fb::Profile& p = profile();
-    playerFormation = p.hasKey(keys::PlayerFormation) ? p.getInt(keys::PlayerFormation, 0) : 0;
-    playerTeam = collect(engine(), "Player", "PlayerUnit-");
-    player2Team.clear();
+    MatchState::of(engine()).playerFormation =
+        p.hasKey(keys::PlayerFormation) ? p.getInt(keys::PlayerFormation, 0) : 0;
+    MatchState::of(engine()).playerTeam = collect(engine(), "Player", "PlayerUnit-");
+    MatchState::of(engine()).player2Team.clear();
     if (MatchState::of(engine()).gameMode == 1) {
-        player2Formation = p.getInt(keys::Player2Formation, 0);
-        player2Flag = p.getInt(keys::Player2Flag, 1);
-        player2Team = collect(engine(), "Player_2", "Player2Unit-");
-        for (auto& u : player2Team)
-            setDiscTop(*u, availableFlags, player2Flag);
+        MatchState::of(engine()).player2Formation = p.getInt(keys::Player2Formation, 0);
+        MatchState::of(engine()).player2Flag = p.getInt(keys::Player2Flag, 1);
+        MatchState::of(engine()).player2Team = collect(engine(), "Player_2", "Player2Unit-");
+        for (auto& u : MatchState::of(engine()).player2Team)
+            setDiscTop(*u, availableFlags, MatchState::of(engine()).player2Flag);
     }
     if (MatchState::of(engine()).isPenaltyKick)
-        startSequence(goToPosition(playerTeam, MatchState::of(engine()).playerDestination, 1));
+        startSequence(
+            goToPosition(MatchState::of(engine()).playerTeam, MatchState::of(engine()).playerDestination, 1));
     else
-        startSequence(changeFormation(playerTeam, playerFormation, 1, 1));
+        startSequence(changeFormation(MatchState::of(engine()).playerTeam,
+                                      MatchState::of(engine()).playerFormation, 1, 1));
     if (MatchState::of(engine()).gameMode == 1) {
         if (MatchState::of(engine()).isPenaltyKick)
-            startSequence(goToPosition(player2Team, MatchState::of(engine()).AIDestination, 1));
+            startSequence(goToPosition(MatchState::of(engine()).player2Team,
+                                       MatchState::of(engine()).AIDestination, 1));
         else
-            startSequence(changeFormation(player2Team, player2Formation, 1, -1));
+            startSequence(changeFormation(MatchState::of(engine()).player2Team,
+                                          MatchState::of(engine()).player2Formation, 1, -1));
     }
 }
 
@@ -90,15 +90,15 @@ void AIPlayer::reflect(fb::Reflection& r) {
         [this](const fb::Reflection::Args& a) {
             int side = fb::Reflection::argAs<int>(a.at(0));
             int f = fb::Reflection::argAs<int>(a.at(1));
-            startSequence(side == 2 ? changeFormation(player2Team, f, 1, -1)
-                                    : changeFormation(playerTeam, f, 1, 1));
+            startSequence(side == 2 ? changeFormation(MatchState::of(engine()).player2Team, f, 1, -1)
+                                    : changeFormation(MatchState::of(engine()).playerTeam, f, 1, 1));
         },
         2);
-    r.field("playerTeam", playerTeam);
-    r.field("playerFormation", playerFormation);
-    r.field("player2Team", player2Team);
-    r.field("player2Formation", player2Formation);
-    r.field("player2Flag", player2Flag);
+    r.field("playerTeam", MatchState::of(engine()).playerTeam);
+    r.field("playerFormation", MatchState::of(engine()).playerFormation);
+    r.field("player2Team", MatchState::of(engine()).player2Team);
+    r.field("player2Formation", MatchState::of(engine()).player2Formation);
+    r.field("player2Flag", MatchState::of(engine()).player2Flag);
 }
 
 } // namespace soccer

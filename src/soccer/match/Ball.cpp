@@ -6,6 +6,7 @@
 #include "engine/physics3d/Collider3D.h"
 #include "engine/physics3d/Collision3D.h"
 #include "soccer/match/GameController.h"
+#include "soccer/match/MatchState.h"
 
 #include <cmath>
 

@@ -4,6 +4,7 @@
 #include "engine/physics3d/Collision3D.h"
 #include "engine/render/Renderer.h"
 #include "soccer/match/GameController.h"
+#include "soccer/match/MatchState.h"
 
 namespace soccer {
 

@@ -15,6 +15,7 @@
 #include "soccer/match/AIOpponent.h"
 #include "soccer/match/AIPlayer.h"
 #include "soccer/match/HumanUnit.h"
+#include "soccer/match/MatchState.h"
 #include "soccer/match/UnitMoves.h"
 #include "soccer/teams/FormationManager.h"
 #include "soccer/teams/TeamsManager.h"
@@ -172,8 +173,8 @@ void GameController::update() {
 void GameController::setTurnFlags(bool players, bool opponents) {
     match().playersTurn = players;
     match().opponentsTurn = opponents;
-    HumanUnit::canShoot = players;
-    AIOpponent::opponentCanShoot = opponents;
+    match().humanCanShoot = players;
+    match().opponentCanShoot = opponents;
 }
 
 void GameController::roundTurnManager() {
@@ -190,7 +191,7 @@ void GameController::roundTurnManager() {
         bool odd = match().round % 2 != 0;
         setTurnFlags(odd, !odd);
     }
-    if (match().gameMode == 1) HumanUnit::canShoot = true;
+    if (match().gameMode == 1) match().humanCanShoot = true;
     // Kicks alternate in a shoot-out and the tutorial whatever the stored mode: were both sides free
     // to shoot, the keeper would be flung at the ball during the other side's kick.
     if (crazy(profile()) && !match().isPenaltyKick) setTurnFlags(true, true);
@@ -273,13 +274,13 @@ fb::Sequence GameController::managePostShoot(std::string shooter) {
         callPenaltyResult(shooter, 0);
         setDestinationForPenaltyMode();
         auto* ap = playerAIController ? playerAIController->getComponent<AIPlayer>() : nullptr;
-        if (ap) ap->startSequence(ap->goToPosition(AIPlayer::playerTeam, match().playerDestination, 1));
+        if (ap) ap->startSequence(ap->goToPosition(match().playerTeam, match().playerDestination, 1));
         if (match().gameMode == 1) {
             // The second human side swaps roles too: it kicks after keeping goal, and the reverse.
-            if (ap) ap->startSequence(ap->goToPosition(AIPlayer::player2Team, match().AIDestination, 1));
+            if (ap) ap->startSequence(ap->goToPosition(match().player2Team, match().AIDestination, 1));
         } else if (!IsToturial) {
             if (auto* ao = opponentAIController ? opponentAIController->getComponent<AIOpponent>() : nullptr)
-                ao->startSequence(ao->goToPosition(AIOpponent::myTeam, match().AIDestination, 1));
+                ao->startSequence(ao->goToPosition(match().opponentTeam, match().AIDestination, 1));
         }
         resetBall(true);
     }
@@ -297,8 +298,8 @@ bool GameController::penaltyUnitsTouchable() const {
         return team.empty() || !team.front() || !team.front()->activeInHierarchy() ||
                moves::touchable(*team.front());
     };
-    return ready(AIPlayer::playerTeam) && (match().gameMode != 1 || ready(AIPlayer::player2Team)) &&
-           (match().gameMode == 1 || ready(AIOpponent::myTeam));
+    return ready(match().playerTeam) && (match().gameMode != 1 || ready(match().player2Team)) &&
+           (match().gameMode == 1 || ready(match().opponentTeam));
 }
 
 void GameController::resetBall(bool toPenaltySpot) {
@@ -329,23 +330,23 @@ void GameController::lineUpAfterGoal() {
     auto* ao = opponentAIController ? opponentAIController->getComponent<AIOpponent>() : nullptr;
     if (ap) {
         if (match().isPenaltyKick)
-            ap->startSequence(ap->goToPosition(AIPlayer::playerTeam, match().playerDestination, 1));
+            ap->startSequence(ap->goToPosition(match().playerTeam, match().playerDestination, 1));
         else
             ap->startSequence(
-                ap->changeFormation(AIPlayer::playerTeam, p.getInt(keys::PlayerFormation, 0), 0.6f, 1));
+                ap->changeFormation(match().playerTeam, p.getInt(keys::PlayerFormation, 0), 0.6f, 1));
     }
     if (match().gameMode == 1) {
         // In a shoot-out the second side's one unit takes its kick or keeper spot, as the computer's
         // would; a formation would send it behind its own goal line.
         if (ap && match().isPenaltyKick)
-            ap->startSequence(ap->goToPosition(AIPlayer::player2Team, match().AIDestination, 1));
+            ap->startSequence(ap->goToPosition(match().player2Team, match().AIDestination, 1));
         else if (ap)
             ap->startSequence(
-                ap->changeFormation(AIPlayer::player2Team, p.getInt(keys::Player2Formation, 0), 0.6f, -1));
+                ap->changeFormation(match().player2Team, p.getInt(keys::Player2Formation, 0), 0.6f, -1));
     } else if (!match().isPenaltyKick) {
         if (ao) ao->startSequence(ao->changeFormation(random().range(0, FormationManager::formations), 0.6f));
     } else if (!IsToturial) {
-        if (ao) ao->startSequence(ao->goToPosition(AIOpponent::myTeam, match().AIDestination, 1));
+        if (ao) ao->startSequence(ao->goToPosition(match().opponentTeam, match().AIDestination, 1));
     }
 }
 
@@ -539,7 +540,7 @@ fb::Sequence GameController::crowdChant() {
 
 fb::Sequence GameController::EnableCrazyMoveForAI(float delay) {
     co_await fb::Wait(delay);
-    AIOpponent::canPerformCrazyMove = true;
+    match().canPerformCrazyMove = true;
     fb::Log::debug("Crazy move enabled for the computer at " + std::to_string(time().timeSinceLevelLoad()));
 }
 

@@ -5,6 +5,7 @@
 #include "engine/ui/Text.h"
 #include "services/StoredKeys.h"
 #include "soccer/match/GameController.h"
+#include "soccer/match/MatchState.h"
 
 namespace soccer {
 

@@ -7,6 +7,7 @@
 #include "kit/FineTurn.h"
 #include "services/StoredKeys.h"
 #include "soccer/match/GameController.h"
+#include "soccer/match/MatchState.h"
 #include "soccer/teams/TeamsManager.h"
 
 #include <algorithm>
@@ -16,8 +17,6 @@ namespace soccer {
 
 namespace keys = services::keys;
 using GC = GameController;
-
-bool HumanUnit::canShoot = true;
 
 void HumanUnit::awake() {
     fb::Engine& e = engine();
@@ -32,7 +31,7 @@ void HumanUnit::awake() {
     currentDistance = 0;
     pwr = 0.1f;
     shootDirectionVector = {};
-    canShoot = true;
+    MatchState::of(engine()).humanCanShoot = true;
     hideAimDisplay();
 }
 
@@ -91,7 +90,7 @@ void HumanUnit::onPointerDrag() {
         hideAimDisplay();
         return;
     }
-    if (!canShoot || !sideToMove() || !helperBegin) return;
+    if (!MatchState::of(engine()).humanCanShoot || !sideToMove() || !helperBegin) return;
     fb::Vec3 unit = transform().position();
     const fb::Vec3 finger = helperBegin->transform().position();
     fb::Vec3 aimAt = finger;
@@ -188,8 +187,8 @@ void HumanUnit::onPointerUp() {
         hideAimDisplay();
         return;
     }
-    if (!canShoot) return;
-    canShoot = false;
+    if (!MatchState::of(engine()).humanCanShoot) return;
+    MatchState::of(engine()).humanCanShoot = false;
     hideAimDisplay();
     fb::Vec3 force = releaseForce();
     fb::Log::info("shoot power: " + std::to_string(force.length()));
@@ -213,7 +212,7 @@ void HumanUnit::onPointerUp() {
 void HumanUnit::reflect(fb::Reflection& r) {
     r.op("aimDisplay", this, &HumanUnit::aimDisplay);
     r.op("hideAimDisplay", this, &HumanUnit::hideAimDisplay);
-    r.field("canShoot", canShoot);
+    r.field("canShoot", MatchState::of(engine()).humanCanShoot);
     r.field("currentDistance", currentDistance);
     r.field("safeDistance", safeDistance);
     r.field("pwr", pwr);

@@ -7,6 +7,7 @@
 #include "engine/physics3d/Rigidbody.h"
 #include "soccer/match/AnimationController.h"
 #include "soccer/match/GameController.h"
+#include "soccer/match/MatchState.h"
 #include "soccer/match/PenaltyModeController.h"
 
 #include <algorithm>
@@ -56,7 +57,7 @@ fb::Sequence Keeper::opening() {
 
 void Keeper::update() {
     if (isTutorial) return;
-    const bool odd = PenaltyModeController::penaltyRound % 2 != 0;
+    const bool odd = MatchState::of(engine()).penaltyRound % 2 != 0;
     isGoalkeeper = odd ? computerSide(tag()) : tag() == "Player";
     setAnimation(isGoalkeeper);
     // The hint is the human keeper's: it shows while the player keeps goal, never on the player's kicks.

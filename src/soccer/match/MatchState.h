@@ -64,6 +64,32 @@ public:
     int32_t opponentShootToGate = 0;
     /// Soccer coins the finished match paid ("PlayerMoney"), 0 until a win against the computer pays.
     int32_t lastPayout = 0;
+
+    // --- Sides on the pitch ---
+    /// The "Player" side's units, filled by its AIPlayer at awake, and its formation.
+    std::vector<fb::Ref<fb::GameObject>> playerTeam;
+    int32_t playerFormation = 0;
+    /// The second human side's units in a two-player match ("Player_2"), its formation and flag.
+    std::vector<fb::Ref<fb::GameObject>> player2Team;
+    int32_t player2Formation = 0;
+    int32_t player2Flag = 0;
+    /// The computer's units ("Opponent"), filled by its AIOpponent at awake.
+    std::vector<fb::Ref<fb::GameObject>> opponentTeam;
+    /// The human units may be dragged (their side has the turn).
+    bool humanCanShoot = true;
+    /// The computer may take its shot (its side has the turn).
+    bool opponentCanShoot = true;
+    /// The computer's next shot may be a crazy move.
+    bool canPerformCrazyMove = true;
+
+    // --- Pause menu and shoot-out ---
+    /// The side whose formation the in-match picker changes: 1 or 2, set before the picker opens.
+    int32_t formationChangeRequestID = 0;
+    /// Number of the next shoot-out kick, 1 to 10 (11 once the shoot-out is over). Odd: "Player" kicks.
+    int32_t penaltyRound = 1;
+    /// Each side's kicks so far: 1 scored, 0 missed.
+    std::vector<int32_t> p1ResultArray;
+    std::vector<int32_t> p2ResultArray;
 };
 
 } // namespace soccer

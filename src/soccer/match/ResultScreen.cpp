@@ -10,6 +10,7 @@
 #include "services/BalanceLabel.h"
 #include "services/StoredKeys.h"
 #include "soccer/match/GameController.h"
+#include "soccer/match/MatchState.h"
 #include "soccer/match/PenaltyModeController.h"
 #include "soccer/teams/TeamsManager.h"
 
@@ -60,8 +61,8 @@ void ResultScreen::fill() {
                                                   : p.getInt(keys::OpponentFlag, 1)));
     show(lights, MatchState::of(engine()).isPenaltyKick);
     if (MatchState::of(engine()).isPenaltyKick) {
-        PenaltyModeController::paint(p1Lights, PenaltyModeController::p1ResultArray);
-        PenaltyModeController::paint(p2Lights, PenaltyModeController::p2ResultArray);
+        PenaltyModeController::paint(p1Lights, MatchState::of(engine()).p1ResultArray);
+        PenaltyModeController::paint(p2Lights, MatchState::of(engine()).p2ResultArray);
     }
     // Against the computer the soccer coins stand on the card; a paid win shows what it paid.
     const bool coins = MatchState::of(engine()).gameMode == 0;
