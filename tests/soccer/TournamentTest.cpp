@@ -370,7 +370,7 @@ TEST(Tournament, DebugKeysWinLoseReloadAndLog) {
     press(*e, fb::Key::W);
     EXPECT_EQ(stored(*e, "TorunamentLevel"), 1);
     EXPECT_EQ(stored(*e, "TorunamentMatchResult"), 1);
-    EXPECT_EQ(TournamentManager::torunamentLevel, 1);
+    EXPECT_EQ(e->findObjectOfType<TournamentManager>()->torunamentLevel, 1);
     EXPECT_EQ(shownTeam(*e, "LevelB", 0), 3);
     press(*e, fb::Key::L);
     EXPECT_EQ(stored(*e, "TorunamentLevel"), 2);
