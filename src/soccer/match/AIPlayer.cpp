@@ -44,31 +44,27 @@ void AIPlayer::start() {
 }
 
 void AIPlayer::init() {
+    MatchState& match = MatchState::of(engine());
     fb::Profile& p = profile();
-    MatchState::of(engine()).playerFormation =
-        p.hasKey(keys::PlayerFormation) ? p.getInt(keys::PlayerFormation, 0) : 0;
-    MatchState::of(engine()).playerTeam = collect(engine(), "Player", "PlayerUnit-");
-    MatchState::of(engine()).player2Team.clear();
-    if (MatchState::of(engine()).gameMode == 1) {
-        MatchState::of(engine()).player2Formation = p.getInt(keys::Player2Formation, 0);
-        MatchState::of(engine()).player2Flag = p.getInt(keys::Player2Flag, 1);
-        MatchState::of(engine()).player2Team = collect(engine(), "Player_2", "Player2Unit-");
-        for (auto& u : MatchState::of(engine()).player2Team)
-            setDiscTop(*u, availableFlags, MatchState::of(engine()).player2Flag);
+    match.playerFormation = p.hasKey(keys::PlayerFormation) ? p.getInt(keys::PlayerFormation, 0) : 0;
+    match.playerTeam = collect(engine(), "Player", "PlayerUnit-");
+    match.player2Team.clear();
+    if (match.gameMode == 1) {
+        match.player2Formation = p.getInt(keys::Player2Formation, 0);
+        match.player2Flag = p.getInt(keys::Player2Flag, 1);
+        match.player2Team = collect(engine(), "Player_2", "Player2Unit-");
+        for (auto& u : match.player2Team)
+            setDiscTop(*u, availableFlags, match.player2Flag);
     }
-    if (MatchState::of(engine()).isPenaltyKick)
-        startSequence(
-            goToPosition(MatchState::of(engine()).playerTeam, MatchState::of(engine()).playerDestination, 1));
+    if (match.isPenaltyKick)
+        startSequence(goToPosition(match.playerTeam, match.playerDestination, 1));
     else
-        startSequence(changeFormation(MatchState::of(engine()).playerTeam,
-                                      MatchState::of(engine()).playerFormation, 1, 1));
-    if (MatchState::of(engine()).gameMode == 1) {
-        if (MatchState::of(engine()).isPenaltyKick)
-            startSequence(goToPosition(MatchState::of(engine()).player2Team,
-                                       MatchState::of(engine()).AIDestination, 1));
+        startSequence(changeFormation(match.playerTeam, match.playerFormation, 1, 1));
+    if (match.gameMode == 1) {
+        if (match.isPenaltyKick)
+            startSequence(goToPosition(match.player2Team, match.AIDestination, 1));
         else
-            startSequence(changeFormation(MatchState::of(engine()).player2Team,
-                                          MatchState::of(engine()).player2Formation, 1, -1));
+            startSequence(changeFormation(match.player2Team, match.player2Formation, 1, -1));
     }
 }
 
@@ -84,6 +80,7 @@ fb::Sequence AIPlayer::goToPosition(std::vector<fb::Ref<fb::GameObject>> units, 
 }
 
 void AIPlayer::reflect(fb::Reflection& r) {
+    MatchState& match = MatchState::of(engine());
     r.op("init", this, &AIPlayer::init);
     r.op(
         "changeFormation",
@@ -94,11 +91,11 @@ void AIPlayer::reflect(fb::Reflection& r) {
                                     : changeFormation(MatchState::of(engine()).playerTeam, f, 1, 1));
         },
         2);
-    r.field("playerTeam", MatchState::of(engine()).playerTeam);
-    r.field("playerFormation", MatchState::of(engine()).playerFormation);
-    r.field("player2Team", MatchState::of(engine()).player2Team);
-    r.field("player2Formation", MatchState::of(engine()).player2Formation);
-    r.field("player2Flag", MatchState::of(engine()).player2Flag);
+    r.field("playerTeam", match.playerTeam);
+    r.field("playerFormation", match.playerFormation);
+    r.field("player2Team", match.player2Team);
+    r.field("player2Formation", match.player2Formation);
+    r.field("player2Flag", match.player2Flag);
 }
 
 } // namespace soccer

@@ -45,6 +45,7 @@ fb::Vec3 Ball::edgePush(float x, float y) {
 }
 
 void Ball::update() {
+    MatchState& match = MatchState::of(engine());
     if (body_) {
         ballSpeed = body_->speed();
         body_->setDrag(dragFor(ballSpeed));
@@ -52,15 +53,15 @@ void Ball::update() {
     fb::Vec3 at = transform().position();
     if (playerGate) distanceToPlayerGate = (playerGate->transform().position() - at).length();
     if (opponentGate) distanceToOpponentGate = (opponentGate->transform().position() - at).length();
-    if (!canCheck || MatchState::of(engine()).goalHappened) return;
+    if (!canCheck || match.goalHappened) return;
     bool counted = false;
-    if (opponentGate && distanceToOpponentGate <= threshold && MatchState::of(engine()).playersTurn) {
+    if (opponentGate && distanceToOpponentGate <= threshold && match.playersTurn) {
         fb::Log::info("[LEFT] Shoot to goal happened!");
-        ++MatchState::of(engine()).playerShootToGate;
+        ++match.playerShootToGate;
         counted = true;
-    } else if (playerGate && distanceToPlayerGate <= threshold && MatchState::of(engine()).opponentsTurn) {
+    } else if (playerGate && distanceToPlayerGate <= threshold && match.opponentsTurn) {
         fb::Log::info("[RIGHT] Shoot to goal happened!");
-        ++MatchState::of(engine()).opponentShootToGate;
+        ++match.opponentShootToGate;
         counted = true;
     }
     if (counted) {

@@ -9,9 +9,9 @@
 namespace soccer {
 
 void ComputerUnit::update() {
+    MatchState& match = MatchState::of(engine());
     if (!selectionCircle) return;
-    bool on = MatchState::of(engine()).opponentsTurn && canShowSelectionCircle &&
-              !MatchState::of(engine()).goalHappened;
+    bool on = match.opponentsTurn && canShowSelectionCircle && !match.goalHappened;
     fb::setRenderersEnabled(selectionCircle.get(), on);
 }
 

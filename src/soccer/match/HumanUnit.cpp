@@ -43,15 +43,14 @@ void HumanUnit::start() {
 }
 
 bool HumanUnit::sideToMove() const {
-    return (MatchState::of(engine()).playersTurn && tag() == "Player") ||
-           (MatchState::of(engine()).opponentsTurn && tag() == "Player_2");
+    MatchState& match = MatchState::of(engine());
+    return (match.playersTurn && tag() == "Player") || (match.opponentsTurn && tag() == "Player_2");
 }
 
 int HumanUnit::movingTeam() const {
-    if (MatchState::of(engine()).playersTurn && tag() == "Player")
-        return profile().getInt(keys::PlayerFlag, 0);
-    if (MatchState::of(engine()).opponentsTurn && tag() == "Player_2")
-        return profile().getInt(keys::Player2Flag, 0);
+    MatchState& match = MatchState::of(engine());
+    if (match.playersTurn && tag() == "Player") return profile().getInt(keys::PlayerFlag, 0);
+    if (match.opponentsTurn && tag() == "Player_2") return profile().getInt(keys::Player2Flag, 0);
     return -1;
 }
 
@@ -83,6 +82,7 @@ bool HumanUnit::playFrozen() const {
 }
 
 void HumanUnit::onPointerDrag() {
+    MatchState& match = MatchState::of(engine());
     if (controller && controller->IsToturial && controller->Toturial) controller->Toturial->setActive(false);
     if (playFrozen()) {
         // What was drawn before the goal is void; a finger still held after it draws anew.
@@ -90,7 +90,7 @@ void HumanUnit::onPointerDrag() {
         hideAimDisplay();
         return;
     }
-    if (!MatchState::of(engine()).humanCanShoot || !sideToMove() || !helperBegin) return;
+    if (!match.humanCanShoot || !sideToMove() || !helperBegin) return;
     fb::Vec3 unit = transform().position();
     const fb::Vec3 finger = helperBegin->transform().position();
     fb::Vec3 aimAt = finger;
@@ -102,9 +102,7 @@ void HumanUnit::onPointerDrag() {
         aimAt = history_.aimFrom(now, finger);
     }
     currentDistance = (finger - unit).length();
-    safeDistance = currentDistance <= MatchState::of(engine()).maxDistance
-                       ? currentDistance
-                       : MatchState::of(engine()).maxDistance;
+    safeDistance = currentDistance <= match.maxDistance ? currentDistance : match.maxDistance;
     pwr = std::fabs(safeDistance * 9);
     showAim(kit::fineTurned(aimAt - unit));
     const float aimLength = (aimAt - unit).length();
@@ -165,13 +163,13 @@ fb::Vec3 HumanUnit::releaseForce() const {
 }
 
 void HumanUnit::onPointerUp() {
+    MatchState& match = MatchState::of(engine());
     if (playFrozen()) {
         // A goal being celebrated or a match over takes no shot, as the other side's turn takes none.
         hideAimDisplay();
         return;
     }
-    bool notToMove = (MatchState::of(engine()).playersTurn && tag() == "Player_2") ||
-                     (MatchState::of(engine()).opponentsTurn && tag() == "Player");
+    bool notToMove = (match.playersTurn && tag() == "Player_2") || (match.opponentsTurn && tag() == "Player");
     if (notToMove && profile().getInt(keys::CounterType, 0) != 0) {
         hideAimDisplay();
         return;
@@ -187,25 +185,24 @@ void HumanUnit::onPointerUp() {
         hideAimDisplay();
         return;
     }
-    if (!MatchState::of(engine()).humanCanShoot) return;
-    MatchState::of(engine()).humanCanShoot = false;
+    if (!match.humanCanShoot) return;
+    match.humanCanShoot = false;
     hideAimDisplay();
     fb::Vec3 force = releaseForce();
     fb::Log::info("shoot power: " + std::to_string(force.length()));
     if (rig) rig->addForce(force, fb::ForceMode::Impulse);
     kit::resetFineTurn();
     bool strong = force.length() > 15;
-    if (MatchState::of(engine()).gameMode == 0 ||
-        (MatchState::of(engine()).gameMode == 1 && tag() == "Player")) {
-        (strong ? MatchState::of(engine()).playerShoots : MatchState::of(engine()).playerPasses) += 1;
-    } else if (MatchState::of(engine()).gameMode == 1) {
-        (strong ? MatchState::of(engine()).opponentShoots : MatchState::of(engine()).opponentPasses) += 1;
+    if (match.gameMode == 0 || (match.gameMode == 1 && tag() == "Player")) {
+        (strong ? match.playerShoots : match.playerPasses) += 1;
+    } else if (match.gameMode == 1) {
+        (strong ? match.opponentShoots : match.opponentPasses) += 1;
     }
-    fb::Log::info("GameController.gameMode_" + std::to_string(MatchState::of(engine()).gameMode));
+    fb::Log::info("GameController.gameMode_" + std::to_string(match.gameMode));
     if (!controller) return;
-    if (MatchState::of(engine()).gameMode == 0)
+    if (match.gameMode == 0)
         controller->startPostShoot("Player");
-    else if (MatchState::of(engine()).gameMode == 1)
+    else if (match.gameMode == 1)
         controller->startPostShoot(tag());
 }
 

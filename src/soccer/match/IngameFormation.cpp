@@ -45,6 +45,7 @@ void IngameFormation::setOwned(fb::GameObject& button, bool owned) {
 }
 
 void IngameFormation::FetchFormations() {
+    MatchState& match = MatchState::of(engine());
     const fb::Profile& p = profile();
     for (int i = 0; i < FormationManager::formations; ++i) {
         const bool owned = FormationManager::getFormationInfo(p, i).y == 1 ||
@@ -57,13 +58,12 @@ void IngameFormation::FetchFormations() {
     }
     player1Formation = p.getInt(keys::PlayerFormation, 0);
     player2Formation = p.getInt(keys::Player2Formation, 0);
-    fb::Log::info("formationChangeRequestID: " +
-                  std::to_string(MatchState::of(engine()).formationChangeRequestID));
+    fb::Log::info("formationChangeRequestID: " + std::to_string(match.formationChangeRequestID));
     fb::Log::info("player1FormationID: " + std::to_string(player1Formation) +
                   " | player2FormationID: " + std::to_string(player2Formation));
-    if (MatchState::of(engine()).formationChangeRequestID == 2)
+    if (match.formationChangeRequestID == 2)
         tickOn(player2Formation);
-    else if (MatchState::of(engine()).formationChangeRequestID == 1)
+    else if (match.formationChangeRequestID == 1)
         tickOn(player1Formation);
 }
 
@@ -114,13 +114,14 @@ void IngameFormation::touchManager() {
 }
 
 void IngameFormation::saveNewFormationSetting(int newFormationID) {
+    MatchState& match = MatchState::of(engine());
     fb::Profile& p = profile();
-    if (MatchState::of(engine()).formationChangeRequestID == 1)
+    if (match.formationChangeRequestID == 1)
         p.setInt(keys::PlayerFormation, newFormationID);
-    else if (MatchState::of(engine()).formationChangeRequestID == 2)
+    else if (match.formationChangeRequestID == 2)
         p.setInt(keys::Player2Formation, newFormationID);
     fb::Log::info("New formation setting has been saved for Player " +
-                  std::to_string(MatchState::of(engine()).formationChangeRequestID) +
+                  std::to_string(match.formationChangeRequestID) +
                   " | Formation ID: " + std::to_string(newFormationID));
 }
 

@@ -56,17 +56,15 @@ fb::Sequence Keeper::opening() {
 }
 
 void Keeper::update() {
+    MatchState& match = MatchState::of(engine());
     if (isTutorial) return;
-    const bool odd = MatchState::of(engine()).penaltyRound % 2 != 0;
+    const bool odd = match.penaltyRound % 2 != 0;
     isGoalkeeper = odd ? computerSide(tag()) : tag() == "Player";
     setAnimation(isGoalkeeper);
     // The hint is the human keeper's: it shows while the player keeps goal, never on the player's kicks.
     if (penaltyHelperArrow && tag() == "Player")
-        penaltyHelperArrow->setActive(isGoalkeeper && canMove && !showOnceFlag &&
-                                      !MatchState::of(engine()).gameIsFinished);
-    if (!isGoalkeeper || !canMove || MatchState::of(engine()).goalHappened ||
-        MatchState::of(engine()).gameIsFinished)
-        return;
+        penaltyHelperArrow->setActive(isGoalkeeper && canMove && !showOnceFlag && !match.gameIsFinished);
+    if (!isGoalkeeper || !canMove || match.goalHappened || match.gameIsFinished) return;
     if (computerSide(tag())) {
         startSequence(automaticMove());
         return;
@@ -109,6 +107,7 @@ bool Keeper::pointerHeld() const {
 }
 
 fb::Sequence Keeper::drag() {
+    MatchState& match = MatchState::of(engine());
     while (isGoalkeeper) {
         if (cam) {
             // The pointer's point on the play plane: the finger stays over the keeper on any camera tilt.
@@ -116,12 +115,11 @@ fb::Sequence Keeper::drag() {
             const float k = std::fabs(r.direction.z) > 1e-6f ? (PlayZ - r.origin.z) / r.direction.z : 0;
             const fb::Vec3 world = r.at(k);
             fb::Log::info("Drag Player pos: " + vec({world.x, world.y, PlayZ}));
-            dragTo = {MatchState::of(engine()).penaltyKickGKPosition.x,
-                      std::clamp(world.y, BottomLimit, TopLimit), -0.5f};
+            dragTo = {match.penaltyKickGKPosition.x, std::clamp(world.y, BottomLimit, TopLimit), -0.5f};
             transform().setPosition(dragTo);
             showOnceFlag = true;
         }
-        if (!pointerHeld()) transform().setPosition(MatchState::of(engine()).penaltyKickGKPosition);
+        if (!pointerHeld()) transform().setPosition(match.penaltyKickGKPosition);
         co_await fb::NextFrame();
     }
 }

@@ -26,10 +26,11 @@ void setTrigger(fb::GameObject* o, bool on) {
 } // namespace
 
 void PenaltyModeController::awake() {
-    MatchState::of(engine()).penaltyRound = 1;
-    fb::Log::info("Penalty Round: " + std::to_string(MatchState::of(engine()).penaltyRound));
-    MatchState::of(engine()).p1ResultArray.clear();
-    MatchState::of(engine()).p2ResultArray.clear();
+    MatchState& match = MatchState::of(engine());
+    match.penaltyRound = 1;
+    fb::Log::info("Penalty Round: " + std::to_string(match.penaltyRound));
+    match.p1ResultArray.clear();
+    match.p2ResultArray.clear();
     for (size_t i = 0; i < player1Lights.size(); ++i) {
         if (!player1Lights[i]) continue;
         setColor(player1Lights[i].get(), fb::Color::white());
@@ -50,23 +51,25 @@ void PenaltyModeController::paint(const std::vector<fb::Ref<fb::GameObject>>& li
 }
 
 fb::Sequence PenaltyModeController::updateResultArray(std::string side, int result) {
-    ++MatchState::of(engine()).penaltyRound;
-    fb::Log::info("Penalty Round: " + std::to_string(MatchState::of(engine()).penaltyRound));
+    MatchState& match = MatchState::of(engine());
+    ++match.penaltyRound;
+    fb::Log::info("Penalty Round: " + std::to_string(match.penaltyRound));
     if (side == "Player")
-        MatchState::of(engine()).p1ResultArray.push_back(result);
+        match.p1ResultArray.push_back(result);
     else if (side == "Player_2" || side == "Opponent")
-        MatchState::of(engine()).p2ResultArray.push_back(result);
+        match.p2ResultArray.push_back(result);
     else
         fb::Log::warn("PenaltyModeController: unknown side \"" + side + "\", kick not recorded");
-    paint(player1Lights, MatchState::of(engine()).p1ResultArray);
-    paint(player2Lights, MatchState::of(engine()).p2ResultArray);
-    if (MatchState::of(engine()).penaltyRound <= KickCount) co_return;
+    paint(player1Lights, match.p1ResultArray);
+    paint(player2Lights, match.p2ResultArray);
+    if (match.penaltyRound <= KickCount) co_return;
     co_await fb::Wait(0.2);
-    MatchState::of(engine()).gameIsFinished = true;
+    match.gameIsFinished = true;
     if (auto* gc = gameObject().getComponent<GameController>()) gc->manageGameFinishState();
 }
 
 void PenaltyModeController::reflect(fb::Reflection& r) {
+    MatchState& match = MatchState::of(engine());
     r.op(
         "updateResultArray",
         [this](const fb::Reflection::Args& a) {
@@ -74,9 +77,9 @@ void PenaltyModeController::reflect(fb::Reflection& r) {
                                             fb::Reflection::argAs<int>(a.at(1))));
         },
         2);
-    r.field("penaltyRound", MatchState::of(engine()).penaltyRound);
-    r.field("p1ResultArray", MatchState::of(engine()).p1ResultArray);
-    r.field("p2ResultArray", MatchState::of(engine()).p2ResultArray);
+    r.field("penaltyRound", match.penaltyRound);
+    r.field("p1ResultArray", match.p1ResultArray);
+    r.field("p2ResultArray", match.p2ResultArray);
     r.field("player1Lights", player1Lights);
     r.field("player2Lights", player2Lights);
     r.field("playerGoalTrigger", playerGoalTrigger);
