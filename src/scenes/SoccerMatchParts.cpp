@@ -23,6 +23,7 @@
 #include "soccer/match/GameSummaryManager.h"
 #include "soccer/match/IngameFormation.h"
 #include "soccer/match/MatchExit.h"
+#include "soccer/match/MatchState.h"
 #include "soccer/match/PauseManager.h"
 #include "soccer/match/PenaltyModeController.h"
 #include "soccer/match/ScreenPin.h"
@@ -364,7 +365,7 @@ void addPenaltyParts(Engine& e, GameObject& ref) {
         if (GameObject* b = e.find(std::string("Canvas/ScoreCard/") + bar)) b->setActive(false);
     GameObject& arrow = e.create("PenaltyHelperArrow");
     arrow.setTag("PenaltyHelperArrow");
-    const Vec3 gk = GameController::penaltyKickGKPosition;
+    const Vec3 gk = soccer::MatchState::of(e).penaltyKickGKPosition;
     arrow.transform().setPosition({gk.x - 1.6f, gk.y, PlayZ - 0.6f});
     meshObject(arrow, fb::Mesh::plane(1.4f, 3.2f), flat(pal::GoldLight, AimArt::arrow()), 8);
 }

@@ -15,8 +15,8 @@ using soccer::AIOpponent;
 /// ball's goal side (never candidates).
 void place(const Match& m, fb::Vec3 ball, const std::vector<fb::Vec3>& spots) {
     m.ball().transform().setPosition(ball);
-    for (size_t i = 0; i < AIOpponent::myTeam.size(); ++i)
-        AIOpponent::myTeam[i]->transform().setPosition(
+    for (size_t i = 0; i < matchState().opponentTeam.size(); ++i)
+        matchState().opponentTeam[i]->transform().setPosition(
             i < spots.size() ? spots[i] : fb::Vec3{-12, -8 + 2.0f * i, -0.5f});
 }
 
@@ -29,9 +29,9 @@ TEST(Computer, TheNearestUnitBehindTheBallShootsAndTiesGoToTheLaterUnit) {
     m.settle();
     // Units 0 and 1 are as far from the ball; unit 2 is nearer but not behind it (X not above ball + 1.5).
     place(m, {0, -1, -0.5f}, {{3, 0, -0.5f}, {3, -2, -0.5f}, {1.4f, -1, -0.5f}});
-    EXPECT_EQ(computer(m).pickShooter(), AIOpponent::myTeam[1].get());
+    EXPECT_EQ(computer(m).pickShooter(), matchState().opponentTeam[1].get());
     place(m, {0, -1, -0.5f}, {{3, 0, -0.5f}, {3.5f, -2, -0.5f}});
-    EXPECT_EQ(computer(m).pickShooter(), AIOpponent::myTeam[0].get());
+    EXPECT_EQ(computer(m).pickShooter(), matchState().opponentTeam[0].get());
 }
 
 TEST(Computer, WithoutACandidateARandomUnitShoots) {
@@ -61,13 +61,13 @@ TEST(Computer, AimsAtTheCentreUpToHalfAUnitOffAndBesideItBeyond) {
                  {{2, 2.5f, -0.5f}, 6 + size / 1.25f}};
     for (const Case& c : cases) {
         place(m, {0, 6, -0.5f}, {c.shooter});
-        fb::Vec3 aim = computer(m).aimPoint(*AIOpponent::myTeam[0]);
+        fb::Vec3 aim = computer(m).aimPoint(*matchState().opponentTeam[0]);
         EXPECT_NEAR(aim.y, c.aimY, 1e-4f) << c.shooter.y;
         EXPECT_NEAR(aim.x, 0, 1e-4f);
     }
     // Straight behind the ball on the line to the goal: the centre, however far off in Y.
     place(m, {0, -1, -0.5f}, {{4, -1, -0.5f}});
-    EXPECT_NEAR(computer(m).aimPoint(*AIOpponent::myTeam[0]).y, -1, 1e-4f);
+    EXPECT_NEAR(computer(m).aimPoint(*matchState().opponentTeam[0]).y, -1, 1e-4f);
 }
 
 TEST(Computer, ItsForceIs21To23WithTheShippedTeams) {
@@ -87,16 +87,16 @@ TEST(Computer, PlaysItsTurnWithOneShot) {
     m.settle();
     m.shoot("PlayerUnit-2", {-1, 0, 0});
     m.seconds(3.6);
-    ASSERT_TRUE(GC::opponentsTurn);
+    ASSERT_TRUE(matchState().opponentsTurn);
     fb::Vec3 ballBefore = m.ball().transform().position();
     m.seconds(1.2);
-    EXPECT_EQ(GC::opponentShoots + GC::opponentPasses, 1);
-    EXPECT_TRUE(GC::shootHappened);
+    EXPECT_EQ(matchState().opponentShoots + matchState().opponentPasses, 1);
+    EXPECT_TRUE(matchState().shootHappened);
     m.seconds(1);
     EXPECT_GT((m.ball().transform().position() - ballBefore).length(), 0.5f);
     m.seconds(3);
-    EXPECT_EQ(GC::opponentShoots + GC::opponentPasses, 1);
-    EXPECT_TRUE(GC::playersTurn);
+    EXPECT_EQ(matchState().opponentShoots + matchState().opponentPasses, 1);
+    EXPECT_TRUE(matchState().playersTurn);
 }
 
 TEST(Computer, InCrazyModeItNeverShootsTwiceWithin07Seconds) {
@@ -106,7 +106,7 @@ TEST(Computer, InCrazyModeItNeverShootsTwiceWithin07Seconds) {
     int seen = 0;
     for (int i = 0; i < 60 * 12; ++i) {
         m.e().runFrames(1);
-        int now = GC::opponentShoots + GC::opponentPasses;
+        int now = matchState().opponentShoots + matchState().opponentPasses;
         if (now > seen) shots.push_back(m.now());
         seen = now;
     }
@@ -130,19 +130,19 @@ TEST(BadInput, UnknownTeamsAndFormationsAndMissingPiecesStillPlay) {
     EXPECT_TRUE(fb::Log::contains("Formation 7 does not exist; the side lines up in formation 0"));
     EXPECT_TRUE(fb::Log::contains("No disc top for the computer's team -5"));
     EXPECT_TRUE(fb::Log::contains("GameController: the scene has no goalPlane; what needs it is skipped"));
-    EXPECT_FLOAT_EQ(GC::gameTimer, 300);
+    EXPECT_FLOAT_EQ(matchState().gameTimer, 300);
     // The default row's turn time is 3.
     EXPECT_FLOAT_EQ(m.gc().p1ShootTime, 18);
     m.settle();
     EXPECT_NEAR(m.pos("PlayerUnit-1").x, -15, 0.05f);
     m.shoot("PlayerUnit-4", {-2, 0, 0});
     m.seconds(4);
-    EXPECT_TRUE(GC::opponentsTurn);
+    EXPECT_TRUE(matchState().opponentsTurn);
     m.ball().transform().setPosition({13.5f, -3.5f, -0.5f});
     m.ballBody().setVelocity({8, 0, 0});
     m.seconds(6);
-    EXPECT_EQ(GC::playerGoals, 1);
-    EXPECT_FALSE(GC::goalHappened);
+    EXPECT_EQ(matchState().playerGoals, 1);
+    EXPECT_FALSE(matchState().goalHappened);
 }
 
 } // namespace

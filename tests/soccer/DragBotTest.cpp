@@ -13,7 +13,7 @@ std::string shooter(const Match& m) {
     std::string best;
     float bestD = 1e9f;
     bool bestBehind = false;
-    for (const auto& u : soccer::AIPlayer::playerTeam) {
+    for (const auto& u : matchState().playerTeam) {
         if (!u) continue;
         const fb::Vec3 p = u->transform().position();
         const bool behind = p.x < b.x - 0.5f;
@@ -36,9 +36,9 @@ TEST(DragBot, TwentyMatchesAgainstTheComputerAllEndByTheClock) {
         std::mt19937 hand(seed);
         std::uniform_real_distribution<float> error(-0.12f, 0.12f), pull(1.2f, 3.5f);
         int shots = 0;
-        while (!GC::gameIsFinished && m.now() < Length + 30) {
-            if (GC::playersTurn && soccer::HumanUnit::canShoot && !GC::shootHappened && !GC::goalHappened &&
-                m.now() > 1.6) {
+        while (!matchState().gameIsFinished && m.now() < Length + 30) {
+            if (matchState().playersTurn && matchState().humanCanShoot && !matchState().shootHappened &&
+                !matchState().goalHappened && m.now() > 1.6) {
                 const std::string name = shooter(m);
                 const fb::Vec3 u = m.pos(name);
                 const fb::Vec3 b = m.ball().transform().position();
@@ -50,12 +50,12 @@ TEST(DragBot, TwentyMatchesAgainstTheComputerAllEndByTheClock) {
             }
             m.e().runFrames(5);
         }
-        ASSERT_TRUE(GC::gameIsFinished) << "seed " << seed;
+        ASSERT_TRUE(matchState().gameIsFinished) << "seed " << seed;
         EXPECT_EQ(m.gc().remainingTime, "00 : 00") << "seed " << seed;
-        EXPECT_LE(GC::playerGoals, GC::goalLimit) << "seed " << seed;
-        EXPECT_LE(GC::opponentGoals, GC::goalLimit) << "seed " << seed;
+        EXPECT_LE(matchState().playerGoals, matchState().goalLimit) << "seed " << seed;
+        EXPECT_LE(matchState().opponentGoals, matchState().goalLimit) << "seed " << seed;
         EXPECT_GT(shots, 3) << "seed " << seed;
-        EXPECT_GT(GC::opponentShoots + GC::opponentPasses, 3) << "seed " << seed;
+        EXPECT_GT(matchState().opponentShoots + matchState().opponentPasses, 3) << "seed " << seed;
     }
 }
 

@@ -68,7 +68,7 @@ TEST(FormationPicker, TheTickStandsOneUnitInFrontOfTheServedSidesFormation) {
     Match m = Match::open({{"GameMode", 1}, {"PlayerFormation", 1}, {"Player2Formation", 3}});
     m.settle();
     openPicker(m, 2);
-    EXPECT_EQ(IngameFormation::formationChangeRequestID, 2);
+    EXPECT_EQ(matchState().formationChangeRequestID, 2);
     EXPECT_TRUE(tickShown(m));
     const fb::Vec3 b = m.pos(button(3));
     EXPECT_NEAR(tick(m).x, b.x, 1e-4);
@@ -102,7 +102,7 @@ TEST(FormationPicker, WithNoSideServedAPickMovesTheTickAndWritesNothing) {
     Match m = Match::open({{"shopItem-3", 1}});
     m.settle();
     IngameFormation& picker = openPicker(m, 1);
-    IngameFormation::formationChangeRequestID = 0;
+    matchState().formationChangeRequestID = 0;
     picker.update();
     tapObject(m, button(3));
     EXPECT_TRUE(tickShown(m));
@@ -126,7 +126,7 @@ TEST(FormationPicker, TheSideLinesUpInThePickedFormationAfterTheNextGoal) {
     m.ball().transform().setPosition({13.8f, -3.8f, -0.5f});
     m.ballBody().setVelocity({8, 0, 0});
     m.seconds(5.5);
-    ASSERT_EQ(GC::playerGoals, 1);
+    ASSERT_EQ(matchState().playerGoals, 1);
     for (int unit = 0; unit < 5; ++unit) {
         const fb::Vec3 spot = soccer::FormationManager::getPositionInFormation(3, unit);
         const fb::Vec3 at = m.pos("PlayerUnit-" + std::to_string(unit + 1));

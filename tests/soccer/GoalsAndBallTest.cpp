@@ -22,14 +22,14 @@ TEST(Goals, TheBallInThePositiveXGoalScoresForPlayerAndAnOwnGoalForTheOther) {
         m.settle();
         rollInto(m, side);
         m.seconds(1);
-        EXPECT_TRUE(GC::goalHappened);
-        EXPECT_EQ(GC::playerGoals, side > 0 ? 1 : 0);
-        EXPECT_EQ(GC::opponentGoals, side > 0 ? 0 : 1);
+        EXPECT_TRUE(matchState().goalHappened);
+        EXPECT_EQ(matchState().playerGoals, side > 0 ? 1 : 0);
+        EXPECT_EQ(matchState().opponentGoals, side > 0 ? 0 : 1);
         EXPECT_TRUE(m.gc().goalPlane->activeSelf());
         // After the celebration and the line-up, the side that conceded has the turn.
         m.seconds(4.5);
-        EXPECT_FALSE(GC::goalHappened);
-        EXPECT_EQ(GC::playersTurn, side < 0);
+        EXPECT_FALSE(matchState().goalHappened);
+        EXPECT_EQ(matchState().playersTurn, side < 0);
         EXPECT_FALSE(m.gc().goalPlane->activeSelf());
         fb::Vec3 b = m.ball().transform().position();
         EXPECT_NEAR(b.x, 0, 0.01f);
@@ -42,13 +42,13 @@ TEST(Goals, ASecondTriggerOfOneGoalIsIgnored) {
     m.settle();
     rollInto(m, 1);
     m.seconds(0.5);
-    ASSERT_EQ(GC::playerGoals, 1);
+    ASSERT_EQ(matchState().playerGoals, 1);
     // Back out and in again while the goal is being celebrated.
     m.ball().transform().setPosition({14, -3.5f, -0.5f});
     m.seconds(0.1);
     rollInto(m, 1);
     m.seconds(0.5);
-    EXPECT_EQ(GC::playerGoals, 1);
+    EXPECT_EQ(matchState().playerGoals, 1);
 }
 
 TEST(Goals, AGoalCancelsTheTurnChangeOfTheShotStillPlayingOut) {
@@ -58,25 +58,25 @@ TEST(Goals, AGoalCancelsTheTurnChangeOfTheShotStillPlayingOut) {
     m.seconds(0.5);
     rollInto(m, -1);
     m.seconds(5.5);
-    EXPECT_EQ(GC::opponentGoals, 1);
-    EXPECT_TRUE(GC::playersTurn);
-    EXPECT_EQ(GC::round, 1);
+    EXPECT_EQ(matchState().opponentGoals, 1);
+    EXPECT_TRUE(matchState().playersTurn);
+    EXPECT_EQ(matchState().round, 1);
 }
 
 TEST(Goals, TheEleventhGoalEndsTheMatchFiveSecondsLaterAndTheTenthDoesNot) {
     for (int before : {9, 10}) {
         Match m = Match::open();
         m.settle();
-        GC::playerGoals = before;
+        matchState().playerGoals = before;
         rollInto(m, 1);
         m.seconds(0.4);
-        ASSERT_EQ(GC::playerGoals, before + 1);
+        ASSERT_EQ(matchState().playerGoals, before + 1);
         m.seconds(4.4);
-        EXPECT_FALSE(GC::gameIsFinished);
+        EXPECT_FALSE(matchState().gameIsFinished);
         m.seconds(0.5);
-        EXPECT_EQ(GC::gameIsFinished, before + 1 > GC::goalLimit) << before;
-        EXPECT_EQ(m.gc().gameStatusPlane->activeSelf(), before + 1 > GC::goalLimit);
-        EXPECT_EQ(m.e().profile().getInt("PlayerMoney", 0), before + 1 > GC::goalLimit ? 100 : 0);
+        EXPECT_EQ(matchState().gameIsFinished, before + 1 > matchState().goalLimit) << before;
+        EXPECT_EQ(m.gc().gameStatusPlane->activeSelf(), before + 1 > matchState().goalLimit);
+        EXPECT_EQ(m.e().profile().getInt("PlayerMoney", 0), before + 1 > matchState().goalLimit ? 100 : 0);
     }
 }
 
@@ -93,11 +93,11 @@ TEST(Goals, AfterTheFinalWhistleNothingCountsAndNoKickOffFollows) {
         const fb::Vec3 unit = m.pos("Opponent-Player-4");
         rollInto(m, 1);
         m.seconds(0.5);
-        EXPECT_EQ(GC::playerGoals, c.goals) << c.scoreAt;
+        EXPECT_EQ(matchState().playerGoals, c.goals) << c.scoreAt;
         const double whistleAt = std::max(m.now(), 5.05);
         m.seconds(whistleAt - m.now() + 6);
-        ASSERT_TRUE(GC::gameIsFinished);
-        EXPECT_EQ(GC::playerGoals, c.goals) << c.scoreAt;
+        ASSERT_TRUE(matchState().gameIsFinished);
+        EXPECT_EQ(matchState().playerGoals, c.goals) << c.scoreAt;
         // No line-up behind the result and no restart: the ball lies in the goal, the units where they were.
         EXPECT_GT(m.ball().transform().position().x, 15) << c.scoreAt;
         EXPECT_NEAR(m.pos("Opponent-Player-4").x, unit.x, 0.01f) << c.scoreAt;
@@ -113,12 +113,12 @@ TEST(Clock, EndsTheMatchAtExactlyZero) {
         m.e().runFrames(1);
     m.e().runFrames(1);
     EXPECT_EQ(m.gc().remainingTime, "00 : 01");
-    EXPECT_FALSE(GC::gameIsFinished);
+    EXPECT_FALSE(matchState().gameIsFinished);
     while (m.now() < 3.0 - 1e-6)
         m.e().runFrames(1);
-    EXPECT_FALSE(GC::gameIsFinished);
+    EXPECT_FALSE(matchState().gameIsFinished);
     m.e().runFrames(1);
-    EXPECT_TRUE(GC::gameIsFinished);
+    EXPECT_TRUE(matchState().gameIsFinished);
     EXPECT_EQ(m.gc().remainingTime, "00 : 00");
     EXPECT_TRUE(fb::Log::contains("(Single Player) We have a Draw!"));
 }
@@ -155,10 +155,10 @@ TEST(Results, WinsPayAndTournamentsAdvance) {
                                {"LeaguePrize", 250},
                                {"LeagueDuration", 2},
                                {"IsTournament", c.tournament}});
-        GC::playerGoals = c.player;
-        GC::opponentGoals = c.opponent;
+        matchState().playerGoals = c.player;
+        matchState().opponentGoals = c.opponent;
         m.seconds(2.2);
-        ASSERT_TRUE(GC::gameIsFinished);
+        ASSERT_TRUE(matchState().gameIsFinished);
         auto& p = m.e().profile();
         EXPECT_EQ(p.getInt("PlayerMoney", 0), c.money) << c.log;
         EXPECT_EQ(p.getInt("PlayerWins", 0), c.wins) << c.log;
@@ -176,10 +176,10 @@ TEST(Results, TwoPlayerResultsNameTheWinnerAndWriteNothing) {
     } cases[] = {{2, 1, "Player 1 Wins"}, {1, 2, "Player 2 Wins"}, {1, 1, "Draw"}};
     for (const Case& c : cases) {
         Match m = Match::open({{"GameTime", 2}, {"GameMode", 1}});
-        GC::playerGoals = c.player;
-        GC::opponentGoals = c.opponent;
+        matchState().playerGoals = c.player;
+        matchState().opponentGoals = c.opponent;
         m.seconds(2.2);
-        ASSERT_TRUE(GC::gameIsFinished);
+        ASSERT_TRUE(matchState().gameIsFinished);
         auto* text = m.gc().statusTextureObject->getComponentInChildren<fb::ui::Text>(true);
         EXPECT_EQ(text->text, c.words);
         EXPECT_TRUE(text->gameObject().activeInHierarchy()) << c.words;
@@ -242,14 +242,14 @@ TEST(BallTest, AShotOnGoalCountsAtDistanceEightAndRearmsAfterFiveSeconds) {
     fb::Vec3 gate = m.ball().getComponent<Ball>()->opponentGate->transform().position();
     m.ball().transform().setPosition({gate.x - 8, gate.y, -0.5f});
     m.e().runFrames(1);
-    EXPECT_EQ(GC::playerShootToGate, 1);
+    EXPECT_EQ(matchState().playerShootToGate, 1);
     m.seconds(4.9);
-    EXPECT_EQ(GC::playerShootToGate, 1);
+    EXPECT_EQ(matchState().playerShootToGate, 1);
     m.seconds(0.2);
-    EXPECT_EQ(GC::playerShootToGate, 2);
+    EXPECT_EQ(matchState().playerShootToGate, 2);
     m.ball().transform().setPosition({gate.x - 8.01f, gate.y, -0.5f});
     m.seconds(5.1);
-    EXPECT_EQ(GC::playerShootToGate, 2);
+    EXPECT_EQ(matchState().playerShootToGate, 2);
 }
 
 } // namespace

@@ -36,12 +36,12 @@ TEST(Keeper, TheHintArrowShowsOnlyWhileThePlayerKeepsGoal) {
     // Kick 1 is the player's: no hint. Kick 2 the computer's, kept by the player. Kick 3 the player's again.
     std::vector<bool> seen{arrow()};
     for (int kick = 1; kick <= 3; ++kick) {
-        for (int f = 0; f < 12 * 60 && PenaltyModeController::penaltyRound == kick; ++f) {
-            if (kick % 2 == 1 && GC::playersTurn && !GC::shootHappened)
+        for (int f = 0; f < 12 * 60 && matchState().penaltyRound == kick; ++f) {
+            if (kick % 2 == 1 && matchState().playersTurn && !matchState().shootHappened)
                 m.shoot("PlayerUnit-1", {-1, 2.5f, 0});
             m.e().runFrames(1);
         }
-        ASSERT_EQ(PenaltyModeController::penaltyRound, kick + 1);
+        ASSERT_EQ(matchState().penaltyRound, kick + 1);
         m.seconds(1.5);
         seen.push_back(arrow());
     }
@@ -92,15 +92,15 @@ TEST(Keeper, ADraggedKeeperStopsAtTheGoalAndSnapsBackOnRelease) {
         // The other side kicks: the human keeps goal.
         // After the opening walk to the kick spots, hand the keeper's role to the human.
         m.seconds(1.5);
-        PenaltyModeController::penaltyRound = 2;
-        m.unit("PlayerUnit-1").transform().setPosition(GC::penaltyKickGKPosition);
-        m.unit("Opponent-Player-1").transform().setPosition(GC::penaltyKickStartPosition);
+        matchState().penaltyRound = 2;
+        m.unit("PlayerUnit-1").transform().setPosition(matchState().penaltyKickGKPosition);
+        m.unit("Opponent-Player-1").transform().setPosition(matchState().penaltyKickStartPosition);
         m.seconds(1.7);
         ASSERT_TRUE(keeperOf(m, "PlayerUnit-1").isGoalkeeper);
         auto [held, after] = dragKeeper(m, {13, c.toY, -0.5f});
         EXPECT_NEAR(held, c.heldY, 0.05f) << c.toY;
         EXPECT_NEAR(m.pos("PlayerUnit-1").x, 13, 1e-4);
-        EXPECT_NEAR(after, GC::penaltyKickGKPosition.y, 1e-4) << c.toY;
+        EXPECT_NEAR(after, matchState().penaltyKickGKPosition.y, 1e-4) << c.toY;
         EXPECT_TRUE(keeperOf(m, "PlayerUnit-1").showOnceFlag);
     }
 }
@@ -114,8 +114,8 @@ TEST(Keeper, NoKeeperActsDuringAGoalAfterTheEndOrInTheTutorial) {
                     k->isTutorial = true;
         });
         m.seconds(2.5);
-        if (why == Why::Goal) GC::goalHappened = true;
-        if (why == Why::Finished) GC::gameIsFinished = true;
+        if (why == Why::Goal) matchState().goalHappened = true;
+        if (why == Why::Finished) matchState().gameIsFinished = true;
         const float y = m.pos("Opponent-Player-1").y;
         m.seconds(2.5);
         EXPECT_FLOAT_EQ(m.pos("Opponent-Player-1").y, y) << static_cast<int>(why);

@@ -32,21 +32,21 @@ TEST(Penalty, TenScoredKicksEndInADrawWithFiveGreenLightsASide) {
     m.seconds(3.5);
     for (int kick = 1; kick <= 10; ++kick) {
         const bool playerKicks = kick % 2 == 1;
-        EXPECT_EQ(PMC::penaltyRound, kick);
+        EXPECT_EQ(matchState().penaltyRound, kick);
         EXPECT_EQ(live(m, "opponentGoalTrigger"), playerKicks) << kick;
         EXPECT_EQ(live(m, "playerGoalTrigger"), !playerKicks) << kick;
         score(m);
         // The ball is in after about 0.25 s; the kick is recorded when the 2 s goal banner goes.
         m.seconds(2.3);
-        EXPECT_EQ(PMC::penaltyRound, kick + 1);
-        EXPECT_FALSE(GC::gameIsFinished) << kick;
+        EXPECT_EQ(matchState().penaltyRound, kick + 1);
+        EXPECT_FALSE(matchState().gameIsFinished) << kick;
         m.seconds(kick < 10 ? 3.3 : 0.2);
     }
-    EXPECT_TRUE(GC::gameIsFinished);
-    EXPECT_EQ(GC::playerGoals, 5);
-    EXPECT_EQ(GC::opponentGoals, 5);
-    EXPECT_EQ(PMC::p1ResultArray, std::vector<int32_t>(5, 1));
-    EXPECT_EQ(PMC::p2ResultArray, std::vector<int32_t>(5, 1));
+    EXPECT_TRUE(matchState().gameIsFinished);
+    EXPECT_EQ(matchState().playerGoals, 5);
+    EXPECT_EQ(matchState().opponentGoals, 5);
+    EXPECT_EQ(matchState().p1ResultArray, std::vector<int32_t>(5, 1));
+    EXPECT_EQ(matchState().p2ResultArray, std::vector<int32_t>(5, 1));
     for (int i = 1; i <= 5; ++i) {
         EXPECT_GT(light(m, "P1Light" + std::to_string(i)).g, 0.6f) << i;
         EXPECT_GT(light(m, "P2Light" + std::to_string(i)).g, 0.6f) << i;
@@ -61,33 +61,33 @@ TEST(Penalty, TheMatchEndsTwoTenthsOfASecondAfterTheTenthKickAndNotAfterTheNinth
     for (int kick = 1; kick <= 9; ++kick)
         pm.startSequence(pm.updateResultArray(kick % 2 ? "Player" : "Opponent", kick % 3 ? 1 : 0));
     m.seconds(1);
-    EXPECT_EQ(PMC::penaltyRound, 10);
-    EXPECT_FALSE(GC::gameIsFinished);
+    EXPECT_EQ(matchState().penaltyRound, 10);
+    EXPECT_FALSE(matchState().gameIsFinished);
     // Kick 1 scored (green), kick 3 missed (red): the lights follow the results in kick order.
     EXPECT_GT(light(m, "P1Light1").g, 0.6f);
     EXPECT_GT(light(m, "P1Light2").r, 0.8f);
     EXPECT_LT(light(m, "P1Light2").g, 0.4f);
     EXPECT_EQ(light(m, "P2Light5").b, 1);
     pm.startSequence(pm.updateResultArray("Opponent", 1));
-    EXPECT_EQ(PMC::penaltyRound, 11);
+    EXPECT_EQ(matchState().penaltyRound, 11);
     m.seconds(0.18);
-    EXPECT_FALSE(GC::gameIsFinished);
+    EXPECT_FALSE(matchState().gameIsFinished);
     m.seconds(0.05);
-    EXPECT_TRUE(GC::gameIsFinished);
+    EXPECT_TRUE(matchState().gameIsFinished);
 }
 
 TEST(Penalty, AMissedKickIsRecordedRedAndTheBallGoesBackToItsSpot) {
     Match m = openPenalty();
     m.seconds(3.5);
-    ASSERT_TRUE(GC::playersTurn);
+    ASSERT_TRUE(matchState().playersTurn);
     m.shoot("PlayerUnit-1", {-1, 0, 0});
-    m.seconds(GC::timeStepToAdvanceRound + 0.1);
-    EXPECT_EQ(PMC::penaltyRound, 2);
-    EXPECT_EQ(PMC::p1ResultArray, std::vector<int32_t>{0});
+    m.seconds(matchState().timeStepToAdvanceRound + 0.1);
+    EXPECT_EQ(matchState().penaltyRound, 2);
+    EXPECT_EQ(matchState().p1ResultArray, std::vector<int32_t>{0});
     EXPECT_LT(light(m, "P1Light1").g, 0.4f);
     fb::Vec3 b = m.ball().transform().position();
-    EXPECT_NEAR(b.x, GC::penaltyKickBallPosition.x, 0.01f);
-    EXPECT_NEAR(b.y, GC::penaltyKickBallPosition.y, 0.01f);
+    EXPECT_NEAR(b.x, matchState().penaltyKickBallPosition.x, 0.01f);
+    EXPECT_NEAR(b.y, matchState().penaltyKickBallPosition.y, 0.01f);
 }
 
 constexpr float GoalLineX = 15.3f;
@@ -108,17 +108,17 @@ Kick fullPowerKick(float ghostY, float keeperY, uint32_t seed = 7) {
         fb::GameObject& keeper = m.unit("Opponent-Player-1");
         keeper.getComponent<soccer::Keeper>()->setEnabled(false);
         keeper.getComponent<soccer::Keeper>()->stopAllSequences();
-        keeper.transform().setPosition({GC::penaltyKickGKPosition.x, keeperY, -0.5f});
+        keeper.transform().setPosition({matchState().penaltyKickGKPosition.x, keeperY, -0.5f});
     }
     const fb::Vec3 b = m.ball().transform().position();
     const fb::Vec3 toGoal = (fb::Vec3{GoalLineX, ghostY, b.z} - b).normalized();
     // Unit radius 0.8 and ball radius 0.5: where the unit's centre is when they touch.
     const fb::Vec3 strike = b - toGoal * 1.3f;
-    m.shoot("PlayerUnit-1", (strike - m.pos("PlayerUnit-1")).normalized() * -GC::maxDistance);
+    m.shoot("PlayerUnit-1", (strike - m.pos("PlayerUnit-1")).normalized() * -matchState().maxDistance);
     Kick k;
     bool headed = false;
     const double t0 = m.now();
-    while (m.now() - t0 < GC::timeStepToAdvanceRound) {
+    while (m.now() - t0 < matchState().timeStepToAdvanceRound) {
         m.e().runFrames(1);
         const fb::Vec3 p = m.ball().transform().position();
         const fb::Vec3 v = m.ballBody().velocity();
@@ -128,7 +128,7 @@ Kick fullPowerKick(float ghostY, float keeperY, uint32_t seed = 7) {
         }
         if (k.crossAt < 0 && p.x >= GoalLineX) k.crossAt = m.now() - t0;
     }
-    k.scored = GC::playerGoals == 1;
+    k.scored = matchState().playerGoals == 1;
     return k;
 }
 
@@ -171,13 +171,13 @@ TEST(Penalty, ATurnOpensOnlyOnceItsKickerCanBeTouched) {
     fb::Camera* cam = fb::Camera::main(m.e());
     for (const char* kicker : {"PlayerUnit-1", "Player2Unit-1"}) {
         const bool first = std::string(kicker) == "PlayerUnit-1";
-        ASSERT_EQ(first ? GC::playersTurn : GC::opponentsTurn, true) << kicker;
+        ASSERT_EQ(first ? matchState().playersTurn : matchState().opponentsTurn, true) << kicker;
         m.shoot(kicker, {-1, first ? 2.0f : -2.0f, 0});
         const std::string next = first ? "Player2Unit-1" : "PlayerUnit-1";
         bool opened = false;
         for (int f = 0; f < 6 * 60 && !opened; ++f) {
             m.e().runFrames(1);
-            opened = first ? GC::opponentsTurn : GC::playersTurn;
+            opened = first ? matchState().opponentsTurn : matchState().playersTurn;
         }
         ASSERT_TRUE(opened) << next;
         // In the frame the turn opens, a finger on the next kicker picks it.

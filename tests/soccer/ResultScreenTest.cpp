@@ -55,10 +55,10 @@ TEST(ResultScreen, EveryEndingSaysWhatHappenedWithTheScoreThePrizeAndTheWaysOn) 
         for (const auto& [k, v] : c.keys)
             keys[k] = v;
         Match m = Match::open(keys);
-        GC::playerGoals = c.player;
-        GC::opponentGoals = c.opponent;
+        matchState().playerGoals = c.player;
+        matchState().opponentGoals = c.opponent;
         m.seconds(2.2);
-        ASSERT_TRUE(GC::gameIsFinished);
+        ASSERT_TRUE(matchState().gameIsFinished);
         ASSERT_TRUE(shown(m, Card + "StatusTexture/StatusText"));
         EXPECT_EQ(textAt(m, Card + "StatusTexture/StatusText"), c.words);
         EXPECT_EQ(textAt(m, Card + "TitleBand/Title"), "Full Time");
@@ -92,10 +92,10 @@ TEST(ResultScreen, AShootOutIsTitledPenaltiesAndShowsEachSidesKicks) {
         pm->startSequence(pm->updateResultArray("Player", k[0]));
         pm->startSequence(pm->updateResultArray("Opponent", k[1]));
     }
-    GC::playerGoals = 4;
-    GC::opponentGoals = 2;
+    matchState().playerGoals = 4;
+    matchState().opponentGoals = 2;
     m.seconds(0.5);
-    ASSERT_TRUE(GC::gameIsFinished);
+    ASSERT_TRUE(matchState().gameIsFinished);
     EXPECT_EQ(textAt(m, Card + "TitleBand/Title"), "Penalties");
     EXPECT_EQ(textAt(m, Card + "StatusTexture/StatusText"), "You Win");
     EXPECT_EQ(textAt(m, Card + "Score"), "4 : 2");
@@ -131,9 +131,9 @@ TEST(ResultScreen, PlayAgainPlaysTheSameSetUpAndALeagueTakesItsFeeAgain) {
                                     {"PlayerFlag", 4}},
                                    {}, 7, true);
         m.e().addScene("Leagues", [](fb::Engine& e) { e.create("LeaguesStandIn"); });
-        GC::playerGoals = GC::opponentGoals = 0;
+        matchState().playerGoals = matchState().opponentGoals = 0;
         m.seconds(2.2);
-        ASSERT_TRUE(GC::gameIsFinished);
+        ASSERT_TRUE(matchState().gameIsFinished);
         auto* again = m.e().findPath(Card + "PlayAgainButton")->getComponent<fb::ui::Button>();
         again->click();
         m.e().runFrames(2);
@@ -141,8 +141,8 @@ TEST(ResultScreen, PlayAgainPlaysTheSameSetUpAndALeagueTakesItsFeeAgain) {
         EXPECT_EQ(m.e().profile().getInt("PlayerMoney", -1), c.after);
         EXPECT_EQ(m.e().profile().getInt("PlayerFlag", -1), 4);
         if (std::string(c.scene) == "Game-qz") {
-            EXPECT_FALSE(GC::gameIsFinished) << "a new match";
-            EXPECT_EQ(GC::gameTimer, 2);
+            EXPECT_FALSE(matchState().gameIsFinished) << "a new match";
+            EXPECT_EQ(matchState().gameTimer, 2);
         }
     }
 }

@@ -19,9 +19,9 @@ TEST(UnitShot, ADragOf075ShootsAnd074Cancels) {
         m.seconds(0.5);
         bool shot = d >= 0.75f;
         EXPECT_EQ(m.pos("PlayerUnit-4").x > before.x + 0.1f, shot) << d;
-        EXPECT_EQ(GC::shootHappened, shot) << d;
-        EXPECT_EQ(soccer::HumanUnit::canShoot, !shot) << d;
-        EXPECT_EQ(GC::playerPasses, shot ? 1 : 0) << d;
+        EXPECT_EQ(matchState().shootHappened, shot) << d;
+        EXPECT_EQ(matchState().humanCanShoot, !shot) << d;
+        EXPECT_EQ(matchState().playerPasses, shot ? 1 : 0) << d;
     }
 }
 
@@ -63,13 +63,13 @@ TEST(UnitShot, StrongestShippedTeamStaysUnderTheCut) {
     EXPECT_NEAR(p.releaseForce().length(), 27 * (1 + 9.0f / 35), 1e-3f);
 }
 
-/// Lets drags reach further for one test: the longest drag (GC::maxDistance) is process-wide.
+/// Lets drags reach further for one test: the longest drag (maxDistance) outlives the match.
 struct LongerDrags {
-    explicit LongerDrags(float reach) { GC::maxDistance = reach; }
-    ~LongerDrags() { GC::maxDistance = saved; }
+    explicit LongerDrags(float reach) { matchState().maxDistance = reach; }
+    ~LongerDrags() { matchState().maxDistance = saved; }
     LongerDrags(const LongerDrags&) = delete;
     LongerDrags& operator=(const LongerDrags&) = delete;
-    float saved = GC::maxDistance;
+    float saved = matchState().maxDistance;
 };
 
 TEST(UnitShot, AShotOf40OrMoreIsDampedTo85Percent) {
@@ -94,7 +94,7 @@ TEST(UnitShot, AShotOf40OrMoreIsDampedTo85Percent) {
         ASSERT_EQ(m.e().time().fixedStepCount(), steps + 1);
         EXPECT_NEAR(m.human("PlayerUnit-4").rig->velocity().y, expected, 0.05f) << c.drag;
         EXPECT_GT(m.pos("PlayerUnit-4").y, before) << c.drag;
-        EXPECT_EQ(GC::playerShoots, 1) << c.drag;
+        EXPECT_EQ(matchState().playerShoots, 1) << c.drag;
     }
 }
 
@@ -108,8 +108,8 @@ TEST(UnitShot, PassesAndShotsSplitAt15) {
         Match m = Match::open();
         m.settle();
         m.shoot("PlayerUnit-4", {-c.force / (9 * Team0Factor), 0, 0});
-        EXPECT_EQ(GC::playerShoots, c.strong ? 1 : 0) << c.force;
-        EXPECT_EQ(GC::playerPasses, c.strong ? 0 : 1) << c.force;
+        EXPECT_EQ(matchState().playerShoots, c.strong ? 1 : 0) << c.force;
+        EXPECT_EQ(matchState().playerPasses, c.strong ? 0 : 1) << c.force;
     }
 }
 
@@ -125,10 +125,10 @@ TEST(UnitShot, AFullDragSendsTheBallMostOfThePitchAndEverythingSettles) {
     for (int i = 0; i < 60 * 6; ++i) {
         m.e().runFrames(1);
         farthest = std::max(farthest, m.ball().transform().position().x);
-        if (GC::goalHappened) break;
+        if (matchState().goalHappened) break;
     }
     // From the centre spot to the goal line is 15.3: the ball gets there or close to it.
-    EXPECT_TRUE(GC::goalHappened || farthest > 12) << farthest;
+    EXPECT_TRUE(matchState().goalHappened || farthest > 12) << farthest;
     m.seconds(6);
     EXPECT_LT(m.ballBody().speed(), 0.05f);
     EXPECT_LT(m.unit("PlayerUnit-4").getComponent<fb::Rigidbody>()->speed(), 0.05f);
@@ -139,7 +139,7 @@ TEST(UnitShot, ThroughThePointer) {
     m.settle();
     fb::Vec3 at = m.pos("PlayerUnit-4");
     m.drag("PlayerUnit-4", at + fb::Vec3{-2, 0, 0});
-    EXPECT_TRUE(GC::shootHappened);
+    EXPECT_TRUE(matchState().shootHappened);
     EXPECT_NEAR(m.human("PlayerUnit-4").currentDistance, 2, 0.05f);
     m.seconds(0.3);
     EXPECT_GT(m.pos("PlayerUnit-4").x, at.x + 1);
@@ -147,7 +147,7 @@ TEST(UnitShot, ThroughThePointer) {
 
 /// Gives the "Player" side a fresh turn at once, as the turn change after the computer's shot would.
 void playersTurnAgain(const Match& m) {
-    GC::round = 1;
+    matchState().round = 1;
     m.gc().roundTurnManager();
 }
 
@@ -164,16 +164,16 @@ TEST(UnitShot, AQuickTapOnAUnitThatShotBeforeCancels) {
     Match m = Match::open();
     m.settle();
     m.drag("PlayerUnit-4", m.pos("PlayerUnit-4") + fb::Vec3{-3, 0, 0});
-    ASSERT_EQ(GC::playerShoots, 1);
+    ASSERT_EQ(matchState().playerShoots, 1);
     m.seconds(4);
     playersTurnAgain(m);
-    ASSERT_TRUE(soccer::HumanUnit::canShoot);
+    ASSERT_TRUE(matchState().humanCanShoot);
     const fb::Vec3 at = m.pos("PlayerUnit-4");
     tap(m, "PlayerUnit-4");
     m.seconds(0.3);
-    EXPECT_EQ(GC::playerShoots + GC::playerPasses, 1);
-    EXPECT_FALSE(GC::shootHappened);
-    EXPECT_TRUE(soccer::HumanUnit::canShoot);
+    EXPECT_EQ(matchState().playerShoots + matchState().playerPasses, 1);
+    EXPECT_FALSE(matchState().shootHappened);
+    EXPECT_TRUE(matchState().humanCanShoot);
     EXPECT_NEAR(m.pos("PlayerUnit-4").x, at.x, 0.05f);
     EXPECT_LT(m.human("PlayerUnit-4").currentDistance, soccer::HumanUnit::MinDrag);
 }
@@ -185,7 +185,7 @@ TEST(UnitShot, AUnitInItsOwnGoalMouthIsPickedAtItsCentre) {
     m.unit("PlayerUnit-1").transform().setPosition({-16.2f, -1, -0.5f});
     m.seconds(0.1);
     m.drag("PlayerUnit-1", {-16.2f, -3.5f, -0.5f});
-    EXPECT_TRUE(GC::shootHappened);
+    EXPECT_TRUE(matchState().shootHappened);
     m.seconds(0.2);
     EXPECT_GT(m.pos("PlayerUnit-1").y, 0);
 }
@@ -197,12 +197,12 @@ TEST(UnitShot, ADragDuringTheGoalCelebrationShootsNothing) {
     m.ball().transform().setPosition({13.5f, -3.5f, -0.5f});
     m.ballBody().setVelocity({8, 0, 0});
     m.seconds(0.6);
-    ASSERT_TRUE(GC::goalHappened);
-    ASSERT_TRUE(GC::playersTurn && soccer::HumanUnit::canShoot);
+    ASSERT_TRUE(matchState().goalHappened);
+    ASSERT_TRUE(matchState().playersTurn && matchState().humanCanShoot);
     const fb::Vec3 at = m.pos("PlayerUnit-4");
     m.drag("PlayerUnit-4", at + fb::Vec3{-3, 0, 0});
     m.seconds(0.3);
-    EXPECT_EQ(GC::playerShoots + GC::playerPasses, 0);
+    EXPECT_EQ(matchState().playerShoots + matchState().playerPasses, 0);
     EXPECT_NEAR(m.pos("PlayerUnit-4").x, at.x, 0.05f);
 }
 
@@ -211,14 +211,14 @@ TEST(Turns, TheTurnPassesHalfASecondAfterTheShotHasPlayedOut) {
     m.settle();
     m.shoot("PlayerUnit-2", {-1, 0, 0});
     double shotAt = m.now();
-    while (m.now() - shotAt < GC::timeStepToAdvanceRound + 0.45)
+    while (m.now() - shotAt < matchState().timeStepToAdvanceRound + 0.45)
         m.e().runFrames(1);
-    EXPECT_TRUE(GC::playersTurn);
-    EXPECT_FALSE(GC::opponentsTurn);
+    EXPECT_TRUE(matchState().playersTurn);
+    EXPECT_FALSE(matchState().opponentsTurn);
     m.seconds(0.1);
-    EXPECT_FALSE(GC::playersTurn);
-    EXPECT_TRUE(GC::opponentsTurn);
-    EXPECT_EQ(GC::round, 2);
+    EXPECT_FALSE(matchState().playersTurn);
+    EXPECT_TRUE(matchState().opponentsTurn);
+    EXPECT_EQ(matchState().round, 2);
 }
 
 TEST(Turns, ABarThatRunsOutPassesTheTurn) {
@@ -226,10 +226,10 @@ TEST(Turns, ABarThatRunsOutPassesTheTurn) {
     // Team 0 adds 5 seconds to the base 15.
     EXPECT_FLOAT_EQ(m.gc().p1ShootTime, 20);
     m.seconds(19.5);
-    EXPECT_TRUE(GC::playersTurn);
+    EXPECT_TRUE(matchState().playersTurn);
     EXPECT_LT(m.gc().p1TimeBarCurrentScale, 0.05f);
     m.seconds(0.6);
-    EXPECT_TRUE(GC::opponentsTurn);
+    EXPECT_TRUE(matchState().opponentsTurn);
     EXPECT_FLOAT_EQ(m.gc().p1TimeBarCurrentScale, 1);
     EXPECT_GT(m.gc().p2TimeBarCurrentScale, 0.9f);
 }
@@ -237,11 +237,11 @@ TEST(Turns, ABarThatRunsOutPassesTheTurn) {
 TEST(Turns, ANormalMatchAfterACrazyOneGivesShotsThreeSeconds) {
     {
         Match crazy = Match::open({{"CounterType", 0}});
-        EXPECT_FLOAT_EQ(GC::timeStepToAdvanceRound, 1);
-        EXPECT_TRUE(GC::playersTurn && GC::opponentsTurn);
+        EXPECT_FLOAT_EQ(matchState().timeStepToAdvanceRound, 1);
+        EXPECT_TRUE(matchState().playersTurn && matchState().opponentsTurn);
     }
     Match normal = Match::open();
-    EXPECT_FLOAT_EQ(GC::timeStepToAdvanceRound, 3);
+    EXPECT_FLOAT_EQ(matchState().timeStepToAdvanceRound, 3);
 }
 
 TEST(Turns, CrazyModeDrainsOnlyThePlayerBar) {

@@ -8,6 +8,7 @@
 #include "soccer/match/Ball.h"
 #include "soccer/match/GameController.h"
 #include "soccer/match/HumanUnit.h"
+#include "soccer/match/MatchState.h"
 #include "support/TestEngine.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +21,11 @@
 namespace soccertest {
 
 using GC = soccer::GameController;
+
+/// The match state of the engine that last ran a frame or opened a scene (the test's match).
+inline soccer::MatchState& matchState() {
+    return soccer::MatchState::current();
+}
 
 /// The soccer match scene "Game-qz" opened on a fresh in-memory profile, with views of its objects.
 struct Match {

@@ -64,7 +64,7 @@ Shot play(bool steady, Ending ending, int turnSteps) {
     s.drawn = plate->transform().rotation() * fb::Vec3{1, 0, 0};
     m.e().input().pointerUp(screen(path.back()));
     m.e().runFrames(1);
-    EXPECT_TRUE(GC::shootHappened);
+    EXPECT_TRUE(matchState().shootHappened);
     s.velocity = m.unit(Unit).getComponent<fb::Rigidbody>()->velocity();
     const fb::Vec3 at = m.pos(Unit);
     s.screenDir = (screen(at + s.velocity.normalized() * 0.1f) - screen(at)).normalized();
@@ -91,7 +91,7 @@ std::optional<fb::Vec3> playPath(bool steady, const std::vector<fb::Vec3>& path)
     }
     m.e().input().pointerUp(screen(from + path.back()));
     m.e().runFrames(1);
-    if (!GC::shootHappened) return std::nullopt;
+    if (!matchState().shootHappened) return std::nullopt;
     return m.unit(Unit).getComponent<fb::Rigidbody>()->velocity();
 }
 

@@ -22,18 +22,18 @@ TEST(Summary, TheResultPanelShowsTheFinishedMatchsCounts) {
     m.ball().transform().setPosition({13.8f, -3.8f, -0.5f});
     m.ballBody().setVelocity({8, 0, 0});
     m.seconds(8);
-    ASSERT_TRUE(GC::gameIsFinished);
+    ASSERT_TRUE(matchState().gameIsFinished);
     ASSERT_TRUE(m.gc().gameStatusPlane->activeInHierarchy());
     auto& sm = *m.e().findObjectOfType<GameSummaryManager>();
-    EXPECT_EQ(GC::playerGoals, 1);
+    EXPECT_EQ(matchState().playerGoals, 1);
     EXPECT_EQ(text(sm.uiP1Goals), "1");
-    EXPECT_EQ(text(sm.uiP2Goals), std::to_string(GC::opponentGoals));
-    EXPECT_EQ(text(sm.uiP1Shoots), std::to_string(GC::playerShoots));
-    EXPECT_EQ(text(sm.uiP1Pass), std::to_string(GC::playerPasses));
-    EXPECT_EQ(text(sm.uiP2Shoots), std::to_string(GC::opponentShoots));
-    EXPECT_EQ(text(sm.uiP1ShootsToGate), std::to_string(GC::playerShootToGate));
-    EXPECT_EQ(text(sm.uiP2ShootsToGate), std::to_string(GC::opponentShootToGate));
-    EXPECT_EQ(GC::playerShoots + GC::playerPasses, 1);
+    EXPECT_EQ(text(sm.uiP2Goals), std::to_string(matchState().opponentGoals));
+    EXPECT_EQ(text(sm.uiP1Shoots), std::to_string(matchState().playerShoots));
+    EXPECT_EQ(text(sm.uiP1Pass), std::to_string(matchState().playerPasses));
+    EXPECT_EQ(text(sm.uiP2Shoots), std::to_string(matchState().opponentShoots));
+    EXPECT_EQ(text(sm.uiP1ShootsToGate), std::to_string(matchState().playerShootToGate));
+    EXPECT_EQ(text(sm.uiP2ShootsToGate), std::to_string(matchState().opponentShootToGate));
+    EXPECT_EQ(matchState().playerShoots + matchState().playerPasses, 1);
 }
 
 TEST(Summary, TheSecondFlagIsTheComputersTeamInATournamentElsePlayerTwos) {

@@ -100,11 +100,11 @@ TEST(Formations, EverySideLinesUpFromTheTableMirroredAndNamedUniquely) {
                     EXPECT_TRUE(names.insert(team[j]->name()).second) << team[j]->name();
                 }
             };
-            check(soccer::AIPlayer::playerTeam, f, 1, "PlayerUnit-");
+            check(matchState().playerTeam, f, 1, "PlayerUnit-");
             if (mode == 1)
-                check(soccer::AIPlayer::player2Team, (f + 1) % 5, -1, "Player2Unit-");
+                check(matchState().player2Team, (f + 1) % 5, -1, "Player2Unit-");
             else
-                check(soccer::AIOpponent::myTeam, (f + 2) % 5, -1, "Opponent-Player-");
+                check(matchState().opponentTeam, (f + 2) % 5, -1, "Opponent-Player-");
         }
 }
 
@@ -120,7 +120,7 @@ TEST(Formations, TheSideThatDoesNotPlayIsSwitchedOff) {
 
 TEST(Formations, ComputerUnitsWearTheirTeamsTop) {
     Match m = Match::open({{"OpponentFlag", 5}});
-    auto* top = soccer::AIOpponent::myTeam.front()->findChild("Top");
+    auto* top = matchState().opponentTeam.front()->findChild("Top");
     ASSERT_NE(top, nullptr);
     auto tex = top->getComponent<fb::MeshRenderer>()->sharedMaterial->mainTexture;
     ASSERT_NE(tex, nullptr);

@@ -8,6 +8,7 @@
 #include "scenes/SoccerTournamentScene.h"
 #include "soccer/art/TeamArt.h"
 #include "soccer/match/GameController.h"
+#include "soccer/match/MatchState.h"
 #include "soccer/tournament/TournamentManager.h"
 #include "support/ScenarioRun.h"
 
@@ -369,7 +370,7 @@ TEST(Tournament, DebugKeysWinLoseReloadAndLog) {
     press(*e, fb::Key::W);
     EXPECT_EQ(stored(*e, "TorunamentLevel"), 1);
     EXPECT_EQ(stored(*e, "TorunamentMatchResult"), 1);
-    EXPECT_EQ(TournamentManager::torunamentLevel, 1);
+    EXPECT_EQ(e->findObjectOfType<TournamentManager>()->torunamentLevel, 1);
     EXPECT_EQ(shownTeam(*e, "LevelB", 0), 3);
     press(*e, fb::Key::L);
     EXPECT_EQ(stored(*e, "TorunamentLevel"), 2);
@@ -404,10 +405,10 @@ TEST(Tournament, ADrawnMatchLeavesTheLadderAtTheNextStageAsALoss) {
     ASSERT_TRUE(tap(*e, "Canvas/Start"));
     e->runFrames(1);
     ASSERT_EQ(sceneName(*e), "Game-qz");
-    soccer::GameController::playerGoals = 1;
-    soccer::GameController::opponentGoals = 1;
+    soccer::MatchState::of(*e).playerGoals = 1;
+    soccer::MatchState::of(*e).opponentGoals = 1;
     e->runSeconds(2.5);
-    ASSERT_TRUE(soccer::GameController::gameIsFinished);
+    ASSERT_TRUE(soccer::MatchState::of(*e).gameIsFinished);
     EXPECT_EQ(stored(*e, "TorunamentLevel"), 1);
     EXPECT_EQ(stored(*e, "TorunamentMatchResult"), 0);
     ASSERT_TRUE(tap(*e, "Canvas/ResultPanel/Card/ContinueButton"));

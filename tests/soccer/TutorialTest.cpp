@@ -18,15 +18,15 @@ void kick(const Match& m, float dy = 0) {
 TEST(Tutorial, TheGuidedKickShowsItsHintAndFinishesTwoSecondsAfterTheBallIsIn) {
     Match m = openTutorial();
     EXPECT_TRUE(m.gc().IsToturial);
-    EXPECT_TRUE(GC::isPenaltyKick);
+    EXPECT_TRUE(matchState().isPenaltyKick);
     fb::Vec3 b = m.ball().transform().position();
-    EXPECT_NEAR(b.x, GC::penaltyKickBallPosition.x, 1e-4);
-    EXPECT_NEAR(b.y, GC::penaltyKickBallPosition.y, 1e-4);
+    EXPECT_NEAR(b.x, matchState().penaltyKickBallPosition.x, 1e-4);
+    EXPECT_NEAR(b.y, matchState().penaltyKickBallPosition.y, 1e-4);
     m.seconds(1.5);
     EXPECT_TRUE(shown(m.gc().Toturial));
     EXPECT_FALSE(shown(m.gc().ToturialCompletePanel));
-    EXPECT_TRUE(GC::playersTurn);
-    EXPECT_FALSE(GC::opponentsTurn);
+    EXPECT_TRUE(matchState().playersTurn);
+    EXPECT_FALSE(matchState().opponentsTurn);
     // No clock: the controller never writes one.
     EXPECT_EQ(m.gc().remainingTime, "");
     fb::Log::takeNew();
@@ -57,22 +57,22 @@ TEST(Tutorial, AMissedKickComesBackToThePlayerAndTheComputerNeverActs) {
         Match m = openTutorial({{"CounterType", counterType}});
         m.seconds(3.5);
         const fb::Vec3 keeper = m.pos("Opponent-Player-1");
-        EXPECT_NEAR(keeper.x, GC::penaltyKickGKPosition.x, 1e-3);
+        EXPECT_NEAR(keeper.x, matchState().penaltyKickGKPosition.x, 1e-3);
         // Well wide of the goal.
         kick(m, 1.6f);
         // The turn opens once the kicker has glided back to its spot, a second after the kick is over.
-        m.seconds(GC::timeStepToAdvanceRound + 1.2);
+        m.seconds(matchState().timeStepToAdvanceRound + 1.2);
         EXPECT_FALSE(m.gc().iscompletetoturial) << counterType;
-        EXPECT_TRUE(GC::playersTurn) << counterType;
-        EXPECT_FALSE(GC::opponentsTurn) << counterType;
+        EXPECT_TRUE(matchState().playersTurn) << counterType;
+        EXPECT_FALSE(matchState().opponentsTurn) << counterType;
         EXPECT_TRUE(shown(m.gc().Toturial));
         fb::Vec3 b = m.ball().transform().position();
-        EXPECT_NEAR(b.x, GC::penaltyKickBallPosition.x, 0.01f) << counterType;
-        EXPECT_NEAR(b.y, GC::penaltyKickBallPosition.y, 0.01f) << counterType;
+        EXPECT_NEAR(b.x, matchState().penaltyKickBallPosition.x, 0.01f) << counterType;
+        EXPECT_NEAR(b.y, matchState().penaltyKickBallPosition.y, 0.01f) << counterType;
         m.seconds(8);
-        EXPECT_EQ(GC::opponentShoots + GC::opponentPasses, 0) << counterType;
+        EXPECT_EQ(matchState().opponentShoots + matchState().opponentPasses, 0) << counterType;
         EXPECT_FLOAT_EQ(m.pos("Opponent-Player-1").y, keeper.y) << counterType;
-        EXPECT_FALSE(GC::gameIsFinished);
+        EXPECT_FALSE(matchState().gameIsFinished);
     }
 }
 

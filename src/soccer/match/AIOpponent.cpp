@@ -7,6 +7,7 @@
 #include "services/StoredKeys.h"
 #include "soccer/match/ComputerUnit.h"
 #include "soccer/match/GameController.h"
+#include "soccer/match/MatchState.h"
 #include "soccer/match/UnitMoves.h"
 #include "soccer/teams/TeamsManager.h"
 
@@ -18,21 +19,18 @@ namespace soccer {
 namespace keys = services::keys;
 using GC = GameController;
 
-std::vector<fb::Ref<fb::GameObject>> AIOpponent::myTeam;
-bool AIOpponent::opponentCanShoot = true;
-bool AIOpponent::canPerformCrazyMove = true;
-
 void AIOpponent::awake() {
+    MatchState& match = MatchState::of(engine());
     fb::Engine& e = engine();
     target = e.findWithTag("ball");
     gameController = e.findWithTag("GameController");
     PlayerBasketCenter = e.findWithTag("PlayerBasketCenter");
-    opponentCanShoot = true;
-    canPerformCrazyMove = true;
+    match.opponentCanShoot = true;
+    match.canPerformCrazyMove = true;
     fb::Profile& p = profile();
     opponentFormation = p.hasKey(keys::OpponentFormation) ? p.getInt(keys::OpponentFormation, 0) : 0;
     int flag = p.getInt(keys::OpponentFlag, 1);
-    myTeam.clear();
+    match.opponentTeam.clear();
     int n = 0;
     for (fb::GameObject* o : e.findGameObjectsWithTag("Opponent")) {
         o->setName("Opponent-Player-" + std::to_string(++n));
@@ -44,7 +42,7 @@ void AIOpponent::awake() {
         } else {
             fb::Log::warn("No disc top for the computer's team " + std::to_string(flag));
         }
-        myTeam.emplace_back(o);
+        match.opponentTeam.emplace_back(o);
     }
     if (!target || !PlayerBasketCenter)
         fb::Log::warn(
@@ -52,21 +50,24 @@ void AIOpponent::awake() {
 }
 
 void AIOpponent::start() {
-    if (GC::isPenaltyKick)
-        startSequence(goToPosition(myTeam, GC::AIDestination, 1));
+    MatchState& match = MatchState::of(engine());
+    if (match.isPenaltyKick)
+        startSequence(goToPosition(match.opponentTeam, match.AIDestination, 1));
     else
         startSequence(changeFormation(opponentFormation, 1));
 }
 
 void AIOpponent::update() {
-    if (GC::opponentsTurn && opponentCanShoot && !GC::gameIsFinished) {
-        opponentCanShoot = false;
+    MatchState& match = MatchState::of(engine());
+    if (match.opponentsTurn && match.opponentCanShoot && !match.gameIsFinished) {
+        match.opponentCanShoot = false;
         startSequence(shoot());
     }
 }
 
 fb::Sequence AIOpponent::changeFormation(int formation, float speed) {
-    return moves::formation(time(), myTeam, moves::usableFormation(formation), speed, -1);
+    return moves::formation(time(), MatchState::of(engine()).opponentTeam, moves::usableFormation(formation),
+                            speed, -1);
 }
 
 fb::Sequence AIOpponent::goToPosition(std::vector<fb::Ref<fb::GameObject>> units, fb::Vec3 position,
@@ -75,11 +76,12 @@ fb::Sequence AIOpponent::goToPosition(std::vector<fb::Ref<fb::GameObject>> units
 }
 
 fb::GameObject* AIOpponent::pickShooter() {
+    MatchState& match = MatchState::of(engine());
     bestShooter = fb::Ref<fb::GameObject>();
     if (!target) return nullptr;
     fb::Vec3 ball = target->transform().position();
     float best = 1000;
-    for (auto& u : myTeam) {
+    for (auto& u : match.opponentTeam) {
         if (!u || !u->activeInHierarchy()) continue;
         fb::Vec3 at = u->transform().position();
         if (at.x <= ball.x + 1.5f) continue;
@@ -91,7 +93,7 @@ fb::GameObject* AIOpponent::pickShooter() {
     }
     if (!bestShooter) {
         std::vector<fb::GameObject*> live;
-        for (auto& u : myTeam)
+        for (auto& u : match.opponentTeam)
             if (u && u->activeInHierarchy()) live.push_back(u.get());
         if (!live.empty())
             bestShooter = live[static_cast<size_t>(random().range(0, static_cast<int>(live.size())))];
@@ -125,21 +127,22 @@ fb::Vec3 AIOpponent::shotForce(fb::Vec3 direction) const {
 }
 
 fb::Sequence AIOpponent::shoot() {
+    MatchState& match = MatchState::of(engine());
     if (profile().getInt(keys::CounterType, 0) == 0) {
-        if (!canPerformCrazyMove) co_return;
-        canPerformCrazyMove = false;
+        if (!match.canPerformCrazyMove) co_return;
+        match.canPerformCrazyMove = false;
         if (auto* gc = gameController ? gameController->getComponent<GameController>() : nullptr)
             gc->startSequence(gc->EnableCrazyMoveForAI(forcedCrazyMoveDelay));
     }
     co_await fb::Wait(1);
-    if (GC::isPenaltyKick) co_await fb::Wait(random().range(2.5f, 5.0f));
+    if (match.isPenaltyKick) co_await fb::Wait(random().range(2.5f, 5.0f));
     // The whistle or a goal may have come while the computer made up its mind; the next turn change
     // lets it try again.
-    if (GC::gameIsFinished || GC::goalHappened) co_return;
+    if (match.gameIsFinished || match.goalHappened) co_return;
     fb::GameObject* shooter = pickShooter();
     if (!shooter || !target) co_return;
     fb::Vec3 force;
-    if (GC::isPenaltyKick) {
+    if (match.isPenaltyKick) {
         float sign = random().value() > 0.5f ? 1.0f : -1.0f;
         float r = random().range(1.55f, 4.75f);
         float size = shooter->transform().lossyScale().z;
@@ -154,14 +157,15 @@ fb::Sequence AIOpponent::shoot() {
     if (auto* rb = shooter->getComponent<fb::Rigidbody>()) rb->addForce(force, fb::ForceMode::Impulse);
     fb::Log::info(shooter->name() + " shot the ball with a power of " + std::to_string(force.length()));
     if (force.length() > 15)
-        ++GC::opponentShoots;
+        ++match.opponentShoots;
     else
-        ++GC::opponentPasses;
+        ++match.opponentPasses;
     if (auto* gc = gameController ? gameController->getComponent<GameController>() : nullptr)
         gc->startPostShoot("Opponent");
 }
 
 void AIOpponent::reflect(fb::Reflection& r) {
+    MatchState& match = MatchState::of(engine());
     r.op("shoot", [this](const fb::Reflection::Args&) { startSequence(shoot()); });
     r.op(
         "changeFormation",
@@ -170,14 +174,14 @@ void AIOpponent::reflect(fb::Reflection& r) {
                 changeFormation(fb::Reflection::argAs<int>(a.at(0)), fb::Reflection::argAs<float>(a.at(1))));
         },
         2);
-    r.field("myTeam", myTeam);
+    r.field("myTeam", match.opponentTeam);
     r.field("target", target);
     r.field("directionToTarget", directionToTarget);
     r.field("shootPower", shootPower);
-    r.field("opponentCanShoot", opponentCanShoot);
+    r.field("opponentCanShoot", match.opponentCanShoot);
     r.field("opponentFormation", opponentFormation);
     r.field("forcedCrazyMoveDelay", forcedCrazyMoveDelay);
-    r.field("canPerformCrazyMove", canPerformCrazyMove);
+    r.field("canPerformCrazyMove", match.canPerformCrazyMove);
     r.field("bestShooter", bestShooter);
 }
 

@@ -15,25 +15,24 @@ namespace soccer {
 /// turns: picks the unit behind the ball nearest to it, aims past the ball toward the goal at negative X,
 /// chooses a power from its team and shoots with one impulse.
 ///
-/// `opponentCanShoot` is opened by the controller at every turn change and closed when a shot sequence
-/// starts, so there is one shot per turn change; in crazy mode `canPerformCrazyMove` also keeps
-/// `forcedCrazyMoveDelay` seconds between shots. No shot starts once the match is over, and a shot whose
-/// waits end after the final whistle or during a goal celebration is dropped.
+/// The computer's units (`myTeam`, MatchState::opponentTeam), `opponentCanShoot` and `canPerformCrazyMove`
+/// live in the engine's MatchState and stay reflected here. `opponentCanShoot` is opened by the controller at
+/// every turn change and closed when a shot sequence starts, so there is one shot per turn change; in crazy
+/// mode `canPerformCrazyMove` also keeps `forcedCrazyMoveDelay` seconds between shots. No shot starts once
+/// the match is over, and a shot whose waits end after the final whistle or during a goal celebration is
+/// dropped.
 class AIOpponent : public fb::Component {
     FB_COMPONENT(AIOpponent)
 public:
     /// Disc tops by team number; only the computer's team's is read.
     fb::LazyList<fb::Texture> availableFlags;
-    static std::vector<fb::Ref<fb::GameObject>> myTeam;
     fb::Ref<fb::GameObject> target;
     fb::Vec3 directionToTarget{};
     float shootPower = 40;
-    static bool opponentCanShoot;
     fb::Ref<fb::GameObject> gameController;
     fb::Ref<fb::GameObject> PlayerBasketCenter;
     int32_t opponentFormation = 0;
     float forcedCrazyMoveDelay = 0.7f;
-    static bool canPerformCrazyMove;
     fb::Ref<fb::GameObject> bestShooter;
 
     void awake() override;

@@ -5,6 +5,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "services/StoredKeys.h"
 #include "soccer/match/GameController.h"
+#include "soccer/match/MatchState.h"
 #include "soccer/match/UnitMoves.h"
 #include "soccer/teams/FormationManager.h"
 
@@ -12,12 +13,6 @@ namespace soccer {
 
 namespace keys = services::keys;
 using GC = GameController;
-
-std::vector<fb::Ref<fb::GameObject>> AIPlayer::playerTeam;
-int32_t AIPlayer::playerFormation = 0;
-std::vector<fb::Ref<fb::GameObject>> AIPlayer::player2Team;
-int32_t AIPlayer::player2Formation = 0;
-int32_t AIPlayer::player2Flag = 0;
 
 namespace {
 
@@ -49,26 +44,27 @@ void AIPlayer::start() {
 }
 
 void AIPlayer::init() {
+    MatchState& match = MatchState::of(engine());
     fb::Profile& p = profile();
-    playerFormation = p.hasKey(keys::PlayerFormation) ? p.getInt(keys::PlayerFormation, 0) : 0;
-    playerTeam = collect(engine(), "Player", "PlayerUnit-");
-    player2Team.clear();
-    if (GC::gameMode == 1) {
-        player2Formation = p.getInt(keys::Player2Formation, 0);
-        player2Flag = p.getInt(keys::Player2Flag, 1);
-        player2Team = collect(engine(), "Player_2", "Player2Unit-");
-        for (auto& u : player2Team)
-            setDiscTop(*u, availableFlags, player2Flag);
+    match.playerFormation = p.hasKey(keys::PlayerFormation) ? p.getInt(keys::PlayerFormation, 0) : 0;
+    match.playerTeam = collect(engine(), "Player", "PlayerUnit-");
+    match.player2Team.clear();
+    if (match.gameMode == 1) {
+        match.player2Formation = p.getInt(keys::Player2Formation, 0);
+        match.player2Flag = p.getInt(keys::Player2Flag, 1);
+        match.player2Team = collect(engine(), "Player_2", "Player2Unit-");
+        for (auto& u : match.player2Team)
+            setDiscTop(*u, availableFlags, match.player2Flag);
     }
-    if (GC::isPenaltyKick)
-        startSequence(goToPosition(playerTeam, GC::playerDestination, 1));
+    if (match.isPenaltyKick)
+        startSequence(goToPosition(match.playerTeam, match.playerDestination, 1));
     else
-        startSequence(changeFormation(playerTeam, playerFormation, 1, 1));
-    if (GC::gameMode == 1) {
-        if (GC::isPenaltyKick)
-            startSequence(goToPosition(player2Team, GC::AIDestination, 1));
+        startSequence(changeFormation(match.playerTeam, match.playerFormation, 1, 1));
+    if (match.gameMode == 1) {
+        if (match.isPenaltyKick)
+            startSequence(goToPosition(match.player2Team, match.AIDestination, 1));
         else
-            startSequence(changeFormation(player2Team, player2Formation, 1, -1));
+            startSequence(changeFormation(match.player2Team, match.player2Formation, 1, -1));
     }
 }
 
@@ -84,21 +80,22 @@ fb::Sequence AIPlayer::goToPosition(std::vector<fb::Ref<fb::GameObject>> units, 
 }
 
 void AIPlayer::reflect(fb::Reflection& r) {
+    MatchState& match = MatchState::of(engine());
     r.op("init", this, &AIPlayer::init);
     r.op(
         "changeFormation",
         [this](const fb::Reflection::Args& a) {
             int side = fb::Reflection::argAs<int>(a.at(0));
             int f = fb::Reflection::argAs<int>(a.at(1));
-            startSequence(side == 2 ? changeFormation(player2Team, f, 1, -1)
-                                    : changeFormation(playerTeam, f, 1, 1));
+            startSequence(side == 2 ? changeFormation(MatchState::of(engine()).player2Team, f, 1, -1)
+                                    : changeFormation(MatchState::of(engine()).playerTeam, f, 1, 1));
         },
         2);
-    r.field("playerTeam", playerTeam);
-    r.field("playerFormation", playerFormation);
-    r.field("player2Team", player2Team);
-    r.field("player2Formation", player2Formation);
-    r.field("player2Flag", player2Flag);
+    r.field("playerTeam", match.playerTeam);
+    r.field("playerFormation", match.playerFormation);
+    r.field("player2Team", match.player2Team);
+    r.field("player2Formation", match.player2Formation);
+    r.field("player2Flag", match.player2Flag);
 }
 
 } // namespace soccer

@@ -12,17 +12,13 @@
 namespace soccer {
 
 /// Sets up the human sides' units (on the object tagged "playerAI") and moves them into formation or a
-/// single unit to a spot. The unit lists are process-wide and rebuilt when a match opens.
+/// single unit to a spot. The unit lists live in the engine's MatchState (reflected here as `playerTeam`,
+/// `player2Team` and the rest) and are rebuilt when a match opens.
 class AIPlayer : public fb::Component {
     FB_COMPONENT(AIPlayer)
 public:
     /// Disc tops by team number; only the second side's is read, and only in a two-player match.
     fb::LazyList<fb::Texture> availableFlags;
-    static std::vector<fb::Ref<fb::GameObject>> playerTeam;
-    static int32_t playerFormation;
-    static std::vector<fb::Ref<fb::GameObject>> player2Team;
-    static int32_t player2Formation;
-    static int32_t player2Flag;
 
     /// Names and collects the units, then lines them up (after every component's creation).
     void start() override;

@@ -6,6 +6,7 @@
 #include "engine/physics3d/Collider3D.h"
 #include "engine/physics3d/Collision3D.h"
 #include "soccer/match/GameController.h"
+#include "soccer/match/MatchState.h"
 
 #include <cmath>
 
@@ -44,6 +45,7 @@ fb::Vec3 Ball::edgePush(float x, float y) {
 }
 
 void Ball::update() {
+    MatchState& match = MatchState::of(engine());
     if (body_) {
         ballSpeed = body_->speed();
         body_->setDrag(dragFor(ballSpeed));
@@ -51,15 +53,15 @@ void Ball::update() {
     fb::Vec3 at = transform().position();
     if (playerGate) distanceToPlayerGate = (playerGate->transform().position() - at).length();
     if (opponentGate) distanceToOpponentGate = (opponentGate->transform().position() - at).length();
-    if (!canCheck || GC::goalHappened) return;
+    if (!canCheck || match.goalHappened) return;
     bool counted = false;
-    if (opponentGate && distanceToOpponentGate <= threshold && GC::playersTurn) {
+    if (opponentGate && distanceToOpponentGate <= threshold && match.playersTurn) {
         fb::Log::info("[LEFT] Shoot to goal happened!");
-        ++GC::playerShootToGate;
+        ++match.playerShootToGate;
         counted = true;
-    } else if (playerGate && distanceToPlayerGate <= threshold && GC::opponentsTurn) {
+    } else if (playerGate && distanceToPlayerGate <= threshold && match.opponentsTurn) {
         fb::Log::info("[RIGHT] Shoot to goal happened!");
-        ++GC::opponentShootToGate;
+        ++match.opponentShootToGate;
         counted = true;
     }
     if (counted) {
@@ -101,7 +103,7 @@ fb::Sequence Ball::spin() {
     frFlag = true;
     float t = 0;
     while (t < 1) {
-        if (GC::goalHappened) {
+        if (MatchState::of(engine()).goalHappened) {
             frFlag = false;
             co_return;
         }

@@ -4,12 +4,14 @@
 #include "engine/physics3d/Collision3D.h"
 #include "engine/render/Renderer.h"
 #include "soccer/match/GameController.h"
+#include "soccer/match/MatchState.h"
 
 namespace soccer {
 
 void ComputerUnit::update() {
+    MatchState& match = MatchState::of(engine());
     if (!selectionCircle) return;
-    bool on = GameController::opponentsTurn && canShowSelectionCircle && !GameController::goalHappened;
+    bool on = match.opponentsTurn && canShowSelectionCircle && !match.goalHappened;
     fb::setRenderersEnabled(selectionCircle.get(), on);
 }
 

@@ -15,6 +15,7 @@
 #include "soccer/match/AIOpponent.h"
 #include "soccer/match/AIPlayer.h"
 #include "soccer/match/HumanUnit.h"
+#include "soccer/match/MatchState.h"
 #include "soccer/match/UnitMoves.h"
 #include "soccer/teams/FormationManager.h"
 #include "soccer/teams/TeamsManager.h"
@@ -26,37 +27,6 @@
 namespace soccer {
 
 namespace keys = services::keys;
-
-std::string GameController::player1Name = "Player_1";
-std::string GameController::player2Name = "Player_2";
-int32_t GameController::isLeague = 0;
-fb::Vec3 GameController::penaltyKickStartPosition{0, -1, -0.5f};
-fb::Vec3 GameController::penaltyKickGKPosition{13, -1, -0.5f};
-fb::Vec3 GameController::penaltyKickBallPosition{5, -1, -0.5f};
-fb::Vec3 GameController::playerDestination{};
-fb::Vec3 GameController::AIDestination{};
-int32_t GameController::gameMode = 0;
-bool GameController::isPenaltyKick = false;
-int32_t GameController::round = 0;
-float GameController::baseShootTime = 15;
-float GameController::maxDistance = 3;
-bool GameController::playersTurn = false;
-bool GameController::opponentsTurn = false;
-float GameController::timeStepToAdvanceRound = 3;
-bool GameController::goalHappened = false;
-bool GameController::shootHappened = false;
-bool GameController::gameIsFinished = false;
-int32_t GameController::goalLimit = 10;
-float GameController::gameTimer = 0;
-int32_t GameController::playerGoals = 0;
-int32_t GameController::opponentGoals = 0;
-int32_t GameController::playerPasses = 0;
-int32_t GameController::playerShoots = 0;
-int32_t GameController::playerShootToGate = 0;
-int32_t GameController::opponentPasses = 0;
-int32_t GameController::opponentShoots = 0;
-int32_t GameController::opponentShootToGate = 0;
-int32_t GameController::lastPayout = 0;
 
 namespace {
 
@@ -80,29 +50,34 @@ bool crazy(const fb::Profile& p) {
 
 } // namespace
 
+MatchState& GameController::match() const {
+    return MatchState::of(engine());
+}
+
 void GameController::awake() {
-    goalHappened = shootHappened = gameIsFinished = false;
-    playerGoals = opponentGoals = 0;
-    round = 1;
+    match().goalHappened = match().shootHappened = match().gameIsFinished = false;
+    match().playerGoals = match().opponentGoals = 0;
+    match().round = 1;
     seconds = minutes = 0;
-    playerPasses = playerShoots = playerShootToGate = 0;
-    opponentPasses = opponentShoots = opponentShootToGate = 0;
-    lastPayout = 0;
+    match().playerPasses = match().playerShoots = match().playerShootToGate = 0;
+    match().opponentPasses = match().opponentShoots = match().opponentShootToGate = 0;
+    match().lastPayout = 0;
     canPlayCrowdChants = true;
 
     fb::Profile& p = profile();
-    isLeague = p.getInt(keys::IsLeague, 0);
-    if (isLeague == 1) {
+    match().isLeague = p.getInt(keys::IsLeague, 0);
+    if (match().isLeague == 1) {
         fb::Log::info("This is a single-player league game...");
         leaguePrize = p.getInt(keys::LeaguePrize, 0);
         leagueDuration = p.getInt(keys::LeagueDuration, 0);
     }
-    isPenaltyKick = IsToturial || p.getInt(keys::IsPenalty, 0) == 1;
-    if (engine().activeScene() && engine().activeScene()->name() == "Penalty-qz") isPenaltyKick = true;
+    match().isPenaltyKick = IsToturial || p.getInt(keys::IsPenalty, 0) == 1;
+    if (engine().activeScene() && engine().activeScene()->name() == "Penalty-qz")
+        match().isPenaltyKick = true;
     setDestinationForPenaltyMode();
 
-    p1ShootTime = baseShootTime + TeamsManager::getTeamSettings(p, p.getInt(keys::PlayerFlag, 0)).y;
-    p2ShootTime = baseShootTime + TeamsManager::getTeamSettings(p, p.getInt(keys::Player2Flag, 0)).y;
+    p1ShootTime = match().baseShootTime + TeamsManager::getTeamSettings(p, p.getInt(keys::PlayerFlag, 0)).y;
+    p2ShootTime = match().baseShootTime + TeamsManager::getTeamSettings(p, p.getInt(keys::Player2Flag, 0)).y;
     fb::Log::info("P1 shoot time: " + std::to_string(p1ShootTime) +
                   " // P2 shoot time: " + std::to_string(p2ShootTime));
 
@@ -110,38 +85,38 @@ void GameController::awake() {
     if (continueTournamentBtn) continueTournamentBtn->setActive(false);
 
     if (!p.hasKey(keys::GameTime)) fb::Log::info("No stored \"GameTime\"; the match lasts 300 seconds");
-    gameTimer = static_cast<float>(p.getInt(keys::GameTime, 300));
-    if (isLeague == 1) gameTimer = static_cast<float>(leagueDuration);
-    if (gameTimer <= 0) {
+    match().gameTimer = static_cast<float>(p.getInt(keys::GameTime, 300));
+    if (match().isLeague == 1) match().gameTimer = static_cast<float>(leagueDuration);
+    if (match().gameTimer <= 0) {
         // A match of no length would end in its first frame, before anyone could play.
-        fb::Log::warn("Soccer match length " + std::to_string(gameTimer) +
+        fb::Log::warn("Soccer match length " + std::to_string(match().gameTimer) +
                       " is not usable; using 300 seconds");
-        gameTimer = 300;
+        match().gameTimer = 300;
     }
 
-    if (!isPenaltyKick) {
+    if (!match().isPenaltyKick) {
         if (p1TimeBar) p1TimeBarInitScale = p1TimeBarCurrentScale = p1TimeBar->transform().localScale().x;
         if (p2TimeBar) p2TimeBarInitScale = p2TimeBarCurrentScale = p2TimeBar->transform().localScale().x;
         setBarScale(p1TimeBar.get(), 1);
         setBarScale(p2TimeBar.get(), 1);
     }
 
-    gameMode = p.hasKey(keys::GameMode) ? p.getInt(keys::GameMode, 0) : 0;
+    match().gameMode = p.hasKey(keys::GameMode) ? p.getInt(keys::GameMode, 0) : 0;
     playerAIController = engine().findWithTag("playerAI");
     opponentAIController = engine().findWithTag("opponentAI");
     ball = engine().findWithTag("ball");
     ballStartingPosition = {0, -0.81f, -0.7f};
 
-    if (crazy(p) && !isPenaltyKick) {
+    if (crazy(p) && !match().isPenaltyKick) {
         fb::Log::info("This is a CrazyMode game!");
-        timeStepToAdvanceRound = CrazyShotTime;
+        match().timeStepToAdvanceRound = CrazyShotTime;
     } else {
-        timeStepToAdvanceRound = NormalShotTime;
+        match().timeStepToAdvanceRound = NormalShotTime;
     }
     checkReferences();
     manageGameModes();
     // The kick-off spot is where the penalty kicker stands: a shoot-out's ball waits on its own spot.
-    if (isPenaltyKick) resetBall(true);
+    if (match().isPenaltyKick) resetBall(true);
 }
 
 void GameController::checkReferences() {
@@ -162,18 +137,18 @@ void GameController::checkReferences() {
 }
 
 void GameController::manageGameModes() {
-    if (gameMode == 1) {
+    if (match().gameMode == 1) {
         for (fb::GameObject* o : engine().findGameObjectsWithTag("Opponent")) {
             cpuTeam.emplace_back(o);
             o->setActive(false);
         }
         if (opponentAIController) opponentAIController->setActive(false);
-    } else if (gameMode == 0) {
+    } else if (match().gameMode == 0) {
         for (fb::GameObject* o : engine().findGameObjectsWithTag("Player_2")) {
             player2Team.emplace_back(o);
             o->setActive(false);
         }
-        if (!isPenaltyKick && p2FormationButton) p2FormationButton->setActive(false);
+        if (!match().isPenaltyKick && p2FormationButton) p2FormationButton->setActive(false);
     }
 }
 
@@ -188,24 +163,24 @@ fb::Sequence GameController::opening() {
 }
 
 void GameController::update() {
-    if (!gameIsFinished) {
+    if (!match().gameIsFinished) {
         manageGameStatus();
-        if (!isPenaltyKick) updateTimeBars();
+        if (!match().isPenaltyKick) updateTimeBars();
     }
     if (canPlayCrowdChants) startSequence(crowdChant());
 }
 
 void GameController::setTurnFlags(bool players, bool opponents) {
-    playersTurn = players;
-    opponentsTurn = opponents;
-    HumanUnit::canShoot = players;
-    AIOpponent::opponentCanShoot = opponents;
+    match().playersTurn = players;
+    match().opponentsTurn = opponents;
+    match().humanCanShoot = players;
+    match().opponentCanShoot = opponents;
 }
 
 void GameController::roundTurnManager() {
-    if (gameIsFinished || goalHappened) return;
-    shootHappened = false;
-    if (!isPenaltyKick) {
+    if (match().gameIsFinished || match().goalHappened) return;
+    match().shootHappened = false;
+    if (!match().isPenaltyKick) {
         fillTimeBar(1);
         fillTimeBar(2);
     }
@@ -213,20 +188,20 @@ void GameController::roundTurnManager() {
         setTurnFlags(true, false);
         if (!iscompletetoturial && Toturial) Toturial->setActive(true);
     } else {
-        bool odd = round % 2 != 0;
+        bool odd = match().round % 2 != 0;
         setTurnFlags(odd, !odd);
     }
-    if (gameMode == 1) HumanUnit::canShoot = true;
+    if (match().gameMode == 1) match().humanCanShoot = true;
     // Kicks alternate in a shoot-out and the tutorial whatever the stored mode: were both sides free
     // to shoot, the keeper would be flung at the ball during the other side's kick.
-    if (crazy(profile()) && !isPenaltyKick) setTurnFlags(true, true);
+    if (crazy(profile()) && !match().isPenaltyKick) setTurnFlags(true, true);
 }
 
 void GameController::setNewRound(int side) {
     if (side == 1)
-        round = 2;
+        match().round = 2;
     else if (side == 2)
-        round = 1;
+        match().round = 1;
     roundTurnManager();
 }
 
@@ -246,7 +221,7 @@ void GameController::fillTimeBar(int side) {
 }
 
 void GameController::updateTimeBars() {
-    if (gameIsFinished || goalHappened || shootHappened) return;
+    if (match().gameIsFinished || match().goalHappened || match().shootHappened) return;
     if (p1TimeBarCurrentScale <= 0) {
         p1TimeBarCurrentScale = 0;
         setNewRound(1);
@@ -258,7 +233,7 @@ void GameController::updateTimeBars() {
         return;
     }
     float dt = time().deltaTime();
-    if (playersTurn) {
+    if (match().playersTurn) {
         p1TimeBarCurrentScale -= dt / p1ShootTime;
         setBarScale(p1TimeBar.get(), p1TimeBarCurrentScale);
         fillTimeBar(2);
@@ -282,35 +257,35 @@ void GameController::callPenaltyResult(const std::string& shooter, int scored) {
 }
 
 fb::Sequence GameController::managePostShoot(std::string shooter) {
-    shootHappened = true;
+    match().shootHappened = true;
     fb::ReplayRecorder::shotStarted(engine());
     float elapsed = 0;
-    while (elapsed < timeStepToAdvanceRound) {
+    while (elapsed < match().timeStepToAdvanceRound) {
         elapsed += time().deltaTime();
-        if (goalHappened) {
+        if (match().goalHappened) {
             fb::ReplayRecorder::shotAtRest(engine());
             co_return;
         }
         co_await fb::NextFrame();
     }
     fb::ReplayRecorder::shotAtRest(engine());
-    round = shooter == "Player" ? 2 : 1;
-    if (isPenaltyKick) {
+    match().round = shooter == "Player" ? 2 : 1;
+    if (match().isPenaltyKick) {
         callPenaltyResult(shooter, 0);
         setDestinationForPenaltyMode();
         auto* ap = playerAIController ? playerAIController->getComponent<AIPlayer>() : nullptr;
-        if (ap) ap->startSequence(ap->goToPosition(AIPlayer::playerTeam, playerDestination, 1));
-        if (gameMode == 1) {
+        if (ap) ap->startSequence(ap->goToPosition(match().playerTeam, match().playerDestination, 1));
+        if (match().gameMode == 1) {
             // The second human side swaps roles too: it kicks after keeping goal, and the reverse.
-            if (ap) ap->startSequence(ap->goToPosition(AIPlayer::player2Team, AIDestination, 1));
+            if (ap) ap->startSequence(ap->goToPosition(match().player2Team, match().AIDestination, 1));
         } else if (!IsToturial) {
             if (auto* ao = opponentAIController ? opponentAIController->getComponent<AIOpponent>() : nullptr)
-                ao->startSequence(ao->goToPosition(AIOpponent::myTeam, AIDestination, 1));
+                ao->startSequence(ao->goToPosition(match().opponentTeam, match().AIDestination, 1));
         }
         resetBall(true);
     }
     co_await fb::Wait(0.5);
-    if (isPenaltyKick) {
+    if (match().isPenaltyKick) {
         const double until = time().timeSinceLevelLoad() + MaxGlideWait;
         co_await fb::WaitUntil(
             [this, until] { return penaltyUnitsTouchable() || time().timeSinceLevelLoad() >= until; });
@@ -323,8 +298,8 @@ bool GameController::penaltyUnitsTouchable() const {
         return team.empty() || !team.front() || !team.front()->activeInHierarchy() ||
                moves::touchable(*team.front());
     };
-    return ready(AIPlayer::playerTeam) && (gameMode != 1 || ready(AIPlayer::player2Team)) &&
-           (gameMode == 1 || ready(AIOpponent::myTeam));
+    return ready(match().playerTeam) && (match().gameMode != 1 || ready(match().player2Team)) &&
+           (match().gameMode == 1 || ready(match().opponentTeam));
 }
 
 void GameController::resetBall(bool toPenaltySpot) {
@@ -337,7 +312,7 @@ void GameController::resetBall(bool toPenaltySpot) {
         rb->setVelocity({});
         rb->setAngularVelocity({});
     }
-    ball->transform().setPosition(toPenaltySpot ? penaltyKickBallPosition : ballStartingPosition);
+    ball->transform().setPosition(toPenaltySpot ? match().penaltyKickBallPosition : ballStartingPosition);
 }
 
 void GameController::showGoalPlane(bool on) {
@@ -354,38 +329,38 @@ void GameController::lineUpAfterGoal() {
     auto* ap = playerAIController ? playerAIController->getComponent<AIPlayer>() : nullptr;
     auto* ao = opponentAIController ? opponentAIController->getComponent<AIOpponent>() : nullptr;
     if (ap) {
-        if (isPenaltyKick)
-            ap->startSequence(ap->goToPosition(AIPlayer::playerTeam, playerDestination, 1));
+        if (match().isPenaltyKick)
+            ap->startSequence(ap->goToPosition(match().playerTeam, match().playerDestination, 1));
         else
             ap->startSequence(
-                ap->changeFormation(AIPlayer::playerTeam, p.getInt(keys::PlayerFormation, 0), 0.6f, 1));
+                ap->changeFormation(match().playerTeam, p.getInt(keys::PlayerFormation, 0), 0.6f, 1));
     }
-    if (gameMode == 1) {
+    if (match().gameMode == 1) {
         // In a shoot-out the second side's one unit takes its kick or keeper spot, as the computer's
         // would; a formation would send it behind its own goal line.
-        if (ap && isPenaltyKick)
-            ap->startSequence(ap->goToPosition(AIPlayer::player2Team, AIDestination, 1));
+        if (ap && match().isPenaltyKick)
+            ap->startSequence(ap->goToPosition(match().player2Team, match().AIDestination, 1));
         else if (ap)
             ap->startSequence(
-                ap->changeFormation(AIPlayer::player2Team, p.getInt(keys::Player2Formation, 0), 0.6f, -1));
-    } else if (!isPenaltyKick) {
+                ap->changeFormation(match().player2Team, p.getInt(keys::Player2Formation, 0), 0.6f, -1));
+    } else if (!match().isPenaltyKick) {
         if (ao) ao->startSequence(ao->changeFormation(random().range(0, FormationManager::formations), 0.6f));
     } else if (!IsToturial) {
-        if (ao) ao->startSequence(ao->goToPosition(AIOpponent::myTeam, AIDestination, 1));
+        if (ao) ao->startSequence(ao->goToPosition(match().opponentTeam, match().AIDestination, 1));
     }
 }
 
 fb::Sequence GameController::managePostGoal(std::string scorer) {
     // After the final whistle the ball may still roll in: it counts for nobody.
-    if (goalHappened || gameIsFinished) co_return;
-    goalHappened = true;
-    shootHappened = false;
+    if (match().goalHappened || match().gameIsFinished) co_return;
+    match().goalHappened = true;
+    match().shootHappened = false;
     if (scorer == "Player") {
-        ++playerGoals;
-        round = 2;
+        ++match().playerGoals;
+        match().round = 2;
     } else if (scorer == "Opponent") {
-        ++opponentGoals;
-        round = 1;
+        ++match().opponentGoals;
+        match().round = 1;
     }
     if (!goalSfx.empty())
         playSfx(goalSfx[static_cast<size_t>(random().range(0, static_cast<int>(goalSfx.size())))]);
@@ -398,23 +373,23 @@ fb::Sequence GameController::managePostGoal(std::string scorer) {
     co_await fb::Wait(2);
     showGoalPlane(false);
     // The clock ran out during the celebration: the goal stands, but nothing follows the result.
-    if (gameIsFinished) co_return;
-    if (isPenaltyKick) {
+    if (match().gameIsFinished) co_return;
+    if (match().isPenaltyKick) {
         setDestinationForPenaltyMode();
         callPenaltyResult(scorer, 1);
     }
     lineUpAfterGoal();
-    resetBall(isPenaltyKick);
+    resetBall(match().isPenaltyKick);
     co_await fb::Wait(1);
     if (ball)
         if (auto* trail = ball->getComponentInChildren<fb::TrailRenderer>(true)) trail->emitting = true;
     co_await fb::Wait(2);
-    if (gameIsFinished) co_return;
-    if (playerGoals > goalLimit || opponentGoals > goalLimit) {
-        gameIsFinished = true;
+    if (match().gameIsFinished) co_return;
+    if (match().playerGoals > match().goalLimit || match().opponentGoals > match().goalLimit) {
+        match().gameIsFinished = true;
         manageGameFinishState();
     } else {
-        goalHappened = false;
+        match().goalHappened = false;
         roundTurnManager();
         playSfx(startWistle);
     }
@@ -427,24 +402,24 @@ void GameController::setText(fb::GameObject* o, const std::string& text) {
 
 void GameController::manageGameStatus() {
     if (IsToturial) return;
-    int remaining = static_cast<int>(std::ceil(gameTimer - time().timeSinceLevelLoad()));
+    int remaining = static_cast<int>(std::ceil(match().gameTimer - time().timeSinceLevelLoad()));
     seconds = remaining % 60;
     minutes = remaining / 60;
-    if (isPenaltyKick) {
+    if (match().isPenaltyKick) {
         seconds = 0;
         minutes = 90;
     } else if (seconds == 0 && minutes == 0) {
-        gameIsFinished = true;
+        match().gameIsFinished = true;
         manageGameFinishState();
     }
     char b[32];
     std::snprintf(b, sizeof b, "%02d : %02d", minutes, seconds);
     remainingTime = b;
     setText(timeText.get(), remainingTime);
-    setText(playerGoalsText.get(), std::to_string(playerGoals));
-    setText(opponentGoalsText.get(), std::to_string(opponentGoals));
-    setText(playerOneName.get(), player1Name);
-    setText(playerTwoName.get(), gameMode == 0 ? computerName() : player2Name);
+    setText(playerGoalsText.get(), std::to_string(match().playerGoals));
+    setText(opponentGoalsText.get(), std::to_string(match().opponentGoals));
+    setText(playerOneName.get(), match().player1Name);
+    setText(playerTwoName.get(), match().gameMode == 0 ? computerName() : match().player2Name);
 }
 
 std::string GameController::computerName() const {
@@ -486,20 +461,20 @@ void GameController::manageGameFinishState() {
     fb::Log::info("GAME IS FINISHED.");
     if (gameStatusPlane) gameStatusPlane->setActive(true);
     fb::Profile& p = profile();
-    if (gameMode == 0) {
-        if (playerGoals > goalLimit || playerGoals > opponentGoals) {
+    if (match().gameMode == 0) {
+        if (match().playerGoals > match().goalLimit || match().playerGoals > match().opponentGoals) {
             fb::Log::info("Player 1 is the winner!!");
             setStatusText("You Win");
             p.addInt(keys::PlayerWins, 1, 0);
             recordTournament(1);
             if (p.getInt(keys::IsLeague, 0) == 1) {
                 fb::Log::info("LeaguePrize: " + std::to_string(leaguePrize));
-                lastPayout = leaguePrize;
+                match().lastPayout = leaguePrize;
             } else {
-                lastPayout = 100;
+                match().lastPayout = 100;
             }
-            p.addInt(keys::PlayerMoney, lastPayout, 0);
-        } else if (opponentGoals > goalLimit || opponentGoals > playerGoals) {
+            p.addInt(keys::PlayerMoney, match().lastPayout, 0);
+        } else if (match().opponentGoals > match().goalLimit || match().opponentGoals > match().playerGoals) {
             fb::Log::info("CPU is the winner!!");
             setStatusText("You Lose");
             recordTournament(0);
@@ -508,21 +483,21 @@ void GameController::manageGameFinishState() {
             setStatusText("Draw");
             recordTournament(0);
         }
-    } else if (gameMode == 1) {
+    } else if (match().gameMode == 1) {
         // The winning side by its name, written out ("Player_2" reads "Player 2").
         auto wins = [](std::string name) {
             std::replace(name.begin(), name.end(), '_', ' ');
             return name + " Wins";
         };
-        if (playerGoals > opponentGoals) {
+        if (match().playerGoals > match().opponentGoals) {
             fb::Log::info("Player 1 is the winner!!");
-            setStatusText(wins(player1Name));
-        } else if (playerGoals == opponentGoals) {
+            setStatusText(wins(match().player1Name));
+        } else if (match().playerGoals == match().opponentGoals) {
             fb::Log::info("(Two-Player) We have a Draw!");
             setStatusText("Draw");
         } else {
             fb::Log::info("Player 2 is the winner!!");
-            setStatusText(wins(player2Name));
+            setStatusText(wins(match().player2Name));
         }
     }
     if (services::Ads* ads = services::Ads::Instance.get()) {
@@ -533,16 +508,16 @@ void GameController::manageGameFinishState() {
 }
 
 void GameController::setDestinationForPenaltyMode() {
-    if (IsToturial || round % 2 != 0) {
-        playerDestination = penaltyKickStartPosition;
-        AIDestination = penaltyKickGKPosition;
+    if (IsToturial || match().round % 2 != 0) {
+        match().playerDestination = match().penaltyKickStartPosition;
+        match().AIDestination = match().penaltyKickGKPosition;
     } else {
-        playerDestination = penaltyKickGKPosition;
-        AIDestination = penaltyKickStartPosition;
+        match().playerDestination = match().penaltyKickGKPosition;
+        match().AIDestination = match().penaltyKickStartPosition;
     }
     if (!IsToturial)
-        fb::Log::debug("playerDestination: " + vec(playerDestination) +
-                       " - & AIDestination: " + vec(AIDestination));
+        fb::Log::debug("playerDestination: " + vec(match().playerDestination) +
+                       " - & AIDestination: " + vec(match().AIDestination));
 }
 
 void GameController::playSfx(fb::AudioClipPtr clip) {
@@ -565,7 +540,7 @@ fb::Sequence GameController::crowdChant() {
 
 fb::Sequence GameController::EnableCrazyMoveForAI(float delay) {
     co_await fb::Wait(delay);
-    AIOpponent::canPerformCrazyMove = true;
+    match().canPerformCrazyMove = true;
     fb::Log::debug("Crazy move enabled for the computer at " + std::to_string(time().timeSinceLevelLoad()));
 }
 
@@ -604,33 +579,33 @@ void GameController::reflect(fb::Reflection& r) {
         1);
     r.op("toturialComplete", this, &GameController::toturialComplete);
     r.op("waitComplet", this, &GameController::waitComplet);
-    r.field("player1Name", player1Name);
-    r.field("player2Name", player2Name);
-    r.field("isLeague", isLeague);
-    r.field("playerDestination", playerDestination);
-    r.field("AIDestination", AIDestination);
-    r.field("gameMode", gameMode);
-    r.field("isPenaltyKick", isPenaltyKick);
-    r.field("round", round);
-    r.field("baseShootTime", baseShootTime);
-    r.field("maxDistance", maxDistance);
-    r.field("playersTurn", playersTurn);
-    r.field("opponentsTurn", opponentsTurn);
-    r.field("timeStepToAdvanceRound", timeStepToAdvanceRound);
-    r.field("goalHappened", goalHappened);
-    r.field("shootHappened", shootHappened);
-    r.field("gameIsFinished", gameIsFinished);
-    r.field("goalLimit", goalLimit);
-    r.field("gameTimer", gameTimer);
-    r.field("playerGoals", playerGoals);
-    r.field("opponentGoals", opponentGoals);
-    r.field("playerPasses", playerPasses);
-    r.field("playerShoots", playerShoots);
-    r.field("playerShootToGate", playerShootToGate);
-    r.field("opponentPasses", opponentPasses);
-    r.field("opponentShoots", opponentShoots);
-    r.field("opponentShootToGate", opponentShootToGate);
-    r.field("lastPayout", lastPayout);
+    r.field("player1Name", match().player1Name);
+    r.field("player2Name", match().player2Name);
+    r.field("isLeague", match().isLeague);
+    r.field("playerDestination", match().playerDestination);
+    r.field("AIDestination", match().AIDestination);
+    r.field("gameMode", match().gameMode);
+    r.field("isPenaltyKick", match().isPenaltyKick);
+    r.field("round", match().round);
+    r.field("baseShootTime", match().baseShootTime);
+    r.field("maxDistance", match().maxDistance);
+    r.field("playersTurn", match().playersTurn);
+    r.field("opponentsTurn", match().opponentsTurn);
+    r.field("timeStepToAdvanceRound", match().timeStepToAdvanceRound);
+    r.field("goalHappened", match().goalHappened);
+    r.field("shootHappened", match().shootHappened);
+    r.field("gameIsFinished", match().gameIsFinished);
+    r.field("goalLimit", match().goalLimit);
+    r.field("gameTimer", match().gameTimer);
+    r.field("playerGoals", match().playerGoals);
+    r.field("opponentGoals", match().opponentGoals);
+    r.field("playerPasses", match().playerPasses);
+    r.field("playerShoots", match().playerShoots);
+    r.field("playerShootToGate", match().playerShootToGate);
+    r.field("opponentPasses", match().opponentPasses);
+    r.field("opponentShoots", match().opponentShoots);
+    r.field("opponentShootToGate", match().opponentShootToGate);
+    r.field("lastPayout", match().lastPayout);
     r.field("IsToturial", IsToturial);
     r.field("leaguePrize", leaguePrize);
     r.field("leagueDuration", leagueDuration);

@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/math/Vec3.h"
 #include "engine/render/Sprite.h"
+#include "soccer/match/MatchState.h"
 
 #include <cstdint>
 #include <memory>
@@ -17,8 +18,9 @@ namespace soccer {
 /// clock, reacts to every shot and goal, ends the match by time or goal limit, writes result and payout
 /// and shows the result panel.
 ///
-/// Match state that units, ball and computer read is process-wide (the static fields below): it keeps
-/// its last values between scenes until the next controller's awake resets what a match resets.
+/// The match state that units, ball and computer read lives in the engine's MatchState (see match()): it
+/// keeps its last values between scenes until the next controller's awake resets what a match resets;
+/// scripts still reach it as this component's fields ("GameController.playerGoals").
 /// Hazard: `timeStepToAdvanceRound` is set to 1 by a crazy match ("CounterType" 0) and back to 3 by any
 /// other, so every match opens with its own shot length. A shoot-out and the tutorial ignore the crazy
 /// mode: their kicks alternate and play out for 3 s. Their ball starts on `penaltyKickBallPosition`.
@@ -33,40 +35,6 @@ class GameController : public fb::Component {
 public:
     /// Side 2's name against the computer when no opponent search stored one.
     static constexpr const char* ComputerName = "CPU";
-
-    // --- Process-wide match state ---
-    static std::string player1Name;
-    static std::string player2Name;
-    static int32_t isLeague;
-    static fb::Vec3 penaltyKickStartPosition;
-    static fb::Vec3 penaltyKickGKPosition;
-    static fb::Vec3 penaltyKickBallPosition;
-    static fb::Vec3 playerDestination;
-    static fb::Vec3 AIDestination;
-    static int32_t gameMode;
-    static bool isPenaltyKick;
-    /// Odd: the "Player" side has the turn; even: the other side.
-    static int32_t round;
-    static float baseShootTime;
-    static float maxDistance;
-    static bool playersTurn;
-    static bool opponentsTurn;
-    static float timeStepToAdvanceRound;
-    static bool goalHappened;
-    static bool shootHappened;
-    static bool gameIsFinished;
-    static int32_t goalLimit;
-    static float gameTimer;
-    static int32_t playerGoals;
-    static int32_t opponentGoals;
-    static int32_t playerPasses;
-    static int32_t playerShoots;
-    static int32_t playerShootToGate;
-    static int32_t opponentPasses;
-    static int32_t opponentShoots;
-    static int32_t opponentShootToGate;
-    /// Soccer coins the finished match paid ("PlayerMoney"), 0 until a win against the computer pays.
-    static int32_t lastPayout;
 
     // --- Per-scene fields ---
     bool IsToturial = false;
@@ -144,6 +112,9 @@ public:
 
     /// Starts managePostShoot on this controller (units and the computer call it).
     void startPostShoot(const std::string& shooter);
+
+    /// This engine's match state.
+    MatchState& match() const;
 
 protected:
     void reflect(fb::Reflection& r) override;

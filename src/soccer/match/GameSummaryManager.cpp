@@ -5,6 +5,7 @@
 #include "engine/ui/Text.h"
 #include "services/StoredKeys.h"
 #include "soccer/match/GameController.h"
+#include "soccer/match/MatchState.h"
 
 namespace soccer {
 
@@ -37,18 +38,19 @@ void GameSummaryManager::setFlag(fb::GameObject* image, int team) {
 }
 
 void GameSummaryManager::showSummary() {
+    MatchState& match = MatchState::of(engine());
     fb::Profile& p = profile();
     setFlag(uiP1Flag.get(), p.getInt(keys::PlayerFlag, 0));
     setFlag(uiP2Flag.get(), p.getInt(keys::IsTournament, 0) != 0 ? p.getInt(keys::OpponentFlag, 0)
                                                                  : p.getInt(keys::Player2Flag, 0));
-    setNumber(uiP1Goals.get(), GameController::playerGoals);
-    setNumber(uiP2Goals.get(), GameController::opponentGoals);
-    setNumber(uiP1Pass.get(), GameController::playerPasses);
-    setNumber(uiP2Pass.get(), GameController::opponentPasses);
-    setNumber(uiP1Shoots.get(), GameController::playerShoots);
-    setNumber(uiP2Shoots.get(), GameController::opponentShoots);
-    setNumber(uiP1ShootsToGate.get(), GameController::playerShootToGate);
-    setNumber(uiP2ShootsToGate.get(), GameController::opponentShootToGate);
+    setNumber(uiP1Goals.get(), match.playerGoals);
+    setNumber(uiP2Goals.get(), match.opponentGoals);
+    setNumber(uiP1Pass.get(), match.playerPasses);
+    setNumber(uiP2Pass.get(), match.opponentPasses);
+    setNumber(uiP1Shoots.get(), match.playerShoots);
+    setNumber(uiP2Shoots.get(), match.opponentShoots);
+    setNumber(uiP1ShootsToGate.get(), match.playerShootToGate);
+    setNumber(uiP2ShootsToGate.get(), match.opponentShootToGate);
 }
 
 void GameSummaryManager::reflect(fb::Reflection& r) {

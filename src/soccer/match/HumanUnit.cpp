@@ -7,6 +7,7 @@
 #include "kit/FineTurn.h"
 #include "services/StoredKeys.h"
 #include "soccer/match/GameController.h"
+#include "soccer/match/MatchState.h"
 #include "soccer/teams/TeamsManager.h"
 
 #include <algorithm>
@@ -16,8 +17,6 @@ namespace soccer {
 
 namespace keys = services::keys;
 using GC = GameController;
-
-bool HumanUnit::canShoot = true;
 
 void HumanUnit::awake() {
     fb::Engine& e = engine();
@@ -32,7 +31,7 @@ void HumanUnit::awake() {
     currentDistance = 0;
     pwr = 0.1f;
     shootDirectionVector = {};
-    canShoot = true;
+    MatchState::of(engine()).humanCanShoot = true;
     hideAimDisplay();
 }
 
@@ -44,17 +43,21 @@ void HumanUnit::start() {
 }
 
 bool HumanUnit::sideToMove() const {
-    return (GC::playersTurn && tag() == "Player") || (GC::opponentsTurn && tag() == "Player_2");
+    MatchState& match = MatchState::of(engine());
+    return (match.playersTurn && tag() == "Player") || (match.opponentsTurn && tag() == "Player_2");
 }
 
 int HumanUnit::movingTeam() const {
-    if (GC::playersTurn && tag() == "Player") return profile().getInt(keys::PlayerFlag, 0);
-    if (GC::opponentsTurn && tag() == "Player_2") return profile().getInt(keys::Player2Flag, 0);
+    MatchState& match = MatchState::of(engine());
+    if (match.playersTurn && tag() == "Player") return profile().getInt(keys::PlayerFlag, 0);
+    if (match.opponentsTurn && tag() == "Player_2") return profile().getInt(keys::Player2Flag, 0);
     return -1;
 }
 
 void HumanUnit::update() {
-    if (selectionCircle) fb::setRenderersEnabled(selectionCircle.get(), sideToMove() && !GC::goalHappened);
+    if (selectionCircle)
+        fb::setRenderersEnabled(selectionCircle.get(),
+                                sideToMove() && !MatchState::of(engine()).goalHappened);
 }
 
 void HumanUnit::hideAimDisplay() {
@@ -73,11 +76,13 @@ void HumanUnit::onPointerDown() {
     shootDirectionVector = {};
 }
 
-bool HumanUnit::playFrozen() {
-    return GC::goalHappened || GC::gameIsFinished;
+bool HumanUnit::playFrozen() const {
+    const MatchState& m = MatchState::of(engine());
+    return m.goalHappened || m.gameIsFinished;
 }
 
 void HumanUnit::onPointerDrag() {
+    MatchState& match = MatchState::of(engine());
     if (controller && controller->IsToturial && controller->Toturial) controller->Toturial->setActive(false);
     if (playFrozen()) {
         // What was drawn before the goal is void; a finger still held after it draws anew.
@@ -85,7 +90,7 @@ void HumanUnit::onPointerDrag() {
         hideAimDisplay();
         return;
     }
-    if (!canShoot || !sideToMove() || !helperBegin) return;
+    if (!match.humanCanShoot || !sideToMove() || !helperBegin) return;
     fb::Vec3 unit = transform().position();
     const fb::Vec3 finger = helperBegin->transform().position();
     fb::Vec3 aimAt = finger;
@@ -97,7 +102,7 @@ void HumanUnit::onPointerDrag() {
         aimAt = history_.aimFrom(now, finger);
     }
     currentDistance = (finger - unit).length();
-    safeDistance = currentDistance <= GC::maxDistance ? currentDistance : GC::maxDistance;
+    safeDistance = currentDistance <= match.maxDistance ? currentDistance : match.maxDistance;
     pwr = std::fabs(safeDistance * 9);
     showAim(kit::fineTurned(aimAt - unit));
     const float aimLength = (aimAt - unit).length();
@@ -153,17 +158,18 @@ fb::Vec3 HumanUnit::releaseForce() const {
         force = force * (TeamsManager::getTeamSettings(profile(), team).x / 35 + 1);
     if (force.length() >= 40) force = force * 0.85f;
     // A kick from the penalty spot has a third of the pitch to cover before its kick is over.
-    if (GC::isPenaltyKick) force = force * PenaltyKickBoost;
+    if (MatchState::of(engine()).isPenaltyKick) force = force * PenaltyKickBoost;
     return force;
 }
 
 void HumanUnit::onPointerUp() {
+    MatchState& match = MatchState::of(engine());
     if (playFrozen()) {
         // A goal being celebrated or a match over takes no shot, as the other side's turn takes none.
         hideAimDisplay();
         return;
     }
-    bool notToMove = (GC::playersTurn && tag() == "Player_2") || (GC::opponentsTurn && tag() == "Player");
+    bool notToMove = (match.playersTurn && tag() == "Player_2") || (match.opponentsTurn && tag() == "Player");
     if (notToMove && profile().getInt(keys::CounterType, 0) != 0) {
         hideAimDisplay();
         return;
@@ -179,31 +185,31 @@ void HumanUnit::onPointerUp() {
         hideAimDisplay();
         return;
     }
-    if (!canShoot) return;
-    canShoot = false;
+    if (!match.humanCanShoot) return;
+    match.humanCanShoot = false;
     hideAimDisplay();
     fb::Vec3 force = releaseForce();
     fb::Log::info("shoot power: " + std::to_string(force.length()));
     if (rig) rig->addForce(force, fb::ForceMode::Impulse);
     kit::resetFineTurn();
     bool strong = force.length() > 15;
-    if (GC::gameMode == 0 || (GC::gameMode == 1 && tag() == "Player")) {
-        (strong ? GC::playerShoots : GC::playerPasses) += 1;
-    } else if (GC::gameMode == 1) {
-        (strong ? GC::opponentShoots : GC::opponentPasses) += 1;
+    if (match.gameMode == 0 || (match.gameMode == 1 && tag() == "Player")) {
+        (strong ? match.playerShoots : match.playerPasses) += 1;
+    } else if (match.gameMode == 1) {
+        (strong ? match.opponentShoots : match.opponentPasses) += 1;
     }
-    fb::Log::info("GameController.gameMode_" + std::to_string(GC::gameMode));
+    fb::Log::info("GameController.gameMode_" + std::to_string(match.gameMode));
     if (!controller) return;
-    if (GC::gameMode == 0)
+    if (match.gameMode == 0)
         controller->startPostShoot("Player");
-    else if (GC::gameMode == 1)
+    else if (match.gameMode == 1)
         controller->startPostShoot(tag());
 }
 
 void HumanUnit::reflect(fb::Reflection& r) {
     r.op("aimDisplay", this, &HumanUnit::aimDisplay);
     r.op("hideAimDisplay", this, &HumanUnit::hideAimDisplay);
-    r.field("canShoot", canShoot);
+    r.field("canShoot", MatchState::of(engine()).humanCanShoot);
     r.field("currentDistance", currentDistance);
     r.field("safeDistance", safeDistance);
     r.field("pwr", pwr);

@@ -19,7 +19,8 @@ class GameController;
 /// unit's object must be turned so that its forward is world +Y and its right world -X (the scene's
 /// units are): the plate's angle is measured against those two directions.
 ///
-/// `canShoot` is shared by every human unit and set by the controller at each turn change.
+/// `canShoot` (MatchState::humanCanShoot, reflected here) is shared by every human unit and set by the
+/// controller at each turn change.
 ///
 /// With `steadyAim` (the stored "SteadyAim", read at start) each drag frame's finger point is kept
 /// (kit::SteadyAim) and the direction, shot and displayed, is taken from the point as it stood 60 ms of
@@ -30,7 +31,6 @@ class GameController;
 class HumanUnit : public fb::Component {
     FB_COMPONENT_AS(HumanUnit, "player")
 public:
-    static bool canShoot;
     /// Drags shorter than this are a cancel.
     static constexpr float MinDrag = 0.75f;
     /// A penalty kick's force is this many times a shot's, so that a full drag carries the ball from the
@@ -77,7 +77,7 @@ protected:
 private:
     bool sideToMove() const;
     /// A goal is being celebrated or the match is over: drags and releases are ignored.
-    static bool playFrozen();
+    bool playFrozen() const;
     /// The team attribute vector index ("PlayerFlag" or "Player2Flag") of the side to move, or -1.
     int movingTeam() const;
     /// The aim display along `d`, from the unit towards the (measured) finger.

@@ -8,13 +8,12 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "services/StoredKeys.h"
+#include "soccer/match/MatchState.h"
 #include "soccer/teams/FormationManager.h"
 
 namespace soccer {
 
 namespace keys = services::keys;
-
-int32_t IngameFormation::formationChangeRequestID = 0;
 
 namespace {
 
@@ -46,6 +45,7 @@ void IngameFormation::setOwned(fb::GameObject& button, bool owned) {
 }
 
 void IngameFormation::FetchFormations() {
+    MatchState& match = MatchState::of(engine());
     const fb::Profile& p = profile();
     for (int i = 0; i < FormationManager::formations; ++i) {
         const bool owned = FormationManager::getFormationInfo(p, i).y == 1 ||
@@ -58,12 +58,12 @@ void IngameFormation::FetchFormations() {
     }
     player1Formation = p.getInt(keys::PlayerFormation, 0);
     player2Formation = p.getInt(keys::Player2Formation, 0);
-    fb::Log::info("formationChangeRequestID: " + std::to_string(formationChangeRequestID));
+    fb::Log::info("formationChangeRequestID: " + std::to_string(match.formationChangeRequestID));
     fb::Log::info("player1FormationID: " + std::to_string(player1Formation) +
                   " | player2FormationID: " + std::to_string(player2Formation));
-    if (formationChangeRequestID == 2)
+    if (match.formationChangeRequestID == 2)
         tickOn(player2Formation);
-    else if (formationChangeRequestID == 1)
+    else if (match.formationChangeRequestID == 1)
         tickOn(player1Formation);
 }
 
@@ -90,7 +90,7 @@ void IngameFormation::update() {
     touchManager();
     if (requestByLabel)
         if (auto* t = requestByLabel->getComponentInChildren<fb::TextMesh>(true))
-            t->text = "(Player " + std::to_string(formationChangeRequestID) + ")";
+            t->text = "(Player " + std::to_string(MatchState::of(engine()).formationChangeRequestID) + ")";
 }
 
 void IngameFormation::touchManager() {
@@ -114,20 +114,21 @@ void IngameFormation::touchManager() {
 }
 
 void IngameFormation::saveNewFormationSetting(int newFormationID) {
+    MatchState& match = MatchState::of(engine());
     fb::Profile& p = profile();
-    if (formationChangeRequestID == 1)
+    if (match.formationChangeRequestID == 1)
         p.setInt(keys::PlayerFormation, newFormationID);
-    else if (formationChangeRequestID == 2)
+    else if (match.formationChangeRequestID == 2)
         p.setInt(keys::Player2Formation, newFormationID);
     fb::Log::info("New formation setting has been saved for Player " +
-                  std::to_string(formationChangeRequestID) +
+                  std::to_string(match.formationChangeRequestID) +
                   " | Formation ID: " + std::to_string(newFormationID));
 }
 
 void IngameFormation::reflect(fb::Reflection& r) {
     r.op("FetchFormations", this, &IngameFormation::FetchFormations);
     r.op("saveNewFormationSetting", this, &IngameFormation::saveNewFormationSetting);
-    r.field("formationChangeRequestID", formationChangeRequestID);
+    r.field("formationChangeRequestID", MatchState::of(engine()).formationChangeRequestID);
     r.field("availableFormationButtons", availableFormationButtons);
     r.field("tickGo", tickGo);
     r.field("requestByLabel", requestByLabel);

@@ -22,14 +22,12 @@ namespace soccer {
 /// dimmed (its renderer's colour (1, 1, 1, 0.5), its labels at half alpha, its child "Lock" shown) and
 /// its collider switched off, so a finger on it reaches the panel behind and picks nothing.
 ///
-/// `formationChangeRequestID` is shared by the class and set by the pause menu before the panel opens: 1
-/// serves the first side ("PlayerFormation"), 2 the second ("Player2Formation"); with any other value a
-/// pick moves the tick and stores nothing. The tick's renderer may sit on the tick or below it.
+/// `formationChangeRequestID` (the engine's MatchState, reflected here) is set by the pause menu before the
+/// panel opens: 1 serves the first side ("PlayerFormation"), 2 the second ("Player2Formation"); with any
+/// other value a pick moves the tick and stores nothing. The tick's renderer may sit on the tick or below it.
 class IngameFormation : public fb::Component {
     FB_COMPONENT(IngameFormation)
 public:
-    static int32_t formationChangeRequestID;
-
     std::vector<fb::Ref<fb::GameObject>> availableFormationButtons;
     fb::Ref<fb::GameObject> tickGo;
     /// Carries a 3D text that names the side being served.

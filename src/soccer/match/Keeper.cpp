@@ -7,6 +7,7 @@
 #include "engine/physics3d/Rigidbody.h"
 #include "soccer/match/AnimationController.h"
 #include "soccer/match/GameController.h"
+#include "soccer/match/MatchState.h"
 #include "soccer/match/PenaltyModeController.h"
 
 #include <algorithm>
@@ -45,7 +46,7 @@ void Keeper::start() {
 }
 
 fb::Sequence Keeper::opening() {
-    if (!GameController::isPenaltyKick) {
+    if (!MatchState::of(engine()).isPenaltyKick) {
         setEnabled(false);
         co_return;
     }
@@ -55,15 +56,15 @@ fb::Sequence Keeper::opening() {
 }
 
 void Keeper::update() {
+    MatchState& match = MatchState::of(engine());
     if (isTutorial) return;
-    const bool odd = PenaltyModeController::penaltyRound % 2 != 0;
+    const bool odd = match.penaltyRound % 2 != 0;
     isGoalkeeper = odd ? computerSide(tag()) : tag() == "Player";
     setAnimation(isGoalkeeper);
     // The hint is the human keeper's: it shows while the player keeps goal, never on the player's kicks.
     if (penaltyHelperArrow && tag() == "Player")
-        penaltyHelperArrow->setActive(isGoalkeeper && canMove && !showOnceFlag &&
-                                      !GameController::gameIsFinished);
-    if (!isGoalkeeper || !canMove || GameController::goalHappened || GameController::gameIsFinished) return;
+        penaltyHelperArrow->setActive(isGoalkeeper && canMove && !showOnceFlag && !match.gameIsFinished);
+    if (!isGoalkeeper || !canMove || match.goalHappened || match.gameIsFinished) return;
     if (computerSide(tag())) {
         startSequence(automaticMove());
         return;
@@ -91,7 +92,7 @@ fb::Sequence Keeper::automaticMove() {
     const float r = random().range(-5.0f, 3.0f);
     const float s = p.y >= 0 ? -1.0f : 1.0f;
     const float destY = s * std::fabs(r);
-    const float x = GameController::penaltyKickGKPosition.x;
+    const float x = MatchState::of(engine()).penaltyKickGKPosition.x;
     float t = 0;
     while (t < 1) {
         t += time().deltaTime() * moveSpeed;
@@ -106,6 +107,7 @@ bool Keeper::pointerHeld() const {
 }
 
 fb::Sequence Keeper::drag() {
+    MatchState& match = MatchState::of(engine());
     while (isGoalkeeper) {
         if (cam) {
             // The pointer's point on the play plane: the finger stays over the keeper on any camera tilt.
@@ -113,12 +115,11 @@ fb::Sequence Keeper::drag() {
             const float k = std::fabs(r.direction.z) > 1e-6f ? (PlayZ - r.origin.z) / r.direction.z : 0;
             const fb::Vec3 world = r.at(k);
             fb::Log::info("Drag Player pos: " + vec({world.x, world.y, PlayZ}));
-            dragTo = {GameController::penaltyKickGKPosition.x, std::clamp(world.y, BottomLimit, TopLimit),
-                      -0.5f};
+            dragTo = {match.penaltyKickGKPosition.x, std::clamp(world.y, BottomLimit, TopLimit), -0.5f};
             transform().setPosition(dragTo);
             showOnceFlag = true;
         }
-        if (!pointerHeld()) transform().setPosition(GameController::penaltyKickGKPosition);
+        if (!pointerHeld()) transform().setPosition(match.penaltyKickGKPosition);
         co_await fb::NextFrame();
     }
 }

@@ -16,7 +16,7 @@ namespace soccer {
 /// Outside penalty mode the component switches itself off after creation. No keeper acts during the
 /// first `startDelay` seconds, in the tutorial, during a goal celebration or after the match has ended.
 ///
-/// Reads `PenaltyModeController::penaltyRound` (odd: "Player" kicks, so the other side keeps goal) and
+/// Reads the match's `penaltyRound` (odd: "Player" kicks, so the other side keeps goal) and
 /// the match state of `GameController`; sets `GoalKeeping` of the unit's `AnimationController`.
 class Keeper : public fb::Component {
     FB_COMPONENT(Keeper)

@@ -8,6 +8,7 @@
 #include "engine/physics3d/Physics3D.h"
 #include "soccer/match/GameController.h"
 #include "soccer/match/IngameFormation.h"
+#include "soccer/match/MatchState.h"
 
 namespace soccer {
 
@@ -55,12 +56,12 @@ void PauseManager::pressed(const std::string& name) {
 }
 
 void PauseManager::requestFormation(int side) {
-    IngameFormation::formationChangeRequestID = side;
+    MatchState::of(engine()).formationChangeRequestID = side;
     if (formationPlane) formationPlane->setActive(true);
 }
 
 bool PauseManager::matchOver() const {
-    if (GameController::gameIsFinished) return true;
+    if (MatchState::of(engine()).gameIsFinished) return true;
     return game_ && game_->iscompletetoturial;
 }
 

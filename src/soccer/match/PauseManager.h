@@ -15,7 +15,7 @@ class GameController;
 /// Pausing stops scaled time completely (time scale 0) and mutes the listener; leaving the scene through
 /// a button resumes first, so the next scene opens unpaused and with sound.
 ///
-/// The formation buttons set `IngameFormation::formationChangeRequestID` (1 or 2) and show
+/// The formation buttons set the match's `formationChangeRequestID` (1 or 2) and show
 /// `formationPlane`, the picker panel; "BtnDone" hides it again.
 ///
 /// `hiddenWhilePaused` are the screen layers over the pitch that the pause panel must not show through

@@ -4,12 +4,9 @@
 #include "engine/physics3d/BoxCollider.h"
 #include "engine/ui/Image.h"
 #include "soccer/match/GameController.h"
+#include "soccer/match/MatchState.h"
 
 namespace soccer {
-
-int32_t PenaltyModeController::penaltyRound = 1;
-std::vector<int32_t> PenaltyModeController::p1ResultArray;
-std::vector<int32_t> PenaltyModeController::p2ResultArray;
 
 namespace {
 
@@ -29,10 +26,11 @@ void setTrigger(fb::GameObject* o, bool on) {
 } // namespace
 
 void PenaltyModeController::awake() {
-    penaltyRound = 1;
-    fb::Log::info("Penalty Round: " + std::to_string(penaltyRound));
-    p1ResultArray.clear();
-    p2ResultArray.clear();
+    MatchState& match = MatchState::of(engine());
+    match.penaltyRound = 1;
+    fb::Log::info("Penalty Round: " + std::to_string(match.penaltyRound));
+    match.p1ResultArray.clear();
+    match.p2ResultArray.clear();
     for (size_t i = 0; i < player1Lights.size(); ++i) {
         if (!player1Lights[i]) continue;
         setColor(player1Lights[i].get(), fb::Color::white());
@@ -41,7 +39,7 @@ void PenaltyModeController::awake() {
 }
 
 void PenaltyModeController::update() {
-    const bool odd = penaltyRound % 2 != 0;
+    const bool odd = MatchState::of(engine()).penaltyRound % 2 != 0;
     setTrigger(playerGoalTrigger.get(), !odd);
     setTrigger(opponentGoalTrigger.get(), odd);
 }
@@ -53,23 +51,25 @@ void PenaltyModeController::paint(const std::vector<fb::Ref<fb::GameObject>>& li
 }
 
 fb::Sequence PenaltyModeController::updateResultArray(std::string side, int result) {
-    ++penaltyRound;
-    fb::Log::info("Penalty Round: " + std::to_string(penaltyRound));
+    MatchState& match = MatchState::of(engine());
+    ++match.penaltyRound;
+    fb::Log::info("Penalty Round: " + std::to_string(match.penaltyRound));
     if (side == "Player")
-        p1ResultArray.push_back(result);
+        match.p1ResultArray.push_back(result);
     else if (side == "Player_2" || side == "Opponent")
-        p2ResultArray.push_back(result);
+        match.p2ResultArray.push_back(result);
     else
         fb::Log::warn("PenaltyModeController: unknown side \"" + side + "\", kick not recorded");
-    paint(player1Lights, p1ResultArray);
-    paint(player2Lights, p2ResultArray);
-    if (penaltyRound <= KickCount) co_return;
+    paint(player1Lights, match.p1ResultArray);
+    paint(player2Lights, match.p2ResultArray);
+    if (match.penaltyRound <= KickCount) co_return;
     co_await fb::Wait(0.2);
-    GameController::gameIsFinished = true;
+    match.gameIsFinished = true;
     if (auto* gc = gameObject().getComponent<GameController>()) gc->manageGameFinishState();
 }
 
 void PenaltyModeController::reflect(fb::Reflection& r) {
+    MatchState& match = MatchState::of(engine());
     r.op(
         "updateResultArray",
         [this](const fb::Reflection::Args& a) {
@@ -77,9 +77,9 @@ void PenaltyModeController::reflect(fb::Reflection& r) {
                                             fb::Reflection::argAs<int>(a.at(1))));
         },
         2);
-    r.field("penaltyRound", penaltyRound);
-    r.field("p1ResultArray", p1ResultArray);
-    r.field("p2ResultArray", p2ResultArray);
+    r.field("penaltyRound", match.penaltyRound);
+    r.field("p1ResultArray", match.p1ResultArray);
+    r.field("p2ResultArray", match.p2ResultArray);
     r.field("player1Lights", player1Lights);
     r.field("player2Lights", player2Lights);
     r.field("playerGoalTrigger", playerGoalTrigger);

@@ -13,16 +13,13 @@ namespace soccer {
 /// paints each side's lights green (scored) or red (missed), keeps only the goal trigger that the
 /// kicking side attacks live, and ends the shoot-out 0.2 s after the tenth kick.
 ///
-/// `penaltyRound` and the result lists are process-wide; the controller's creation resets them. Lights
+/// The kick number and the result lists live in the engine's MatchState (`penaltyRound`, `p1ResultArray`,
+/// `p2ResultArray`, still reflected here for scripts); the controller's creation resets them. Lights
 /// are objects carrying a UI image; a missing light is skipped.
 class PenaltyModeController : public fb::Component {
     FB_COMPONENT(PenaltyModeController)
 public:
     static constexpr int KickCount = 10;
-    /// Number of the next kick, 1 to 10 (11 once the shoot-out is over). Odd: "Player" kicks.
-    static int32_t penaltyRound;
-    static std::vector<int32_t> p1ResultArray;
-    static std::vector<int32_t> p2ResultArray;
 
     std::vector<fb::Ref<fb::GameObject>> player1Lights;
     std::vector<fb::Ref<fb::GameObject>> player2Lights;

@@ -10,6 +10,7 @@
 #include "services/BalanceLabel.h"
 #include "services/StoredKeys.h"
 #include "soccer/match/GameController.h"
+#include "soccer/match/MatchState.h"
 #include "soccer/match/PenaltyModeController.h"
 #include "soccer/teams/TeamsManager.h"
 
@@ -49,30 +50,31 @@ void ResultScreen::lateUpdate() {
 }
 
 void ResultScreen::fill() {
+    MatchState& match = MatchState::of(engine());
     const fb::Profile& p = profile();
-    say(title, GC::isPenaltyKick ? "Penalties" : "Full Time");
-    say(titleShadow, GC::isPenaltyKick ? "Penalties" : "Full Time");
-    say(score, std::to_string(GC::playerGoals) + " : " + std::to_string(GC::opponentGoals));
-    const bool twoPlayers = GC::gameMode == 1;
+    say(title, match.isPenaltyKick ? "Penalties" : "Full Time");
+    say(titleShadow, match.isPenaltyKick ? "Penalties" : "Full Time");
+    say(score, std::to_string(match.playerGoals) + " : " + std::to_string(match.opponentGoals));
+    const bool twoPlayers = match.gameMode == 1;
     say(p1Team, TeamsManager::teamName(p.getInt(keys::PlayerFlag, 0)));
     say(p2Team, TeamsManager::teamName(twoPlayers ? p.getInt(keys::Player2Flag, 1)
                                                   : p.getInt(keys::OpponentFlag, 1)));
-    show(lights, GC::isPenaltyKick);
-    if (GC::isPenaltyKick) {
-        PenaltyModeController::paint(p1Lights, PenaltyModeController::p1ResultArray);
-        PenaltyModeController::paint(p2Lights, PenaltyModeController::p2ResultArray);
+    show(lights, match.isPenaltyKick);
+    if (match.isPenaltyKick) {
+        PenaltyModeController::paint(p1Lights, match.p1ResultArray);
+        PenaltyModeController::paint(p2Lights, match.p2ResultArray);
     }
     // Against the computer the soccer coins stand on the card; a paid win shows what it paid.
-    const bool coins = GC::gameMode == 0;
-    show(prize, coins && GC::lastPayout > 0);
+    const bool coins = match.gameMode == 0;
+    show(prize, coins && match.lastPayout > 0);
     // Appended, not "+" + string: GCC 12 at -O3 warns falsely (-Wrestrict) on that form.
-    say(prize, std::string("+").append(services::BalanceLabel::withSeparators(GC::lastPayout)));
+    say(prize, std::string("+").append(services::BalanceLabel::withSeparators(match.lastPayout)));
     show(balance, coins);
     // The balance stands beside a prize, and alone in the middle without one.
     if (auto* t = balance.get())
         if (auto* rt = t->gameObject().getComponent<fb::ui::RectTransform>()) {
             if (!balanceX_) balanceX_ = rt->anchoredPosition.x;
-            rt->anchoredPosition.x = coins && GC::lastPayout > 0 ? *balanceX_ : 0;
+            rt->anchoredPosition.x = coins && match.lastPayout > 0 ? *balanceX_ : 0;
         }
     say(balance, "Balance " + services::BalanceLabel::withSeparators(p.getInt(keys::PlayerMoney, 0)));
     show(playAgain, p.getInt(keys::IsTournament, 0) != 1);

@@ -10,10 +10,6 @@ namespace soccer {
 
 namespace keys = services::keys;
 
-int32_t FormationManager::formations = 5;
-float FormationManager::fixedZ = -0.5f;
-float FormationManager::yFixer = -0.75f;
-
 namespace {
 
 struct Spot {

@@ -25,9 +25,11 @@ struct FormationInfo {
 class FormationManager : public fb::Component {
     FB_COMPONENT(FormationManager)
 public:
-    static int32_t formations; ///< 5
-    static float fixedZ;       ///< -0.5: Z of every unit on the pitch
-    static float yFixer;       ///< -0.75: Y of the pitch's centre line, added to every table offset
+    static constexpr int32_t formations = 5;
+    /// Z of every unit on the pitch.
+    static constexpr float fixedZ = -0.5f;
+    /// Y of the pitch's centre line, added to every table offset.
+    static constexpr float yFixer = -0.75f;
 
     /// The spot of `unit` (0 is the goalkeeper's spot) in `formation`: (X, yFixer + Y offset, fixedZ).
     /// A formation or unit number outside 0 to 4 gives (0, 0, 0).

@@ -10,8 +10,6 @@ namespace soccer {
 
 namespace keys = services::keys;
 
-int32_t TeamsManager::teams = 11;
-
 namespace {
 
 constexpr std::array<TeamSettings, TeamsManager::TeamCount> Table{{

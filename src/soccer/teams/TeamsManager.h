@@ -26,7 +26,7 @@ class TeamsManager : public fb::Component {
     FB_COMPONENT(TeamsManager)
 public:
     /// Declared team count; no lookup uses it.
-    static int32_t teams;
+    static constexpr int32_t teams = 11;
     /// Rows of the table: team numbers 0 to TeamCount - 1.
     static constexpr int TeamCount = 32;
 

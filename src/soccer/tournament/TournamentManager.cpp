@@ -17,8 +17,6 @@ namespace soccer {
 
 namespace keys = services::keys;
 
-int TournamentManager::torunamentLevel = 0;
-
 namespace {
 
 /// Teams 0 to this number less one are drawn into level A.

@@ -45,7 +45,7 @@ public:
     static constexpr int LevelASlots = 8, LevelBSlots = 4, LevelCSlots = 2, LevelDSlots = 1;
 
     /// The stage read from "TorunamentLevel" when the screen opened.
-    static int torunamentLevel;
+    int torunamentLevel = 0;
 
     fb::LazyList<fb::Sprite> availableFlags;          ///< one per team number, made when a slot shows it
     std::vector<fb::Ref<fb::GameObject>> LevelATeams; ///< 8 slots
