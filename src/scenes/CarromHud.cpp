@@ -2,7 +2,7 @@
 
 #include "carrom/CarromArt.h"
 #include "carrom/TurnTimer.h"
-#include "carrom_flow/GameplayUi.h"
+#include "carrom/GameplayUi.h"
 #include "carrom_flow/ResultBadge.h"
 #include "engine/base/Assert.h"
 #include "engine/core/Engine.h"

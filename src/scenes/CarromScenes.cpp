@@ -17,7 +17,7 @@
 #include "carrom/TurnTimer.h"
 #include "carrom/TutorialCoach.h"
 #include "carrom/WhitePlacement.h"
-#include "carrom_flow/GameplayUi.h"
+#include "carrom/GameplayUi.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/SoundBank.h"
 #include "engine/core/Camera.h"

@@ -6,7 +6,7 @@
 #include "carrom/Pocket.h"
 #include "carrom/TurnTimer.h"
 #include "carrom/WhitePlacement.h"
-#include "carrom_flow/GameplayUi.h"
+#include "carrom/GameplayUi.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Camera.h"
 #include "engine/core/Engine.h"

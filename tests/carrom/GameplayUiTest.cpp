@@ -1,4 +1,4 @@
-#include "carrom_flow/GameplayUi.h"
+#include "carrom/GameplayUi.h"
 #include "carrom/SoundControl.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"

@@ -1,4 +1,4 @@
-#include "carrom_flow/GameplayUi.h"
+#include "carrom/GameplayUi.h"
 
 #include "carrom/PlayControls.h"
 #include "carrom/SoundControl.h"

@@ -1,8 +1,8 @@
 #include "carrom/CarromFixture.h"
 
-#include "MenuStandIn.h"
 #include "carrom/CarromArt.h"
 #include "carrom_flow/Matching.h"
+#include "carrom_flow/MenuStandIn.h"
 #include "carrom_flow/ResultBadge.h"
 #include "engine/audio/SoundBank.h"
 #include "engine/core/Clickable.h"
