@@ -148,18 +148,8 @@ void GameplayUi::setUpBoard() {
 void GameplayUi::update() {
     // Once the match is over nothing is left to pause: no alert may cover the result.
     if (once) return;
-    if (againstComputer() && !device().networkReachable()) {
-        isDisconnected = true;
-        setActive(InternetAlertPanel, true);
+    if (network.step(againstComputer() && !device().networkReachable(), time().deltaTime()))
         IsStopGame = true;
-    }
-    if (!isDisconnected) return;
-    WaitForReconnection -= time().deltaTime();
-    // Whole seconds, truncated toward zero. The count itself goes on below zero (a second loss of the
-    // network continues it), but the text never shows less than 0.
-    int shown = std::max(0, static_cast<int>(WaitForReconnection));
-    setText(WaitText, "Please Connect in " + std::to_string(shown) + " sec");
-    if (WaitForReconnection < 1) setActive(InternetLostPanel, true);
 }
 
 void GameplayUi::ShowTurnPopup(std::string turn) {
@@ -192,8 +182,7 @@ void GameplayUi::ResultCall() {
 void GameplayUi::ShowReslt() {
     setActive(ResultPanel, true);
     // A network lost during the last shot leaves its alert up; the result replaces it.
-    setActive(InternetAlertPanel, false);
-    setActive(InternetLostPanel, false);
+    network.close();
     if (againstComputer()) {
         if (random().range(0, 100) < 30) invoke("GetReplayRequest", 6);
         setText(R_myPlayerName, profile().getString(keys::OnlinePlayer1Name, ""));
@@ -284,9 +273,8 @@ void GameplayUi::ConnectionLost() {
 
 void GameplayUi::RetryConnection() {
     if (!device().networkReachable() || !againstComputer()) return;
-    setActive(InternetAlertPanel, false);
+    network.reconnected();
     resume();
-    isDisconnected = false;
 }
 
 void GameplayUi::closeToturial() {
@@ -382,13 +370,13 @@ void GameplayUi::reflect(fb::Reflection& r) {
     r.field("myScoreText", myScoreText);
     r.field("OtherScoreText", OtherScoreText);
     r.field("R_PrizeText", R_PrizeText);
-    r.field("WaitText", WaitText);
+    r.field("WaitText", network.WaitText);
     r.field("TurnPopup", TurnPopup);
     r.field("exitPanel", exitPanel);
     r.field("ResultPanel", ResultPanel);
     r.field("LoadingPanel", LoadingPanel);
-    r.field("InternetAlertPanel", InternetAlertPanel);
-    r.field("InternetLostPanel", InternetLostPanel);
+    r.field("InternetAlertPanel", network.InternetAlertPanel);
+    r.field("InternetLostPanel", network.InternetLostPanel);
     r.field("MyRequest", MyRequest);
     r.field("OpponentRequest", OpponentRequest);
     r.field("quitRequestPanel", quitRequestPanel);
@@ -418,8 +406,8 @@ void GameplayUi::reflect(fb::Reflection& r) {
     r.field("IsStopGame", IsStopGame);
     r.field("whitePrizeCoins", whitePrizeCoins);
     r.field("BlackPrizeCoins", BlackPrizeCoins);
-    r.field("WaitForReconnection", WaitForReconnection);
-    r.field("isDisconnected", isDisconnected);
+    r.field("WaitForReconnection", network.WaitForReconnection);
+    r.field("isDisconnected", network.isDisconnected);
     fb::clipField(r, "LossClip", LossClip);
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "carrom/NetworkWatch.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
 #include "engine/core/EngineLocal.h"
@@ -29,10 +30,10 @@ class PlayControls;
 /// fee ("MatchStake"); the display takes that key when it is created, and a win pays that stake and
 /// nothing else. A match opened from the menu's card has no stake: its opponent is `ComputerName`, and a
 /// win pays no prize and offers no 2X. A rematch plays for the same stake with no second fee. Until the
-/// match ends the network is watched every frame: while it is unreachable the internet alert shows and
-/// play stops; a 15-second countdown (not restored by a reconnection; its text never shows less than 0)
-/// then shows the lost panel. Once the match has ended the watch stops and the result closes any alert
-/// still up. On one device the names are "OfflinePlayer1Name" / "OfflinePlayer2Name" and either result
+/// match ends the network is watched every frame (`network`): while it is unreachable the internet alert
+/// shows and play stops; a 15-second countdown (not restored by a reconnection; its text never shows less
+/// than 0) then shows the lost panel. Once the match has ended the watch stops and the result closes any
+/// alert still up. On one device the names are "OfflinePlayer1Name" / "OfflinePlayer2Name" and either result
 /// adds 100 coins. The tutorial shows `TutorialPlayerName` against `TutorialCoachName` and no counts (its
 /// pockets count for nothing).
 ///
@@ -68,14 +69,10 @@ public:
     fb::Ref<fb::ui::Text> OtherScoreText;
     /// Coin figure on the result panel.
     fb::Ref<fb::ui::Text> R_PrizeText;
-    /// Reconnection countdown.
-    fb::Ref<fb::ui::Text> WaitText;
     fb::Ref<fb::GameObject> TurnPopup;
     fb::Ref<fb::GameObject> exitPanel;
     fb::Ref<fb::GameObject> ResultPanel;
     fb::Ref<fb::GameObject> LoadingPanel;
-    fb::Ref<fb::GameObject> InternetAlertPanel;
-    fb::Ref<fb::GameObject> InternetLostPanel;
     fb::Ref<fb::GameObject> MyRequest;
     fb::Ref<fb::GameObject> OpponentRequest;
     fb::Ref<fb::GameObject> quitRequestPanel;
@@ -117,10 +114,8 @@ public:
     /// Figures shown in `R_PrizeText` after a win and after a loss against the computer.
     int32_t whitePrizeCoins = 0;
     int32_t BlackPrizeCoins = 0;
-    /// Seconds left to reconnect.
-    float WaitForReconnection = 15;
-    /// The network was lost during this match.
-    bool isDisconnected = false;
+    /// The internet alert, its countdown and the lost panel (reflected here under their own names).
+    NetworkWatch network;
     /// Played on the result source when the device's player lost to the computer. Default the sound
     /// bank's "LoseTone".
     fb::AudioClipPtr LossClip;

@@ -1,8 +1,8 @@
 #include "scenes/CarromHud.h"
 
 #include "carrom/CarromArt.h"
-#include "carrom/TurnTimer.h"
 #include "carrom/GameplayUi.h"
+#include "carrom/TurnTimer.h"
 #include "carrom_flow/ResultBadge.h"
 #include "engine/base/Assert.h"
 #include "engine/core/Engine.h"
@@ -297,12 +297,12 @@ void addNetworkPanels(GameObject& canvas, GameplayUi& ui) {
     bodyText(*alert.card, "Text", "The match waits for your connection.", {0, 110}, {820, 120}, 44);
     auto& wait = kit::boldText(*alert.card, "WaitText", "Please Connect in 15 sec", Centre, {0, -10},
                                {820, 90}, 52, pal::GoldLight);
-    ui.WaitText = &wait;
+    ui.network.WaitText = &wait;
     bind(kit::button(*alert.card, "Retry", "RETRY", Centre, {0, -190}, {420, 140}, w::ButtonStyle::Primary,
                      52),
          ui, "RetryConnection");
     alert.root->setActive(false);
-    ui.InternetAlertPanel = alert.root;
+    ui.network.InternetAlertPanel = alert.root;
 
     kit::Modal lost = kit::modal(canvas, "InternetLostPanel", "CONNECTION LOST", {920, 560}, false);
     bodyText(*lost.card, "Text", "The match cannot go on without the network.", {0, 50}, {820, 140}, 44);
@@ -310,7 +310,7 @@ void addNetworkPanels(GameObject& canvas, GameplayUi& ui) {
         kit::button(*lost.card, "Menu", "MENU", Centre, {0, -170}, {420, 140}, w::ButtonStyle::Secondary, 52),
         ui, "ConnectionLost");
     lost.root->setActive(false);
-    ui.InternetLostPanel = lost.root;
+    ui.network.InternetLostPanel = lost.root;
 }
 
 void addTutorial(GameObject& canvas, GameplayUi& ui, Hud& hud) {

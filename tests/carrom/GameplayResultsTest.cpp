@@ -335,14 +335,14 @@ TEST(NetworkWatch, ALostNetworkStopsAMatchAgainstTheComputerAndCountsDown) {
     m.e().runSeconds(1.5);
     m.e().device().overrideNetwork(false);
     m.e().runFrames(1);
-    EXPECT_TRUE(m.ui().isDisconnected);
+    EXPECT_TRUE(m.ui().network.isDisconnected);
     EXPECT_TRUE(m.ui().IsStopGame);
     EXPECT_TRUE(active(m, "Canvas/InternetAlertPanel"));
     float left = m.timer().TurnTime;
     m.e().runSeconds(2);
     EXPECT_FLOAT_EQ(m.timer().TurnTime, left) << "the turn timer waits";
-    EXPECT_NEAR(m.ui().WaitForReconnection, 15 - 2 - 1.0 / 60, 1e-3);
-    EXPECT_EQ(text(m.ui().WaitText), "Please Connect in 12 sec");
+    EXPECT_NEAR(m.ui().network.WaitForReconnection, 15 - 2 - 1.0 / 60, 1e-3);
+    EXPECT_EQ(text(m.ui().network.WaitText), "Please Connect in 12 sec");
     EXPECT_FALSE(active(m, "Canvas/InternetLostPanel"));
 }
 
@@ -359,9 +359,9 @@ TEST(NetworkWatch, TheCountdownTextTruncatesTowardZeroNeverShowsLessThanZeroAndT
     for (const auto& r : rows) {
         Match m = Match::open(scenes::buildMatchAI, 0);
         m.e().device().overrideNetwork(false);
-        m.ui().WaitForReconnection = r.left + dt;
+        m.ui().network.WaitForReconnection = r.left + dt;
         m.e().runFrames(1);
-        EXPECT_EQ(text(m.ui().WaitText), r.text) << r.left;
+        EXPECT_EQ(text(m.ui().network.WaitText), r.text) << r.left;
         EXPECT_EQ(active(m, "Canvas/InternetLostPanel"), r.lost) << r.left;
     }
 }
@@ -371,30 +371,31 @@ TEST(NetworkWatch, RetryWorksOnlyOnceTheNetworkIsBackAndTheCountIsNotRestored) {
     m.e().device().overrideNetwork(false);
     m.e().runSeconds(3);
     click(m, "Canvas/InternetAlertPanel/Card/Retry");
-    EXPECT_TRUE(m.ui().isDisconnected) << "still offline";
+    EXPECT_TRUE(m.ui().network.isDisconnected) << "still offline";
     EXPECT_TRUE(m.ui().IsStopGame);
     m.e().device().overrideNetwork(true);
     click(m, "Canvas/InternetAlertPanel/Card/Retry");
-    EXPECT_FALSE(m.ui().isDisconnected);
+    EXPECT_FALSE(m.ui().network.isDisconnected);
     EXPECT_FALSE(m.ui().IsStopGame);
     EXPECT_FALSE(active(m, "Canvas/InternetAlertPanel"));
-    float kept = m.ui().WaitForReconnection;
+    float kept = m.ui().network.WaitForReconnection;
     EXPECT_LT(kept, 12.1f);
     m.e().runSeconds(2);
-    EXPECT_FLOAT_EQ(m.ui().WaitForReconnection, kept);
+    EXPECT_FLOAT_EQ(m.ui().network.WaitForReconnection, kept);
     m.e().device().overrideNetwork(false);
     m.e().runSeconds(1);
-    EXPECT_NEAR(m.ui().WaitForReconnection, kept - 1, 0.05f) << "a second loss goes on with the old count";
+    EXPECT_NEAR(m.ui().network.WaitForReconnection, kept - 1, 0.05f)
+        << "a second loss goes on with the old count";
 }
 
 TEST(NetworkWatch, AMatchOnOneDeviceIgnoresTheNetwork) {
     Match m = Match::open(scenes::buildMatchLocal, 0);
     m.e().device().overrideNetwork(false);
     m.e().runSeconds(2);
-    EXPECT_FALSE(m.ui().isDisconnected);
+    EXPECT_FALSE(m.ui().network.isDisconnected);
     EXPECT_FALSE(m.ui().IsStopGame);
     EXPECT_FALSE(active(m, "Canvas/InternetAlertPanel"));
-    EXPECT_FLOAT_EQ(m.ui().WaitForReconnection, 15);
+    EXPECT_FLOAT_EQ(m.ui().network.WaitForReconnection, 15);
 }
 
 TEST(NetworkWatch, TheWatchStopsWithTheMatchAndNoAlertCoversTheResult) {
@@ -403,10 +404,10 @@ TEST(NetworkWatch, TheWatchStopsWithTheMatchAndNoAlertCoversTheResult) {
         finish(m, "White");
         m.e().device().overrideNetwork(false);
         m.e().runSeconds(20);
-        EXPECT_FALSE(m.ui().isDisconnected);
+        EXPECT_FALSE(m.ui().network.isDisconnected);
         EXPECT_FALSE(active(m, "Canvas/InternetAlertPanel"));
         EXPECT_FALSE(active(m, "Canvas/InternetLostPanel"));
-        EXPECT_FLOAT_EQ(m.ui().WaitForReconnection, 15);
+        EXPECT_FLOAT_EQ(m.ui().network.WaitForReconnection, 15);
     }
     // Lost during the last shot: the alert is up when the match ends, and the result takes its place.
     Match m = Match::open(scenes::buildMatchAI, 0);
@@ -416,9 +417,9 @@ TEST(NetworkWatch, TheWatchStopsWithTheMatchAndNoAlertCoversTheResult) {
     finish(m, "Black");
     EXPECT_FALSE(active(m, "Canvas/InternetAlertPanel"));
     EXPECT_FALSE(active(m, "Canvas/InternetLostPanel"));
-    const float left = m.ui().WaitForReconnection;
+    const float left = m.ui().network.WaitForReconnection;
     m.e().runSeconds(2);
-    EXPECT_FLOAT_EQ(m.ui().WaitForReconnection, left) << "the countdown stopped";
+    EXPECT_FLOAT_EQ(m.ui().network.WaitForReconnection, left) << "the countdown stopped";
     EXPECT_FALSE(active(m, "Canvas/InternetAlertPanel"));
 }
 
@@ -429,7 +430,7 @@ TEST(NetworkWatch, AfterTheEndOfTheMatchRetryLeavesItStopped) {
     m.e().runFrames(2);
     m.e().device().overrideNetwork(true);
     m.ui().RetryConnection();
-    EXPECT_FALSE(m.ui().isDisconnected);
+    EXPECT_FALSE(m.ui().network.isDisconnected);
     EXPECT_TRUE(m.ui().IsStopGame) << "a finished match does not resume";
 }
 
