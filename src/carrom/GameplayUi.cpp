@@ -11,8 +11,6 @@
 #include "engine/render/RenderFields.h"
 #include "engine/storage/Profile.h"
 #include "engine/ui/RectTransform.h"
-#include "services/BalanceLabel.h"
-#include "services/Balances.h"
 #include "services/MenuLink.h"
 #include "services/StoredKeys.h"
 
@@ -67,11 +65,7 @@ void GameplayUi::awake() {
     Instance1 = this;
     IsCounterType = profile().getInt(keys::CounterType) == 1;
     // The stake belongs to this scene load alone: a later match from the menu's card must not find it.
-    auto& p = profile();
-    if (p.hasKey(keys::MatchStake)) {
-        stake_ = p.getInt(keys::MatchStake, 0);
-        p.deleteKey(keys::MatchStake);
-    }
+    payout.takeStake(profile());
 }
 
 void GameplayUi::start() {
@@ -99,7 +93,7 @@ void GameplayUi::start() {
 
 std::string GameplayUi::opponentName() const {
     // Only a match reached through the search plays the opponent it found.
-    std::string name = stake_ ? profile().getString(keys::OnlinePlayer2Name, "") : std::string();
+    std::string name = payout.staked() ? profile().getString(keys::OnlinePlayer2Name, "") : std::string();
     return name.empty() ? ComputerName : name;
 }
 
@@ -212,36 +206,15 @@ void GameplayUi::playResultSound() {
 }
 
 void GameplayUi::payOut() {
-    services::Balances balances(profile());
     bool whiteWon = Winner == "White";
     trigger(MyPlayer_ResultAnimator, whiteWon ? "Win" : "Loss");
     trigger(OtherPlayer_ResultAnimator, whiteWon ? "Loss" : "Win");
-    if (!againstComputer()) {
-        balances.add(keys::Coins, LocalPayout, 100);
-        return;
-    }
-    if (whiteWon) {
-        paidPrize = stake_.value_or(0);
-        if (paidPrize < 0) {
-            fb::Log::warn("_Gameplay_UI: the stored \"MatchStake\" " + std::to_string(paidPrize) +
-                          " is negative; the win pays nothing");
-            paidPrize = 0;
-        }
-        // Nothing staked, nothing to double.
-        setActive(DoubleRewardVideoButton, paidPrize > 0);
-        // The prize and the win count last together; a prize that could not be paid is not doubled.
-        prizePaid = profile().transaction([&] {
-            balances.add(keys::Coins, paidPrize, 100);
-            balances.add(keys::TotalWins, 1, 0);
-            return true;
-        });
-        whitePrizeCoins = profile().getInt(keys::Coins, 100);
-        setText(R_PrizeText, services::BalanceLabel::withSeparators(whitePrizeCoins));
-    } else {
-        setActive(DoubleRewardVideoButton, false);
-        BlackPrizeCoins = profile().getInt(keys::Coins, 100);
-        setText(R_PrizeText, services::BalanceLabel::withSeparators(BlackPrizeCoins));
-    }
+    if (!againstComputer())
+        payout.payLocal(profile());
+    else if (whiteWon)
+        payout.payWin(profile());
+    else
+        payout.payLoss(profile());
 }
 
 void GameplayUi::resume() {
@@ -295,14 +268,7 @@ void GameplayUi::CallRematch() {
 }
 
 void GameplayUi::Reward2xCoins() {
-    if (!prizePaid || paidPrize <= 0 || rewardDoubled) {
-        fb::Log::info("_Gameplay_UI: no reward to double here; the press is ignored");
-        return;
-    }
-    rewardDoubled = true;
-    setActive(DoubleRewardVideoButton, false);
-    whitePrizeCoins = services::Balances(profile()).add(keys::Coins, paidPrize, 100);
-    setText(R_PrizeText, services::BalanceLabel::withSeparators(whitePrizeCoins));
+    payout.doubleReward(profile());
 }
 
 void GameplayUi::GetReplayRequest() {
@@ -336,7 +302,7 @@ void GameplayUi::Replay() {
 
 void GameplayUi::WaiteFOrReplay() {
     // A rematch pays no second fee and plays for the same stake.
-    if (stake_) profile().setInt(keys::MatchStake, *stake_);
+    payout.restake(profile());
     if (fb::Scene* s = engine().activeScene()) engine().loadScene(s->buildIndex());
 }
 
@@ -369,7 +335,7 @@ void GameplayUi::reflect(fb::Reflection& r) {
     r.field("R_otherName", R_otherName);
     r.field("myScoreText", myScoreText);
     r.field("OtherScoreText", OtherScoreText);
-    r.field("R_PrizeText", R_PrizeText);
+    r.field("R_PrizeText", payout.R_PrizeText);
     r.field("WaitText", network.WaitText);
     r.field("TurnPopup", TurnPopup);
     r.field("exitPanel", exitPanel);
@@ -387,7 +353,7 @@ void GameplayUi::reflect(fb::Reflection& r) {
     r.field("OtherPlayer_ProfilePic", OtherPlayer_ProfilePic);
     r.field("R_mypic", R_mypic);
     r.field("R_Otherpic", R_Otherpic);
-    r.field("DoubleRewardVideoButton", DoubleRewardVideoButton);
+    r.field("DoubleRewardVideoButton", payout.DoubleRewardVideoButton);
     r.field("My_Player_Queen", My_Player_Queen);
     r.field("Other_Player_Queen", Other_Player_Queen);
     r.field("ToturialPanel", ToturialPanel);
@@ -404,8 +370,8 @@ void GameplayUi::reflect(fb::Reflection& r) {
     r.field("_carromMAnger", boardManager);
     r.field("once", once);
     r.field("IsStopGame", IsStopGame);
-    r.field("whitePrizeCoins", whitePrizeCoins);
-    r.field("BlackPrizeCoins", BlackPrizeCoins);
+    r.field("whitePrizeCoins", payout.whitePrizeCoins);
+    r.field("BlackPrizeCoins", payout.BlackPrizeCoins);
     r.field("WaitForReconnection", network.WaitForReconnection);
     r.field("isDisconnected", network.isDisconnected);
     fb::clipField(r, "LossClip", LossClip);

@@ -1,4 +1,5 @@
 #pragma once
+#include "carrom/MatchPayout.h"
 #include "carrom/NetworkWatch.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
@@ -67,8 +68,6 @@ public:
     /// Score of white (the device's player) and of black.
     fb::Ref<fb::ui::Text> myScoreText;
     fb::Ref<fb::ui::Text> OtherScoreText;
-    /// Coin figure on the result panel.
-    fb::Ref<fb::ui::Text> R_PrizeText;
     fb::Ref<fb::GameObject> TurnPopup;
     fb::Ref<fb::GameObject> exitPanel;
     fb::Ref<fb::GameObject> ResultPanel;
@@ -86,7 +85,6 @@ public:
     fb::Ref<fb::ui::Image> OtherPlayer_ProfilePic;
     fb::Ref<fb::ui::Image> R_mypic;
     fb::Ref<fb::ui::Image> R_Otherpic;
-    fb::Ref<fb::GameObject> DoubleRewardVideoButton;
     /// Queen markers, switched on when white or black covers the queen.
     fb::Ref<fb::GameObject> My_Player_Queen;
     fb::Ref<fb::GameObject> Other_Player_Queen;
@@ -111,11 +109,10 @@ public:
     bool once = false;
     /// Pause flag of the match.
     bool IsStopGame = false;
-    /// Figures shown in `R_PrizeText` after a win and after a loss against the computer.
-    int32_t whitePrizeCoins = 0;
-    int32_t BlackPrizeCoins = 0;
     /// The internet alert, its countdown and the lost panel (reflected here under their own names).
     NetworkWatch network;
+    /// The payout, its coin figure and the double-reward button (reflected here under their own names).
+    MatchPayout payout;
     /// Played on the result source when the device's player lost to the computer. Default the sound
     /// bank's "LoseTone".
     fb::AudioClipPtr LossClip;
@@ -126,7 +123,7 @@ public:
     static constexpr const char* TutorialPlayerName = "You";
     static constexpr const char* TutorialCoachName = "Coach";
     /// What a result on one device adds to "Coins".
-    static constexpr int32_t LocalPayout = 100;
+    static constexpr int32_t LocalPayout = MatchPayout::LocalPayout;
 
     GameplayUi();
 
@@ -187,12 +184,6 @@ private:
     /// "OnlinePlayer2Name", or `ComputerName` when it is empty.
     std::string opponentName() const;
 
-    /// The prize this match staked ("MatchStake" as the match opened); empty when it staked none.
-    std::optional<int32_t> stake_;
-    /// The prize paid for this win (the stake), paid again by `Reward2xCoins`.
-    int32_t paidPrize = 0;
-    bool prizePaid = false;
-    bool rewardDoubled = false;
     bool rematchAsked = false;
     bool rematchAccepted = false;
 };

@@ -229,13 +229,13 @@ void addResultPanel(GameObject& canvas, GameplayUi& ui, bool ai) {
     w::image(p, "CoinIcon", kit::art::coinIcon(), Centre, {-165, -110}, {110, 110}).raycastTarget = false;
     auto& prize = kit::boldText(p, "Prize", ai ? "0" : "+100", Centre, {70, -110}, {360, 130}, 110, pal::Gold,
                                 fb::TextAnchor::MiddleLeft);
-    ui.R_PrizeText = &prize;
+    ui.payout.R_PrizeText = &prize;
     if (ai) {
         auto& twice = bind(kit::button(p, "DoubleReward", "2X COINS", Centre, {0, -290}, {560, 140},
                                        w::ButtonStyle::Primary, 56),
                            ui, "Reward2xCoins");
         twice.gameObject().setActive(false);
-        ui.DoubleRewardVideoButton = &twice.gameObject();
+        ui.payout.DoubleRewardVideoButton = &twice.gameObject();
     }
     auto& menu = bind(
         kit::button(p, "MenuButton", "MENU", Centre, {-240, -500}, {430, 150}, w::ButtonStyle::Secondary, 56),

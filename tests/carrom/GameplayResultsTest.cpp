@@ -79,7 +79,7 @@ TEST(Results, ThePayoutFollowsTheWinnerAndTheKindOfMatch) {
         finish(m, r.winner);
         std::string row = std::string(r.winner) + (r.ai ? " against the computer" : " on one device");
         EXPECT_EQ(m.e().profile().getInt("Coins", -1), r.stored) << row;
-        EXPECT_EQ(text(m.ui().R_PrizeText), r.shown) << row;
+        EXPECT_EQ(text(m.ui().payout.R_PrizeText), r.shown) << row;
         EXPECT_EQ(active(m, "Canvas/ResultPanel/DoubleReward"), r.doubleButton) << row;
         EXPECT_EQ(m.e().profile().getInt("TotalWins", 0), r.wins) << row;
         m.e().runFrames(2);
@@ -114,7 +114,7 @@ TEST(Results, PayoutsAndCountsNearTheTopSaturateInsteadOfWrapping) {
         EXPECT_EQ(m.e().profile().getInt("Coins"), r.coins);
         EXPECT_EQ(m.e().profile().getInt("TotalWins"), r.wins);
         if (r.ai) {
-            EXPECT_EQ(text(m.ui().R_PrizeText), services::BalanceLabel::withSeparators(r.coins));
+            EXPECT_EQ(text(m.ui().payout.R_PrizeText), services::BalanceLabel::withSeparators(r.coins));
         }
     }
 }
@@ -126,13 +126,13 @@ TEST(Results, TheDoubleRewardPaysThePrizeOnceMoreAndShowsTheStoredBalance) {
     m.e().profile().addInt("Coins", 50); // a gift claimed meanwhile in another process
     click(m, "Canvas/ResultPanel/DoubleReward");
     EXPECT_EQ(m.e().profile().getInt("Coins"), 1150);
-    EXPECT_EQ(text(m.ui().R_PrizeText), "1,150");
-    EXPECT_EQ(m.ui().whitePrizeCoins, 1150);
+    EXPECT_EQ(text(m.ui().payout.R_PrizeText), "1,150");
+    EXPECT_EQ(m.ui().payout.whitePrizeCoins, 1150);
     EXPECT_FALSE(active(m, "Canvas/ResultPanel/DoubleReward")) << "pressable once";
     for (int i = 0; i < 30; ++i)
         m.ui().Reward2xCoins();
     EXPECT_EQ(m.e().profile().getInt("Coins"), 1150);
-    EXPECT_EQ(text(m.ui().R_PrizeText), "1,150");
+    EXPECT_EQ(text(m.ui().payout.R_PrizeText), "1,150");
 
     // Nothing to double after a loss, on one device, or before the result.
     const std::pair<fb::SceneBuilder, const char*> others[] = {{scenes::buildMatchAI, "Black"},
@@ -156,7 +156,7 @@ TEST(Results, AMatchWithoutAStakePaysNoPrizeOffersNo2XAndPlaysTheComputer) {
     finish(m, "White");
     EXPECT_EQ(m.e().profile().getInt("Coins"), 1000);
     EXPECT_EQ(m.e().profile().getInt("TotalWins"), 1) << "a win all the same";
-    EXPECT_EQ(text(m.ui().R_PrizeText), "1,000");
+    EXPECT_EQ(text(m.ui().payout.R_PrizeText), "1,000");
     EXPECT_FALSE(active(m, "Canvas/ResultPanel/DoubleReward"));
     m.ui().Reward2xCoins();
     EXPECT_EQ(m.e().profile().getInt("Coins"), 1000);
@@ -322,7 +322,7 @@ TEST(Rematch, OnOneDeviceThereIsNoRematchExchange) {
     finish(m, "White");
     m.e().runSeconds(8);
     EXPECT_FALSE(m.ui().OpponentRequest);
-    EXPECT_FALSE(m.ui().DoubleRewardVideoButton);
+    EXPECT_FALSE(m.ui().payout.DoubleRewardVideoButton);
     click(m, "Canvas/ResultPanel/RematchButton");
     m.e().runSeconds(0.05);
     EXPECT_TRUE(active(m, "Canvas/LoadingPanel")) << "play again reloads at once";
