@@ -32,27 +32,7 @@ void trigger(const fb::Ref<fb::ui::Animator>& a, const char* name) {
     if (auto* animator = a.get()) animator->setTrigger(name);
 }
 
-/// "#RRGGBB" as an opaque colour.
-std::optional<fb::Color> parseHex(const std::string& text) {
-    if (text.size() != 7 || text[0] != '#') return std::nullopt;
-    uint32_t v = 0;
-    for (size_t i = 1; i < text.size(); ++i) {
-        char c = text[i];
-        int d = c >= '0' && c <= '9'   ? c - '0'
-                : c >= 'A' && c <= 'F' ? c - 'A' + 10
-                : c >= 'a' && c <= 'f' ? c - 'a' + 10
-                                       : -1;
-        if (d < 0) return std::nullopt;
-        v = v * 16 + static_cast<uint32_t>(d);
-    }
-    return fb::Color::hex(v);
-}
 } // namespace
-
-const std::vector<std::string>& GameplayUi::backgroundTints() {
-    static const std::vector<std::string> tints = {"#FFFFFF", "#6AFF5D", "#995DFF", "#FF8134"};
-    return tints;
-}
 
 GameplayUi::GameplayUi() : LossClip(fb::SoundBank::shared().clip(fb::SoundBank::LoseTone)) {}
 
@@ -74,21 +54,17 @@ void GameplayUi::start() {
     if (!boardManager)
         fb::Log::warn("_Gameplay_UI on " + gameObject().path() +
                       ": _carromMAnger is not set; the match is taken as one on one device");
-    setText(myScoreText, "0");
-    setText(OtherScoreText, "0");
-    if (tutorial()) {
-        // The tutorial keeps no score: its pockets count for nothing, so no count is shown either.
-        setActive(CounterAssets, false);
-        setActive(StandardCarromAssets, false);
-    } else if (IsCounterType) {
-        setActive(CounterAssets, true);
-        setActive(StandardCarromAssets, false);
-    } else if (againstComputer()) {
-        setActive(CounterAssets, false);
-        setActive(StandardCarromAssets, true);
-    }
+    hud.showWhiteScore(0);
+    hud.showBlackScore(0);
+    // The tutorial keeps no score: its pockets count for nothing, so no count is shown either.
+    if (tutorial())
+        hud.showDecorations(false, false);
+    else if (IsCounterType)
+        hud.showDecorations(true, false);
+    else if (againstComputer())
+        hud.showDecorations(false, true);
     setUpPlayers();
-    setUpBoard();
+    hud.showBoard(profile());
 }
 
 std::string GameplayUi::opponentName() const {
@@ -103,40 +79,14 @@ bool GameplayUi::tutorial() const {
 }
 
 void GameplayUi::setUpPlayers() {
-    if (tutorial()) {
-        setText(MyPlayerNameText, TutorialPlayerName);
-        setText(OtherPlayerNameText, TutorialCoachName);
-    } else if (againstComputer()) {
-        setText(MyPlayerNameText, profile().getString(keys::OnlinePlayer1Name, ""));
-        setText(OtherPlayerNameText, opponentName());
-    } else {
-        setText(MyPlayerNameText, profile().getString(keys::OfflinePlayer1Name, "Player1"));
-        setText(OtherPlayerNameText, profile().getString(keys::OfflinePlayer2Name, "Player2"));
-    }
-    // The menu and the search publish their pictures; either may be gone by now.
-    if (auto* menu = services::MenuLink::instance.get())
-        if (auto* pic = MyPlayer_ProfilePic.get(); pic && menu->DpSprite) pic->sprite = menu->DpSprite;
-    if (auto* search = Matching::instance.get())
-        if (auto* pic = OtherPlayer_ProfilePic.get(); pic && search->tempOtherPlayerSprite)
-            pic->sprite = search->tempOtherPlayerSprite;
-}
-
-void GameplayUi::setUpBoard() {
-    if (auto* board = BoardSpriteRender.get()) {
-        int index = profile().getInt(keys::BoardSkinIndex, 0);
-        if (index >= 0 && index < static_cast<int>(BoardSprites.size()) &&
-            BoardSprites[static_cast<size_t>(index)])
-            board->sprite = BoardSprites[static_cast<size_t>(index)];
-        else
-            fb::Log::warn("_Gameplay_UI: no board picture " + std::to_string(index) + " among " +
-                          std::to_string(BoardSprites.size()) + "; the board keeps its picture");
-    }
-    if (auto* bg = BGSpriteRendere.get()) {
-        int index = profile().getInt(keys::BgSkinIndex, 0);
-        const auto& tints = backgroundTints();
-        if (index >= 0 && index < static_cast<int>(tints.size()))
-            if (auto c = parseHex(tints[static_cast<size_t>(index)])) bg->color = *c;
-    }
+    if (tutorial())
+        hud.showNames(TutorialPlayerName, TutorialCoachName);
+    else if (againstComputer())
+        hud.showNames(profile().getString(keys::OnlinePlayer1Name, ""), opponentName());
+    else
+        hud.showNames(profile().getString(keys::OfflinePlayer1Name, "Player1"),
+                      profile().getString(keys::OfflinePlayer2Name, "Player2"));
+    hud.takePictures();
 }
 
 void GameplayUi::update() {
@@ -147,21 +97,15 @@ void GameplayUi::update() {
 }
 
 void GameplayUi::ShowTurnPopup(std::string turn) {
-    if (auto* popup = TurnPopup.get()) {
-        // Off and on again so that the pop-up shows anew even while it is still up.
-        popup->setActive(false);
-        popup->setActive(true);
-        if (auto* a = popup->getComponent<fb::ui::Animator>()) a->play(PopupShowState);
-    }
-    setText(PlyersTurnText, turn);
+    hud.showTurn(turn);
 }
 
 void GameplayUi::WhiteScoreCouter(int whiteScore) {
-    setText(myScoreText, std::to_string(whiteScore));
+    hud.showWhiteScore(whiteScore);
 }
 
 void GameplayUi::BlackScoreCouter(int BlackScore) {
-    setText(OtherScoreText, std::to_string(BlackScore));
+    hud.showBlackScore(BlackScore);
 }
 
 void GameplayUi::ResultCall() {
@@ -182,8 +126,9 @@ void GameplayUi::ShowReslt() {
         setText(R_myPlayerName, profile().getString(keys::OnlinePlayer1Name, ""));
         setText(R_otherName, opponentName());
         if (services::MenuLink::instance) {
-            if (R_mypic && MyPlayer_ProfilePic) R_mypic->sprite = MyPlayer_ProfilePic->sprite;
-            if (R_Otherpic && OtherPlayer_ProfilePic) R_Otherpic->sprite = OtherPlayer_ProfilePic->sprite;
+            if (R_mypic && hud.MyPlayer_ProfilePic) R_mypic->sprite = hud.MyPlayer_ProfilePic->sprite;
+            if (R_Otherpic && hud.OtherPlayer_ProfilePic)
+                R_Otherpic->sprite = hud.OtherPlayer_ProfilePic->sprite;
         }
     } else {
         setText(R_myPlayerName, profile().getString(keys::OfflinePlayer1Name, "Player1"));
@@ -328,16 +273,16 @@ void GameplayUi::reflect(fb::Reflection& r) {
     r.op("Replay", this, &GameplayUi::Replay);
     r.op("WaiteFOrReplay", this, &GameplayUi::WaiteFOrReplay);
     r.field("IsCounterType", IsCounterType);
-    r.field("PlyersTurnText", PlyersTurnText);
-    r.field("MyPlayerNameText", MyPlayerNameText);
-    r.field("OtherPlayerNameText", OtherPlayerNameText);
+    r.field("PlyersTurnText", hud.PlyersTurnText);
+    r.field("MyPlayerNameText", hud.MyPlayerNameText);
+    r.field("OtherPlayerNameText", hud.OtherPlayerNameText);
     r.field("R_myPlayerName", R_myPlayerName);
     r.field("R_otherName", R_otherName);
-    r.field("myScoreText", myScoreText);
-    r.field("OtherScoreText", OtherScoreText);
+    r.field("myScoreText", hud.myScoreText);
+    r.field("OtherScoreText", hud.OtherScoreText);
     r.field("R_PrizeText", payout.R_PrizeText);
     r.field("WaitText", network.WaitText);
-    r.field("TurnPopup", TurnPopup);
+    r.field("TurnPopup", hud.TurnPopup);
     r.field("exitPanel", exitPanel);
     r.field("ResultPanel", ResultPanel);
     r.field("LoadingPanel", LoadingPanel);
@@ -349,23 +294,23 @@ void GameplayUi::reflect(fb::Reflection& r) {
     r.field("button_rematch", button_rematch);
     r.field("AgainMatchingPanel", AgainMatchingPanel);
     r.field("ResultMenuButton", ResultMenuButton);
-    r.field("MyPlayer_ProfilePic", MyPlayer_ProfilePic);
-    r.field("OtherPlayer_ProfilePic", OtherPlayer_ProfilePic);
+    r.field("MyPlayer_ProfilePic", hud.MyPlayer_ProfilePic);
+    r.field("OtherPlayer_ProfilePic", hud.OtherPlayer_ProfilePic);
     r.field("R_mypic", R_mypic);
     r.field("R_Otherpic", R_Otherpic);
     r.field("DoubleRewardVideoButton", payout.DoubleRewardVideoButton);
-    r.field("My_Player_Queen", My_Player_Queen);
-    r.field("Other_Player_Queen", Other_Player_Queen);
+    r.field("My_Player_Queen", hud.My_Player_Queen);
+    r.field("Other_Player_Queen", hud.Other_Player_Queen);
     r.field("ToturialPanel", ToturialPanel);
     r.field("MyPlayer_ResultAnimator", MyPlayer_ResultAnimator);
     r.field("OtherPlayer_ResultAnimator", OtherPlayer_ResultAnimator);
-    r.field("CounterWText", CounterWText);
-    r.field("CounterBText", CounterBText);
-    r.field("CounterAssets", CounterAssets);
-    r.field("StandardCarromAssets", StandardCarromAssets);
-    r.field("BoardSpriteRender", BoardSpriteRender);
-    r.field("BGSpriteRendere", BGSpriteRendere);
-    fb::picturesField(r, "BoardSprites", BoardSprites);
+    r.field("CounterWText", hud.CounterWText);
+    r.field("CounterBText", hud.CounterBText);
+    r.field("CounterAssets", hud.CounterAssets);
+    r.field("StandardCarromAssets", hud.StandardCarromAssets);
+    r.field("BoardSpriteRender", hud.BoardSpriteRender);
+    r.field("BGSpriteRendere", hud.BGSpriteRendere);
+    fb::picturesField(r, "BoardSprites", hud.BoardSprites);
     r.field("Winner", Winner);
     r.field("_carromMAnger", boardManager);
     r.field("once", once);

@@ -1,4 +1,5 @@
 #pragma once
+#include "carrom/MatchHud.h"
 #include "carrom/MatchPayout.h"
 #include "carrom/NetworkWatch.h"
 #include "engine/audio/AudioClip.h"
@@ -58,17 +59,9 @@ public:
 
     /// The points game is played ("CounterType" is 1).
     bool IsCounterType = false;
-    /// Text of the turn pop-up.
-    fb::Ref<fb::ui::Text> PlyersTurnText;
-    /// Names on the match display and on the result panel.
-    fb::Ref<fb::ui::Text> MyPlayerNameText;
-    fb::Ref<fb::ui::Text> OtherPlayerNameText;
+    /// Names on the result panel.
     fb::Ref<fb::ui::Text> R_myPlayerName;
     fb::Ref<fb::ui::Text> R_otherName;
-    /// Score of white (the device's player) and of black.
-    fb::Ref<fb::ui::Text> myScoreText;
-    fb::Ref<fb::ui::Text> OtherScoreText;
-    fb::Ref<fb::GameObject> TurnPopup;
     fb::Ref<fb::GameObject> exitPanel;
     fb::Ref<fb::GameObject> ResultPanel;
     fb::Ref<fb::GameObject> LoadingPanel;
@@ -80,28 +73,13 @@ public:
     /// The result panel's menu button: it moves to the middle of the panel when the rematch button goes
     /// (the opponent declined), so that it does not stand alone on one side. Optional.
     fb::Ref<fb::GameObject> ResultMenuButton;
-    /// Player pictures on the match display and on the result panel.
-    fb::Ref<fb::ui::Image> MyPlayer_ProfilePic;
-    fb::Ref<fb::ui::Image> OtherPlayer_ProfilePic;
+    /// Player pictures on the result panel.
     fb::Ref<fb::ui::Image> R_mypic;
     fb::Ref<fb::ui::Image> R_Otherpic;
-    /// Queen markers, switched on when white or black covers the queen.
-    fb::Ref<fb::GameObject> My_Player_Queen;
-    fb::Ref<fb::GameObject> Other_Player_Queen;
     fb::Ref<fb::GameObject> ToturialPanel;
     /// Receive the triggers "Win" and "Loss".
     fb::Ref<fb::ui::Animator> MyPlayer_ResultAnimator;
     fb::Ref<fb::ui::Animator> OtherPlayer_ResultAnimator;
-    /// Points of white and black in the points game.
-    fb::Ref<fb::ui::Text> CounterWText;
-    fb::Ref<fb::ui::Text> CounterBText;
-    /// Board decorations of the points game and of the standard game.
-    fb::Ref<fb::GameObject> CounterAssets;
-    fb::Ref<fb::GameObject> StandardCarromAssets;
-    fb::Ref<fb::SpriteRenderer> BoardSpriteRender;
-    fb::Ref<fb::SpriteRenderer> BGSpriteRendere;
-    /// Board pictures, indexed by "BoardSkinIndex".
-    std::vector<std::shared_ptr<fb::Sprite>> BoardSprites;
     /// "White" or "Black", set by the board manager before `ResultCall`.
     std::string Winner;
     fb::Ref<carrom::PlayControls> boardManager;
@@ -111,6 +89,8 @@ public:
     bool IsStopGame = false;
     /// The internet alert, its countdown and the lost panel (reflected here under their own names).
     NetworkWatch network;
+    /// Names, pictures, scores, pop-up, queen markers and board (reflected here under their own names).
+    MatchHud hud;
     /// The payout, its coin figure and the double-reward button (reflected here under their own names).
     MatchPayout payout;
     /// Played on the result source when the device's player lost to the computer. Default the sound
@@ -128,9 +108,9 @@ public:
     GameplayUi();
 
     /// The "Show" state a pop-up's Animator replays.
-    static constexpr const char* PopupShowState = "Show";
+    static constexpr const char* PopupShowState = MatchHud::PopupShowState;
     /// "BgSkinIndex" 0 to 3 as hexadecimal colour texts.
-    static const std::vector<std::string>& backgroundTints();
+    static const std::vector<std::string>& backgroundTints() { return MatchHud::backgroundTints(); }
 
     void awake() override;
     /// Scores, game type, names, pictures, board and background.
@@ -177,7 +157,6 @@ protected:
 
 private:
     void setUpPlayers();
-    void setUpBoard();
     void payOut();
     void playResultSound();
     void resume();

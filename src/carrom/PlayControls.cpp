@@ -175,7 +175,7 @@ void PlayControls::ChangeTurn() {
             WhiteCoinPocked = false;
             if (QueenEnter) {
                 QueenEnter = false;
-                if (ui) setActive(ui->My_Player_Queen, true);
+                if (ui) setActive(ui->hud.My_Player_Queen, true);
             }
         } else if (QueenEnter && !QueenOnhold) {
             PlayerBallStrikePosition = whitePosition();
@@ -200,7 +200,7 @@ void PlayControls::ChangeTurn() {
             BlackCoinPocked = false;
             if (QueenEnter) {
                 QueenEnter = false;
-                if (ui) setActive(ui->Other_Player_Queen, true);
+                if (ui) setActive(ui->hud.Other_Player_Queen, true);
             }
             if (IsAI) AiHitCall = true;
         } else if (QueenEnter && !QueenOnhold) {
@@ -300,8 +300,8 @@ void PlayControls::FaulCounterType(std::string FaulCoin) {
 void PlayControls::refreshCounterTexts() {
     auto* ui = GameplayUi::Instance1.get();
     if (!ui) return;
-    if (auto* t = ui->CounterWText.get()) t->setText(std::to_string(PlayerWScoreCounter));
-    if (auto* t = ui->CounterBText.get()) t->setText(std::to_string(PlayerBScoreCounter));
+    if (auto* t = ui->hud.CounterWText.get()) t->setText(std::to_string(PlayerWScoreCounter));
+    if (auto* t = ui->hud.CounterBText.get()) t->setText(std::to_string(PlayerBScoreCounter));
 }
 
 void PlayControls::FaultWhiteCoin(float Xoffset) {

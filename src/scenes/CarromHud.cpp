@@ -145,8 +145,8 @@ void addPopup(GameObject& canvas, GameplayUi& ui) {
     anim.addState("Hold", hold);
     anim.addState("Hide", hide);
     popup.setActive(false);
-    ui.TurnPopup = &popup;
-    ui.PlyersTurnText = &text;
+    ui.hud.TurnPopup = &popup;
+    ui.hud.PlyersTurnText = &text;
 }
 
 /// A player's card on the result panel, with its result animator and ribbon.
@@ -384,18 +384,18 @@ Hud build(Engine& e, bool ai, bool tutorial) {
     addCounts(black, standard, counter, true);
     hud.ringWhite = white.ring;
     hud.ringBlack = black.ring;
-    ui.MyPlayerNameText = white.name;
-    ui.OtherPlayerNameText = black.name;
-    ui.MyPlayer_ProfilePic = white.picture;
-    ui.OtherPlayer_ProfilePic = black.picture;
-    ui.myScoreText = white.score;
-    ui.OtherScoreText = black.score;
-    ui.CounterWText = white.points;
-    ui.CounterBText = black.points;
-    ui.My_Player_Queen = white.queen;
-    ui.Other_Player_Queen = black.queen;
-    ui.CounterAssets = &counter;
-    ui.StandardCarromAssets = &standard;
+    ui.hud.MyPlayerNameText = white.name;
+    ui.hud.OtherPlayerNameText = black.name;
+    ui.hud.MyPlayer_ProfilePic = white.picture;
+    ui.hud.OtherPlayer_ProfilePic = black.picture;
+    ui.hud.myScoreText = white.score;
+    ui.hud.OtherScoreText = black.score;
+    ui.hud.CounterWText = white.points;
+    ui.hud.CounterBText = black.points;
+    ui.hud.My_Player_Queen = white.queen;
+    ui.hud.Other_Player_Queen = black.queen;
+    ui.hud.CounterAssets = &counter;
+    ui.hud.StandardCarromAssets = &standard;
     // Steady aim's fine-turn, on the right of the device player's card: under the board, clear of the
     // name, the counts and the slider.
     if (kit::steadyAimOn(e.profile()))

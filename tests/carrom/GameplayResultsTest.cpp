@@ -152,7 +152,7 @@ TEST(Results, AMatchWithoutAStakePaysNoPrizeOffersNo2XAndPlaysTheComputer) {
     // the table's prize and the last opponent's name are stored, but no fee was taken.
     Match m = Match::open(scenes::buildMatchAI, 0, {{"Coins", 1000}, {"Prize_ModeSelected", 5000}},
                           [](fb::Engine& e) { e.profile().setString("OnlinePlayer2Name", "Meera"); });
-    EXPECT_EQ(text(m.ui().OtherPlayerNameText), "Computer");
+    EXPECT_EQ(text(m.ui().hud.OtherPlayerNameText), "Computer");
     finish(m, "White");
     EXPECT_EQ(m.e().profile().getInt("Coins"), 1000);
     EXPECT_EQ(m.e().profile().getInt("TotalWins"), 1) << "a win all the same";
@@ -175,12 +175,12 @@ TEST(Results, TheStakeIsTakenByTheMatchAndKeptForItsRematchOnly) {
 
 TEST(Results, TheComputerOpponentHasANameWhenTheSearchLeftNone) {
     Match m = Match::open(scenes::buildMatchAI, 0);
-    EXPECT_EQ(text(m.ui().OtherPlayerNameText), "Computer");
+    EXPECT_EQ(text(m.ui().hud.OtherPlayerNameText), "Computer");
     finish(m, "Black");
     EXPECT_EQ(text(m.ui().R_otherName), "Computer");
     EXPECT_FALSE(m.e().profile().hasKey("OnlinePlayer2Name")) << "shown, not stored";
     Match local = Match::open(scenes::buildMatchLocal, 0);
-    EXPECT_EQ(text(local.ui().OtherPlayerNameText), "Player2");
+    EXPECT_EQ(text(local.ui().hud.OtherPlayerNameText), "Player2");
 }
 
 TEST(Results, TheCardsShowTheNamesAndTheWinnersRibbon) {
@@ -189,8 +189,8 @@ TEST(Results, TheCardsShowTheNamesAndTheWinnersRibbon) {
         e.profile().setString("OnlinePlayer2Name", "Meera");
         e.profile().setInt("MatchStake", 300); // opened by the search that found Meera
     });
-    EXPECT_EQ(text(ai.ui().MyPlayerNameText), "Guest_0312");
-    EXPECT_EQ(text(ai.ui().OtherPlayerNameText), "Meera");
+    EXPECT_EQ(text(ai.ui().hud.MyPlayerNameText), "Guest_0312");
+    EXPECT_EQ(text(ai.ui().hud.OtherPlayerNameText), "Meera");
     finish(ai, "Black");
     ai.e().runFrames(2);
     EXPECT_EQ(text(ai.ui().R_myPlayerName), "Guest_0312");
@@ -202,8 +202,8 @@ TEST(Results, TheCardsShowTheNamesAndTheWinnersRibbon) {
     EXPECT_EQ(mine.Label->text, "LOST");
 
     Match local = Match::open(scenes::buildMatchLocal, 0);
-    EXPECT_EQ(text(local.ui().MyPlayerNameText), "Player1");
-    EXPECT_EQ(text(local.ui().OtherPlayerNameText), "Player2");
+    EXPECT_EQ(text(local.ui().hud.MyPlayerNameText), "Player1");
+    EXPECT_EQ(text(local.ui().hud.OtherPlayerNameText), "Player2");
     finish(local, "White");
     EXPECT_EQ(text(local.ui().R_myPlayerName), "Player1");
     EXPECT_EQ(text(local.ui().R_otherName), "Player2");
@@ -219,16 +219,16 @@ TEST(Results, PicturesComeFromTheMenuAndTheSearchWhileTheyStillExist) {
             scenes::buildMatchAI(e);
         };
         Match m = Match::open(withSearch, 0, {{"FirstTime", 1}, {"FisrtPlay", 1}});
-        EXPECT_EQ(m.ui().MyPlayer_ProfilePic->sprite, mine);
-        EXPECT_EQ(m.ui().OtherPlayer_ProfilePic->sprite, found);
+        EXPECT_EQ(m.ui().hud.MyPlayer_ProfilePic->sprite, mine);
+        EXPECT_EQ(m.ui().hud.OtherPlayer_ProfilePic->sprite, found);
         finish(m, "White");
         EXPECT_EQ(m.ui().R_mypic->sprite, mine);
         EXPECT_EQ(m.ui().R_Otherpic->sprite, found);
     }
     // Without them (the usual case once the menu's scene is gone) the scene's pictures stay.
     Match plain = Match::open(scenes::buildMatchAI, 0);
-    EXPECT_EQ(plain.ui().MyPlayer_ProfilePic->sprite, kit::art::playerAvatar());
-    EXPECT_NE(plain.ui().OtherPlayer_ProfilePic->sprite, found);
+    EXPECT_EQ(plain.ui().hud.MyPlayer_ProfilePic->sprite, kit::art::playerAvatar());
+    EXPECT_NE(plain.ui().hud.OtherPlayer_ProfilePic->sprite, found);
     finish(plain, "White");
     EXPECT_EQ(plain.ui().R_mypic->sprite, kit::art::playerAvatar());
 }
@@ -441,7 +441,7 @@ TEST(Display, TheBoardPictureFollowsBoardSkinIndex) {
     for (int index : {0, 1, 2, 7, -1}) {
         Match m = Match::open(scenes::buildMatchLocal, 0, {{"BoardSkinIndex", index}});
         int shown = index >= 0 && index < carrom::CarromArt::BoardCount ? index : 0;
-        EXPECT_EQ(m.ui().BoardSpriteRender->sprite, carrom::CarromArt::board(shown)) << index;
+        EXPECT_EQ(m.ui().hud.BoardSpriteRender->sprite, carrom::CarromArt::board(shown)) << index;
     }
 }
 
@@ -464,7 +464,7 @@ TEST(Display, TheBackgroundTintFollowsBgSkinIndexAndOtherValuesLeaveTheScenesTin
         Match m = Match::open(scenes::buildMatchAI, 0, keys, [&](fb::Engine& e) {
             e.findPath("Background")->getComponent<fb::SpriteRenderer>()->color = sceneTint;
         });
-        EXPECT_EQ(m.ui().BGSpriteRendere->color, r.tint) << (r.index ? *r.index : -99);
+        EXPECT_EQ(m.ui().hud.BGSpriteRendere->color, r.tint) << (r.index ? *r.index : -99);
     }
     EXPECT_EQ(GameplayUi::backgroundTints(),
               (std::vector<std::string>{"#FFFFFF", "#6AFF5D", "#995DFF", "#FF8134"}));
@@ -483,7 +483,7 @@ TEST(Display, ThePointsGameShowsPointsAgainstTheComputerItShowsCounts) {
 
 TEST(Display, TheTurnPopupAnimatesInAndOutAndReplaysWhenShownAgain) {
     Match m = Match::open(scenes::buildMatchLocal, 0);
-    auto& popup = *m.ui().TurnPopup;
+    auto& popup = *m.ui().hud.TurnPopup;
     auto& anim = *popup.getComponent<fb::ui::Animator>();
     auto& fade = *popup.getComponent<fb::ui::CanvasGroup>();
     m.e().runFrames(3);

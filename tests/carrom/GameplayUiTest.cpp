@@ -27,10 +27,10 @@ void buildDisplay(fb::Engine& e) {
     auto& black = e.create("BlackScore").addComponent<fb::ui::Text>();
     auto& panel = e.create("ResultPanel");
     panel.setActive(false);
-    ui.TurnPopup = &popup;
-    ui.PlyersTurnText = &popupText;
-    ui.myScoreText = &white;
-    ui.OtherScoreText = &black;
+    ui.hud.TurnPopup = &popup;
+    ui.hud.PlyersTurnText = &popupText;
+    ui.hud.myScoreText = &white;
+    ui.hud.OtherScoreText = &black;
     ui.ResultPanel = &panel;
 }
 
@@ -48,8 +48,8 @@ TEST(GameplayUi, PublishesItselfAndReadsTheGameTypeWhenCreated) {
     e->openScene(0);
     ASSERT_TRUE(GameplayUi::Instance1);
     EXPECT_TRUE(GameplayUi::Instance1->IsCounterType);
-    EXPECT_EQ(GameplayUi::Instance1->myScoreText->text, "0");
-    EXPECT_EQ(GameplayUi::Instance1->OtherScoreText->text, "0");
+    EXPECT_EQ(GameplayUi::Instance1->hud.myScoreText->text, "0");
+    EXPECT_EQ(GameplayUi::Instance1->hud.OtherScoreText->text, "0");
 }
 
 TEST(GameplayUi, ShowsPopupsAndScores) {
@@ -57,12 +57,12 @@ TEST(GameplayUi, ShowsPopupsAndScores) {
     auto& ui = *GameplayUi::Instance1;
     EXPECT_FALSE(ui.IsCounterType);
     ui.ShowTurnPopup("Your's Turn");
-    EXPECT_TRUE(ui.TurnPopup->activeSelf());
-    EXPECT_EQ(ui.PlyersTurnText->text, "Your's Turn");
+    EXPECT_TRUE(ui.hud.TurnPopup->activeSelf());
+    EXPECT_EQ(ui.hud.PlyersTurnText->text, "Your's Turn");
     ui.WhiteScoreCouter(4);
     ui.BlackScoreCouter(2);
-    EXPECT_EQ(ui.myScoreText->text, "4");
-    EXPECT_EQ(ui.OtherScoreText->text, "2");
+    EXPECT_EQ(ui.hud.myScoreText->text, "4");
+    EXPECT_EQ(ui.hud.OtherScoreText->text, "2");
 }
 
 TEST(GameplayUi, TheMatchEndsOnceAndTheResultFollowsThreeSecondsLater) {
@@ -73,7 +73,7 @@ TEST(GameplayUi, TheMatchEndsOnceAndTheResultFollowsThreeSecondsLater) {
     ui.ResultCall();
     EXPECT_EQ(count("CompleteCalled"), 2);
     EXPECT_TRUE(ui.IsStopGame);
-    EXPECT_EQ(ui.PlyersTurnText->text, "Finished");
+    EXPECT_EQ(ui.hud.PlyersTurnText->text, "Finished");
     e->runSeconds(2.9);
     EXPECT_FALSE(ui.ResultPanel->activeSelf());
     e->runSeconds(0.2);
