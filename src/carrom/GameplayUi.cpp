@@ -10,7 +10,6 @@
 #include "engine/log/Log.h"
 #include "engine/render/RenderFields.h"
 #include "engine/storage/Profile.h"
-#include "engine/ui/RectTransform.h"
 #include "services/MenuLink.h"
 #include "services/StoredKeys.h"
 
@@ -200,12 +199,7 @@ void GameplayUi::closeToturial() {
 }
 
 void GameplayUi::CallRematch() {
-    if (rematchAsked) {
-        fb::Log::info("_Gameplay_UI: a rematch is asked already; the press is ignored");
-        return;
-    }
-    rematchAsked = true;
-    setActive(MyRequest, true);
+    if (!rematch.ask()) return;
     if (random().range(0, 100) >= 30)
         invoke("AcceptedRequest", 2);
     else
@@ -217,27 +211,21 @@ void GameplayUi::Reward2xCoins() {
 }
 
 void GameplayUi::GetReplayRequest() {
-    setActive(OpponentRequest, true);
+    rematch.opponentAsks();
     invoke("WaitForResponce", 8);
 }
 
 void GameplayUi::WaitForResponce() {
-    setActive(OpponentRequest, false);
+    rematch.opponentGaveUp();
 }
 
 void GameplayUi::AcceptedRequest() {
-    if (rematchAccepted) return;
-    rematchAccepted = true;
-    setActive(AgainMatchingPanel, true);
+    if (!rematch.accept()) return;
     invoke("Replay", 3);
 }
 
 void GameplayUi::OtherPlayerRejectReplay() {
-    setActive(MyRequest, false);
-    setActive(button_rematch, false);
-    if (auto* menu = ResultMenuButton.get())
-        if (auto* rt = menu->getComponent<fb::ui::RectTransform>()) rt->anchoredPosition.x = 0;
-    setActive(quitRequestPanel, true);
+    rematch.decline();
 }
 
 void GameplayUi::Replay() {
@@ -288,12 +276,12 @@ void GameplayUi::reflect(fb::Reflection& r) {
     r.field("LoadingPanel", LoadingPanel);
     r.field("InternetAlertPanel", network.InternetAlertPanel);
     r.field("InternetLostPanel", network.InternetLostPanel);
-    r.field("MyRequest", MyRequest);
-    r.field("OpponentRequest", OpponentRequest);
-    r.field("quitRequestPanel", quitRequestPanel);
-    r.field("button_rematch", button_rematch);
-    r.field("AgainMatchingPanel", AgainMatchingPanel);
-    r.field("ResultMenuButton", ResultMenuButton);
+    r.field("MyRequest", rematch.MyRequest);
+    r.field("OpponentRequest", rematch.OpponentRequest);
+    r.field("quitRequestPanel", rematch.quitRequestPanel);
+    r.field("button_rematch", rematch.button_rematch);
+    r.field("AgainMatchingPanel", rematch.AgainMatchingPanel);
+    r.field("ResultMenuButton", rematch.ResultMenuButton);
     r.field("MyPlayer_ProfilePic", hud.MyPlayer_ProfilePic);
     r.field("OtherPlayer_ProfilePic", hud.OtherPlayer_ProfilePic);
     r.field("R_mypic", R_mypic);

@@ -2,6 +2,7 @@
 #include "carrom/MatchHud.h"
 #include "carrom/MatchPayout.h"
 #include "carrom/NetworkWatch.h"
+#include "carrom/RematchExchange.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
 #include "engine/core/EngineLocal.h"
@@ -65,14 +66,6 @@ public:
     fb::Ref<fb::GameObject> exitPanel;
     fb::Ref<fb::GameObject> ResultPanel;
     fb::Ref<fb::GameObject> LoadingPanel;
-    fb::Ref<fb::GameObject> MyRequest;
-    fb::Ref<fb::GameObject> OpponentRequest;
-    fb::Ref<fb::GameObject> quitRequestPanel;
-    fb::Ref<fb::GameObject> button_rematch;
-    fb::Ref<fb::GameObject> AgainMatchingPanel;
-    /// The result panel's menu button: it moves to the middle of the panel when the rematch button goes
-    /// (the opponent declined), so that it does not stand alone on one side. Optional.
-    fb::Ref<fb::GameObject> ResultMenuButton;
     /// Player pictures on the result panel.
     fb::Ref<fb::ui::Image> R_mypic;
     fb::Ref<fb::ui::Image> R_Otherpic;
@@ -93,6 +86,8 @@ public:
     MatchHud hud;
     /// The payout, its coin figure and the double-reward button (reflected here under their own names).
     MatchPayout payout;
+    /// The simulated rematch exchange (reflected here under its own names).
+    RematchExchange rematch;
     /// Played on the result source when the device's player lost to the computer. Default the sound
     /// bank's "LoseTone".
     fb::AudioClipPtr LossClip;
@@ -162,9 +157,6 @@ private:
     void resume();
     /// "OnlinePlayer2Name", or `ComputerName` when it is empty.
     std::string opponentName() const;
-
-    bool rematchAsked = false;
-    bool rematchAccepted = false;
 };
 
 } // namespace carrom

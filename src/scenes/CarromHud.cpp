@@ -240,11 +240,11 @@ void addResultPanel(GameObject& canvas, GameplayUi& ui, bool ai) {
     auto& menu = bind(
         kit::button(p, "MenuButton", "MENU", Centre, {-240, -500}, {430, 150}, w::ButtonStyle::Secondary, 56),
         ui, "GoToMainMenu");
-    ui.ResultMenuButton = &menu.gameObject();
+    ui.rematch.ResultMenuButton = &menu.gameObject();
     auto& again = bind(kit::button(p, "RematchButton", ai ? "REMATCH" : "PLAY AGAIN", Centre, {240, -500},
                                    {430, 150}, w::ButtonStyle::Primary, 52),
                        ui, ai ? "CallRematch" : "Replay");
-    ui.button_rematch = &again.gameObject();
+    ui.rematch.button_rematch = &again.gameObject();
     kit::watchMatchButton(p, Centre, {0, -850}, {600, 110});
 
     if (ai) {
@@ -252,7 +252,7 @@ void addResultPanel(GameObject& canvas, GameplayUi& ui, bool ai) {
         bodyText(mine.gameObject(), "Text", "Rematch asked. Waiting for your opponent...", {0, 0}, {920, 100},
                  40);
         mine.gameObject().setActive(false);
-        ui.MyRequest = &mine.gameObject();
+        ui.rematch.MyRequest = &mine.gameObject();
 
         auto& theirs = w::panel(p, "OpponentRequest", Centre, {0, -690}, {1000, 150}, pal::Teal);
         bodyText(theirs.gameObject(), "Text", "Your opponent wants a rematch!", {-140, 0}, {660, 110}, 40);
@@ -260,7 +260,7 @@ void addResultPanel(GameObject& canvas, GameplayUi& ui, bool ai) {
                          w::ButtonStyle::Primary, 44),
              ui, "AcceptedRequest");
         theirs.gameObject().setActive(false);
-        ui.OpponentRequest = &theirs.gameObject();
+        ui.rematch.OpponentRequest = &theirs.gameObject();
 
         kit::Modal quit = kit::modal(p, "QuitRequestPanel", "NO REMATCH", {900, 560});
         bodyText(*quit.card, "Text", "Your opponent declined the rematch.", {0, 40}, {800, 140}, 44);
@@ -268,14 +268,14 @@ void addResultPanel(GameObject& canvas, GameplayUi& ui, bool ai) {
                          52),
              ui, "GoToMainMenu");
         quit.root->setActive(false);
-        ui.quitRequestPanel = quit.root;
+        ui.rematch.quitRequestPanel = quit.root;
     }
     kit::Modal matching = kit::modal(p, "AgainMatchingPanel", "REMATCH!", {900, 480}, false);
     bodyText(*matching.card, "Text",
              ai ? "Your opponent accepted. Setting up the board..." : "Setting up the board...", {0, -30},
              {800, 200}, 44);
     matching.root->setActive(false);
-    ui.AgainMatchingPanel = matching.root;
+    ui.rematch.AgainMatchingPanel = matching.root;
     p.setActive(false);
     ui.ResultPanel = &p;
 }

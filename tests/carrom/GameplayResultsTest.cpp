@@ -321,7 +321,7 @@ TEST(Rematch, OnOneDeviceThereIsNoRematchExchange) {
     m.e().device().random().seed(seedForDraw([](int d) { return d < 30; }));
     finish(m, "White");
     m.e().runSeconds(8);
-    EXPECT_FALSE(m.ui().OpponentRequest);
+    EXPECT_FALSE(m.ui().rematch.OpponentRequest);
     EXPECT_FALSE(m.ui().payout.DoubleRewardVideoButton);
     click(m, "Canvas/ResultPanel/RematchButton");
     m.e().runSeconds(0.05);
