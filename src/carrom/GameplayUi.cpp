@@ -2,7 +2,6 @@
 
 #include "carrom/PlayControls.h"
 #include "carrom/SoundControl.h"
-#include "carrom_flow/Matching.h"
 #include "engine/audio/AudioFields.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/SoundBank.h"
@@ -13,7 +12,6 @@
 #include "services/MenuLink.h"
 #include "services/StoredKeys.h"
 
-#include <algorithm>
 #include <optional>
 
 namespace keys = services::keys;

@@ -7,13 +7,10 @@
 #include "engine/core/Component.h"
 #include "engine/core/EngineLocal.h"
 #include "engine/core/GameObject.h"
-#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
-#include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,11 +18,13 @@ namespace carrom {
 
 class PlayControls;
 
-/// The heads-up display of a carrom match and the screen that ends it: both players' names and pictures,
-/// the scores (or the points of the points game), turn pop-ups, the queen markers, the board picture
-/// and background tint chosen in the store, and the result panel with the payout, the double-reward
-/// button and the simulated rematch exchange. It owns the match's pause flag `IsStopGame`, which the turn
-/// timer, the striker input and the computer obey.
+/// The display of a carrom match and the screen that ends it. It owns the match's pause flag
+/// `IsStopGame` (which the turn timer, the striker input and the computer obey), the result panel and
+/// the timing of every step, and hands the rest to four plain parts: `hud` (names, pictures, scores,
+/// turn pop-ups, queen markers, board picture and tint), `network` (the internet alert and its
+/// countdown), `payout` (what the result pays, its coin figure and the double-reward button) and
+/// `rematch` (the simulated rematch exchange). The parts' fields are reflected on this component under
+/// their own names, so `_Gameplay_UI.WaitText` reaches the watch's text as it always did.
 ///
 /// Against the computer (the board manager's `IsAI`) the match is shown as one against a searched
 /// opponent when the opponent search opened it: "OnlinePlayer1Name" against "OnlinePlayer2Name" (or
