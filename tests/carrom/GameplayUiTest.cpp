@@ -94,3 +94,41 @@ TEST(GameplayUi, EveryPartIsOptional) {
 }
 
 } // namespace
+
+// Scripts read the display's parts through `_Gameplay_UI` by their old names; a moved field that is no
+// longer shown there, or shows another member, breaks every script that reads it.
+TEST(GameplayUi, ShowsItsPartsFieldsUnderTheNamesScriptsRead) {
+    auto e = fbtest::openScene(buildDisplay);
+    auto& ui = *GameplayUi::Instance1;
+    ui.network.WaitForReconnection = 4.5f;
+    ui.network.isDisconnected = true;
+    ui.payout.whitePrizeCoins = 1234;
+    ui.payout.BlackPrizeCoins = 56;
+    ui.WhiteScoreCouter(7);
+    auto& r = ui.reflection();
+    auto get = [&](const std::string& name) {
+        const auto* f = r.findField(name);
+        return f ? f->get() : nlohmann::json("missing " + name);
+    };
+    EXPECT_EQ(get("WaitForReconnection"), 4.5f);
+    EXPECT_EQ(get("isDisconnected"), true);
+    EXPECT_EQ(get("whitePrizeCoins"), 1234);
+    EXPECT_EQ(get("BlackPrizeCoins"), 56);
+    // In the order they are shown, as every scene dump lists them.
+    const std::string design =
+        "IsCounterType PlyersTurnText MyPlayerNameText OtherPlayerNameText R_myPlayerName "
+        "R_otherName myScoreText OtherScoreText R_PrizeText WaitText TurnPopup exitPanel "
+        "ResultPanel LoadingPanel InternetAlertPanel InternetLostPanel MyRequest "
+        "OpponentRequest quitRequestPanel button_rematch AgainMatchingPanel ResultMenuButton "
+        "MyPlayer_ProfilePic OtherPlayer_ProfilePic R_mypic R_Otherpic DoubleRewardVideoButton "
+        "My_Player_Queen Other_Player_Queen ToturialPanel MyPlayer_ResultAnimator "
+        "OtherPlayer_ResultAnimator CounterWText CounterBText CounterAssets "
+        "StandardCarromAssets BoardSpriteRender BGSpriteRendere Winner _carromMAnger once "
+        "IsStopGame whitePrizeCoins BlackPrizeCoins WaitForReconnection isDisconnected ";
+    std::string shown;
+    for (const auto& n : r.fieldNames())
+        shown += n + " ";
+    EXPECT_EQ(shown, design);
+    // Pictures and clips are shown by name, outside the ordered list.
+    EXPECT_TRUE(r.findField("BoardSprites") && r.findField("LossClip"));
+}
