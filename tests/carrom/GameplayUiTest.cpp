@@ -95,8 +95,8 @@ TEST(GameplayUi, EveryPartIsOptional) {
 
 } // namespace
 
-// Scripts read the display's parts through `_Gameplay_UI` by their old names; a moved field that is no
-// longer shown there, or shows another member, breaks every script that reads it.
+// Scripts read the display's parts through `_Gameplay_UI` by the names they have always had; a field that is
+// no longer shown there, or shows another member, breaks every script that reads it.
 TEST(GameplayUi, ShowsItsPartsFieldsUnderTheNamesScriptsRead) {
     auto e = fbtest::openScene(buildDisplay);
     auto& ui = *GameplayUi::Instance1;
@@ -104,7 +104,6 @@ TEST(GameplayUi, ShowsItsPartsFieldsUnderTheNamesScriptsRead) {
     ui.network.isDisconnected = true;
     ui.payout.whitePrizeCoins = 1234;
     ui.payout.BlackPrizeCoins = 56;
-    ui.WhiteScoreCouter(7);
     auto& r = ui.reflection();
     auto get = [&](const std::string& name) {
         const auto* f = r.findField(name);
