@@ -1,9 +1,9 @@
 #include "carrom/ComputerAim.h"
 
 #include "carrom/DiscBody.h"
+#include "carrom/GameplayUi.h"
 #include "carrom/PlayControls.h"
 #include "carrom/TurnTimer.h"
-#include "carrom_flow/GameplayUi.h"
 #include "engine/core/Camera.h"
 #include "engine/core/Engine.h"
 #include "engine/physics2d/CircleCollider2D.h"

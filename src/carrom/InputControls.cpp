@@ -2,10 +2,10 @@
 
 #include "carrom/BlackPlacement.h"
 #include "carrom/DiscBody.h"
+#include "carrom/GameplayUi.h"
 #include "carrom/PlayControls.h"
 #include "carrom/TurnTimer.h"
 #include "carrom/WhitePlacement.h"
-#include "carrom_flow/GameplayUi.h"
 #include "engine/core/Camera.h"
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"

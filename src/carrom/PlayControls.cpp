@@ -4,11 +4,11 @@
 #include "carrom/ComputerAim.h"
 #include "carrom/ComputerTurn.h"
 #include "carrom/FreeSpot.h"
+#include "carrom/GameplayUi.h"
 #include "carrom/InputControls.h"
 #include "carrom/TurnTimer.h"
 #include "carrom/TutorialCoach.h"
 #include "carrom/WhitePlacement.h"
-#include "carrom_flow/GameplayUi.h"
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/physics2d/CircleCollider2D.h"
@@ -175,7 +175,7 @@ void PlayControls::ChangeTurn() {
             WhiteCoinPocked = false;
             if (QueenEnter) {
                 QueenEnter = false;
-                if (ui) setActive(ui->My_Player_Queen, true);
+                if (ui) setActive(ui->hud.My_Player_Queen, true);
             }
         } else if (QueenEnter && !QueenOnhold) {
             PlayerBallStrikePosition = whitePosition();
@@ -200,7 +200,7 @@ void PlayControls::ChangeTurn() {
             BlackCoinPocked = false;
             if (QueenEnter) {
                 QueenEnter = false;
-                if (ui) setActive(ui->Other_Player_Queen, true);
+                if (ui) setActive(ui->hud.Other_Player_Queen, true);
             }
             if (IsAI) AiHitCall = true;
         } else if (QueenEnter && !QueenOnhold) {
@@ -300,8 +300,8 @@ void PlayControls::FaulCounterType(std::string FaulCoin) {
 void PlayControls::refreshCounterTexts() {
     auto* ui = GameplayUi::Instance1.get();
     if (!ui) return;
-    if (auto* t = ui->CounterWText.get()) t->setText(std::to_string(PlayerWScoreCounter));
-    if (auto* t = ui->CounterBText.get()) t->setText(std::to_string(PlayerBScoreCounter));
+    if (auto* t = ui->hud.CounterWText.get()) t->setText(std::to_string(PlayerWScoreCounter));
+    if (auto* t = ui->hud.CounterBText.get()) t->setText(std::to_string(PlayerBScoreCounter));
 }
 
 void PlayControls::FaultWhiteCoin(float Xoffset) {

@@ -1,10 +1,10 @@
 #include "carrom/Pocket.h"
 
 #include "carrom/DiscBody.h"
+#include "carrom/GameplayUi.h"
 #include "carrom/PlayControls.h"
 #include "carrom/SoundControl.h"
 #include "carrom/TutorialCoach.h"
-#include "carrom_flow/GameplayUi.h"
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/physics2d/CircleCollider2D.h"

@@ -1,9 +1,9 @@
 #include "carrom/TurnTimer.h"
 
 #include "carrom/ComputerTurn.h"
+#include "carrom/GameplayUi.h"
 #include "carrom/InputControls.h"
 #include "carrom/PlayControls.h"
-#include "carrom_flow/GameplayUi.h"
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
 #include "services/StoredKeys.h"

@@ -1,8 +1,8 @@
 #include "carrom/TutorialCoach.h"
 
 #include "carrom/DiscBody.h"
+#include "carrom/GameplayUi.h"
 #include "carrom/PlayControls.h"
-#include "carrom_flow/GameplayUi.h"
 #include "engine/log/Log.h"
 
 namespace carrom {

@@ -1,8 +1,8 @@
 #include "scenes/CarromHud.h"
 
 #include "carrom/CarromArt.h"
+#include "carrom/GameplayUi.h"
 #include "carrom/TurnTimer.h"
-#include "carrom_flow/GameplayUi.h"
 #include "carrom_flow/ResultBadge.h"
 #include "engine/base/Assert.h"
 #include "engine/core/Engine.h"
@@ -145,8 +145,8 @@ void addPopup(GameObject& canvas, GameplayUi& ui) {
     anim.addState("Hold", hold);
     anim.addState("Hide", hide);
     popup.setActive(false);
-    ui.TurnPopup = &popup;
-    ui.PlyersTurnText = &text;
+    ui.hud.TurnPopup = &popup;
+    ui.hud.PlyersTurnText = &text;
 }
 
 /// A player's card on the result panel, with its result animator and ribbon.
@@ -229,22 +229,22 @@ void addResultPanel(GameObject& canvas, GameplayUi& ui, bool ai) {
     w::image(p, "CoinIcon", kit::art::coinIcon(), Centre, {-165, -110}, {110, 110}).raycastTarget = false;
     auto& prize = kit::boldText(p, "Prize", ai ? "0" : "+100", Centre, {70, -110}, {360, 130}, 110, pal::Gold,
                                 fb::TextAnchor::MiddleLeft);
-    ui.R_PrizeText = &prize;
+    ui.payout.R_PrizeText = &prize;
     if (ai) {
         auto& twice = bind(kit::button(p, "DoubleReward", "2X COINS", Centre, {0, -290}, {560, 140},
                                        w::ButtonStyle::Primary, 56),
                            ui, "Reward2xCoins");
         twice.gameObject().setActive(false);
-        ui.DoubleRewardVideoButton = &twice.gameObject();
+        ui.payout.DoubleRewardVideoButton = &twice.gameObject();
     }
     auto& menu = bind(
         kit::button(p, "MenuButton", "MENU", Centre, {-240, -500}, {430, 150}, w::ButtonStyle::Secondary, 56),
         ui, "GoToMainMenu");
-    ui.ResultMenuButton = &menu.gameObject();
+    ui.rematch.ResultMenuButton = &menu.gameObject();
     auto& again = bind(kit::button(p, "RematchButton", ai ? "REMATCH" : "PLAY AGAIN", Centre, {240, -500},
                                    {430, 150}, w::ButtonStyle::Primary, 52),
                        ui, ai ? "CallRematch" : "Replay");
-    ui.button_rematch = &again.gameObject();
+    ui.rematch.button_rematch = &again.gameObject();
     kit::watchMatchButton(p, Centre, {0, -850}, {600, 110});
 
     if (ai) {
@@ -252,7 +252,7 @@ void addResultPanel(GameObject& canvas, GameplayUi& ui, bool ai) {
         bodyText(mine.gameObject(), "Text", "Rematch asked. Waiting for your opponent...", {0, 0}, {920, 100},
                  40);
         mine.gameObject().setActive(false);
-        ui.MyRequest = &mine.gameObject();
+        ui.rematch.MyRequest = &mine.gameObject();
 
         auto& theirs = w::panel(p, "OpponentRequest", Centre, {0, -690}, {1000, 150}, pal::Teal);
         bodyText(theirs.gameObject(), "Text", "Your opponent wants a rematch!", {-140, 0}, {660, 110}, 40);
@@ -260,7 +260,7 @@ void addResultPanel(GameObject& canvas, GameplayUi& ui, bool ai) {
                          w::ButtonStyle::Primary, 44),
              ui, "AcceptedRequest");
         theirs.gameObject().setActive(false);
-        ui.OpponentRequest = &theirs.gameObject();
+        ui.rematch.OpponentRequest = &theirs.gameObject();
 
         kit::Modal quit = kit::modal(p, "QuitRequestPanel", "NO REMATCH", {900, 560});
         bodyText(*quit.card, "Text", "Your opponent declined the rematch.", {0, 40}, {800, 140}, 44);
@@ -268,14 +268,14 @@ void addResultPanel(GameObject& canvas, GameplayUi& ui, bool ai) {
                          52),
              ui, "GoToMainMenu");
         quit.root->setActive(false);
-        ui.quitRequestPanel = quit.root;
+        ui.rematch.quitRequestPanel = quit.root;
     }
     kit::Modal matching = kit::modal(p, "AgainMatchingPanel", "REMATCH!", {900, 480}, false);
     bodyText(*matching.card, "Text",
              ai ? "Your opponent accepted. Setting up the board..." : "Setting up the board...", {0, -30},
              {800, 200}, 44);
     matching.root->setActive(false);
-    ui.AgainMatchingPanel = matching.root;
+    ui.rematch.AgainMatchingPanel = matching.root;
     p.setActive(false);
     ui.ResultPanel = &p;
 }
@@ -297,12 +297,12 @@ void addNetworkPanels(GameObject& canvas, GameplayUi& ui) {
     bodyText(*alert.card, "Text", "The match waits for your connection.", {0, 110}, {820, 120}, 44);
     auto& wait = kit::boldText(*alert.card, "WaitText", "Please Connect in 15 sec", Centre, {0, -10},
                                {820, 90}, 52, pal::GoldLight);
-    ui.WaitText = &wait;
+    ui.network.WaitText = &wait;
     bind(kit::button(*alert.card, "Retry", "RETRY", Centre, {0, -190}, {420, 140}, w::ButtonStyle::Primary,
                      52),
          ui, "RetryConnection");
     alert.root->setActive(false);
-    ui.InternetAlertPanel = alert.root;
+    ui.network.InternetAlertPanel = alert.root;
 
     kit::Modal lost = kit::modal(canvas, "InternetLostPanel", "CONNECTION LOST", {920, 560}, false);
     bodyText(*lost.card, "Text", "The match cannot go on without the network.", {0, 50}, {820, 140}, 44);
@@ -310,7 +310,7 @@ void addNetworkPanels(GameObject& canvas, GameplayUi& ui) {
         kit::button(*lost.card, "Menu", "MENU", Centre, {0, -170}, {420, 140}, w::ButtonStyle::Secondary, 52),
         ui, "ConnectionLost");
     lost.root->setActive(false);
-    ui.InternetLostPanel = lost.root;
+    ui.network.InternetLostPanel = lost.root;
 }
 
 void addTutorial(GameObject& canvas, GameplayUi& ui, Hud& hud) {
@@ -384,18 +384,18 @@ Hud build(Engine& e, bool ai, bool tutorial) {
     addCounts(black, standard, counter, true);
     hud.ringWhite = white.ring;
     hud.ringBlack = black.ring;
-    ui.MyPlayerNameText = white.name;
-    ui.OtherPlayerNameText = black.name;
-    ui.MyPlayer_ProfilePic = white.picture;
-    ui.OtherPlayer_ProfilePic = black.picture;
-    ui.myScoreText = white.score;
-    ui.OtherScoreText = black.score;
-    ui.CounterWText = white.points;
-    ui.CounterBText = black.points;
-    ui.My_Player_Queen = white.queen;
-    ui.Other_Player_Queen = black.queen;
-    ui.CounterAssets = &counter;
-    ui.StandardCarromAssets = &standard;
+    ui.hud.MyPlayerNameText = white.name;
+    ui.hud.OtherPlayerNameText = black.name;
+    ui.hud.MyPlayer_ProfilePic = white.picture;
+    ui.hud.OtherPlayer_ProfilePic = black.picture;
+    ui.hud.myScoreText = white.score;
+    ui.hud.OtherScoreText = black.score;
+    ui.hud.CounterWText = white.points;
+    ui.hud.CounterBText = black.points;
+    ui.hud.My_Player_Queen = white.queen;
+    ui.hud.Other_Player_Queen = black.queen;
+    ui.hud.CounterAssets = &counter;
+    ui.hud.StandardCarromAssets = &standard;
     // Steady aim's fine-turn, on the right of the device player's card: under the board, clear of the
     // name, the counts and the slider.
     if (kit::steadyAimOn(e.profile()))

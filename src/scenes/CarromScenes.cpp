@@ -8,6 +8,7 @@
 #include "carrom/ComputerTurn.h"
 #include "carrom/DiscBody.h"
 #include "carrom/DrawLineRenderer.h"
+#include "carrom/GameplayUi.h"
 #include "carrom/InputControls.h"
 #include "carrom/OverlapGuard.h"
 #include "carrom/PlayControls.h"
@@ -17,7 +18,6 @@
 #include "carrom/TurnTimer.h"
 #include "carrom/TutorialCoach.h"
 #include "carrom/WhitePlacement.h"
-#include "carrom_flow/GameplayUi.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/SoundBank.h"
 #include "engine/core/Camera.h"
@@ -318,7 +318,7 @@ AimObjects addAimLines(Engine& e) {
 void addBackground(Engine& e, Match& m) {
     GameObject& bg =
         spriteObject(e, "Background", nullptr, CarromArt::background(), {0, 0, 0}, BackgroundOrder);
-    m.hud.ui->BGSpriteRendere = bg.getComponent<fb::SpriteRenderer>();
+    m.hud.ui->hud.BGSpriteRendere = bg.getComponent<fb::SpriteRenderer>();
 }
 
 /// The board pictures `GameplayUi` picks from by "BoardSkinIndex". Only the board the profile names is
@@ -353,10 +353,10 @@ void buildMatch(Engine& e, bool ai, bool tutorial) {
 
     int skin = e.profile().getInt(services::keys::BoardSkinIndex, 0);
     if (skin < 0 || skin >= CarromArt::BoardCount) skin = 0;
-    ui.BoardSprites = boardPictures(skin);
-    GameObject& board =
-        spriteObject(e, "Board", nullptr, ui.BoardSprites[static_cast<size_t>(skin)], {0, 0, 0}, BoardOrder);
-    ui.BoardSpriteRender = board.getComponent<fb::SpriteRenderer>();
+    ui.hud.BoardSprites = boardPictures(skin);
+    GameObject& board = spriteObject(e, "Board", nullptr, ui.hud.BoardSprites[static_cast<size_t>(skin)],
+                                     {0, 0, 0}, BoardOrder);
+    ui.hud.BoardSpriteRender = board.getComponent<fb::SpriteRenderer>();
     m.centre = &e.create("CenterPoint", &board);
     m.whiteStrike = &e.create("WhiteBreakPointPosition", &board);
     m.whiteStrike->transform().setPosition({0, -BaseLineY, 0});

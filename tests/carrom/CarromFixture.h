@@ -1,12 +1,12 @@
 #pragma once
 #include "carrom/BlackPlacement.h"
 #include "carrom/DiscBody.h"
+#include "carrom/GameplayUi.h"
 #include "carrom/InputControls.h"
 #include "carrom/PlayControls.h"
 #include "carrom/Pocket.h"
 #include "carrom/TurnTimer.h"
 #include "carrom/WhitePlacement.h"
-#include "carrom_flow/GameplayUi.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Camera.h"
 #include "engine/core/Engine.h"
@@ -77,7 +77,9 @@ struct Match {
     }
     /// Runs the pocket's entry handler for an object, as its trigger would.
     void pot(const std::string& path, int pocketNo = 1) const { pocket(pocketNo).Enter(obj(path)); }
-    std::string popup() const { return ui().PlyersTurnText ? ui().PlyersTurnText->text : std::string(); }
+    std::string popup() const {
+        return ui().hud.PlyersTurnText ? ui().hud.PlyersTurnText->text : std::string();
+    }
     int plays(const char* clip) const {
         auto* a = engine->findSystem<fb::AudioSystem>();
         return a ? a->playCount(clip) : 0;

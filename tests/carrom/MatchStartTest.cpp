@@ -57,7 +57,7 @@ TEST(MatchStart, TwoPlayersAreAnnouncedByTheirStoredNames) {
     e->addScene("Match", scenes::buildMatchLocal);
     e->openScene(0);
     auto& pc = *carrom::PlayControls::instance;
-    EXPECT_EQ(carrom::GameplayUi::Instance1->PlyersTurnText->text, "Ann Start");
+    EXPECT_EQ(carrom::GameplayUi::Instance1->hud.PlyersTurnText->text, "Ann Start");
     EXPECT_TRUE(pc.BlackTurn);
     EXPECT_TRUE(pc.BlackBreakPoint->IsBreakPointBlack);
     EXPECT_FALSE(pc.WhiteBreakPoint->IsBreakPoint);
@@ -69,7 +69,7 @@ TEST(MatchStart, TutorialAlwaysLetsWhiteBreakWithoutPopupOrSkin) {
     EXPECT_TRUE(m.pc().WhiteTurn);
     EXPECT_FALSE(m.pc().BlackTurn);
     EXPECT_EQ(m.popup(), "");
-    EXPECT_FALSE(m.ui().TurnPopup->activeSelf());
+    EXPECT_FALSE(m.ui().hud.TurnPopup->activeSelf());
     EXPECT_EQ(m.striker().getComponent<fb::SpriteRenderer>()->sprite, carrom::CarromArt::strikerSkins()[0]);
 }
 

@@ -20,16 +20,16 @@ TEST(PointsRules, TheDisplayReadsTheGameTypeFromTheProfile) {
 
 TEST(PointsRules, QueenWhiteAndBlackInOneShotScoreForTheShooterWhoShootsAgain) {
     Match m = pointsMatch(0);
-    EXPECT_TRUE(m.ui().CounterAssets->activeSelf());
-    EXPECT_FALSE(m.ui().StandardCarromAssets->activeSelf());
+    EXPECT_TRUE(m.ui().hud.CounterAssets->activeSelf());
+    EXPECT_FALSE(m.ui().hud.StandardCarromAssets->activeSelf());
     m.pot("Discs/Queen");
     m.pot("Discs/White1", 2);
     m.pot("Discs/Black1", 3);
     EXPECT_EQ(m.pc().PlayerWScoreCounter, 35);
     EXPECT_EQ(m.pc().PlayerBScoreCounter, 0);
     EXPECT_EQ(m.pc().TotalBallPockedCounter, 3);
-    EXPECT_EQ(m.ui().CounterWText->text, "35");
-    EXPECT_EQ(m.ui().CounterBText->text, "0");
+    EXPECT_EQ(m.ui().hud.CounterWText->text, "35");
+    EXPECT_EQ(m.ui().hud.CounterBText->text, "0");
     EXPECT_FALSE(m.pc().QueenEnter);
     EXPECT_EQ(m.pc().NoOfWhiteDiscPocked, 0) << "the standard counts stay out of the points game";
     EXPECT_EQ(m.pc().NoOfBlackDiscPocked, 0);
@@ -57,7 +57,7 @@ TEST(PointsRules, TheStrikerCostsTheShooterFivePointsWithoutALowerLimitAndReturn
     m.pc().FaulCounterType("Black");
     m.pc().FaulCounterType("Black");
     EXPECT_EQ(m.pc().PlayerBScoreCounter, -10);
-    EXPECT_EQ(m.ui().CounterBText->text, "-10");
+    EXPECT_EQ(m.ui().hud.CounterBText->text, "-10");
     m.pc().FaulCounterType("queen");
     EXPECT_EQ(m.pc().PlayerWScoreCounter, 5);
     EXPECT_EQ(m.pc().PlayerBScoreCounter, -10);

@@ -84,8 +84,8 @@ TEST(Returns, AQueenPocketedInAFouledShotComesBackAndEarnsNothing) {
     EXPECT_TRUE(m.pc().WhiteTurn) << "black gets no extra shot for white's queen";
     m.pot("Discs/White2");
     m.pc().ChangeTurn();
-    EXPECT_FALSE(m.ui().My_Player_Queen->activeSelf());
-    EXPECT_FALSE(m.ui().Other_Player_Queen->activeSelf());
+    EXPECT_FALSE(m.ui().hud.My_Player_Queen->activeSelf());
+    EXPECT_FALSE(m.ui().hud.Other_Player_Queen->activeSelf());
 }
 
 TEST(Returns, AQueenPocketedBeforeTheFouledShotStaysOff) {

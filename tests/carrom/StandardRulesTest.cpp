@@ -44,8 +44,8 @@ TEST_P(StandardShot, CountsAndTheNextShooterFollowTheRules) {
     }
     EXPECT_EQ(m.pc().NoOfWhiteDiscPocked, c.whiteOff);
     EXPECT_EQ(m.pc().NoOfBlackDiscPocked, c.blackOff);
-    EXPECT_EQ(m.ui().myScoreText->text, std::to_string(c.whiteOff));
-    EXPECT_EQ(m.ui().OtherScoreText->text, std::to_string(c.blackOff));
+    EXPECT_EQ(m.ui().hud.myScoreText->text, std::to_string(c.whiteOff));
+    EXPECT_EQ(m.ui().hud.OtherScoreText->text, std::to_string(c.blackOff));
     EXPECT_EQ(m.pc().PlayerQueen, c.playerQueen);
 
     if (!m.pc().once) {
@@ -135,8 +135,8 @@ TEST(StandardRules, AQueenAloneGivesOneExtraShotAndCoveringItShowsTheMarker) {
     m.pc().ChangeTurn();
     EXPECT_TRUE(m.pc().WhiteTurn);
     EXPECT_FALSE(m.pc().QueenEnter);
-    EXPECT_TRUE(m.ui().My_Player_Queen->activeSelf());
-    EXPECT_FALSE(m.ui().Other_Player_Queen->activeSelf());
+    EXPECT_TRUE(m.ui().hud.My_Player_Queen->activeSelf());
+    EXPECT_FALSE(m.ui().hud.Other_Player_Queen->activeSelf());
     EXPECT_EQ(m.pc().NoOfWhiteDiscPocked, 1) << "the queen counts for nothing in the standard game";
 }
 
@@ -156,8 +156,8 @@ TEST(StandardRules, AnUncoveredQueenStaysOffAndGoesToTheNextSideThatPockets) {
     m.pc().ChangeTurn();
     EXPECT_TRUE(m.pc().BlackTurn);
     EXPECT_FALSE(m.pc().QueenEnter);
-    EXPECT_TRUE(m.ui().Other_Player_Queen->activeSelf());
-    EXPECT_FALSE(m.ui().My_Player_Queen->activeSelf());
+    EXPECT_TRUE(m.ui().hud.Other_Player_Queen->activeSelf());
+    EXPECT_FALSE(m.ui().hud.My_Player_Queen->activeSelf());
     EXPECT_FALSE(m.obj("Discs/Queen").activeSelf()) << "the queen never comes back";
 }
 
@@ -199,7 +199,7 @@ TEST(StandardRules, TheStrikerWithNothingOffReturnsNothingAndStillShowsTheFoul) 
     Match m = Match::open(scenes::buildMatchLocal, 0);
     m.pot("Striker");
     EXPECT_EQ(m.pc().NoOfWhiteDiscPocked, 0);
-    EXPECT_EQ(m.ui().myScoreText->text, "0");
+    EXPECT_EQ(m.ui().hud.myScoreText->text, "0");
     EXPECT_EQ(m.popup(), "FAUL");
     for (auto& d : m.pc().WhiteDiscs)
         EXPECT_TRUE(fb::Vec3::distance(d->transform().position(), {0, 0, 0}) > 0.1f);
@@ -256,7 +256,7 @@ TEST(StandardRules, ReturnedDiscsComeBackInArrayOrderAtTheOffsetAndCountsNeverGo
     m.pc().FaultWhiteCoin(0);
     m.pc().FaultWhiteCoin(0);
     EXPECT_EQ(m.pc().NoOfWhiteDiscPocked, 0);
-    EXPECT_EQ(m.ui().myScoreText->text, "0");
+    EXPECT_EQ(m.ui().hud.myScoreText->text, "0");
     EXPECT_TRUE(m.obj("Discs/White3").activeSelf());
     m.pc().FaultBlackCoin(0);
     EXPECT_EQ(m.pc().NoOfBlackDiscPocked, 0);
@@ -305,10 +305,10 @@ TEST(StandardRules, TheTurnPopupNamesTheSide) {
     auto& pc = *carrom::PlayControls::instance;
     pc.WhiteTurn = true;
     pc.CallIntructionPanel();
-    EXPECT_EQ(carrom::GameplayUi::Instance1->PlyersTurnText->text, "Ravi's Turn");
+    EXPECT_EQ(carrom::GameplayUi::Instance1->hud.PlyersTurnText->text, "Ravi's Turn");
     pc.WhiteTurn = false;
     pc.CallIntructionPanel();
-    EXPECT_EQ(carrom::GameplayUi::Instance1->PlyersTurnText->text, "Player2's Turn");
+    EXPECT_EQ(carrom::GameplayUi::Instance1->hud.PlyersTurnText->text, "Player2's Turn");
 }
 
 TEST(StandardRules, ChangeTurnWithNeitherSideDoesOnlyTheCommonSteps) {

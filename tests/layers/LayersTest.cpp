@@ -12,7 +12,9 @@ namespace {
 namespace fs = std::filesystem;
 
 /// The layers of src/, lowest first. A file may include headers of its own folder and of lower layers;
-/// the games share one layer and include none of each other (carrom and carrom_flow are one game).
+/// the games share one layer and include none of each other. carrom and carrom_flow are one game whose
+/// match (carrom) may use the flow around it (carrom_flow: locations, opponent search, result badge),
+/// never the other way round.
 const std::map<std::string, int> Layer = {
     {"engine", 0},  {"services", 1}, {"kit", 2},    {"shell", 3},  {"carrom", 3}, {"carrom_flow", 3},
     {"economy", 3}, {"soccer", 3},   {"course", 3}, {"scenes", 4}, {"app", 5},
@@ -70,6 +72,9 @@ std::string crossing(const std::string& from, const std::string& header) {
         return "folder src/" + from + " has no layer: add it to this test and to src/CMakeLists.txt";
     if (t == Layer.end()) return ""; // a library header
     if (t->second > f->second) return "a lower layer includes a higher one";
+    if (from == "carrom_flow" && to == "carrom")
+        return "carrom_flow includes the match: move what both need to carrom_flow/, or the meeting to "
+               "scenes/";
     if (t->second == f->second && f->second == Layer.at("shell") && gameOf(from) != gameOf(to))
         return "one game includes another: move what both need to services/ or kit/, or the meeting to "
                "scenes/";
@@ -158,7 +163,7 @@ TEST(Layers, TheCheckCatchesACrossing) {
     EXPECT_NE(crossing("services", "kit/MenuKit.h"), "");
     EXPECT_NE(crossing("carrom", "economy/CoinGift.h"), "");
     EXPECT_NE(crossing("shell", "scenes/ShellScenes.h"), "");
-    EXPECT_EQ(crossing("carrom", "carrom_flow/GameplayUi.h"), "");
+    EXPECT_EQ(crossing("carrom", "carrom/GameplayUi.h"), "");
     EXPECT_EQ(crossing("scenes", "economy/CoinGift.h"), "");
     EXPECT_EQ(crossing("kit", "services/BalanceLabel.h"), "");
 }

@@ -1,6 +1,6 @@
 #include "services/Balances.h"
 
-#include "carrom_flow/GameplayUi.h"
+#include "carrom/GameplayUi.h"
 #include "economy/PlayerSkinUnlock.h"
 #include "economy/PurchaseStore.h"
 #include "economy/SkinCard.h"

@@ -1,4 +1,4 @@
-#include "carrom_flow/GameplayUi.h"
+#include "carrom/GameplayUi.h"
 #include "carrom/SoundControl.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
@@ -27,10 +27,10 @@ void buildDisplay(fb::Engine& e) {
     auto& black = e.create("BlackScore").addComponent<fb::ui::Text>();
     auto& panel = e.create("ResultPanel");
     panel.setActive(false);
-    ui.TurnPopup = &popup;
-    ui.PlyersTurnText = &popupText;
-    ui.myScoreText = &white;
-    ui.OtherScoreText = &black;
+    ui.hud.TurnPopup = &popup;
+    ui.hud.PlyersTurnText = &popupText;
+    ui.hud.myScoreText = &white;
+    ui.hud.OtherScoreText = &black;
     ui.ResultPanel = &panel;
 }
 
@@ -48,8 +48,8 @@ TEST(GameplayUi, PublishesItselfAndReadsTheGameTypeWhenCreated) {
     e->openScene(0);
     ASSERT_TRUE(GameplayUi::Instance1);
     EXPECT_TRUE(GameplayUi::Instance1->IsCounterType);
-    EXPECT_EQ(GameplayUi::Instance1->myScoreText->text, "0");
-    EXPECT_EQ(GameplayUi::Instance1->OtherScoreText->text, "0");
+    EXPECT_EQ(GameplayUi::Instance1->hud.myScoreText->text, "0");
+    EXPECT_EQ(GameplayUi::Instance1->hud.OtherScoreText->text, "0");
 }
 
 TEST(GameplayUi, ShowsPopupsAndScores) {
@@ -57,12 +57,12 @@ TEST(GameplayUi, ShowsPopupsAndScores) {
     auto& ui = *GameplayUi::Instance1;
     EXPECT_FALSE(ui.IsCounterType);
     ui.ShowTurnPopup("Your's Turn");
-    EXPECT_TRUE(ui.TurnPopup->activeSelf());
-    EXPECT_EQ(ui.PlyersTurnText->text, "Your's Turn");
+    EXPECT_TRUE(ui.hud.TurnPopup->activeSelf());
+    EXPECT_EQ(ui.hud.PlyersTurnText->text, "Your's Turn");
     ui.WhiteScoreCouter(4);
     ui.BlackScoreCouter(2);
-    EXPECT_EQ(ui.myScoreText->text, "4");
-    EXPECT_EQ(ui.OtherScoreText->text, "2");
+    EXPECT_EQ(ui.hud.myScoreText->text, "4");
+    EXPECT_EQ(ui.hud.OtherScoreText->text, "2");
 }
 
 TEST(GameplayUi, TheMatchEndsOnceAndTheResultFollowsThreeSecondsLater) {
@@ -73,7 +73,7 @@ TEST(GameplayUi, TheMatchEndsOnceAndTheResultFollowsThreeSecondsLater) {
     ui.ResultCall();
     EXPECT_EQ(count("CompleteCalled"), 2);
     EXPECT_TRUE(ui.IsStopGame);
-    EXPECT_EQ(ui.PlyersTurnText->text, "Finished");
+    EXPECT_EQ(ui.hud.PlyersTurnText->text, "Finished");
     e->runSeconds(2.9);
     EXPECT_FALSE(ui.ResultPanel->activeSelf());
     e->runSeconds(0.2);
@@ -94,3 +94,40 @@ TEST(GameplayUi, EveryPartIsOptional) {
 }
 
 } // namespace
+
+// Scripts read the display's parts through `_Gameplay_UI` by the names they have always had; a field that is
+// no longer shown there, or shows another member, breaks every script that reads it.
+TEST(GameplayUi, ShowsItsPartsFieldsUnderTheNamesScriptsRead) {
+    auto e = fbtest::openScene(buildDisplay);
+    auto& ui = *GameplayUi::Instance1;
+    ui.network.WaitForReconnection = 4.5f;
+    ui.network.isDisconnected = true;
+    ui.payout.whitePrizeCoins = 1234;
+    ui.payout.BlackPrizeCoins = 56;
+    auto& r = ui.reflection();
+    auto get = [&](const std::string& name) {
+        const auto* f = r.findField(name);
+        return f ? f->get() : nlohmann::json("missing " + name);
+    };
+    EXPECT_EQ(get("WaitForReconnection"), 4.5f);
+    EXPECT_EQ(get("isDisconnected"), true);
+    EXPECT_EQ(get("whitePrizeCoins"), 1234);
+    EXPECT_EQ(get("BlackPrizeCoins"), 56);
+    // In the order they are shown, as every scene dump lists them.
+    const std::string design =
+        "IsCounterType PlyersTurnText MyPlayerNameText OtherPlayerNameText R_myPlayerName "
+        "R_otherName myScoreText OtherScoreText R_PrizeText WaitText TurnPopup exitPanel "
+        "ResultPanel LoadingPanel InternetAlertPanel InternetLostPanel MyRequest "
+        "OpponentRequest quitRequestPanel button_rematch AgainMatchingPanel ResultMenuButton "
+        "MyPlayer_ProfilePic OtherPlayer_ProfilePic R_mypic R_Otherpic DoubleRewardVideoButton "
+        "My_Player_Queen Other_Player_Queen ToturialPanel MyPlayer_ResultAnimator "
+        "OtherPlayer_ResultAnimator CounterWText CounterBText CounterAssets "
+        "StandardCarromAssets BoardSpriteRender BGSpriteRendere Winner _carromMAnger once "
+        "IsStopGame whitePrizeCoins BlackPrizeCoins WaitForReconnection isDisconnected ";
+    std::string shown;
+    for (const auto& n : r.fieldNames())
+        shown += n + " ";
+    EXPECT_EQ(shown, design);
+    // Pictures and clips are shown by name, outside the ordered list.
+    EXPECT_TRUE(r.findField("BoardSprites") && r.findField("LossClip"));
+}

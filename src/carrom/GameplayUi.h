@@ -1,15 +1,16 @@
 #pragma once
+#include "carrom/MatchHud.h"
+#include "carrom/MatchPayout.h"
+#include "carrom/NetworkWatch.h"
+#include "carrom/RematchExchange.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
 #include "engine/core/EngineLocal.h"
 #include "engine/core/GameObject.h"
-#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
-#include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,11 +18,13 @@ namespace carrom {
 
 class PlayControls;
 
-/// The heads-up display of a carrom match and the screen that ends it: both players' names and pictures,
-/// the scores (or the points of the points game), turn pop-ups, the queen markers, the board picture
-/// and background tint chosen in the store, and the result panel with the payout, the double-reward
-/// button and the simulated rematch exchange. It owns the match's pause flag `IsStopGame`, which the turn
-/// timer, the striker input and the computer obey.
+/// The display of a carrom match and the screen that ends it. It owns the match's pause flag
+/// `IsStopGame` (which the turn timer, the striker input and the computer obey), the result panel and
+/// the timing of every step, and hands the rest to four plain parts: `hud` (names, pictures, scores,
+/// turn pop-ups, queen markers, board picture and tint), `network` (the internet alert and its
+/// countdown), `payout` (what the result pays, its coin figure and the double-reward button) and
+/// `rematch` (the simulated rematch exchange). The parts' fields are reflected on this component under
+/// their own names, so `_Gameplay_UI.WaitText` reaches the watch's text as it always did.
 ///
 /// Against the computer (the board manager's `IsAI`) the match is shown as one against a searched
 /// opponent when the opponent search opened it: "OnlinePlayer1Name" against "OnlinePlayer2Name" (or
@@ -29,10 +32,10 @@ class PlayControls;
 /// fee ("MatchStake"); the display takes that key when it is created, and a win pays that stake and
 /// nothing else. A match opened from the menu's card has no stake: its opponent is `ComputerName`, and a
 /// win pays no prize and offers no 2X. A rematch plays for the same stake with no second fee. Until the
-/// match ends the network is watched every frame: while it is unreachable the internet alert shows and
-/// play stops; a 15-second countdown (not restored by a reconnection; its text never shows less than 0)
-/// then shows the lost panel. Once the match has ended the watch stops and the result closes any alert
-/// still up. On one device the names are "OfflinePlayer1Name" / "OfflinePlayer2Name" and either result
+/// match ends the network is watched every frame (`network`): while it is unreachable the internet alert
+/// shows and play stops; a 15-second countdown (not restored by a reconnection; its text never shows less
+/// than 0) then shows the lost panel. Once the match has ended the watch stops and the result closes any
+/// alert still up. On one device the names are "OfflinePlayer1Name" / "OfflinePlayer2Name" and either result
 /// adds 100 coins. The tutorial shows `TutorialPlayerName` against `TutorialCoachName` and no counts (its
 /// pockets count for nothing).
 ///
@@ -56,57 +59,19 @@ public:
 
     /// The points game is played ("CounterType" is 1).
     bool IsCounterType = false;
-    /// Text of the turn pop-up.
-    fb::Ref<fb::ui::Text> PlyersTurnText;
-    /// Names on the match display and on the result panel.
-    fb::Ref<fb::ui::Text> MyPlayerNameText;
-    fb::Ref<fb::ui::Text> OtherPlayerNameText;
+    /// Names on the result panel.
     fb::Ref<fb::ui::Text> R_myPlayerName;
     fb::Ref<fb::ui::Text> R_otherName;
-    /// Score of white (the device's player) and of black.
-    fb::Ref<fb::ui::Text> myScoreText;
-    fb::Ref<fb::ui::Text> OtherScoreText;
-    /// Coin figure on the result panel.
-    fb::Ref<fb::ui::Text> R_PrizeText;
-    /// Reconnection countdown.
-    fb::Ref<fb::ui::Text> WaitText;
-    fb::Ref<fb::GameObject> TurnPopup;
     fb::Ref<fb::GameObject> exitPanel;
     fb::Ref<fb::GameObject> ResultPanel;
     fb::Ref<fb::GameObject> LoadingPanel;
-    fb::Ref<fb::GameObject> InternetAlertPanel;
-    fb::Ref<fb::GameObject> InternetLostPanel;
-    fb::Ref<fb::GameObject> MyRequest;
-    fb::Ref<fb::GameObject> OpponentRequest;
-    fb::Ref<fb::GameObject> quitRequestPanel;
-    fb::Ref<fb::GameObject> button_rematch;
-    fb::Ref<fb::GameObject> AgainMatchingPanel;
-    /// The result panel's menu button: it moves to the middle of the panel when the rematch button goes
-    /// (the opponent declined), so that it does not stand alone on one side. Optional.
-    fb::Ref<fb::GameObject> ResultMenuButton;
-    /// Player pictures on the match display and on the result panel.
-    fb::Ref<fb::ui::Image> MyPlayer_ProfilePic;
-    fb::Ref<fb::ui::Image> OtherPlayer_ProfilePic;
+    /// Player pictures on the result panel.
     fb::Ref<fb::ui::Image> R_mypic;
     fb::Ref<fb::ui::Image> R_Otherpic;
-    fb::Ref<fb::GameObject> DoubleRewardVideoButton;
-    /// Queen markers, switched on when white or black covers the queen.
-    fb::Ref<fb::GameObject> My_Player_Queen;
-    fb::Ref<fb::GameObject> Other_Player_Queen;
     fb::Ref<fb::GameObject> ToturialPanel;
     /// Receive the triggers "Win" and "Loss".
     fb::Ref<fb::ui::Animator> MyPlayer_ResultAnimator;
     fb::Ref<fb::ui::Animator> OtherPlayer_ResultAnimator;
-    /// Points of white and black in the points game.
-    fb::Ref<fb::ui::Text> CounterWText;
-    fb::Ref<fb::ui::Text> CounterBText;
-    /// Board decorations of the points game and of the standard game.
-    fb::Ref<fb::GameObject> CounterAssets;
-    fb::Ref<fb::GameObject> StandardCarromAssets;
-    fb::Ref<fb::SpriteRenderer> BoardSpriteRender;
-    fb::Ref<fb::SpriteRenderer> BGSpriteRendere;
-    /// Board pictures, indexed by "BoardSkinIndex".
-    std::vector<std::shared_ptr<fb::Sprite>> BoardSprites;
     /// "White" or "Black", set by the board manager before `ResultCall`.
     std::string Winner;
     fb::Ref<carrom::PlayControls> boardManager;
@@ -114,13 +79,14 @@ public:
     bool once = false;
     /// Pause flag of the match.
     bool IsStopGame = false;
-    /// Figures shown in `R_PrizeText` after a win and after a loss against the computer.
-    int32_t whitePrizeCoins = 0;
-    int32_t BlackPrizeCoins = 0;
-    /// Seconds left to reconnect.
-    float WaitForReconnection = 15;
-    /// The network was lost during this match.
-    bool isDisconnected = false;
+    /// The internet alert, its countdown and the lost panel (reflected here under their own names).
+    NetworkWatch network;
+    /// Names, pictures, scores, pop-up, queen markers and board (reflected here under their own names).
+    MatchHud hud;
+    /// The payout, its coin figure and the double-reward button (reflected here under their own names).
+    MatchPayout payout;
+    /// The simulated rematch exchange (reflected here under its own names).
+    RematchExchange rematch;
     /// Played on the result source when the device's player lost to the computer. Default the sound
     /// bank's "LoseTone".
     fb::AudioClipPtr LossClip;
@@ -131,14 +97,14 @@ public:
     static constexpr const char* TutorialPlayerName = "You";
     static constexpr const char* TutorialCoachName = "Coach";
     /// What a result on one device adds to "Coins".
-    static constexpr int32_t LocalPayout = 100;
+    static constexpr int32_t LocalPayout = MatchPayout::LocalPayout;
 
     GameplayUi();
 
     /// The "Show" state a pop-up's Animator replays.
-    static constexpr const char* PopupShowState = "Show";
+    static constexpr const char* PopupShowState = MatchHud::PopupShowState;
     /// "BgSkinIndex" 0 to 3 as hexadecimal colour texts.
-    static const std::vector<std::string>& backgroundTints();
+    static const std::vector<std::string>& backgroundTints() { return MatchHud::backgroundTints(); }
 
     void awake() override;
     /// Scores, game type, names, pictures, board and background.
@@ -185,21 +151,11 @@ protected:
 
 private:
     void setUpPlayers();
-    void setUpBoard();
     void payOut();
     void playResultSound();
     void resume();
     /// "OnlinePlayer2Name", or `ComputerName` when it is empty.
     std::string opponentName() const;
-
-    /// The prize this match staked ("MatchStake" as the match opened); empty when it staked none.
-    std::optional<int32_t> stake_;
-    /// The prize paid for this win (the stake), paid again by `Reward2xCoins`.
-    int32_t paidPrize = 0;
-    bool prizePaid = false;
-    bool rewardDoubled = false;
-    bool rematchAsked = false;
-    bool rematchAccepted = false;
 };
 
 } // namespace carrom

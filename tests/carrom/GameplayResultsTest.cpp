@@ -1,8 +1,8 @@
 #include "carrom/CarromFixture.h"
 
-#include "MenuStandIn.h"
 #include "carrom/CarromArt.h"
 #include "carrom_flow/Matching.h"
+#include "carrom_flow/MenuStandIn.h"
 #include "carrom_flow/ResultBadge.h"
 #include "engine/audio/SoundBank.h"
 #include "engine/core/Clickable.h"
@@ -79,7 +79,7 @@ TEST(Results, ThePayoutFollowsTheWinnerAndTheKindOfMatch) {
         finish(m, r.winner);
         std::string row = std::string(r.winner) + (r.ai ? " against the computer" : " on one device");
         EXPECT_EQ(m.e().profile().getInt("Coins", -1), r.stored) << row;
-        EXPECT_EQ(text(m.ui().R_PrizeText), r.shown) << row;
+        EXPECT_EQ(text(m.ui().payout.R_PrizeText), r.shown) << row;
         EXPECT_EQ(active(m, "Canvas/ResultPanel/DoubleReward"), r.doubleButton) << row;
         EXPECT_EQ(m.e().profile().getInt("TotalWins", 0), r.wins) << row;
         m.e().runFrames(2);
@@ -114,7 +114,7 @@ TEST(Results, PayoutsAndCountsNearTheTopSaturateInsteadOfWrapping) {
         EXPECT_EQ(m.e().profile().getInt("Coins"), r.coins);
         EXPECT_EQ(m.e().profile().getInt("TotalWins"), r.wins);
         if (r.ai) {
-            EXPECT_EQ(text(m.ui().R_PrizeText), services::BalanceLabel::withSeparators(r.coins));
+            EXPECT_EQ(text(m.ui().payout.R_PrizeText), services::BalanceLabel::withSeparators(r.coins));
         }
     }
 }
@@ -126,13 +126,13 @@ TEST(Results, TheDoubleRewardPaysThePrizeOnceMoreAndShowsTheStoredBalance) {
     m.e().profile().addInt("Coins", 50); // a gift claimed meanwhile in another process
     click(m, "Canvas/ResultPanel/DoubleReward");
     EXPECT_EQ(m.e().profile().getInt("Coins"), 1150);
-    EXPECT_EQ(text(m.ui().R_PrizeText), "1,150");
-    EXPECT_EQ(m.ui().whitePrizeCoins, 1150);
+    EXPECT_EQ(text(m.ui().payout.R_PrizeText), "1,150");
+    EXPECT_EQ(m.ui().payout.whitePrizeCoins, 1150);
     EXPECT_FALSE(active(m, "Canvas/ResultPanel/DoubleReward")) << "pressable once";
     for (int i = 0; i < 30; ++i)
         m.ui().Reward2xCoins();
     EXPECT_EQ(m.e().profile().getInt("Coins"), 1150);
-    EXPECT_EQ(text(m.ui().R_PrizeText), "1,150");
+    EXPECT_EQ(text(m.ui().payout.R_PrizeText), "1,150");
 
     // Nothing to double after a loss, on one device, or before the result.
     const std::pair<fb::SceneBuilder, const char*> others[] = {{scenes::buildMatchAI, "Black"},
@@ -152,11 +152,11 @@ TEST(Results, AMatchWithoutAStakePaysNoPrizeOffersNo2XAndPlaysTheComputer) {
     // the table's prize and the last opponent's name are stored, but no fee was taken.
     Match m = Match::open(scenes::buildMatchAI, 0, {{"Coins", 1000}, {"Prize_ModeSelected", 5000}},
                           [](fb::Engine& e) { e.profile().setString("OnlinePlayer2Name", "Meera"); });
-    EXPECT_EQ(text(m.ui().OtherPlayerNameText), "Computer");
+    EXPECT_EQ(text(m.ui().hud.OtherPlayerNameText), "Computer");
     finish(m, "White");
     EXPECT_EQ(m.e().profile().getInt("Coins"), 1000);
     EXPECT_EQ(m.e().profile().getInt("TotalWins"), 1) << "a win all the same";
-    EXPECT_EQ(text(m.ui().R_PrizeText), "1,000");
+    EXPECT_EQ(text(m.ui().payout.R_PrizeText), "1,000");
     EXPECT_FALSE(active(m, "Canvas/ResultPanel/DoubleReward"));
     m.ui().Reward2xCoins();
     EXPECT_EQ(m.e().profile().getInt("Coins"), 1000);
@@ -175,12 +175,12 @@ TEST(Results, TheStakeIsTakenByTheMatchAndKeptForItsRematchOnly) {
 
 TEST(Results, TheComputerOpponentHasANameWhenTheSearchLeftNone) {
     Match m = Match::open(scenes::buildMatchAI, 0);
-    EXPECT_EQ(text(m.ui().OtherPlayerNameText), "Computer");
+    EXPECT_EQ(text(m.ui().hud.OtherPlayerNameText), "Computer");
     finish(m, "Black");
     EXPECT_EQ(text(m.ui().R_otherName), "Computer");
     EXPECT_FALSE(m.e().profile().hasKey("OnlinePlayer2Name")) << "shown, not stored";
     Match local = Match::open(scenes::buildMatchLocal, 0);
-    EXPECT_EQ(text(local.ui().OtherPlayerNameText), "Player2");
+    EXPECT_EQ(text(local.ui().hud.OtherPlayerNameText), "Player2");
 }
 
 TEST(Results, TheCardsShowTheNamesAndTheWinnersRibbon) {
@@ -189,8 +189,8 @@ TEST(Results, TheCardsShowTheNamesAndTheWinnersRibbon) {
         e.profile().setString("OnlinePlayer2Name", "Meera");
         e.profile().setInt("MatchStake", 300); // opened by the search that found Meera
     });
-    EXPECT_EQ(text(ai.ui().MyPlayerNameText), "Guest_0312");
-    EXPECT_EQ(text(ai.ui().OtherPlayerNameText), "Meera");
+    EXPECT_EQ(text(ai.ui().hud.MyPlayerNameText), "Guest_0312");
+    EXPECT_EQ(text(ai.ui().hud.OtherPlayerNameText), "Meera");
     finish(ai, "Black");
     ai.e().runFrames(2);
     EXPECT_EQ(text(ai.ui().R_myPlayerName), "Guest_0312");
@@ -202,8 +202,8 @@ TEST(Results, TheCardsShowTheNamesAndTheWinnersRibbon) {
     EXPECT_EQ(mine.Label->text, "LOST");
 
     Match local = Match::open(scenes::buildMatchLocal, 0);
-    EXPECT_EQ(text(local.ui().MyPlayerNameText), "Player1");
-    EXPECT_EQ(text(local.ui().OtherPlayerNameText), "Player2");
+    EXPECT_EQ(text(local.ui().hud.MyPlayerNameText), "Player1");
+    EXPECT_EQ(text(local.ui().hud.OtherPlayerNameText), "Player2");
     finish(local, "White");
     EXPECT_EQ(text(local.ui().R_myPlayerName), "Player1");
     EXPECT_EQ(text(local.ui().R_otherName), "Player2");
@@ -219,16 +219,16 @@ TEST(Results, PicturesComeFromTheMenuAndTheSearchWhileTheyStillExist) {
             scenes::buildMatchAI(e);
         };
         Match m = Match::open(withSearch, 0, {{"FirstTime", 1}, {"FisrtPlay", 1}});
-        EXPECT_EQ(m.ui().MyPlayer_ProfilePic->sprite, mine);
-        EXPECT_EQ(m.ui().OtherPlayer_ProfilePic->sprite, found);
+        EXPECT_EQ(m.ui().hud.MyPlayer_ProfilePic->sprite, mine);
+        EXPECT_EQ(m.ui().hud.OtherPlayer_ProfilePic->sprite, found);
         finish(m, "White");
         EXPECT_EQ(m.ui().R_mypic->sprite, mine);
         EXPECT_EQ(m.ui().R_Otherpic->sprite, found);
     }
     // Without them (the usual case once the menu's scene is gone) the scene's pictures stay.
     Match plain = Match::open(scenes::buildMatchAI, 0);
-    EXPECT_EQ(plain.ui().MyPlayer_ProfilePic->sprite, kit::art::playerAvatar());
-    EXPECT_NE(plain.ui().OtherPlayer_ProfilePic->sprite, found);
+    EXPECT_EQ(plain.ui().hud.MyPlayer_ProfilePic->sprite, kit::art::playerAvatar());
+    EXPECT_NE(plain.ui().hud.OtherPlayer_ProfilePic->sprite, found);
     finish(plain, "White");
     EXPECT_EQ(plain.ui().R_mypic->sprite, kit::art::playerAvatar());
 }
@@ -321,8 +321,8 @@ TEST(Rematch, OnOneDeviceThereIsNoRematchExchange) {
     m.e().device().random().seed(seedForDraw([](int d) { return d < 30; }));
     finish(m, "White");
     m.e().runSeconds(8);
-    EXPECT_FALSE(m.ui().OpponentRequest);
-    EXPECT_FALSE(m.ui().DoubleRewardVideoButton);
+    EXPECT_FALSE(m.ui().rematch.OpponentRequest);
+    EXPECT_FALSE(m.ui().payout.DoubleRewardVideoButton);
     click(m, "Canvas/ResultPanel/RematchButton");
     m.e().runSeconds(0.05);
     EXPECT_TRUE(active(m, "Canvas/LoadingPanel")) << "play again reloads at once";
@@ -335,14 +335,14 @@ TEST(NetworkWatch, ALostNetworkStopsAMatchAgainstTheComputerAndCountsDown) {
     m.e().runSeconds(1.5);
     m.e().device().overrideNetwork(false);
     m.e().runFrames(1);
-    EXPECT_TRUE(m.ui().isDisconnected);
+    EXPECT_TRUE(m.ui().network.isDisconnected);
     EXPECT_TRUE(m.ui().IsStopGame);
     EXPECT_TRUE(active(m, "Canvas/InternetAlertPanel"));
     float left = m.timer().TurnTime;
     m.e().runSeconds(2);
     EXPECT_FLOAT_EQ(m.timer().TurnTime, left) << "the turn timer waits";
-    EXPECT_NEAR(m.ui().WaitForReconnection, 15 - 2 - 1.0 / 60, 1e-3);
-    EXPECT_EQ(text(m.ui().WaitText), "Please Connect in 12 sec");
+    EXPECT_NEAR(m.ui().network.WaitForReconnection, 15 - 2 - 1.0 / 60, 1e-3);
+    EXPECT_EQ(text(m.ui().network.WaitText), "Please Connect in 12 sec");
     EXPECT_FALSE(active(m, "Canvas/InternetLostPanel"));
 }
 
@@ -359,9 +359,9 @@ TEST(NetworkWatch, TheCountdownTextTruncatesTowardZeroNeverShowsLessThanZeroAndT
     for (const auto& r : rows) {
         Match m = Match::open(scenes::buildMatchAI, 0);
         m.e().device().overrideNetwork(false);
-        m.ui().WaitForReconnection = r.left + dt;
+        m.ui().network.WaitForReconnection = r.left + dt;
         m.e().runFrames(1);
-        EXPECT_EQ(text(m.ui().WaitText), r.text) << r.left;
+        EXPECT_EQ(text(m.ui().network.WaitText), r.text) << r.left;
         EXPECT_EQ(active(m, "Canvas/InternetLostPanel"), r.lost) << r.left;
     }
 }
@@ -371,30 +371,31 @@ TEST(NetworkWatch, RetryWorksOnlyOnceTheNetworkIsBackAndTheCountIsNotRestored) {
     m.e().device().overrideNetwork(false);
     m.e().runSeconds(3);
     click(m, "Canvas/InternetAlertPanel/Card/Retry");
-    EXPECT_TRUE(m.ui().isDisconnected) << "still offline";
+    EXPECT_TRUE(m.ui().network.isDisconnected) << "still offline";
     EXPECT_TRUE(m.ui().IsStopGame);
     m.e().device().overrideNetwork(true);
     click(m, "Canvas/InternetAlertPanel/Card/Retry");
-    EXPECT_FALSE(m.ui().isDisconnected);
+    EXPECT_FALSE(m.ui().network.isDisconnected);
     EXPECT_FALSE(m.ui().IsStopGame);
     EXPECT_FALSE(active(m, "Canvas/InternetAlertPanel"));
-    float kept = m.ui().WaitForReconnection;
+    float kept = m.ui().network.WaitForReconnection;
     EXPECT_LT(kept, 12.1f);
     m.e().runSeconds(2);
-    EXPECT_FLOAT_EQ(m.ui().WaitForReconnection, kept);
+    EXPECT_FLOAT_EQ(m.ui().network.WaitForReconnection, kept);
     m.e().device().overrideNetwork(false);
     m.e().runSeconds(1);
-    EXPECT_NEAR(m.ui().WaitForReconnection, kept - 1, 0.05f) << "a second loss goes on with the old count";
+    EXPECT_NEAR(m.ui().network.WaitForReconnection, kept - 1, 0.05f)
+        << "a second loss goes on with the old count";
 }
 
 TEST(NetworkWatch, AMatchOnOneDeviceIgnoresTheNetwork) {
     Match m = Match::open(scenes::buildMatchLocal, 0);
     m.e().device().overrideNetwork(false);
     m.e().runSeconds(2);
-    EXPECT_FALSE(m.ui().isDisconnected);
+    EXPECT_FALSE(m.ui().network.isDisconnected);
     EXPECT_FALSE(m.ui().IsStopGame);
     EXPECT_FALSE(active(m, "Canvas/InternetAlertPanel"));
-    EXPECT_FLOAT_EQ(m.ui().WaitForReconnection, 15);
+    EXPECT_FLOAT_EQ(m.ui().network.WaitForReconnection, 15);
 }
 
 TEST(NetworkWatch, TheWatchStopsWithTheMatchAndNoAlertCoversTheResult) {
@@ -403,10 +404,10 @@ TEST(NetworkWatch, TheWatchStopsWithTheMatchAndNoAlertCoversTheResult) {
         finish(m, "White");
         m.e().device().overrideNetwork(false);
         m.e().runSeconds(20);
-        EXPECT_FALSE(m.ui().isDisconnected);
+        EXPECT_FALSE(m.ui().network.isDisconnected);
         EXPECT_FALSE(active(m, "Canvas/InternetAlertPanel"));
         EXPECT_FALSE(active(m, "Canvas/InternetLostPanel"));
-        EXPECT_FLOAT_EQ(m.ui().WaitForReconnection, 15);
+        EXPECT_FLOAT_EQ(m.ui().network.WaitForReconnection, 15);
     }
     // Lost during the last shot: the alert is up when the match ends, and the result takes its place.
     Match m = Match::open(scenes::buildMatchAI, 0);
@@ -416,9 +417,9 @@ TEST(NetworkWatch, TheWatchStopsWithTheMatchAndNoAlertCoversTheResult) {
     finish(m, "Black");
     EXPECT_FALSE(active(m, "Canvas/InternetAlertPanel"));
     EXPECT_FALSE(active(m, "Canvas/InternetLostPanel"));
-    const float left = m.ui().WaitForReconnection;
+    const float left = m.ui().network.WaitForReconnection;
     m.e().runSeconds(2);
-    EXPECT_FLOAT_EQ(m.ui().WaitForReconnection, left) << "the countdown stopped";
+    EXPECT_FLOAT_EQ(m.ui().network.WaitForReconnection, left) << "the countdown stopped";
     EXPECT_FALSE(active(m, "Canvas/InternetAlertPanel"));
 }
 
@@ -429,7 +430,7 @@ TEST(NetworkWatch, AfterTheEndOfTheMatchRetryLeavesItStopped) {
     m.e().runFrames(2);
     m.e().device().overrideNetwork(true);
     m.ui().RetryConnection();
-    EXPECT_FALSE(m.ui().isDisconnected);
+    EXPECT_FALSE(m.ui().network.isDisconnected);
     EXPECT_TRUE(m.ui().IsStopGame) << "a finished match does not resume";
 }
 
@@ -440,7 +441,7 @@ TEST(Display, TheBoardPictureFollowsBoardSkinIndex) {
     for (int index : {0, 1, 2, 7, -1}) {
         Match m = Match::open(scenes::buildMatchLocal, 0, {{"BoardSkinIndex", index}});
         int shown = index >= 0 && index < carrom::CarromArt::BoardCount ? index : 0;
-        EXPECT_EQ(m.ui().BoardSpriteRender->sprite, carrom::CarromArt::board(shown)) << index;
+        EXPECT_EQ(m.ui().hud.BoardSpriteRender->sprite, carrom::CarromArt::board(shown)) << index;
     }
 }
 
@@ -463,7 +464,7 @@ TEST(Display, TheBackgroundTintFollowsBgSkinIndexAndOtherValuesLeaveTheScenesTin
         Match m = Match::open(scenes::buildMatchAI, 0, keys, [&](fb::Engine& e) {
             e.findPath("Background")->getComponent<fb::SpriteRenderer>()->color = sceneTint;
         });
-        EXPECT_EQ(m.ui().BGSpriteRendere->color, r.tint) << (r.index ? *r.index : -99);
+        EXPECT_EQ(m.ui().hud.BGSpriteRendere->color, r.tint) << (r.index ? *r.index : -99);
     }
     EXPECT_EQ(GameplayUi::backgroundTints(),
               (std::vector<std::string>{"#FFFFFF", "#6AFF5D", "#995DFF", "#FF8134"}));
@@ -482,7 +483,7 @@ TEST(Display, ThePointsGameShowsPointsAgainstTheComputerItShowsCounts) {
 
 TEST(Display, TheTurnPopupAnimatesInAndOutAndReplaysWhenShownAgain) {
     Match m = Match::open(scenes::buildMatchLocal, 0);
-    auto& popup = *m.ui().TurnPopup;
+    auto& popup = *m.ui().hud.TurnPopup;
     auto& anim = *popup.getComponent<fb::ui::Animator>();
     auto& fade = *popup.getComponent<fb::ui::CanvasGroup>();
     m.e().runFrames(3);
