@@ -22,10 +22,6 @@ namespace keys = services::keys;
 
 namespace {
 
-void show(const fb::Ref<fb::GameObject>& o, bool on) {
-    if (auto* g = o.get()) g->setActive(on);
-}
-
 bool shown(const fb::Ref<fb::GameObject>& o) {
     auto* g = o.get();
     return g && g->activeSelf();
@@ -82,10 +78,10 @@ void ConfigController::start() {
             return;
         }
         oneSide_ = true;
-        show(p2TeamSel, false);
-        show(p2FormationSel, false);
-        show(timeSel, false);
-        show(fieldSel, false);
+        fb::setActive(p2TeamSel, false);
+        fb::setActive(p2FormationSel, false);
+        fb::setActive(timeSel, false);
+        fb::setActive(fieldSel, false);
         if (auto* g = p1TeamSel.get()) {
             // On the canvas the selector's place is its anchored position.
             if (auto* rt = g->getComponent<fb::ui::RectTransform>())
@@ -98,7 +94,7 @@ void ConfigController::start() {
         // The tournament's ladder names its own opponents.
         if (isTournamentMode != 1) opponentOffset_ = random().range(1, TeamsManager::TeamCount);
     }
-    show(opponentLabel, oneSide_ && isTournamentMode != 1);
+    fb::setActive(opponentLabel, oneSide_ && isTournamentMode != 1);
     // The selector opens at the stored length (a full match when it names none of the labels).
     const int stored = profile().getInt(keys::GameTime, FullMatchSeconds);
     for (int want : {stored, static_cast<int>(FullMatchSeconds)}) {
@@ -117,8 +113,8 @@ void ConfigController::start() {
     checkFormationLockState(p2FormationLock.get(), p2FormationCounter);
     if (oneSide_) {
         // The computer's side is never held by a lock: it plays whatever team it is given.
-        show(p2TeamLock, false);
-        show(p2FormationLock, false);
+        fb::setActive(p2TeamLock, false);
+        fb::setActive(p2FormationLock, false);
     }
     setText(gameTimeLabel, availableTimes, timeCounter);
     showLockReason();
@@ -165,7 +161,7 @@ void ConfigController::showLockReason() {
         formation(p2FormationLock, p2FormationCounter);
     }
     say(lockReason, why);
-    show(lockReason, !why.empty());
+    fb::setActive(lockReason, !why.empty());
 }
 
 void ConfigController::update() {
