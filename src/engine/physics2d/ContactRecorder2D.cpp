@@ -2,7 +2,6 @@
 
 #include "engine/core/ContactReceivers.h"
 #include "engine/core/GameObject.h"
-#include "engine/log/Log.h"
 #include "engine/physics2d/Collider2D.h"
 #include "engine/physics2d/Collision2D.h"
 #include "engine/physics2d/Rigidbody2D.h"
@@ -17,10 +16,6 @@ Vec2 toVec(const b2Vec2& v) {
     return {v.x, v.y};
 }
 
-/// Hooks may keep the queue growing (a hook that keeps re-enabling colliders); past this many events in
-/// one delivery the rest waits for the next step.
-constexpr size_t MaxEventsPerDelivery = 10000;
-
 } // namespace
 
 std::vector<std::pair<ContactRecorder2D::Key, ContactRecorder2D::Pair>>::iterator
@@ -31,14 +26,6 @@ ContactRecorder2D::findPair(const Key& k) {
 void ContactRecorder2D::dropEnter(uint64_t serial) {
     if (std::find(droppedEnters_.begin(), droppedEnters_.end(), serial) == droppedEnters_.end())
         droppedEnters_.push_back(serial);
-}
-
-bool ContactRecorder2D::forgetDroppedEnter(uint64_t serial) {
-    auto it = std::find(droppedEnters_.begin(), droppedEnters_.end(), serial);
-    if (it == droppedEnters_.end()) return false;
-    *it = droppedEnters_.back();
-    droppedEnters_.pop_back();
-    return true;
 }
 
 void ContactRecorder2D::BeginContact(b2Contact* contact) {
@@ -106,17 +93,7 @@ void ContactRecorder2D::dropEvents() {
 }
 
 void ContactRecorder2D::deliver(const Physics2DWorld* world) {
-    auto& q = events_;
-    size_t i = 0;
-    for (; i < q.size(); ++i) {
-        if (i == MaxEventsPerDelivery) {
-            Log::warn(
-                "Physics2DWorld: contact hooks keep producing contacts; the rest wait for the next step");
-            break;
-        }
-        deliverOne(i, world);
-    }
-    q.erase(q.begin(), q.begin() + static_cast<std::ptrdiff_t>(i));
+    ContactReceivers::drain(events_, "Physics2DWorld", [&](size_t i) { deliverOne(i, world); });
 }
 
 void ContactRecorder2D::deliverOne(size_t index, const Physics2DWorld* world) {
@@ -131,42 +108,28 @@ void ContactRecorder2D::deliverOne(size_t index, const Physics2DWorld* world) {
         b = e.b.get();
         return a && b && (!enter || (a->world_ == world && b->world_ == world));
     };
-    if (!enter && forgetDroppedEnter(e.serial)) return;
+    if (!enter && ContactReceivers::takeOut(droppedEnters_, e.serial)) return;
     if (!refresh()) {
         if (enter) dropEnter(e.serial);
         return;
     }
-    switch (e.kind) {
-    case Kind::CollisionEnter:
-    case Kind::CollisionExit: {
+    auto bodyOf = [](Collider2D& c) { return c.rb_; };
+    if (e.kind == Kind::CollisionEnter || e.kind == Kind::CollisionExit) {
         auto forA = ContactReceivers::collisionFor<Collision2D>(*a, *b, b->rb_, e.velocityA, e.velocityB,
                                                                 e.point, -e.normal);
         auto forB = ContactReceivers::collisionFor<Collision2D>(*b, *a, a->rb_, e.velocityB, e.velocityA,
                                                                 e.point, e.normal);
-        if (enter)
-            ContactReceivers::forEach(*a, a->rb_, [&](Component& c) { c.onCollisionEnter2D(forA); });
-        else
-            ContactReceivers::forEachEnding(*a, a->rb_, [&](Component& c) { c.onCollisionExit2D(forA); });
-        if (!refresh()) return;
-        if (enter)
-            ContactReceivers::forEach(*b, b->rb_, [&](Component& c) { c.onCollisionEnter2D(forB); });
-        else
-            ContactReceivers::forEachEnding(*b, b->rb_, [&](Component& c) { c.onCollisionExit2D(forB); });
-        break;
+        ContactReceivers::toBothSides(enter, a, b, bodyOf, refresh, [&](Component& c, bool first) {
+            const Collision2D& col = first ? forA : forB;
+            if (enter)
+                c.onCollisionEnter2D(col);
+            else
+                c.onCollisionExit2D(col);
+        });
+        return;
     }
-    case Kind::TriggerEnter:
-    case Kind::TriggerExit:
-        if (enter)
-            ContactReceivers::forEach(*a, a->rb_, [&](Component& c) { c.onTriggerEnter2D(*b); });
-        else
-            ContactReceivers::forEachEnding(*a, a->rb_, [&](Component& c) { c.onTriggerExit2D(*b); });
-        if (!refresh()) return;
-        if (enter)
-            ContactReceivers::forEach(*b, b->rb_, [&](Component& c) { c.onTriggerEnter2D(*a); });
-        else
-            ContactReceivers::forEachEnding(*b, b->rb_, [&](Component& c) { c.onTriggerExit2D(*a); });
-        break;
-    }
+    ContactReceivers::triggerToBothSides(enter, a, b, bodyOf, refresh, &Component::onTriggerEnter2D,
+                                         &Component::onTriggerExit2D);
 }
 
 } // namespace fb

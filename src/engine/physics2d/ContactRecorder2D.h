@@ -71,7 +71,6 @@ private:
     std::vector<Event> events_;
     std::vector<uint64_t> droppedEnters_; ///< pairs whose enter was not delivered: nor is their exit
     void dropEnter(uint64_t serial);
-    bool forgetDroppedEnter(uint64_t serial);
 };
 
 } // namespace fb
