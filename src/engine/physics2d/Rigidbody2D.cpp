@@ -1,6 +1,7 @@
 #include "engine/physics2d/Rigidbody2D.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/PhysicsShared.h"
 #include "engine/log/Log.h"
 #include "engine/physics2d/Physics2DWorld.h"
 #include "engine/physics2d/Pose2D.h"
@@ -36,7 +37,7 @@ Rigidbody2D::~Rigidbody2D() {
 }
 
 std::string Rigidbody2D::who() const {
-    return "Rigidbody2D on \"" + gameObject().path() + "\"";
+    return PhysicsShared::who(*this);
 }
 
 bool Rigidbody2D::finite(Vec2 v, const char* what) const {
@@ -279,11 +280,11 @@ void Rigidbody2D::refreshMirror() {
 // --- Lifecycle -----------------------------------------------------------------------------------------
 
 void Rigidbody2D::onEnable() {
-    engine().system<Physics2DWorld>().addBody(*this);
+    PhysicsShared::enterBody<Physics2DWorld>(*this);
 }
 
 void Rigidbody2D::onDisable() {
-    if (world_) world_->removeBody(*this);
+    PhysicsShared::leaveBody(*this);
 }
 
 void Rigidbody2D::reflect(Reflection& r) {

@@ -1,6 +1,7 @@
 #include "engine/physics3d/Rigidbody.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/PhysicsShared.h"
 #include "engine/log/Log.h"
 #include "engine/physics3d/Collider3D.h"
 #include "engine/physics3d/Physics3D.h"
@@ -38,7 +39,7 @@ Rigidbody::~Rigidbody() {
 }
 
 std::string Rigidbody::who() const {
-    return "Rigidbody on \"" + gameObject().path() + "\"";
+    return PhysicsShared::who(*this);
 }
 
 bool Rigidbody::finite(Vec3 v, const char* what) const {
@@ -314,11 +315,11 @@ void Rigidbody::refreshMirror() {
 // --- Lifecycle -----------------------------------------------------------------------------------------
 
 void Rigidbody::onEnable() {
-    engine().system<Physics3DWorld>().addBody(*this);
+    PhysicsShared::enterBody<Physics3DWorld>(*this);
 }
 
 void Rigidbody::onDisable() {
-    if (world_) world_->removeBody(*this);
+    PhysicsShared::leaveBody(*this);
 }
 
 void Rigidbody::reflect(Reflection& r) {
