@@ -30,6 +30,16 @@ public:
         return std::string(c.className()) + " on \"" + c.gameObject().path() + "\"";
     }
 
+    /// Whether `value` may become the setting `name` (mass, radius, drag): finite and above zero, or 0 too
+    /// when `zeroAllowed`. A rejected value is logged under `who` with the `current` one that is kept.
+    static bool accept(const std::string& who, const char* name, float value, float current,
+                       bool zeroAllowed) {
+        if (std::isfinite(value) && (value > 0 || (zeroAllowed && value == 0))) return true;
+        Log::warn(who + ": " + name + " " + std::to_string(value) + " rejected (must be " +
+                  (zeroAllowed ? "0 or more" : "above zero") + "); keeping " + std::to_string(current));
+        return false;
+    }
+
     // --- Colliders ---
 
     template <class Collider> static void setTrigger(Collider& c, bool t) {

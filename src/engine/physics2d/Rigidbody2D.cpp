@@ -55,30 +55,19 @@ Vec2 Rigidbody2D::constrained(Vec2 v) const {
 // --- Settings ------------------------------------------------------------------------------------------
 
 void Rigidbody2D::setMass(float kg) {
-    if (!finiteNumber(kg) || kg <= 0) {
-        Log::warn(who() + ": mass " + num(kg) + " rejected (must be above zero); keeping " + num(mass_));
-        return;
-    }
+    if (!PhysicsShared::accept(who(), "mass", kg, mass_, false)) return;
     mass_ = kg;
     applyMass();
 }
 
 void Rigidbody2D::setLinearDrag(float d) {
-    if (!finiteNumber(d) || d < 0) {
-        Log::warn(who() + ": linear drag " + num(d) + " rejected (must be 0 or more); keeping " +
-                  num(linearDrag_));
-        return;
-    }
+    if (!PhysicsShared::accept(who(), "linear drag", d, linearDrag_, true)) return;
     linearDrag_ = d;
     if (body_) body_->SetLinearDamping(d);
 }
 
 void Rigidbody2D::setAngularDrag(float d) {
-    if (!finiteNumber(d) || d < 0) {
-        Log::warn(who() + ": angular drag " + num(d) + " rejected (must be 0 or more); keeping " +
-                  num(angularDrag_));
-        return;
-    }
+    if (!PhysicsShared::accept(who(), "angular drag", d, angularDrag_, true)) return;
     angularDrag_ = d;
     if (body_) body_->SetAngularDamping(d);
 }

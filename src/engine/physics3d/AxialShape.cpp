@@ -7,14 +7,6 @@
 
 namespace fb {
 
-bool AxialShape::accept(const std::string& who, const char* name, float value, float current,
-                        bool zeroAllowed) {
-    if (std::isfinite(value) && (value > 0 || (zeroAllowed && value == 0))) return true;
-    Log::warn(who + ": " + name + " " + std::to_string(value) + " rejected (must be " +
-              (zeroAllowed ? "0 or more" : "above zero") + "); keeping " + std::to_string(current));
-    return false;
-}
-
 bool AxialShape::acceptDirection(const std::string& who, int axis) {
     if (axis >= 0 && axis <= 2) return true;
     Log::warn(who + ": direction " + std::to_string(axis) + " rejected (0 = x, 1 = y, 2 = z)");

@@ -10,10 +10,6 @@ namespace fb {
 /// cylinder): a radius across the axis and a length along it.
 class AxialShape {
 public:
-    /// Whether `value` may become the shape's `name` (radius, height): finite and above zero, or 0 too
-    /// when `zeroAllowed`. A rejected value is logged under `who` with the `current` one that is kept.
-    static bool accept(const std::string& who, const char* name, float value, float current,
-                       bool zeroAllowed);
     /// Whether `axis` names one of the object's axes (0 = x, 1 = y, 2 = z); a wrong one is logged under
     /// `who`.
     static bool acceptDirection(const std::string& who, int axis);

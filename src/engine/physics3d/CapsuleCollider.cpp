@@ -1,5 +1,6 @@
 #include "engine/physics3d/CapsuleCollider.h"
 
+#include "engine/core/PhysicsShared.h"
 #include "engine/physics3d/AxialShape.h"
 
 #include <btBulletDynamicsCommon.h>
@@ -10,13 +11,13 @@
 namespace fb {
 
 void CapsuleCollider::setRadius(float r) {
-    if (!AxialShape::accept(who(), "radius", r, radius_, false)) return;
+    if (!PhysicsShared::accept(who(), "radius", r, radius_, false)) return;
     radius_ = r;
     shapeChanged();
 }
 
 void CapsuleCollider::setHeight(float h) {
-    if (!AxialShape::accept(who(), "height", h, height_, true)) return;
+    if (!PhysicsShared::accept(who(), "height", h, height_, true)) return;
     height_ = h;
     shapeChanged();
 }

@@ -1,5 +1,6 @@
 #include "engine/physics3d/CylinderCollider.h"
 
+#include "engine/core/PhysicsShared.h"
 #include "engine/physics3d/AxialShape.h"
 
 #include <btBulletDynamicsCommon.h>
@@ -9,13 +10,13 @@
 namespace fb {
 
 void CylinderCollider::setRadius(float r) {
-    if (!AxialShape::accept(who(), "radius", r, radius_, false)) return;
+    if (!PhysicsShared::accept(who(), "radius", r, radius_, false)) return;
     radius_ = r;
     shapeChanged();
 }
 
 void CylinderCollider::setHeight(float h) {
-    if (!AxialShape::accept(who(), "height", h, height_, false)) return;
+    if (!PhysicsShared::accept(who(), "height", h, height_, false)) return;
     height_ = h;
     shapeChanged();
 }

@@ -66,28 +66,18 @@ Vec3 Rigidbody::constrainedAngular(Vec3 w) const {
 // --- Settings ------------------------------------------------------------------------------------------
 
 void Rigidbody::setMass(float kg) {
-    if (!finiteNumber(kg) || kg <= 0) {
-        Log::warn(who() + ": mass " + num(kg) + " rejected (must be above zero); keeping " + num(mass_));
-        return;
-    }
+    if (!PhysicsShared::accept(who(), "mass", kg, mass_, false)) return;
     mass_ = kg;
     applySettings();
 }
 
 void Rigidbody::setDrag(float d) {
-    if (!finiteNumber(d) || d < 0) {
-        Log::warn(who() + ": drag " + num(d) + " rejected (must be 0 or more); keeping " + num(drag_));
-        return;
-    }
+    if (!PhysicsShared::accept(who(), "drag", d, drag_, true)) return;
     drag_ = d;
 }
 
 void Rigidbody::setAngularDrag(float d) {
-    if (!finiteNumber(d) || d < 0) {
-        Log::warn(who() + ": angular drag " + num(d) + " rejected (must be 0 or more); keeping " +
-                  num(angularDrag_));
-        return;
-    }
+    if (!PhysicsShared::accept(who(), "angular drag", d, angularDrag_, true)) return;
     angularDrag_ = d;
 }
 
