@@ -22,7 +22,8 @@ namespace fb {
 /// `structureDirty_`, `hasChildColliders_`, `markDirty`, `rebuild`, `bodyFor`, `teleportBodies`,
 /// `rebuildStructure`, `followFixedColliders`, `addCollider`, `removeCollider`, `addBody`, `removeBody`,
 /// `syncTransforms`; a collider has `world_`, `rb_`, `trigger_`, `material_`, `dirty_`, `built_`,
-/// `seenVersion_`; a body has `world_`.
+/// `seenVersion_`; a body has `world_`, `velocityShown_`, `speedShown_`, `angularVelocityShown_`,
+/// `sleepingShown_`.
 class PhysicsShared {
 public:
     /// "CircleCollider2D on \"Board/Disc3\"", for log lines.
@@ -84,6 +85,17 @@ public:
     }
     template <class Body> static void leaveBody(Body& rb) {
         if (rb.world_) rb.world_->removeBody(rb);
+    }
+
+    // --- Bodies ---
+
+    /// Copies what the body reports into the fields scripts read (`velocity`, `speed`,
+    /// `angularVelocity`, `sleeping`).
+    template <class Body> static void refreshMirror(Body& rb) {
+        rb.velocityShown_ = rb.velocity();
+        rb.speedShown_ = rb.velocityShown_.length();
+        rb.angularVelocityShown_ = rb.angularVelocity();
+        rb.sleepingShown_ = rb.isSleeping();
     }
 
     // --- Worlds ---

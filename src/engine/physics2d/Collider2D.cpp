@@ -21,7 +21,7 @@ Collider2D::Collider2D(const Collider2D& o)
     : Component(o), trigger_(o.trigger_), offset_(o.offset_), material_(o.material_), id_(nextColliderId++) {}
 
 Collider2D::~Collider2D() {
-    if (world_) world_->removeCollider(*this);
+    PhysicsShared::leaveCollider(*this);
 }
 
 std::string Collider2D::who() const {

@@ -33,7 +33,7 @@ Rigidbody2D::Rigidbody2D(const Rigidbody2D& o)
       continuous_(o.continuous_), kinematicShown_(o.kinematicShown_) {}
 
 Rigidbody2D::~Rigidbody2D() {
-    if (world_) world_->removeBody(*this);
+    PhysicsShared::leaveBody(*this);
 }
 
 std::string Rigidbody2D::who() const {
@@ -260,10 +260,7 @@ void Rigidbody2D::sleep() {
 }
 
 void Rigidbody2D::refreshMirror() {
-    velocityShown_ = velocity();
-    speedShown_ = velocityShown_.length();
-    angularVelocityShown_ = angularVelocity();
-    sleepingShown_ = isSleeping();
+    PhysicsShared::refreshMirror(*this);
 }
 
 // --- Lifecycle -----------------------------------------------------------------------------------------

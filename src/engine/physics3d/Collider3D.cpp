@@ -21,7 +21,7 @@ Collider3D::Collider3D(const Collider3D& o)
     : Component(o), trigger_(o.trigger_), center_(o.center_), material_(o.material_), id_(nextColliderId++) {}
 
 Collider3D::~Collider3D() {
-    if (world_) world_->removeCollider(*this);
+    PhysicsShared::leaveCollider(*this);
 }
 
 std::string Collider3D::who() const {

@@ -35,7 +35,7 @@ Rigidbody::Rigidbody(const Rigidbody& o)
       kinematic_(o.kinematic_), continuous_(o.continuous_), constraints_(o.constraints_) {}
 
 Rigidbody::~Rigidbody() {
-    if (world_) world_->removeBody(*this);
+    PhysicsShared::leaveBody(*this);
 }
 
 std::string Rigidbody::who() const {
@@ -296,10 +296,7 @@ void Rigidbody::sleep() {
 }
 
 void Rigidbody::refreshMirror() {
-    velocityShown_ = velocity();
-    angularVelocityShown_ = angularVelocity();
-    speedShown_ = velocityShown_.length();
-    sleepingShown_ = isSleeping();
+    PhysicsShared::refreshMirror(*this);
 }
 
 // --- Lifecycle -----------------------------------------------------------------------------------------
