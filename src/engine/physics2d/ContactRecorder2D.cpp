@@ -2,6 +2,7 @@
 
 #include "engine/core/ContactReceivers.h"
 #include "engine/core/GameObject.h"
+#include "engine/physics2d/Box2DConvert.h"
 #include "engine/physics2d/Collider2D.h"
 #include "engine/physics2d/Collision2D.h"
 #include "engine/physics2d/Rigidbody2D.h"
@@ -9,14 +10,6 @@
 #include <algorithm>
 
 namespace fb {
-
-namespace {
-
-Vec2 toVec(const b2Vec2& v) {
-    return {v.x, v.y};
-}
-
-} // namespace
 
 std::vector<std::pair<ContactRecorder2D::Key, ContactRecorder2D::Pair>>::iterator
 ContactRecorder2D::findPair(const Key& k) {

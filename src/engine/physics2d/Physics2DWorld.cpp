@@ -4,6 +4,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/PhysicsShared.h"
 #include "engine/log/Log.h"
+#include "engine/physics2d/Box2DConvert.h"
 #include "engine/physics2d/Collider2D.h"
 #include "engine/physics2d/ContactRecorder2D.h"
 #include "engine/physics2d/Physics2D.h"
@@ -18,13 +19,6 @@
 namespace fb {
 
 namespace {
-
-b2Vec2 toB2(Vec2 v) {
-    return {v.x, v.y};
-}
-Vec2 toVec(const b2Vec2& v) {
-    return {v.x, v.y};
-}
 
 /// Creates the fixtures of one collider on its body.
 class FixtureSink : public Collider2D::ShapeSink {

@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/PhysicsShared.h"
 #include "engine/log/Log.h"
+#include "engine/physics2d/Box2DConvert.h"
 #include "engine/physics2d/Physics2DWorld.h"
 #include "engine/physics2d/Pose2D.h"
 
@@ -13,12 +14,6 @@
 namespace fb {
 
 namespace {
-b2Vec2 toB2(Vec2 v) {
-    return {v.x, v.y};
-}
-Vec2 toVec(const b2Vec2& v) {
-    return {v.x, v.y};
-}
 bool finiteNumber(float f) {
     return std::isfinite(f);
 }

@@ -2,6 +2,7 @@
 
 #include "engine/core/ContactReceivers.h"
 #include "engine/core/GameObject.h"
+#include "engine/physics3d/BulletConvert.h"
 #include "engine/physics3d/Collider3D.h"
 #include "engine/physics3d/Collision3D.h"
 #include "engine/physics3d/Physics3DWorld.h"
@@ -13,14 +14,6 @@
 #include <algorithm>
 
 namespace fb {
-
-namespace {
-
-Vec3 toVec(const btVector3& v) {
-    return {static_cast<float>(v.x()), static_cast<float>(v.y()), static_cast<float>(v.z())};
-}
-
-} // namespace
 
 ContactTracker3D::ContactTracker3D() {
     // Room for a busy step, so that play does not grow the lists a frame at a time.

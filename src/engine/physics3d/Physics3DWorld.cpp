@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/PhysicsShared.h"
 #include "engine/log/Log.h"
+#include "engine/physics3d/BulletConvert.h"
 #include "engine/physics3d/Collider3D.h"
 #include "engine/physics3d/ContactTracker3D.h"
 #include "engine/physics3d/Physics3D.h"
@@ -19,19 +20,6 @@ namespace fb {
 
 namespace {
 
-btVector3 toBt(Vec3 v) {
-    return {v.x, v.y, v.z};
-}
-btQuaternion toBt(Quat q) {
-    return {q.x, q.y, q.z, q.w};
-}
-Vec3 toVec(const btVector3& v) {
-    return {static_cast<float>(v.x()), static_cast<float>(v.y()), static_cast<float>(v.z())};
-}
-Quat toQuat(const btQuaternion& q) {
-    return {static_cast<float>(q.x()), static_cast<float>(q.y()), static_cast<float>(q.z()),
-            static_cast<float>(q.w())};
-}
 bool finiteVec(const Vec3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }

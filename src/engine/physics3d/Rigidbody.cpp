@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/PhysicsShared.h"
 #include "engine/log/Log.h"
+#include "engine/physics3d/BulletConvert.h"
 #include "engine/physics3d/Collider3D.h"
 #include "engine/physics3d/Physics3D.h"
 #include "engine/physics3d/Physics3DWorld.h"
@@ -14,12 +15,6 @@
 namespace fb {
 
 namespace {
-btVector3 toBt(Vec3 v) {
-    return {v.x, v.y, v.z};
-}
-Vec3 toVec(const btVector3& v) {
-    return {static_cast<float>(v.x()), static_cast<float>(v.y()), static_cast<float>(v.z())};
-}
 bool finiteNumber(float f) {
     return std::isfinite(f);
 }
