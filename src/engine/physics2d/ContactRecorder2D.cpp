@@ -21,21 +21,34 @@ void ContactRecorder2D::dropEnter(uint64_t serial) {
         droppedEnters_.push_back(serial);
 }
 
+bool ContactRecorder2D::sidesOf(b2Contact* contact, Sides& out) {
+    out.fa = contact->GetFixtureA();
+    out.fb = contact->GetFixtureB();
+    out.a = colliderOf(out.fa);
+    out.b = colliderOf(out.fb);
+    if (!out.a || !out.b || out.a == out.b) return false;
+    out.swapped = out.a->id() > out.b->id();
+    out.key =
+        out.swapped ? std::make_pair(out.b->id(), out.a->id()) : std::make_pair(out.a->id(), out.b->id());
+    return true;
+}
+
+void ContactRecorder2D::queue(Kind kind, const Sides& s, Vec2 point, Vec2 normal, uint64_t serial) {
+    events_.push_back({kind, Ref<Collider2D>(s.a), Ref<Collider2D>(s.b),
+                       toVec(s.fa->GetBody()->GetLinearVelocity()),
+                       toVec(s.fb->GetBody()->GetLinearVelocity()), point, normal, serial});
+}
+
 void ContactRecorder2D::BeginContact(b2Contact* contact) {
-    b2Fixture* fa = contact->GetFixtureA();
-    b2Fixture* fb = contact->GetFixtureB();
-    Collider2D* a = colliderOf(fa);
-    Collider2D* b = colliderOf(fb);
-    if (!a || !b || a == b) return;
-    bool swapped = a->id() > b->id();
-    auto key = swapped ? std::make_pair(b->id(), a->id()) : std::make_pair(a->id(), b->id());
-    auto found = findPair(key);
+    Sides s;
+    if (!sidesOf(contact, s)) return;
+    auto found = findPair(s.key);
     if (found == pairs_.end()) {
-        pairs_.push_back({key, Pair{}});
+        pairs_.push_back({s.key, Pair{}});
         found = pairs_.end() - 1;
     }
     Pair& p = found->second;
-    bool trigger = fa->IsSensor() || fb->IsSensor();
+    bool trigger = s.fa->IsSensor() || s.fb->IsSensor();
     Vec2 point, normal;
     if (!trigger) {
         b2WorldManifold wm;
@@ -49,34 +62,25 @@ void ContactRecorder2D::BeginContact(b2Contact* contact) {
         normal = toVec(wm.normal);
     }
     p.point = point;
-    p.normal = swapped ? -normal : normal;
+    p.normal = s.swapped ? -normal : normal;
     if (p.contacts++ > 0) return;
     p.trigger = trigger;
     p.serial = nextSerial_++;
-    events_.push_back({trigger ? Kind::TriggerEnter : Kind::CollisionEnter, Ref<Collider2D>(a),
-                       Ref<Collider2D>(b), toVec(fa->GetBody()->GetLinearVelocity()),
-                       toVec(fb->GetBody()->GetLinearVelocity()), point, normal, p.serial});
+    queue(trigger ? Kind::TriggerEnter : Kind::CollisionEnter, s, point, normal, p.serial);
 }
 
 void ContactRecorder2D::EndContact(b2Contact* contact) {
-    b2Fixture* fa = contact->GetFixtureA();
-    b2Fixture* fb = contact->GetFixtureB();
-    Collider2D* a = colliderOf(fa);
-    Collider2D* b = colliderOf(fb);
-    if (!a || !b || a == b) return;
-    bool swapped = a->id() > b->id();
-    auto key = swapped ? std::make_pair(b->id(), a->id()) : std::make_pair(a->id(), b->id());
-    auto it = findPair(key);
+    Sides s;
+    if (!sidesOf(contact, s)) return;
+    auto it = findPair(s.key);
     // Box2D reports the end of every contact that began; one we never saw began before we listened.
     if (it == pairs_.end()) return;
     if (--it->second.contacts > 0) return;
     Pair p = it->second;
     *it = pairs_.back();
     pairs_.pop_back();
-    events_.push_back({p.trigger ? Kind::TriggerExit : Kind::CollisionExit, Ref<Collider2D>(a),
-                       Ref<Collider2D>(b), toVec(fa->GetBody()->GetLinearVelocity()),
-                       toVec(fb->GetBody()->GetLinearVelocity()), p.point, swapped ? -p.normal : p.normal,
-                       p.serial});
+    queue(p.trigger ? Kind::TriggerExit : Kind::CollisionExit, s, p.point, s.swapped ? -p.normal : p.normal,
+          p.serial);
 }
 
 void ContactRecorder2D::dropEvents() {
