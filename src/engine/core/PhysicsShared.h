@@ -41,6 +41,14 @@ public:
         return false;
     }
 
+    /// Whether the transform changed since the version `seen`, which is brought up to date.
+    static bool changedSince(const Transform& t, uint64_t& seen) {
+        uint64_t v = t.version();
+        if (v == seen) return false;
+        seen = v;
+        return true;
+    }
+
     // --- Colliders ---
 
     template <class Collider> static void setTrigger(Collider& c, bool t) {

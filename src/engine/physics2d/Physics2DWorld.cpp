@@ -205,9 +205,7 @@ void Physics2DWorld::syncTransforms() {
 void Physics2DWorld::teleportBodies() {
     for (Rigidbody2D* rb : bodies_) {
         Transform& t = rb->transform();
-        uint64_t v = t.version();
-        if (v == rb->seenVersion_) continue;
-        rb->seenVersion_ = v;
+        if (!PhysicsShared::changedSince(t, rb->seenVersion_)) continue;
         for (Collider2D* c : rb->colliders_) {
             Vec3 s = c->transform().lossyScale();
             if (Vec2{s.x, s.y} != c->builtScale_) markDirty(*c);
@@ -243,9 +241,7 @@ void Physics2DWorld::followFixedColliders() {
     for (Collider2D* c : colliders_) {
         if (c->rb_ || !c->fixedBody_) continue;
         Transform& t = c->transform();
-        uint64_t v = t.version();
-        if (v == c->seenVersion_) continue;
-        c->seenVersion_ = v;
+        if (!PhysicsShared::changedSince(t, c->seenVersion_)) continue;
         Vec3 s = t.lossyScale();
         if (Vec2{s.x, s.y} != c->builtScale_) {
             rebuild(*c);

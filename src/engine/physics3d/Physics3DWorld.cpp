@@ -233,9 +233,7 @@ void Physics3DWorld::syncTransforms() {
 void Physics3DWorld::teleportBodies() {
     for (Rigidbody* rb : bodies_) {
         Transform& t = rb->transform();
-        uint64_t v = t.version();
-        if (v == rb->seenVersion_) continue;
-        rb->seenVersion_ = v;
+        if (!PhysicsShared::changedSince(t, rb->seenVersion_)) continue;
         for (Collider3D* c : rb->colliders_)
             if (c->transform().lossyScale() != c->builtScale_) markDirty(*c);
         Vec3 p = t.position();
@@ -268,9 +266,7 @@ void Physics3DWorld::followFixedColliders() {
     for (Collider3D* c : colliders_) {
         if (c->rb_ || !c->object_ || c->dirty_) continue;
         Transform& t = c->transform();
-        uint64_t v = t.version();
-        if (v == c->seenVersion_) continue;
-        c->seenVersion_ = v;
+        if (!PhysicsShared::changedSince(t, c->seenVersion_)) continue;
         if (t.lossyScale() != c->builtScale_)
             rebuild(*c);
         else
