@@ -3,7 +3,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Snapshot.h"
+#include "engine/log/Log.h"
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <string>
 #include <vector>
 
 namespace fb {
@@ -49,6 +54,65 @@ public:
         col.point = point;
         col.normal = normal;
         return col;
+    }
+
+    /// Hands an enter (to forEach's listeners) or an exit (to forEachEnding's) to the side of `a` and then to
+    /// the side of `b`, as `hook(Component&, bool firstSide)`; `bodyOf(collider)` names a side's body.
+    /// `live()` re-reads both pointers after the first side's hooks, which may have taken either collider
+    /// away; the second side hears only while it answers true.
+    template <class Collider, class BodyOf, class Live, class Hook>
+    static void toBothSides(bool enter, Collider*& a, Collider*& b, BodyOf&& bodyOf, Live&& live,
+                            Hook&& hook) {
+        auto side = [&](Collider& self, bool first) {
+            auto fn = [&](Component& c) { hook(c, first); };
+            if (enter)
+                forEach(self, bodyOf(self), fn);
+            else
+                forEachEnding(self, bodyOf(self), fn);
+        };
+        side(*a, true);
+        if (!live()) return;
+        side(*b, false);
+    }
+
+    /// toBothSides for a trigger event: each side's components hear `onEnter` or `onExit` (a Component
+    /// member) with the other side's collider.
+    template <class Collider, class BodyOf, class Live>
+    static void triggerToBothSides(bool enter, Collider*& a, Collider*& b, BodyOf&& bodyOf, Live&& live,
+                                   void (Component::*onEnter)(Collider&),
+                                   void (Component::*onExit)(Collider&)) {
+        auto hook = enter ? onEnter : onExit;
+        toBothSides(enter, a, b, bodyOf, live, [&](Component& c, bool first) { (c.*hook)(first ? *b : *a); });
+    }
+
+    /// Hooks may keep a queue growing (a hook that keeps re-enabling colliders); past this many events in
+    /// one delivery the rest waits for the next step.
+    static constexpr size_t MaxEventsPerDelivery = 10000;
+
+    /// Hands the queued events out in order as `deliverOne(index)` and takes the delivered ones off the
+    /// front. Hooks may add events meanwhile (the queue may reallocate: `deliverOne` copies its event
+    /// first); past MaxEventsPerDelivery the rest wait, with a warning naming `world`.
+    template <class Event, class Fn>
+    static void drain(std::vector<Event>& queue, const char* world, Fn&& deliverOne) {
+        size_t i = 0;
+        for (; i < queue.size(); ++i) {
+            if (i == MaxEventsPerDelivery) {
+                Log::warn(std::string(world) +
+                          ": contact hooks keep producing contacts; the rest wait for the next step");
+                break;
+            }
+            deliverOne(i);
+        }
+        queue.erase(queue.begin(), queue.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+
+    /// Takes `serial` out of `list` (order is not kept); whether it was there.
+    static bool takeOut(std::vector<uint64_t>& list, uint64_t serial) {
+        auto it = std::find(list.begin(), list.end(), serial);
+        if (it == list.end()) return false;
+        *it = list.back();
+        list.pop_back();
+        return true;
     }
 
 private:

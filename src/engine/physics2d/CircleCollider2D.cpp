@@ -1,5 +1,6 @@
 #include "engine/physics2d/CircleCollider2D.h"
 
+#include "engine/core/PhysicsShared.h"
 #include "engine/log/Log.h"
 
 #include <algorithm>
@@ -8,11 +9,7 @@
 namespace fb {
 
 void CircleCollider2D::setRadius(float r) {
-    if (!std::isfinite(r) || r <= 0) {
-        Log::warn(who() + ": radius " + std::to_string(r) + " rejected (must be above zero); keeping " +
-                  std::to_string(radius_));
-        return;
-    }
+    if (!PhysicsShared::accept(who(), "radius", r, radius_, false)) return;
     radius_ = r;
     shapeChanged();
 }

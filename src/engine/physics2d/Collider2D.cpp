@@ -1,6 +1,7 @@
 #include "engine/physics2d/Collider2D.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/PhysicsShared.h"
 #include "engine/log/Log.h"
 #include "engine/physics2d/Physics2DWorld.h"
 
@@ -20,17 +21,15 @@ Collider2D::Collider2D(const Collider2D& o)
     : Component(o), trigger_(o.trigger_), offset_(o.offset_), material_(o.material_), id_(nextColliderId++) {}
 
 Collider2D::~Collider2D() {
-    if (world_) world_->removeCollider(*this);
+    PhysicsShared::leaveCollider(*this);
 }
 
 std::string Collider2D::who() const {
-    return std::string(className()) + " on \"" + gameObject().path() + "\"";
+    return PhysicsShared::who(*this);
 }
 
 void Collider2D::setTrigger(bool t) {
-    if (t == trigger_) return;
-    trigger_ = t;
-    shapeChanged();
+    PhysicsShared::setTrigger(*this, t);
 }
 
 void Collider2D::setOffset(Vec2 o) {
@@ -43,22 +42,15 @@ void Collider2D::setOffset(Vec2 o) {
 }
 
 void Collider2D::setMaterial(const PhysicsMaterial2D& m) {
-    if (!std::isfinite(m.friction) || !std::isfinite(m.bounciness) || m.friction < 0 || m.bounciness < 0) {
-        Log::warn(who() +
-                  ": material needs finite friction and bounciness of 0 or more; keeping the previous one");
-        return;
-    }
-    material_ = m;
-    shapeChanged();
+    PhysicsShared::setMaterial(*this, m);
 }
 
 void Collider2D::shapeChanged() {
-    if (world_) world_->markDirty(*this);
+    PhysicsShared::shapeChanged(*this);
 }
 
 Rigidbody2D* Collider2D::attachedRigidbody() const {
-    if (world_) world_->syncTransforms();
-    return rb_;
+    return PhysicsShared::attachedRigidbody(*this);
 }
 
 bool Collider2D::inWorld() const {
@@ -75,11 +67,11 @@ bool Collider2D::overlapPoint(Vec2 p) const {
 }
 
 void Collider2D::onEnable() {
-    engine().system<Physics2DWorld>().addCollider(*this);
+    PhysicsShared::enterCollider<Physics2DWorld>(*this);
 }
 
 void Collider2D::onDisable() {
-    if (world_) world_->removeCollider(*this);
+    PhysicsShared::leaveCollider(*this);
 }
 
 void Collider2D::reflect(Reflection& r) {

@@ -90,6 +90,7 @@ protected:
 
 private:
     friend class Physics2DWorld;
+    friend class PhysicsShared;
     friend class ContactRecorder2D;
     friend class Rigidbody2D;
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/ContactReceivers.h"
 #include "engine/core/GameObject.h"
-#include "engine/log/Log.h"
+#include "engine/physics2d/Box2DConvert.h"
 #include "engine/physics2d/Collider2D.h"
 #include "engine/physics2d/Collision2D.h"
 #include "engine/physics2d/Rigidbody2D.h"
@@ -10,18 +10,6 @@
 #include <algorithm>
 
 namespace fb {
-
-namespace {
-
-Vec2 toVec(const b2Vec2& v) {
-    return {v.x, v.y};
-}
-
-/// Hooks may keep the queue growing (a hook that keeps re-enabling colliders); past this many events in
-/// one delivery the rest waits for the next step.
-constexpr size_t MaxEventsPerDelivery = 10000;
-
-} // namespace
 
 std::vector<std::pair<ContactRecorder2D::Key, ContactRecorder2D::Pair>>::iterator
 ContactRecorder2D::findPair(const Key& k) {
@@ -33,29 +21,34 @@ void ContactRecorder2D::dropEnter(uint64_t serial) {
         droppedEnters_.push_back(serial);
 }
 
-bool ContactRecorder2D::forgetDroppedEnter(uint64_t serial) {
-    auto it = std::find(droppedEnters_.begin(), droppedEnters_.end(), serial);
-    if (it == droppedEnters_.end()) return false;
-    *it = droppedEnters_.back();
-    droppedEnters_.pop_back();
+bool ContactRecorder2D::sidesOf(b2Contact* contact, Sides& out) {
+    out.fa = contact->GetFixtureA();
+    out.fb = contact->GetFixtureB();
+    out.a = colliderOf(out.fa);
+    out.b = colliderOf(out.fb);
+    if (!out.a || !out.b || out.a == out.b) return false;
+    out.swapped = out.a->id() > out.b->id();
+    out.key =
+        out.swapped ? std::make_pair(out.b->id(), out.a->id()) : std::make_pair(out.a->id(), out.b->id());
     return true;
 }
 
+void ContactRecorder2D::queue(Kind kind, const Sides& s, Vec2 point, Vec2 normal, uint64_t serial) {
+    events_.push_back({kind, Ref<Collider2D>(s.a), Ref<Collider2D>(s.b),
+                       toVec(s.fa->GetBody()->GetLinearVelocity()),
+                       toVec(s.fb->GetBody()->GetLinearVelocity()), point, normal, serial});
+}
+
 void ContactRecorder2D::BeginContact(b2Contact* contact) {
-    b2Fixture* fa = contact->GetFixtureA();
-    b2Fixture* fb = contact->GetFixtureB();
-    Collider2D* a = colliderOf(fa);
-    Collider2D* b = colliderOf(fb);
-    if (!a || !b || a == b) return;
-    bool swapped = a->id() > b->id();
-    auto key = swapped ? std::make_pair(b->id(), a->id()) : std::make_pair(a->id(), b->id());
-    auto found = findPair(key);
+    Sides s;
+    if (!sidesOf(contact, s)) return;
+    auto found = findPair(s.key);
     if (found == pairs_.end()) {
-        pairs_.push_back({key, Pair{}});
+        pairs_.push_back({s.key, Pair{}});
         found = pairs_.end() - 1;
     }
     Pair& p = found->second;
-    bool trigger = fa->IsSensor() || fb->IsSensor();
+    bool trigger = s.fa->IsSensor() || s.fb->IsSensor();
     Vec2 point, normal;
     if (!trigger) {
         b2WorldManifold wm;
@@ -69,34 +62,25 @@ void ContactRecorder2D::BeginContact(b2Contact* contact) {
         normal = toVec(wm.normal);
     }
     p.point = point;
-    p.normal = swapped ? -normal : normal;
+    p.normal = s.swapped ? -normal : normal;
     if (p.contacts++ > 0) return;
     p.trigger = trigger;
     p.serial = nextSerial_++;
-    events_.push_back({trigger ? Kind::TriggerEnter : Kind::CollisionEnter, Ref<Collider2D>(a),
-                       Ref<Collider2D>(b), toVec(fa->GetBody()->GetLinearVelocity()),
-                       toVec(fb->GetBody()->GetLinearVelocity()), point, normal, p.serial});
+    queue(trigger ? Kind::TriggerEnter : Kind::CollisionEnter, s, point, normal, p.serial);
 }
 
 void ContactRecorder2D::EndContact(b2Contact* contact) {
-    b2Fixture* fa = contact->GetFixtureA();
-    b2Fixture* fb = contact->GetFixtureB();
-    Collider2D* a = colliderOf(fa);
-    Collider2D* b = colliderOf(fb);
-    if (!a || !b || a == b) return;
-    bool swapped = a->id() > b->id();
-    auto key = swapped ? std::make_pair(b->id(), a->id()) : std::make_pair(a->id(), b->id());
-    auto it = findPair(key);
+    Sides s;
+    if (!sidesOf(contact, s)) return;
+    auto it = findPair(s.key);
     // Box2D reports the end of every contact that began; one we never saw began before we listened.
     if (it == pairs_.end()) return;
     if (--it->second.contacts > 0) return;
     Pair p = it->second;
     *it = pairs_.back();
     pairs_.pop_back();
-    events_.push_back({p.trigger ? Kind::TriggerExit : Kind::CollisionExit, Ref<Collider2D>(a),
-                       Ref<Collider2D>(b), toVec(fa->GetBody()->GetLinearVelocity()),
-                       toVec(fb->GetBody()->GetLinearVelocity()), p.point, swapped ? -p.normal : p.normal,
-                       p.serial});
+    queue(p.trigger ? Kind::TriggerExit : Kind::CollisionExit, s, p.point, s.swapped ? -p.normal : p.normal,
+          p.serial);
 }
 
 void ContactRecorder2D::dropEvents() {
@@ -106,17 +90,7 @@ void ContactRecorder2D::dropEvents() {
 }
 
 void ContactRecorder2D::deliver(const Physics2DWorld* world) {
-    auto& q = events_;
-    size_t i = 0;
-    for (; i < q.size(); ++i) {
-        if (i == MaxEventsPerDelivery) {
-            Log::warn(
-                "Physics2DWorld: contact hooks keep producing contacts; the rest wait for the next step");
-            break;
-        }
-        deliverOne(i, world);
-    }
-    q.erase(q.begin(), q.begin() + static_cast<std::ptrdiff_t>(i));
+    ContactReceivers::drain(events_, "Physics2DWorld", [&](size_t i) { deliverOne(i, world); });
 }
 
 void ContactRecorder2D::deliverOne(size_t index, const Physics2DWorld* world) {
@@ -131,42 +105,28 @@ void ContactRecorder2D::deliverOne(size_t index, const Physics2DWorld* world) {
         b = e.b.get();
         return a && b && (!enter || (a->world_ == world && b->world_ == world));
     };
-    if (!enter && forgetDroppedEnter(e.serial)) return;
+    if (!enter && ContactReceivers::takeOut(droppedEnters_, e.serial)) return;
     if (!refresh()) {
         if (enter) dropEnter(e.serial);
         return;
     }
-    switch (e.kind) {
-    case Kind::CollisionEnter:
-    case Kind::CollisionExit: {
+    auto bodyOf = [](Collider2D& c) { return c.rb_; };
+    if (e.kind == Kind::CollisionEnter || e.kind == Kind::CollisionExit) {
         auto forA = ContactReceivers::collisionFor<Collision2D>(*a, *b, b->rb_, e.velocityA, e.velocityB,
                                                                 e.point, -e.normal);
         auto forB = ContactReceivers::collisionFor<Collision2D>(*b, *a, a->rb_, e.velocityB, e.velocityA,
                                                                 e.point, e.normal);
-        if (enter)
-            ContactReceivers::forEach(*a, a->rb_, [&](Component& c) { c.onCollisionEnter2D(forA); });
-        else
-            ContactReceivers::forEachEnding(*a, a->rb_, [&](Component& c) { c.onCollisionExit2D(forA); });
-        if (!refresh()) return;
-        if (enter)
-            ContactReceivers::forEach(*b, b->rb_, [&](Component& c) { c.onCollisionEnter2D(forB); });
-        else
-            ContactReceivers::forEachEnding(*b, b->rb_, [&](Component& c) { c.onCollisionExit2D(forB); });
-        break;
+        ContactReceivers::toBothSides(enter, a, b, bodyOf, refresh, [&](Component& c, bool first) {
+            const Collision2D& col = first ? forA : forB;
+            if (enter)
+                c.onCollisionEnter2D(col);
+            else
+                c.onCollisionExit2D(col);
+        });
+        return;
     }
-    case Kind::TriggerEnter:
-    case Kind::TriggerExit:
-        if (enter)
-            ContactReceivers::forEach(*a, a->rb_, [&](Component& c) { c.onTriggerEnter2D(*b); });
-        else
-            ContactReceivers::forEachEnding(*a, a->rb_, [&](Component& c) { c.onTriggerExit2D(*b); });
-        if (!refresh()) return;
-        if (enter)
-            ContactReceivers::forEach(*b, b->rb_, [&](Component& c) { c.onTriggerEnter2D(*a); });
-        else
-            ContactReceivers::forEachEnding(*b, b->rb_, [&](Component& c) { c.onTriggerExit2D(*a); });
-        break;
-    }
+    ContactReceivers::triggerToBothSides(enter, a, b, bodyOf, refresh, &Component::onTriggerEnter2D,
+                                         &Component::onTriggerExit2D);
 }
 
 } // namespace fb

@@ -63,6 +63,19 @@ private:
     uint64_t nextSerial_ = 1;
     void deliverOne(size_t index, const Physics2DWorld* world);
 
+    /// A Box2D contact seen as a pair of colliders.
+    struct Sides {
+        b2Fixture* fa;
+        b2Fixture* fb;
+        Collider2D* a;
+        Collider2D* b;
+        bool swapped;                      ///< a's id is the higher: the pair's normal points the other way
+        std::pair<uint64_t, uint64_t> key; ///< the pair's ids, lower first
+    };
+    /// False when the contact is not between two different colliders of ours.
+    static bool sidesOf(b2Contact* contact, Sides& out);
+    void queue(Kind kind, const Sides& s, Vec2 point, Vec2 normal, uint64_t serial);
+
     using Key = std::pair<uint64_t, uint64_t>;
     /// The touching pairs. Few touch at once, so a flat list searched in order beats a tree, and it keeps
     /// its room between steps (contacts come and go without allocating).
@@ -71,7 +84,6 @@ private:
     std::vector<Event> events_;
     std::vector<uint64_t> droppedEnters_; ///< pairs whose enter was not delivered: nor is their exit
     void dropEnter(uint64_t serial);
-    bool forgetDroppedEnter(uint64_t serial);
 };
 
 } // namespace fb

@@ -2,7 +2,9 @@
 
 #include "engine/core/Camera.h"
 #include "engine/core/Engine.h"
+#include "engine/core/PhysicsShared.h"
 #include "engine/log/Log.h"
+#include "engine/physics2d/Box2DConvert.h"
 #include "engine/physics2d/Collider2D.h"
 #include "engine/physics2d/ContactRecorder2D.h"
 #include "engine/physics2d/Physics2D.h"
@@ -17,13 +19,6 @@
 namespace fb {
 
 namespace {
-
-b2Vec2 toB2(Vec2 v) {
-    return {v.x, v.y};
-}
-Vec2 toVec(const b2Vec2& v) {
-    return {v.x, v.y};
-}
 
 /// Creates the fixtures of one collider on its body.
 class FixtureSink : public Collider2D::ShapeSink {
@@ -167,12 +162,7 @@ void Physics2DWorld::removeBody(Rigidbody2D& rb) {
 }
 
 void Physics2DWorld::addCollider(Collider2D& c) {
-    if (c.world_) return;
-    c.world_ = this;
-    c.dirty_ = true;
-    c.built_ = false;
-    colliders_.push_back(&c);
-    structureDirty_ = true;
+    PhysicsShared::addCollider(*this, c);
 }
 
 void Physics2DWorld::removeCollider(Collider2D& c) {
@@ -192,8 +182,7 @@ void Physics2DWorld::removeCollider(Collider2D& c) {
 }
 
 void Physics2DWorld::markDirty(Collider2D& c) {
-    c.dirty_ = true;
-    structureDirty_ = true;
+    PhysicsShared::markDirty(*this, c);
 }
 
 void Physics2DWorld::destroyFixtures(Collider2D& c) {
@@ -204,26 +193,19 @@ void Physics2DWorld::destroyFixtures(Collider2D& c) {
 }
 
 Rigidbody2D* Physics2DWorld::bodyFor(const Collider2D& c) const {
-    for (GameObject* o = &c.gameObject(); o; o = o->parent())
-        if (auto* rb = o->getComponent<Rigidbody2D>(); rb && rb->world_ == this) return rb;
-    return nullptr;
+    return PhysicsShared::bodyFor(*this, c);
 }
 
 // --- Bringing Box2D up to date ---------------------------------------------------------------------------
 
 void Physics2DWorld::syncTransforms() {
-    teleportBodies();
-    checkChildColliders();
-    if (structureDirty_) rebuildStructure();
-    followFixedColliders();
+    PhysicsShared::syncTransforms(*this);
 }
 
 void Physics2DWorld::teleportBodies() {
     for (Rigidbody2D* rb : bodies_) {
         Transform& t = rb->transform();
-        uint64_t v = t.version();
-        if (v == rb->seenVersion_) continue;
-        rb->seenVersion_ = v;
+        if (!PhysicsShared::changedSince(t, rb->seenVersion_)) continue;
         for (Collider2D* c : rb->colliders_) {
             Vec3 s = c->transform().lossyScale();
             if (Vec2{s.x, s.y} != c->builtScale_) markDirty(*c);
@@ -255,25 +237,11 @@ void Physics2DWorld::teleportBodies() {
     }
 }
 
-void Physics2DWorld::checkChildColliders() {
-    if (!hasChildColliders_) return;
-    bool any = false;
-    for (Collider2D* c : colliders_) {
-        if (!c->rb_ || &c->rb_->gameObject() == &c->gameObject()) continue;
-        any = true;
-        uint64_t rel = c->transform().version() - c->rb_->transform().version();
-        if (rel != c->seenVersion_) markDirty(*c);
-    }
-    hasChildColliders_ = any;
-}
-
 void Physics2DWorld::followFixedColliders() {
     for (Collider2D* c : colliders_) {
         if (c->rb_ || !c->fixedBody_) continue;
         Transform& t = c->transform();
-        uint64_t v = t.version();
-        if (v == c->seenVersion_) continue;
-        c->seenVersion_ = v;
+        if (!PhysicsShared::changedSince(t, c->seenVersion_)) continue;
         Vec3 s = t.lossyScale();
         if (Vec2{s.x, s.y} != c->builtScale_) {
             rebuild(*c);
@@ -291,9 +259,7 @@ void Physics2DWorld::followFixedColliders() {
 }
 
 void Physics2DWorld::rebuildStructure() {
-    structureDirty_ = false;
-    for (Collider2D* c : colliders_)
-        if (c->dirty_ || !c->built_ || bodyFor(*c) != c->rb_) rebuild(*c);
+    PhysicsShared::rebuildStaleColliders(*this);
 }
 
 void Physics2DWorld::rebuild(Collider2D& c) {

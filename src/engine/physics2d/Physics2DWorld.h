@@ -87,6 +87,7 @@ public:
 private:
     friend class Rigidbody2D;
     friend class Collider2D;
+    friend class PhysicsShared;
 
     void addBody(Rigidbody2D& rb);
     void removeBody(Rigidbody2D& rb);
@@ -95,7 +96,6 @@ private:
     void markDirty(Collider2D& c);
 
     void teleportBodies();
-    void checkChildColliders();
     void rebuildStructure();
     void followFixedColliders();
     void rebuild(Collider2D& c);

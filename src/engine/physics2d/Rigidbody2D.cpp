@@ -1,7 +1,9 @@
 #include "engine/physics2d/Rigidbody2D.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/PhysicsShared.h"
 #include "engine/log/Log.h"
+#include "engine/physics2d/Box2DConvert.h"
 #include "engine/physics2d/Physics2DWorld.h"
 #include "engine/physics2d/Pose2D.h"
 
@@ -12,12 +14,6 @@
 namespace fb {
 
 namespace {
-b2Vec2 toB2(Vec2 v) {
-    return {v.x, v.y};
-}
-Vec2 toVec(const b2Vec2& v) {
-    return {v.x, v.y};
-}
 bool finiteNumber(float f) {
     return std::isfinite(f);
 }
@@ -32,11 +28,11 @@ Rigidbody2D::Rigidbody2D(const Rigidbody2D& o)
       continuous_(o.continuous_), kinematicShown_(o.kinematicShown_) {}
 
 Rigidbody2D::~Rigidbody2D() {
-    if (world_) world_->removeBody(*this);
+    PhysicsShared::leaveBody(*this);
 }
 
 std::string Rigidbody2D::who() const {
-    return "Rigidbody2D on \"" + gameObject().path() + "\"";
+    return PhysicsShared::who(*this);
 }
 
 bool Rigidbody2D::finite(Vec2 v, const char* what) const {
@@ -54,30 +50,19 @@ Vec2 Rigidbody2D::constrained(Vec2 v) const {
 // --- Settings ------------------------------------------------------------------------------------------
 
 void Rigidbody2D::setMass(float kg) {
-    if (!finiteNumber(kg) || kg <= 0) {
-        Log::warn(who() + ": mass " + num(kg) + " rejected (must be above zero); keeping " + num(mass_));
-        return;
-    }
+    if (!PhysicsShared::accept(who(), "mass", kg, mass_, false)) return;
     mass_ = kg;
     applyMass();
 }
 
 void Rigidbody2D::setLinearDrag(float d) {
-    if (!finiteNumber(d) || d < 0) {
-        Log::warn(who() + ": linear drag " + num(d) + " rejected (must be 0 or more); keeping " +
-                  num(linearDrag_));
-        return;
-    }
+    if (!PhysicsShared::accept(who(), "linear drag", d, linearDrag_, true)) return;
     linearDrag_ = d;
     if (body_) body_->SetLinearDamping(d);
 }
 
 void Rigidbody2D::setAngularDrag(float d) {
-    if (!finiteNumber(d) || d < 0) {
-        Log::warn(who() + ": angular drag " + num(d) + " rejected (must be 0 or more); keeping " +
-                  num(angularDrag_));
-        return;
-    }
+    if (!PhysicsShared::accept(who(), "angular drag", d, angularDrag_, true)) return;
     angularDrag_ = d;
     if (body_) body_->SetAngularDamping(d);
 }
@@ -270,20 +255,17 @@ void Rigidbody2D::sleep() {
 }
 
 void Rigidbody2D::refreshMirror() {
-    velocityShown_ = velocity();
-    speedShown_ = velocityShown_.length();
-    angularVelocityShown_ = angularVelocity();
-    sleepingShown_ = isSleeping();
+    PhysicsShared::refreshMirror(*this);
 }
 
 // --- Lifecycle -----------------------------------------------------------------------------------------
 
 void Rigidbody2D::onEnable() {
-    engine().system<Physics2DWorld>().addBody(*this);
+    PhysicsShared::enterBody<Physics2DWorld>(*this);
 }
 
 void Rigidbody2D::onDisable() {
-    if (world_) world_->removeBody(*this);
+    PhysicsShared::leaveBody(*this);
 }
 
 void Rigidbody2D::reflect(Reflection& r) {

@@ -130,6 +130,7 @@ protected:
 
 private:
     friend class Physics2DWorld;
+    friend class PhysicsShared;
     std::string who() const;
     bool finite(Vec2 v, const char* what) const;
     Vec2 constrained(Vec2 v) const;

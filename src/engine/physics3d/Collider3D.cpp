@@ -1,6 +1,7 @@
 #include "engine/physics3d/Collider3D.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/PhysicsShared.h"
 #include "engine/log/Log.h"
 #include "engine/physics3d/Physics3DWorld.h"
 
@@ -20,17 +21,15 @@ Collider3D::Collider3D(const Collider3D& o)
     : Component(o), trigger_(o.trigger_), center_(o.center_), material_(o.material_), id_(nextColliderId++) {}
 
 Collider3D::~Collider3D() {
-    if (world_) world_->removeCollider(*this);
+    PhysicsShared::leaveCollider(*this);
 }
 
 std::string Collider3D::who() const {
-    return std::string(className()) + " on \"" + gameObject().path() + "\"";
+    return PhysicsShared::who(*this);
 }
 
 void Collider3D::setTrigger(bool t) {
-    if (t == trigger_) return;
-    trigger_ = t;
-    shapeChanged();
+    PhysicsShared::setTrigger(*this, t);
 }
 
 void Collider3D::setCenter(Vec3 c) {
@@ -43,22 +42,15 @@ void Collider3D::setCenter(Vec3 c) {
 }
 
 void Collider3D::setMaterial(const PhysicsMaterial& m) {
-    if (!std::isfinite(m.friction) || !std::isfinite(m.bounciness) || m.friction < 0 || m.bounciness < 0) {
-        Log::warn(who() +
-                  ": material needs finite friction and bounciness of 0 or more; keeping the previous one");
-        return;
-    }
-    material_ = m;
-    shapeChanged();
+    PhysicsShared::setMaterial(*this, m);
 }
 
 void Collider3D::shapeChanged() {
-    if (world_) world_->markDirty(*this);
+    PhysicsShared::shapeChanged(*this);
 }
 
 Rigidbody* Collider3D::attachedRigidbody() const {
-    if (world_) world_->syncTransforms();
-    return rb_;
+    return PhysicsShared::attachedRigidbody(*this);
 }
 
 bool Collider3D::inWorld() const {
@@ -68,11 +60,11 @@ bool Collider3D::inWorld() const {
 }
 
 void Collider3D::onEnable() {
-    engine().system<Physics3DWorld>().addCollider(*this);
+    PhysicsShared::enterCollider<Physics3DWorld>(*this);
 }
 
 void Collider3D::onDisable() {
-    if (world_) world_->removeCollider(*this);
+    PhysicsShared::leaveCollider(*this);
 }
 
 void Collider3D::reflect(Reflection& r) {

@@ -2,7 +2,7 @@
 
 #include "engine/core/ContactReceivers.h"
 #include "engine/core/GameObject.h"
-#include "engine/log/Log.h"
+#include "engine/physics3d/BulletConvert.h"
 #include "engine/physics3d/Collider3D.h"
 #include "engine/physics3d/Collision3D.h"
 #include "engine/physics3d/Physics3DWorld.h"
@@ -14,27 +14,6 @@
 #include <algorithm>
 
 namespace fb {
-
-namespace {
-
-Vec3 toVec(const btVector3& v) {
-    return {static_cast<float>(v.x()), static_cast<float>(v.y()), static_cast<float>(v.z())};
-}
-
-/// Hooks may keep the queue growing (a hook that keeps re-enabling colliders); past this many events in
-/// one delivery the rest waits for the next step.
-constexpr size_t MaxEventsPerDelivery = 10000;
-
-/// Takes `serial` out of `list`; whether it was there.
-bool takeOut(std::vector<uint64_t>& list, uint64_t serial) {
-    auto it = std::find(list.begin(), list.end(), serial);
-    if (it == list.end()) return false;
-    *it = list.back();
-    list.pop_back();
-    return true;
-}
-
-} // namespace
 
 ContactTracker3D::ContactTracker3D() {
     // Room for a busy step, so that play does not grow the lists a frame at a time.
@@ -130,22 +109,13 @@ void ContactTracker3D::dropEvents() {
 }
 
 void ContactTracker3D::deliver(const Physics3DWorld* world) {
-    size_t i = 0;
-    for (; i < events_.size(); ++i) {
-        if (i == MaxEventsPerDelivery) {
-            Log::warn(
-                "Physics3DWorld: contact hooks keep producing contacts; the rest wait for the next step");
-            break;
-        }
-        deliverOne(i, world);
-    }
-    events_.erase(events_.begin(), events_.begin() + static_cast<std::ptrdiff_t>(i));
+    ContactReceivers::drain(events_, "Physics3DWorld", [&](size_t i) { deliverOne(i, world); });
 }
 
 void ContactTracker3D::deliverOne(size_t index, const Physics3DWorld* world) {
     Event e = events_[index]; // hooks may grow the queue
     bool enter = e.kind != Kind::TriggerExit;
-    if (!enter && takeOut(droppedEnters_, e.serial)) return;
+    if (!enter && ContactReceivers::takeOut(droppedEnters_, e.serial)) return;
     Collider3D* a = nullptr;
     Collider3D* b = nullptr;
     // Hooks of the first side may have taken either collider away.
@@ -158,25 +128,19 @@ void ContactTracker3D::deliverOne(size_t index, const Physics3DWorld* world) {
         if (e.kind == Kind::TriggerEnter) droppedEnters_.push_back(e.serial);
         return;
     }
+    auto bodyOf = [](Collider3D& c) { return c.rb_; };
     if (e.kind == Kind::CollisionEnter) {
         auto forA = ContactReceivers::collisionFor<Collision3D>(*a, *b, b->rb_, e.velocityA, e.velocityB,
                                                                 e.point, -e.normal);
         auto forB = ContactReceivers::collisionFor<Collision3D>(*b, *a, a->rb_, e.velocityB, e.velocityA,
                                                                 e.point, e.normal);
-        ContactReceivers::forEach(*a, a->rb_, [&](Component& c) { c.onCollisionEnter(forA); });
-        if (!refresh()) return;
-        ContactReceivers::forEach(*b, b->rb_, [&](Component& c) { c.onCollisionEnter(forB); });
+        ContactReceivers::toBothSides(true, a, b, bodyOf, refresh, [&](Component& c, bool first) {
+            c.onCollisionEnter(first ? forA : forB);
+        });
         return;
     }
-    if (enter)
-        ContactReceivers::forEach(*a, a->rb_, [&](Component& c) { c.onTriggerEnter(*b); });
-    else
-        ContactReceivers::forEachEnding(*a, a->rb_, [&](Component& c) { c.onTriggerExit(*b); });
-    if (!refresh()) return;
-    if (enter)
-        ContactReceivers::forEach(*b, b->rb_, [&](Component& c) { c.onTriggerEnter(*a); });
-    else
-        ContactReceivers::forEachEnding(*b, b->rb_, [&](Component& c) { c.onTriggerExit(*a); });
+    ContactReceivers::triggerToBothSides(enter, a, b, bodyOf, refresh, &Component::onTriggerEnter,
+                                         &Component::onTriggerExit);
 }
 
 } // namespace fb

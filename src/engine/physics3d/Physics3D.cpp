@@ -1,6 +1,7 @@
 #include "engine/physics3d/Physics3D.h"
 
 #include "engine/core/Engine.h"
+#include "engine/physics3d/BulletConvert.h"
 #include "engine/physics3d/Collider3D.h"
 #include "engine/physics3d/Physics3DWorld.h"
 #include "engine/physics3d/Rigidbody.h"
@@ -12,17 +13,6 @@
 namespace fb {
 
 namespace {
-
-Vec3 toVec(const btVector3& v) {
-    return {static_cast<float>(v.x()), static_cast<float>(v.y()), static_cast<float>(v.z())};
-}
-
-btVector3 toBt(Vec3 v) {
-    return {v.x, v.y, v.z};
-}
-btQuaternion toBt(Quat q) {
-    return {q.x, q.y, q.z, q.w};
-}
 
 /// The nearest hit of a ray, with the child shape it hit.
 struct ClosestRay : btCollisionWorld::ClosestRayResultCallback {

@@ -1,7 +1,9 @@
 #include "engine/physics3d/Physics3DWorld.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/PhysicsShared.h"
 #include "engine/log/Log.h"
+#include "engine/physics3d/BulletConvert.h"
 #include "engine/physics3d/Collider3D.h"
 #include "engine/physics3d/ContactTracker3D.h"
 #include "engine/physics3d/Physics3D.h"
@@ -18,19 +20,6 @@ namespace fb {
 
 namespace {
 
-btVector3 toBt(Vec3 v) {
-    return {v.x, v.y, v.z};
-}
-btQuaternion toBt(Quat q) {
-    return {q.x, q.y, q.z, q.w};
-}
-Vec3 toVec(const btVector3& v) {
-    return {static_cast<float>(v.x()), static_cast<float>(v.y()), static_cast<float>(v.z())};
-}
-Quat toQuat(const btQuaternion& q) {
-    return {static_cast<float>(q.x()), static_cast<float>(q.y()), static_cast<float>(q.z()),
-            static_cast<float>(q.w())};
-}
 bool finiteVec(const Vec3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
@@ -189,12 +178,7 @@ void Physics3DWorld::removeBody(Rigidbody& rb) {
 }
 
 void Physics3DWorld::addCollider(Collider3D& c) {
-    if (c.world_) return;
-    c.world_ = this;
-    c.dirty_ = true;
-    c.built_ = false;
-    colliders_.push_back(&c);
-    structureDirty_ = true;
+    PhysicsShared::addCollider(*this, c);
 }
 
 void Physics3DWorld::removeCollider(Collider3D& c) {
@@ -206,8 +190,7 @@ void Physics3DWorld::removeCollider(Collider3D& c) {
 }
 
 void Physics3DWorld::markDirty(Collider3D& c) {
-    c.dirty_ = true;
-    structureDirty_ = true;
+    PhysicsShared::markDirty(*this, c);
 }
 
 void Physics3DWorld::markShapeDirty(Rigidbody& rb) {
@@ -238,26 +221,19 @@ void Physics3DWorld::detach(Collider3D& c) {
 }
 
 Rigidbody* Physics3DWorld::bodyFor(const Collider3D& c) const {
-    for (GameObject* o = &c.gameObject(); o; o = o->parent())
-        if (auto* rb = o->getComponent<Rigidbody>(); rb && rb->world_ == this) return rb;
-    return nullptr;
+    return PhysicsShared::bodyFor(*this, c);
 }
 
 // --- Bringing Bullet up to date --------------------------------------------------------------------------
 
 void Physics3DWorld::syncTransforms() {
-    teleportBodies();
-    checkChildColliders();
-    if (structureDirty_) rebuildStructure();
-    followFixedColliders();
+    PhysicsShared::syncTransforms(*this);
 }
 
 void Physics3DWorld::teleportBodies() {
     for (Rigidbody* rb : bodies_) {
         Transform& t = rb->transform();
-        uint64_t v = t.version();
-        if (v == rb->seenVersion_) continue;
-        rb->seenVersion_ = v;
+        if (!PhysicsShared::changedSince(t, rb->seenVersion_)) continue;
         for (Collider3D* c : rb->colliders_)
             if (c->transform().lossyScale() != c->builtScale_) markDirty(*c);
         Vec3 p = t.position();
@@ -286,25 +262,11 @@ void Physics3DWorld::teleportBodies() {
     }
 }
 
-void Physics3DWorld::checkChildColliders() {
-    if (!hasChildColliders_) return;
-    bool any = false;
-    for (Collider3D* c : colliders_) {
-        if (!c->rb_ || &c->rb_->gameObject() == &c->gameObject()) continue;
-        any = true;
-        uint64_t rel = c->transform().version() - c->rb_->transform().version();
-        if (rel != c->seenVersion_) markDirty(*c);
-    }
-    hasChildColliders_ = any;
-}
-
 void Physics3DWorld::followFixedColliders() {
     for (Collider3D* c : colliders_) {
         if (c->rb_ || !c->object_ || c->dirty_) continue;
         Transform& t = c->transform();
-        uint64_t v = t.version();
-        if (v == c->seenVersion_) continue;
-        c->seenVersion_ = v;
+        if (!PhysicsShared::changedSince(t, c->seenVersion_)) continue;
         if (t.lossyScale() != c->builtScale_)
             rebuild(*c);
         else
@@ -313,9 +275,7 @@ void Physics3DWorld::followFixedColliders() {
 }
 
 void Physics3DWorld::rebuildStructure() {
-    structureDirty_ = false;
-    for (Collider3D* c : colliders_)
-        if (c->dirty_ || !c->built_ || bodyFor(*c) != c->rb_) rebuild(*c);
+    PhysicsShared::rebuildStaleColliders(*this);
     for (Rigidbody* rb : bodies_)
         if (rb->shapeDirty_) rebuildBodyShape(*rb);
 }

@@ -83,6 +83,7 @@ public:
 private:
     friend class Rigidbody;
     friend class Collider3D;
+    friend class PhysicsShared;
 
     void addBody(Rigidbody& rb);
     void removeBody(Rigidbody& rb);
@@ -92,7 +93,6 @@ private:
     void markShapeDirty(Rigidbody& rb);
 
     void teleportBodies();
-    void checkChildColliders();
     void rebuildStructure();
     void followFixedColliders();
     void rebuild(Collider3D& c);

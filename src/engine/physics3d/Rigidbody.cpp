@@ -1,7 +1,9 @@
 #include "engine/physics3d/Rigidbody.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/PhysicsShared.h"
 #include "engine/log/Log.h"
+#include "engine/physics3d/BulletConvert.h"
 #include "engine/physics3d/Collider3D.h"
 #include "engine/physics3d/Physics3D.h"
 #include "engine/physics3d/Physics3DWorld.h"
@@ -13,12 +15,6 @@
 namespace fb {
 
 namespace {
-btVector3 toBt(Vec3 v) {
-    return {v.x, v.y, v.z};
-}
-Vec3 toVec(const btVector3& v) {
-    return {static_cast<float>(v.x()), static_cast<float>(v.y()), static_cast<float>(v.z())};
-}
 bool finiteNumber(float f) {
     return std::isfinite(f);
 }
@@ -34,11 +30,11 @@ Rigidbody::Rigidbody(const Rigidbody& o)
       kinematic_(o.kinematic_), continuous_(o.continuous_), constraints_(o.constraints_) {}
 
 Rigidbody::~Rigidbody() {
-    if (world_) world_->removeBody(*this);
+    PhysicsShared::leaveBody(*this);
 }
 
 std::string Rigidbody::who() const {
-    return "Rigidbody on \"" + gameObject().path() + "\"";
+    return PhysicsShared::who(*this);
 }
 
 bool Rigidbody::finite(Vec3 v, const char* what) const {
@@ -65,28 +61,18 @@ Vec3 Rigidbody::constrainedAngular(Vec3 w) const {
 // --- Settings ------------------------------------------------------------------------------------------
 
 void Rigidbody::setMass(float kg) {
-    if (!finiteNumber(kg) || kg <= 0) {
-        Log::warn(who() + ": mass " + num(kg) + " rejected (must be above zero); keeping " + num(mass_));
-        return;
-    }
+    if (!PhysicsShared::accept(who(), "mass", kg, mass_, false)) return;
     mass_ = kg;
     applySettings();
 }
 
 void Rigidbody::setDrag(float d) {
-    if (!finiteNumber(d) || d < 0) {
-        Log::warn(who() + ": drag " + num(d) + " rejected (must be 0 or more); keeping " + num(drag_));
-        return;
-    }
+    if (!PhysicsShared::accept(who(), "drag", d, drag_, true)) return;
     drag_ = d;
 }
 
 void Rigidbody::setAngularDrag(float d) {
-    if (!finiteNumber(d) || d < 0) {
-        Log::warn(who() + ": angular drag " + num(d) + " rejected (must be 0 or more); keeping " +
-                  num(angularDrag_));
-        return;
-    }
+    if (!PhysicsShared::accept(who(), "angular drag", d, angularDrag_, true)) return;
     angularDrag_ = d;
 }
 
@@ -305,20 +291,17 @@ void Rigidbody::sleep() {
 }
 
 void Rigidbody::refreshMirror() {
-    velocityShown_ = velocity();
-    angularVelocityShown_ = angularVelocity();
-    speedShown_ = velocityShown_.length();
-    sleepingShown_ = isSleeping();
+    PhysicsShared::refreshMirror(*this);
 }
 
 // --- Lifecycle -----------------------------------------------------------------------------------------
 
 void Rigidbody::onEnable() {
-    engine().system<Physics3DWorld>().addBody(*this);
+    PhysicsShared::enterBody<Physics3DWorld>(*this);
 }
 
 void Rigidbody::onDisable() {
-    if (world_) world_->removeBody(*this);
+    PhysicsShared::leaveBody(*this);
 }
 
 void Rigidbody::reflect(Reflection& r) {

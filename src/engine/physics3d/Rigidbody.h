@@ -126,6 +126,7 @@ protected:
 
 private:
     friend class Physics3DWorld;
+    friend class PhysicsShared;
     friend class ContactTracker3D;
     friend class Physics3D;
     std::string who() const;

@@ -1,5 +1,6 @@
 #include "engine/physics3d/SphereCollider.h"
 
+#include "engine/core/PhysicsShared.h"
 #include "engine/log/Log.h"
 
 #include <btBulletDynamicsCommon.h>
@@ -10,11 +11,7 @@
 namespace fb {
 
 void SphereCollider::setRadius(float r) {
-    if (!std::isfinite(r) || r <= 0) {
-        Log::warn(who() + ": radius " + std::to_string(r) + " rejected (must be above zero); keeping " +
-                  std::to_string(radius_));
-        return;
-    }
+    if (!PhysicsShared::accept(who(), "radius", r, radius_, false)) return;
     radius_ = r;
     shapeChanged();
 }

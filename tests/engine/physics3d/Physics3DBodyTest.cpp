@@ -308,3 +308,35 @@ TEST(Physics3DBody, ReflectionShowsTheBodyFields) {
     EXPECT_EQ(r.findField("isKinematic")->get(), false);
     EXPECT_EQ(r.findField("constraints")->get(), 0);
 }
+
+TEST(Physics3DBody, RoundCollidersCheckTheirAxisSettingsAndShowThem) {
+    auto e = openScene([](Engine& en) {
+        en.create("Capsule").addComponent<CapsuleCollider>();
+        en.create("Cylinder").addComponent<CylinderCollider>();
+    });
+    auto& capsule = *e->find("Capsule")->getComponent<CapsuleCollider>();
+    auto& cylinder = *e->find("Cylinder")->getComponent<CylinderCollider>();
+    EXPECT_EQ(capsule.height(), 2.0f);
+    EXPECT_EQ(cylinder.height(), 1.0f);
+
+    // A capsule of height 0 is a sphere; a cylinder of height 0 is nothing.
+    capsule.setHeight(0);
+    cylinder.setHeight(0);
+    EXPECT_EQ(capsule.height(), 0.0f);
+    EXPECT_EQ(cylinder.height(), 1.0f);
+    EXPECT_TRUE(
+        logged("CylinderCollider on \"Cylinder\": height 0.000000 rejected (must be above zero); keeping "
+               "1.000000"));
+
+    cylinder.setDirection(3);
+    EXPECT_EQ(cylinder.direction(), 1);
+    EXPECT_TRUE(logged("CylinderCollider on \"Cylinder\": direction 3 rejected (0 = x, 1 = y, 2 = z)"));
+    capsule.setDirection(2);
+    capsule.setRadius(0.25f);
+
+    auto& r = capsule.reflection();
+    EXPECT_EQ(r.findField("radius")->get(), 0.25);
+    EXPECT_EQ(r.findField("height")->get(), 0.0);
+    EXPECT_EQ(r.findField("direction")->get(), 2);
+    EXPECT_EQ(r.findField("isTrigger")->get(), false);
+}
