@@ -1,10 +1,10 @@
 #include "carrom/BaseLinePlacement.h"
 
-#include "carrom/DiscBody.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics2d/CircleCollider2D.h"
 #include "engine/ui/Slider.h"
 #include "kit/BoardLayout.h"
+#include "kit/DiscBody.h"
 
 namespace carrom {
 
@@ -15,7 +15,7 @@ void slideStrikerAlongBaseLine(fb::GameObject* striker, fb::ui::Slider* slider, 
         return;
     }
     if (!placementOn || !striker) return;
-    auto* disc = striker->getComponent<carrom::DiscBody>();
+    auto* disc = striker->getComponent<kit::DiscBody>();
     if (disc && !disc->canHit) return;
     if (!slider) return;
     slider->setInteractable(true);

@@ -1,6 +1,5 @@
 #include "carrom/ComputerAim.h"
 
-#include "carrom/DiscBody.h"
 #include "carrom/GameplayUi.h"
 #include "carrom/PlayControls.h"
 #include "carrom/TurnTimer.h"
@@ -9,13 +8,14 @@
 #include "engine/physics2d/CircleCollider2D.h"
 #include "engine/render/RenderFields.h"
 #include "kit/AimDrawing.h"
+#include "kit/DiscBody.h"
 
 namespace carrom {
 
 fb::EngineLocal<ComputerAim> ComputerAim::instance;
 
 namespace {
-fb::LineRenderer* backLine(DiscBody* disc) {
+fb::LineRenderer* backLine(kit::DiscBody* disc) {
     if (!disc) return nullptr;
     fb::GameObject* line = disc->gameObject().findChild("Line");
     return line ? line->getComponent<fb::LineRenderer>() : nullptr;
@@ -32,7 +32,7 @@ void ComputerAim::awake() {
 
 void ComputerAim::start() {
     if (auto* pc = PlayControls::instance.get())
-        if (auto* s = pc->Striker.get()) striker = s->getComponent<DiscBody>();
+        if (auto* s = pc->Striker.get()) striker = s->getComponent<kit::DiscBody>();
 }
 
 kit::AimLines ComputerAim::lines() const {
@@ -146,7 +146,7 @@ void ComputerAim::update() {
         fb::Vec3 w = cam->screenToWorldPoint({screen.x, screen.y, 0});
         mousePositon = {w.x, w.y, 0};
     }
-    DiscBody* disc = striker.get();
+    kit::DiscBody* disc = striker.get();
     if (AIHitDown) {
         AIHitDown = false;
         MouseStartPosition = mousePositon;

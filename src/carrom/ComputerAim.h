@@ -16,9 +16,11 @@ namespace kit {
 struct AimLines;
 }
 
-namespace carrom {
-
+namespace kit {
 class DiscBody;
+}
+
+namespace carrom {
 
 /// The computer's hand on the striker: what `InputControls` does for a person, driven by three request
 /// flags that `ComputerTurn` sets instead of the pointer. Every frame, unless the match display's
@@ -84,7 +86,7 @@ public:
     fb::Vec3 LineBAckward;
     /// The striker overlaps a disc; set and cleared by the overlap guard.
     bool cannotHit = false;
-    fb::Ref<DiscBody> striker;
+    fb::Ref<kit::DiscBody> striker;
 
     static constexpr float Power = 28;
 

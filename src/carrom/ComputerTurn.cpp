@@ -1,7 +1,6 @@
 #include "carrom/ComputerTurn.h"
 
 #include "carrom/ComputerAim.h"
-#include "carrom/DiscBody.h"
 #include "carrom/FreeSpot.h"
 #include "carrom/GameplayUi.h"
 #include "carrom/PlayControls.h"
@@ -10,6 +9,7 @@
 #include "engine/physics2d/CircleCollider2D.h"
 #include "engine/physics2d/Rigidbody2D.h"
 #include "kit/BoardLayout.h"
+#include "kit/DiscBody.h"
 
 #include <algorithm>
 #include <cmath>
@@ -167,7 +167,8 @@ PotPhysics ComputerTurn::physicsOf(fb::GameObject& strikerObject, fb::GameObject
     }
     if (auto* col = strikerObject.getComponent<fb::CircleCollider2D>())
         p.bounciness = col->material().bounciness;
-    if (auto* d = strikerObject.getComponent<DiscBody>()) p.impulsePerPower = d->powerMultiplier * 0.017f;
+    if (auto* d = strikerObject.getComponent<kit::DiscBody>())
+        p.impulsePerPower = d->powerMultiplier * 0.017f;
     if (disc) {
         if (auto* rb = disc->getComponent<fb::Rigidbody2D>()) p.discMass = rb->mass();
         // Contacts take the livelier of the two materials.

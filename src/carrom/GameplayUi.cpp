@@ -1,7 +1,6 @@
 #include "carrom/GameplayUi.h"
 
 #include "carrom/PlayControls.h"
-#include "carrom/SoundControl.h"
 #include "engine/audio/AudioFields.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/SoundBank.h"
@@ -9,6 +8,7 @@
 #include "engine/log/Log.h"
 #include "engine/render/RenderFields.h"
 #include "engine/storage/Profile.h"
+#include "kit/SoundControl.h"
 #include "services/MenuLink.h"
 #include "services/StoredKeys.h"
 
@@ -136,7 +136,7 @@ void GameplayUi::ShowReslt() {
 }
 
 void GameplayUi::playResultSound() {
-    auto* sound = carrom::SoundControl::instance.get();
+    auto* sound = kit::SoundControl::instance.get();
     auto* src = sound ? sound->ResultAudioSource.get() : nullptr;
     if (!src) return;
     // The source's own clip is the win fanfare; the device's player losing to the computer hears the

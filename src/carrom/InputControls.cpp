@@ -1,7 +1,6 @@
 #include "carrom/InputControls.h"
 
 #include "carrom/BlackPlacement.h"
-#include "carrom/DiscBody.h"
 #include "carrom/GameplayUi.h"
 #include "carrom/PlayControls.h"
 #include "carrom/TurnTimer.h"
@@ -14,6 +13,7 @@
 #include "engine/physics2d/Physics2D.h"
 #include "engine/render/RenderFields.h"
 #include "kit/AimDrawing.h"
+#include "kit/DiscBody.h"
 #include "kit/DragShot.h"
 #include "kit/FineTurn.h"
 #include "kit/SteadyAim.h"
@@ -26,7 +26,7 @@ namespace carrom {
 fb::EngineLocal<InputControls> InputControls::instance;
 
 namespace {
-fb::LineRenderer* backLine(DiscBody* disc) {
+fb::LineRenderer* backLine(kit::DiscBody* disc) {
     if (!disc) return nullptr;
     fb::GameObject* line = disc->gameObject().findChild("Line");
     return line ? line->getComponent<fb::LineRenderer>() : nullptr;
@@ -53,7 +53,7 @@ void InputControls::awake() {
 
 void InputControls::start() {
     if (auto* pc = PlayControls::instance.get())
-        if (auto* s = pc->Striker.get()) striker = s->getComponent<DiscBody>();
+        if (auto* s = pc->Striker.get()) striker = s->getComponent<kit::DiscBody>();
     steadyAim = kit::steadyAimOn(profile());
 }
 
@@ -106,7 +106,7 @@ void InputControls::update() {
     setActive(PlayerRedLineEffect, false);
 
     if (input().mouseButtonDown(0)) press();
-    DiscBody* disc = striker.get();
+    kit::DiscBody* disc = striker.get();
     // The power and the cancel follow the pointer; the direction, with steady aim, the steadied one.
     const fb::Vec3 aimAt = preparingHit ? aimPointer() : mousePositon;
     if (input().mouseButton(0) && preparingHit) {
@@ -143,7 +143,7 @@ void InputControls::press() {
     fb::Collider2D* hit = fb::Physics2D::overlapPoint(engine(), mousePositon.xy());
     if (!hit || !hit->gameObject().compareTag("PlayerDisc")) return;
     if (pc && pc->Istutorial) setActive(Aimtutorial, false);
-    DiscBody* disc = striker.get();
+    kit::DiscBody* disc = striker.get();
     if (!disc || !disc->canHit) return;
     placement(false);
     setActive(PlyerTurnEffect, false);
@@ -171,7 +171,7 @@ void InputControls::release() {
 }
 
 void InputControls::shoot(fb::Vec2 direction, float power) {
-    DiscBody* disc = striker.get();
+    kit::DiscBody* disc = striker.get();
     if (!disc) return;
     if (auto* c = disc->gameObject().getComponent<fb::CircleCollider2D>()) c->setEnabled(true);
     if (auto* pc = PlayControls::instance.get()) pc->ColliderEnabled = true;
@@ -191,7 +191,7 @@ void InputControls::SetArrowFalse() {
 }
 
 void InputControls::ShootStriker(float x, float y, float power) {
-    DiscBody* disc = striker.get();
+    kit::DiscBody* disc = striker.get();
     const char* refused = nullptr;
     auto* pc = PlayControls::instance.get();
     fb::Vec2 dir = fb::Vec2{x, y}.normalized();

@@ -15,9 +15,12 @@ namespace kit {
 struct AimLines;
 }
 
+namespace kit {
+class DiscBody;
+}
+
 namespace carrom {
 
-class DiscBody;
 class WhitePlacement;
 class BlackPlacement;
 
@@ -97,7 +100,7 @@ public:
     /// The turn time ran out while the pointer was held; the next release is ignored.
     bool IstimeFinish = false;
     /// The striker's body component, taken from the board manager's `Striker` at start.
-    fb::Ref<DiscBody> striker;
+    fb::Ref<kit::DiscBody> striker;
     /// Shots take the drag as it stood kit::SteadyAim::Delay before; from "SteadyAim" at start.
     bool steadyAim = false;
 

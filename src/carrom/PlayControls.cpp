@@ -136,6 +136,17 @@ void PlayControls::declare(const std::string& winner) {
     isResettingStriker = false;
 }
 
+void PlayControls::shotSettled() {
+    // The hand-over may end the match and take this manager with it.
+    fb::Ref<PlayControls> self(this);
+    ChangeTurn();
+    if (auto* in = InputControls::instance.get())
+        if (auto* fx = in->PlyerTurnEffect.get()) fx->setActive(true);
+    if (self && self->IsAI)
+        if (auto* ai = ComputerAim::instance.get())
+            if (auto* fx = ai->PlyerTurnEffect.get()) fx->setActive(true);
+}
+
 void PlayControls::ChangeTurn() {
     if (over()) return;
     if (Istutorial) {

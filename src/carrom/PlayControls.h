@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/math/Vec3.h"
 #include "engine/render/Sprite.h"
+#include "kit/ShotListener.h"
 
 #include <memory>
 #include <string>
@@ -38,7 +39,7 @@ class BlackPlacement;
 /// In the tutorial the turn never passes: every shot ends with the striker gliding back to white's base
 /// line and the placement slider on again, and the tutorial's coach (`TutorialCoach`, on this object) is
 /// told of it.
-class PlayControls : public fb::Component {
+class PlayControls : public fb::Component, public kit::ShotListener {
     FB_COMPONENT_AS(PlayControls, "_Play_Controls")
 public:
     static fb::EngineLocal<PlayControls> instance;
@@ -102,6 +103,9 @@ public:
     /// fouled shot (clearing `QueenEnter`): what fell in a fouled shot earns nothing, neither another
     /// shot nor a queen marker.
     void ChangeTurn();
+    /// The striker's shot is over: `ChangeTurn`, then the turn markers of the player and, in a game
+    /// against the computer, of the computer show.
+    void shotSettled() override;
     /// The shooter has earned another shot.
     void Pocked();
     void WhiteDiscPocked();

@@ -1,14 +1,14 @@
 #include "carrom/Pocket.h"
 
-#include "carrom/DiscBody.h"
 #include "carrom/GameplayUi.h"
 #include "carrom/PlayControls.h"
-#include "carrom/SoundControl.h"
 #include "carrom/TutorialCoach.h"
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/physics2d/CircleCollider2D.h"
 #include "engine/render/SpriteRenderer.h"
+#include "kit/DiscBody.h"
+#include "kit/SoundControl.h"
 #include "services/StoredKeys.h"
 
 namespace keys = services::keys;
@@ -23,8 +23,8 @@ void setCircleCollider(fb::GameObject& o, bool on) {
 
 void Pocket::start() {
     if (auto* pc = boardManager.get())
-        if (auto* s = pc->Striker.get()) Striker = s->getComponent<DiscBody>();
-    sounds = engine().findObjectOfType<SoundControl>();
+        if (auto* s = pc->Striker.get()) Striker = s->getComponent<kit::DiscBody>();
+    sounds = engine().findObjectOfType<kit::SoundControl>();
     const std::string who = "_poke on " + gameObject().path() + ": ";
     if (!boardManager)
         fb::Log::warn(who + "_CarromManger is not set; this pocket takes discs but counts nothing");
@@ -70,7 +70,7 @@ void Pocket::showDummy(const fb::Ref<fb::GameObject>& dummy) {
 void Pocket::Enter(fb::GameObject& other) {
     PlayControls* pc = boardManager.get();
     if (pc && pc->Istutorial) {
-        if (auto* s = SoundControl::instance.get()) s->PlaySuccessSound();
+        if (auto* s = kit::SoundControl::instance.get()) s->PlaySuccessSound();
         other.setActive(false);
         if (auto* coach = pc->gameObject().getComponent<TutorialCoach>()) coach->Pocketed(other);
         // The tutorial never changes the turn, so nothing else would bring a pocketed striker back.
@@ -174,7 +174,7 @@ void Pocket::strikerEntered(fb::GameObject& striker) {
 }
 
 fb::Rigidbody2D* Pocket::strikerBody(fb::GameObject* striker) const {
-    if (DiscBody* disc = Striker.get())
+    if (kit::DiscBody* disc = Striker.get())
         if (fb::Rigidbody2D* body = disc->rig.get()) return body;
     return striker ? striker->getComponent<fb::Rigidbody2D>() : nullptr;
 }
@@ -211,7 +211,7 @@ fb::Sequence Pocket::PlayerBallReset() {
     if (striker) setCircleCollider(*striker, true);
     // The shot ends through the striker's settle check. A striker that had just come to rest when it
     // slid in took its pending end of shot with it (deactivation ends its sequences): it checks again.
-    if (DiscBody* disc = Striker.get()) disc->canHit = false;
+    if (kit::DiscBody* disc = Striker.get()) disc->canHit = false;
 }
 
 void Pocket::reflect(fb::Reflection& r) {

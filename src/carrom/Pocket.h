@@ -5,11 +5,14 @@
 
 #include <string>
 
+namespace kit {
+class SoundControl;
+class DiscBody;
+} // namespace kit
+
 namespace carrom {
 
 class PlayControls;
-class SoundControl;
-class DiscBody;
 
 /// One of the board's four pockets, on a 2D trigger area. Whatever enters is taken off the board
 /// (deactivated, never destroyed: the board manager may put a disc back), a picture of it shows at the
@@ -34,14 +37,14 @@ class Pocket : public fb::Component {
 public:
     fb::Ref<PlayControls> boardManager;
     /// The match sound holder, found in the scene at start.
-    fb::Ref<SoundControl> sounds;
+    fb::Ref<kit::SoundControl> sounds;
     fb::Ref<fb::GameObject> WhiteBallDummy;
     fb::Ref<fb::GameObject> BlackBallDummy;
     /// Takes the striker's current skin when shown.
     fb::Ref<fb::GameObject> PlayerBallDummy;
     fb::Ref<fb::GameObject> QueenBallDummy;
     /// The striker's body component, from the board manager's `Striker` at start.
-    fb::Ref<DiscBody> Striker;
+    fb::Ref<kit::DiscBody> Striker;
     /// Set while this pocket handles a pocketed striker, until it comes back.
     bool playerQueenOnhold = false;
 

@@ -1,9 +1,9 @@
 #include "carrom/TutorialCoach.h"
 
-#include "carrom/DiscBody.h"
 #include "carrom/GameplayUi.h"
 #include "carrom/PlayControls.h"
 #include "engine/log/Log.h"
+#include "kit/DiscBody.h"
 
 namespace carrom {
 
@@ -16,7 +16,7 @@ void TutorialCoach::start() {
 void TutorialCoach::update() {
     auto* pc = PlayControls::instance.get();
     fb::GameObject* s = pc ? pc->Striker.get() : nullptr;
-    auto* disc = s ? s->getComponent<DiscBody>() : nullptr;
+    auto* disc = s ? s->getComponent<kit::DiscBody>() : nullptr;
     if (!disc) return;
     bool inShot = !disc->canHit;
     if (inShot && !wasInShot_) ++Shots;

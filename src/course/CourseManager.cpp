@@ -48,7 +48,7 @@ std::string CourseManager::defaultPlayerName(int index) {
 
 fb::Sequence CourseManager::TakeOnlineBall() {
     co_await fb::Wait(3);
-    if (fb::GameObject* s = engine().findWithTag("Striker")) curBall = ballBody.on(*s);
+    if (fb::GameObject* s = engine().findWithTag("Striker")) curBall = s->getComponent<kit::DiscBody>();
 }
 
 void CourseManager::LoadCourse(const std::string& courseName) {
@@ -129,13 +129,13 @@ void CourseManager::BuildCourse() {
             if (auto* r = copy.getComponent<fb::SpriteRenderer>())
                 r->color = {random().range(0.0f, 3.0f), random().range(0.0f, 2.0f),
                             random().range(0.0f, 5.0f), 1};
-            fb::Component* body = ballBody.on(ball);
-            if (body && ballBody.setManager) ballBody.setManager(*body, this);
+            kit::DiscBody* body = ball.getComponent<kit::DiscBody>();
+            if (body) body->gameManager = this;
             players[static_cast<size_t>(i)].ball = body;
         }
         // The scene's own ball belongs to single player.
         if (auto* own = ballObj.get()) own->setActive(false);
-        curBall = players.empty() ? fb::Ref<fb::Component>() : players[0].ball;
+        curBall = players.empty() ? fb::Ref<kit::DiscBody>() : players[0].ball;
         curPlayerTurn = 0;
         ballsLeft = playerCount;
         showTurn();
@@ -145,8 +145,8 @@ void CourseManager::BuildCourse() {
         }
     } else if (fb::GameObject* ball = ballObj.get()) {
         if (parent) ball->setParent(parent, true);
-        fb::Component* body = ballBody.on(*ball);
-        if (body && ballBody.setManager) ballBody.setManager(*body, this);
+        kit::DiscBody* body = ball->getComponent<kit::DiscBody>();
+        if (body) body->gameManager = this;
         players[0].ball = body;
         curBall = body;
     } else {
@@ -300,7 +300,7 @@ void CourseManager::NextHole() {
     if (isMultiplayer) {
         curPlayerTurn = 0;
         ballsLeft = playerCount;
-        curBall = players.empty() ? fb::Ref<fb::Component>() : players[0].ball;
+        curBall = players.empty() ? fb::Ref<kit::DiscBody>() : players[0].ball;
         showTurn();
     }
     if (auto* u = ui.get()) {

@@ -1,5 +1,4 @@
 #pragma once
-#include "course/BallBody.h"
 #include "course/CoursePlayer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Component.h"
@@ -40,7 +39,7 @@ class CourseManager : public fb::Component {
     FB_COMPONENT_AS(CourseManager, "_Game_Manager")
 public:
     /// The ball of the player whose turn it is (its disc body).
-    fb::Ref<fb::Component> curBall;
+    fb::Ref<kit::DiscBody> curBall;
     bool isMultiplayer = false;
     std::vector<CoursePlayer> players;
     int playerCount = 0;
@@ -64,8 +63,6 @@ public:
     /// The scene's own ball, used in single player.
     fb::Ref<fb::GameObject> ballObj;
 
-    /// How the balls' disc bodies are reached (set by the scene).
-    BallBody ballBody;
     /// Plays when a ball drops into the cup (optional).
     fb::Ref<fb::AudioSource> cupSound;
     /// Holes of the course being played (the plan's count, or the holes the designer laid out).

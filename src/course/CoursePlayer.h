@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "kit/DiscBody.h"
 
 #include <string>
 #include <vector>
@@ -11,8 +12,8 @@ namespace course {
 struct CoursePlayer {
     /// The player's name; empty in single player.
     std::string name;
-    /// The player's ball: the disc body component on the ball object (see BallBody.h).
-    fb::Ref<fb::Component> ball;
+    /// The player's ball: the disc body component on the ball object.
+    fb::Ref<kit::DiscBody> ball;
     /// The stroke value on the current hole: 0 at the start of every hole, one more for every shot after
     /// the first, one more when the player's own shot puts the ball in water.
     int curStroke = 0;

@@ -18,7 +18,7 @@
 namespace course {
 
 namespace {
-fb::GameObject* ownerOf(const fb::Ref<fb::Component>& c) {
+fb::GameObject* ownerOf(const fb::Ref<kit::DiscBody>& c) {
     fb::Component* p = c.get();
     return p ? &p->gameObject() : nullptr;
 }
@@ -30,8 +30,7 @@ bool CourseShot::allAtRest() const {
     for (int i = 0; i < static_cast<int>(gm->players.size()); ++i) {
         fb::GameObject* ball = gm->ballObject(i);
         if (!ball || !ball->activeInHierarchy()) continue;
-        if (auto* b = gm->players[static_cast<size_t>(i)].ball.get(); b && !gm->ballBody.resting(*b))
-            return false;
+        if (auto* b = gm->players[static_cast<size_t>(i)].ball.get(); b && !b->canHit) return false;
         if (auto* rb = ball->getComponent<fb::Rigidbody2D>(); rb && rb->speed() > 0) return false;
     }
     return true;
@@ -173,8 +172,8 @@ float CourseShot::FullPowerDrag() const {
 
 void CourseShot::fire(fb::Vec2 direction, float power) {
     CourseManager* gm = gameManager.get();
-    fb::Component* body = gm ? gm->curBall.get() : nullptr;
-    if (!body || !gm->ballBody.shoot) return;
+    kit::DiscBody* body = gm ? gm->curBall.get() : nullptr;
+    if (!body) return;
     hole_ = gm->curHole;
     int id = gm->curPlayerTurn;
     if (!gm->isMultiplayer) id = 0;
@@ -186,7 +185,8 @@ void CourseShot::fire(fb::Vec2 direction, float power) {
     shooter_ = id;
     shotRunning = true;
     fb::ReplayRecorder::shotStarted(engine());
-    gm->ballBody.shoot(*body, direction, power);
+    body->HitBall(direction.x, direction.y, power);
+    body->canHit = false;
 }
 
 void CourseShot::Shoot(float x, float y, float power) {

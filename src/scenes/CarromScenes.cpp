@@ -6,7 +6,6 @@
 #include "carrom/CarromArt.h"
 #include "carrom/ComputerAim.h"
 #include "carrom/ComputerTurn.h"
-#include "carrom/DiscBody.h"
 #include "carrom/DrawLineRenderer.h"
 #include "carrom/GameplayUi.h"
 #include "carrom/InputControls.h"
@@ -14,7 +13,6 @@
 #include "carrom/PlayControls.h"
 #include "carrom/PlayerOverlapGuard.h"
 #include "carrom/Pocket.h"
-#include "carrom/SoundControl.h"
 #include "carrom/TurnTimer.h"
 #include "carrom/TutorialCoach.h"
 #include "carrom/WhitePlacement.h"
@@ -32,6 +30,8 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/storage/Profile.h"
 #include "kit/BoardLayout.h"
+#include "kit/DiscBody.h"
+#include "kit/SoundControl.h"
 #include "scenes/CarromHud.h"
 #include "services/StoredKeys.h"
 
@@ -87,7 +87,7 @@ struct Match {
     GameObject* queen = nullptr;
     std::vector<GameObject*> white, black;
     GameObject* powerCircle = nullptr;
-    SoundControl* sound = nullptr;
+    kit::SoundControl* sound = nullptr;
     hud::Hud hud;
     PlayControls* board = nullptr;
 };
@@ -115,7 +115,7 @@ fb::AudioSource& audioChild(Engine& e, GameObject& parent, const std::string& na
 
 void addSound(Engine& e, Match& m) {
     GameObject& o = e.create("SoundManager");
-    auto& s = o.addComponent<SoundControl>();
+    auto& s = o.addComponent<kit::SoundControl>();
     const fb::SoundBank& bank = fb::SoundBank::shared();
     s.Coin_Coin_Collision = bank.clip(fb::SoundBank::DiscClick);
     s.Coin_wall_Collision = bank.clip(fb::SoundBank::WallKnock);
@@ -197,7 +197,7 @@ GameObject& addPiece(Engine& e, GameObject* parent, const std::string& name, con
     col.setRadius(radius);
     col.setMaterial({BodyTuning::PieceFriction, BodyTuning::PieceBounciness});
     o.addComponent<fb::AudioSource>();
-    o.addComponent<DiscBody>().rig = &rb;
+    o.addComponent<kit::DiscBody>().rig = &rb;
     return o;
 }
 
@@ -281,7 +281,7 @@ void addStriker(Engine& e, Match& m) {
         guard.addComponent<PlayerOverlapGuard>();
     else
         guard.addComponent<OverlapGuard>();
-    auto& disc = *s.getComponent<DiscBody>();
+    auto& disc = *s.getComponent<kit::DiscBody>();
     disc.Direction = &dir;
     disc.boardManager = m.board;
     for (GameObject* o : m.white)

@@ -2,8 +2,6 @@
 
 #include "carrom/AnimLineRenderer.h"
 #include "carrom/CarromArt.h"
-#include "carrom/DiscBody.h"
-#include "carrom/SoundControl.h"
 #include "course/CourseArt.h"
 #include "course/CourseBook.h"
 #include "course/CourseCamera.h"
@@ -31,17 +29,19 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Widgets.h"
+#include "kit/DiscBody.h"
 #include "kit/FineTurn.h"
 #include "kit/MenuArt.h"
 #include "kit/MenuKit.h"
 #include "kit/PanelKit.h"
 #include "kit/ReplayButtons.h"
+#include "kit/SoundControl.h"
 #include "kit/SteadyAim.h"
 #include "services/StoredKeys.h"
 
 namespace scenes {
 
-// Scene builders are where the games meet: the course's balls are carrom's disc bodies.
+// Scene builders are where the games meet: the course borrows carrom's aim art.
 using namespace course;
 
 namespace {
@@ -193,7 +193,7 @@ fb::LineRenderer& aimLine(Engine& e, GameObject& parent, const std::string& name
     return line;
 }
 
-/// A ball: the course art's ball picture on carrom's disc body.
+/// A ball: the course art's ball picture on the kit's disc body.
 GameObject& ball(Engine& e, const std::string& name, GameObject* parent) {
     GameObject& o = e.create(name, parent);
     auto& r = o.addComponent<fb::SpriteRenderer>();
@@ -209,13 +209,13 @@ GameObject& ball(Engine& e, const std::string& name, GameObject* parent) {
     c.setRadius(BallTuning::Radius);
     c.setMaterial({BallTuning::Friction, BallTuning::Bounciness});
     o.addComponent<fb::AudioSource>();
-    o.addComponent<carrom::DiscBody>().rig = &rb;
+    o.addComponent<kit::DiscBody>().rig = &rb;
     return o;
 }
 
-carrom::SoundControl& addSound(Engine& e) {
+kit::SoundControl& addSound(Engine& e) {
     GameObject& o = e.create("SoundManager");
-    auto& s = o.addComponent<carrom::SoundControl>();
+    auto& s = o.addComponent<kit::SoundControl>();
     const fb::SoundBank& bank = fb::SoundBank::shared();
     s.Coin_Coin_Collision = bank.clip(fb::SoundBank::DiscClick);
     s.Coin_wall_Collision = bank.clip(fb::SoundBank::WallKnock);
@@ -365,25 +365,6 @@ void buildHud(Engine& e, CourseDisplay& ui, RoundExit& exit, const std::string& 
 
 } // namespace
 
-course::BallBody courseBallBody() {
-    course::BallBody b;
-    b.find = [](GameObject& o) -> fb::Component* { return o.getComponent<carrom::DiscBody>(); };
-    b.atRest = [](fb::Component& c) {
-        auto* d = dynamic_cast<carrom::DiscBody*>(&c);
-        return !d || d->canHit;
-    };
-    b.shoot = [](fb::Component& c, Vec2 dir, float power) {
-        if (auto* d = dynamic_cast<carrom::DiscBody*>(&c)) {
-            d->HitBall(dir.x, dir.y, power);
-            d->canHit = false;
-        }
-    };
-    b.setManager = [](fb::Component& c, fb::Component* manager) {
-        if (auto* d = dynamic_cast<carrom::DiscBody*>(&c)) d->gameManager = manager;
-    };
-    return b;
-}
-
 void buildCourseMenu(Engine& e) {
     addCamera(e, pal::Navy, 4.444f, 0);
     auto& canvas = w::canvas(e, "Canvas").gameObject();
@@ -450,7 +431,6 @@ void buildCourseGame(Engine& e) {
 
     GameObject& managerObject = e.create("GameManager");
     auto& gm = managerObject.addComponent<CourseManager>();
-    gm.ballBody = courseBallBody();
     gm.courseParent = &parent;
     gm.ui = &ui;
     gm.golfBallPrefab = &golfBall;

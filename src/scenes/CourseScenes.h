@@ -1,5 +1,4 @@
 #pragma once
-#include "course/BallBody.h"
 
 namespace fb {
 class Engine;
@@ -10,9 +9,6 @@ namespace scenes {
 
 void buildCourseMenu(fb::Engine& engine);
 void buildCourseGame(fb::Engine& engine);
-
-/// The course balls' disc body: the carrom game's `DiscBody` (tests that build their own balls use it).
-course::BallBody courseBallBody();
 
 /// Designer values of the course ball.
 struct BallTuning {

@@ -14,7 +14,7 @@ bool logged(const std::string& part) {
 
 TEST(BadInput, AShortAllballsListIsLoggedAtSceneStartAndShotsStillEnd) {
     Match m = Match::open(scenes::buildMatchLocal, 0, {}, [](fb::Engine& e) {
-        auto* disc = e.findPath("Striker")->getComponent<carrom::DiscBody>();
+        auto* disc = e.findPath("Striker")->getComponent<kit::DiscBody>();
         disc->Allballs.pop_back();
         disc->Allballs.pop_back();
     });
@@ -25,7 +25,7 @@ TEST(BadInput, AShortAllballsListIsLoggedAtSceneStartAndShotsStillEnd) {
 
 TEST(BadInput, AnEmptyEntryInAllballsIsLoggedAndSkipped) {
     Match m = Match::open(scenes::buildMatchLocal, 0, {}, [](fb::Engine& e) {
-        e.findPath("Striker")->getComponent<carrom::DiscBody>()->Allballs[3] = nullptr;
+        e.findPath("Striker")->getComponent<kit::DiscBody>()->Allballs[3] = nullptr;
     });
     EXPECT_TRUE(logged("Allballs holds 12 bodies of the 13"));
     m.input().ShootStriker(1, 0, 2);

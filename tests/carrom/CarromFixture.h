@@ -1,6 +1,5 @@
 #pragma once
 #include "carrom/BlackPlacement.h"
-#include "carrom/DiscBody.h"
 #include "carrom/GameplayUi.h"
 #include "carrom/InputControls.h"
 #include "carrom/PlayControls.h"
@@ -13,6 +12,7 @@
 #include "engine/device/Random.h"
 #include "engine/physics2d/Rigidbody2D.h"
 #include "engine/render/SpriteRenderer.h"
+#include "kit/DiscBody.h"
 #include "scenes/CarromScenes.h"
 #include "support/TestEngine.h"
 
@@ -68,7 +68,7 @@ struct Match {
         return *o;
     }
     fb::GameObject& striker() const { return obj("Striker"); }
-    carrom::DiscBody& strikerDisc() const { return *striker().getComponent<carrom::DiscBody>(); }
+    kit::DiscBody& strikerDisc() const { return *striker().getComponent<kit::DiscBody>(); }
     fb::Rigidbody2D& body(const std::string& path) const {
         return *obj(path).getComponent<fb::Rigidbody2D>();
     }

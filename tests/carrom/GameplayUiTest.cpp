@@ -1,9 +1,9 @@
 #include "carrom/GameplayUi.h"
-#include "carrom/SoundControl.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/SoundBank.h"
 #include "engine/log/Log.h"
+#include "kit/SoundControl.h"
 #include "support/TestEngine.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +15,7 @@ using carrom::GameplayUi;
 /// A display with its pop-up, scores, result panel and a result sound.
 void buildDisplay(fb::Engine& e) {
     auto& sound = e.create("Sound");
-    auto& s = sound.addComponent<carrom::SoundControl>();
+    auto& s = sound.addComponent<kit::SoundControl>();
     auto& result = e.create("Result", &sound).addComponent<fb::AudioSource>();
     result.setClip(fb::SoundBank::shared().clip(fb::SoundBank::WinFanfare));
     s.ResultAudioSource = &result;

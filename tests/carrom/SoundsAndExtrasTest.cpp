@@ -1,10 +1,10 @@
 #include "CarromFixture.h"
 
 #include "carrom/CameraAnimation.h"
-#include "carrom/SoundControl.h"
 #include "engine/audio/SoundBank.h"
 #include "engine/core/Camera.h"
 #include "engine/physics2d/Collision2D.h"
+#include "kit/SoundControl.h"
 
 using carromtest::Match;
 
@@ -12,7 +12,7 @@ namespace {
 
 TEST(MatchSounds, EachOperationPlaysItsClipOnItsSource) {
     Match m = Match::open(scenes::buildMatchLocal, 0);
-    auto& s = *carrom::SoundControl::instance;
+    auto& s = *kit::SoundControl::instance;
     s.PlaySuccessSound();
     s.PlayFailedSound();
     s.PlayBallHitSound();
@@ -37,7 +37,7 @@ TEST(MatchSounds, EachOperationPlaysItsClipOnItsSource) {
 
 TEST(MatchSounds, AFastWallContactIsLouderThanADiscContactAtTheSameSpeed) {
     Match m = Match::open(scenes::buildMatchLocal, 0);
-    carrom::DiscBody& disc = *m.obj("Discs/White1").getComponent<carrom::DiscBody>();
+    kit::DiscBody& disc = *m.obj("Discs/White1").getComponent<kit::DiscBody>();
     fb::Collision2D wall;
     wall.tag = "Wall";
     wall.speed = 4;
@@ -56,7 +56,7 @@ TEST(MatchSounds, TheRollingSoundFollowsTheStrikersSpeedAndPausesAtRest) {
     Match m = Match::open(scenes::buildMatchLocal, 0);
     m.input().ShootStriker(1, 0, 4);
     m.e().runFrames(2);
-    auto& src = *carrom::SoundControl::instance->CollisionAudioSource;
+    auto& src = *kit::SoundControl::instance->CollisionAudioSource;
     EXPECT_NEAR(src.volume(), std::min(1.0f, m.strikerDisc().rig->speed() / 5), 0.05f);
     ASSERT_TRUE(m.runUntil([&] { return m.strikerDisc().canHit; }, 10));
     EXPECT_FALSE(src.isPlaying());

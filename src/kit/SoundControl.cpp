@@ -1,8 +1,8 @@
-#include "carrom/SoundControl.h"
+#include "kit/SoundControl.h"
 
 #include "engine/audio/AudioFields.h"
 
-namespace carrom {
+namespace kit {
 
 fb::EngineLocal<SoundControl> SoundControl::instance;
 
@@ -51,4 +51,4 @@ void SoundControl::reflect(fb::Reflection& r) {
     r.field("CoinScrollAudioSource", CoinScrollAudioSource);
 }
 
-} // namespace carrom
+} // namespace kit

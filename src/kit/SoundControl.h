@@ -4,7 +4,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/EngineLocal.h"
 
-namespace carrom {
+namespace kit {
 
 /// The match's sound clips and sources. Published as `instance` when created. Clips and sources are
 /// designer values; a missing one plays nothing.
@@ -47,4 +47,4 @@ protected:
     void reflect(fb::Reflection& r) override;
 };
 
-} // namespace carrom
+} // namespace kit

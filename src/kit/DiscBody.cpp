@@ -1,14 +1,11 @@
-#include "carrom/DiscBody.h"
+#include "kit/DiscBody.h"
 
-#include "carrom/ComputerAim.h"
-#include "carrom/InputControls.h"
-#include "carrom/PlayControls.h"
-#include "carrom/SoundControl.h"
 #include "engine/log/Log.h"
 #include "engine/physics2d/Collision2D.h"
 #include "engine/replay/ReplayRecorder.h"
+#include "kit/SoundControl.h"
 
-namespace carrom {
+namespace kit {
 
 void DiscBody::start() {
     thisAudioSouce = gameObject().getComponent<fb::AudioSource>();
@@ -50,12 +47,7 @@ void DiscBody::update() {
 
 fb::Sequence DiscBody::WaitToCallChangeTurn() {
     co_await fb::Wait(0.1);
-    if (auto* pc = boardManager.get()) pc->ChangeTurn();
-    if (auto* in = InputControls::instance.get())
-        if (auto* fx = in->PlyerTurnEffect.get()) fx->setActive(true);
-    if (auto* pc = boardManager.get(); pc && pc->IsAI)
-        if (auto* ai = ComputerAim::instance.get())
-            if (auto* fx = ai->PlyerTurnEffect.get()) fx->setActive(true);
+    if (auto* listener = dynamic_cast<ShotListener*>(boardManager.get())) listener->shotSettled();
 }
 
 void DiscBody::HitBall(float x, float y, float power) {
@@ -99,4 +91,4 @@ void DiscBody::reflect(fb::Reflection& r) {
     r.field("thisAudioSouce", thisAudioSouce);
 }
 
-} // namespace carrom
+} // namespace kit
