@@ -49,15 +49,9 @@ void AdSafeArea::lateUpdate() {
     if (!captured_) capture();
 
     const int sw = device().screenWidth(), sh = device().screenHeight();
-    float topPx = 0, bottomPx = 0;
-    if (auto* sdk = engine().findSystem<fb::ads::AdsSdk>())
-        for (auto& ad : sdk->adsOnScreen()) {
-            auto* banner = dynamic_cast<fb::ads::BannerView*>(ad.get());
-            if (!banner) continue;
-            fb::ads::AdRect f = banner->frame(sw, sh);
-            if (f.y + f.h >= sh) topPx = std::max(topPx, static_cast<float>(f.h));
-            if (f.y <= 0) bottomPx = std::max(bottomPx, static_cast<float>(f.h));
-        }
+    fb::ads::AdsSdk::ScreenCover cover;
+    if (auto* sdk = engine().findSystem<fb::ads::AdsSdk>()) cover = sdk->cover(sw, sh);
+    const float topPx = cover.topPx, bottomPx = cover.bottomPx;
     const float k = canvas->scaleFactor();
     // Bands beyond the screen leave nothing to lay out in: the free band keeps at least a unit.
     const float height = static_cast<float>(sh) / k;

@@ -1,5 +1,6 @@
 #include "engine/ads/AdsSdk.h"
 
+#include "engine/ads/BannerView.h"
 #include "engine/ads/SimulatedLatencyExecutor.h"
 #include "engine/base/Assert.h"
 #include "engine/log/Log.h"
@@ -69,6 +70,22 @@ std::vector<std::shared_ptr<AdSlot>> AdsSdk::adsOnScreen() const {
         return a->format() == AdFormat::Banner && b->format() == AdFormat::Interstitial;
     });
     return all;
+}
+
+AdsSdk::ScreenCover AdsSdk::cover(int screenW, int screenH) const {
+    ScreenCover c;
+    for (auto& ad : adsOnScreen()) {
+        auto* banner = dynamic_cast<BannerView*>(ad.get());
+        if (!banner) {
+            c.fullScreen = true;
+            continue;
+        }
+        // Frames stand on the screen's bottom edge (y up).
+        AdRect f = banner->frame(screenW, screenH);
+        if (f.y + f.h >= screenH) c.topPx = std::max(c.topPx, static_cast<float>(f.h));
+        if (f.y <= 0) c.bottomPx = std::max(c.bottomPx, static_cast<float>(f.h));
+    }
+    return c;
 }
 
 } // namespace fb::ads

@@ -69,6 +69,15 @@ public:
     std::vector<std::shared_ptr<AdSlot>> liveAds() const { return context_->liveSlots(); }
     /// The live ads on screen, in drawing order (banners first, then interstitials; older first).
     std::vector<std::shared_ptr<AdSlot>> adsOnScreen() const;
+    /// What the ads on screen take of a `screenW` x `screenH` screen: the height in pixels of the banner band
+    /// along the top and along the bottom (the tallest banner standing on each edge), and whether a
+    /// full-screen ad shows.
+    struct ScreenCover {
+        float topPx = 0;
+        float bottomPx = 0;
+        bool fullScreen = false;
+    };
+    ScreenCover cover(int screenW, int screenH) const;
     /// Ads made since the SDK started, destroyed ones included.
     uint64_t adsCreated() const { return context_->created; }
     /// Loads started since the SDK started.

@@ -1,7 +1,6 @@
 #include "soccer/match/ResultScreen.h"
 
 #include "engine/ads/AdsSdk.h"
-#include "engine/ads/BannerView.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -86,21 +85,10 @@ void ResultScreen::keepClearOfAds() {
     auto* canvas = c ? fb::ui::UiSystem::canvasOf(*c) : nullptr;
     if (!rt || !canvas) return;
     const int sw = device().screenWidth(), sh = device().screenHeight();
-    bool fullScreenAd = false;
-    float topPx = 0, bottomPx = 0;
-    if (auto* sdk = engine().findSystem<fb::ads::AdsSdk>())
-        for (auto& ad : sdk->adsOnScreen()) {
-            auto* banner = dynamic_cast<fb::ads::BannerView*>(ad.get());
-            if (!banner) {
-                fullScreenAd = true;
-                continue;
-            }
-            // Frames stand on the screen's bottom edge (y up).
-            fb::ads::AdRect f = banner->frame(sw, sh);
-            if (f.y + f.h >= sh) topPx = std::max(topPx, static_cast<float>(f.h));
-            if (f.y <= 0) bottomPx = std::max(bottomPx, static_cast<float>(f.h));
-        }
-    show(card, !fullScreenAd);
+    fb::ads::AdsSdk::ScreenCover cover;
+    if (auto* sdk = engine().findSystem<fb::ads::AdsSdk>()) cover = sdk->cover(sw, sh);
+    const float topPx = cover.topPx, bottomPx = cover.bottomPx;
+    show(card, !cover.fullScreen);
     const float k = canvas->scaleFactor();
     if (k <= 0) return;
     const float top = topPx / k, bottom = bottomPx / k, height = static_cast<float>(sh) / k;
