@@ -3,9 +3,10 @@
 
 #include <algorithm>
 
-/// The drag shot's rule, shared by every game that shoots a disc by dragging back from it and letting go
-/// (the carrom striker, the course ball): the drag length sets the power, full at one unit of drag, and a
-/// release with the back line pulled in closer than DragCancelDistance to the disc cancels the shot.
+/// The drag shot's rule for a disc shot by dragging back from it and letting go: the carrom striker's
+/// drag length sets the power, full at one unit of drag (the course ball reaches full power at a third of
+/// the screen instead, so its drag suits any hole's size), and in both a release pulled in closer than
+/// DragCancelDistance cancels the shot.
 /// These rules measure the pointer as it is; with the "SteadyAim" setting on, the direction alone is taken
 /// from kit::SteadyAim (the drag as it stood a moment before the lift) and turned by kit::fineTurned.
 namespace kit {
