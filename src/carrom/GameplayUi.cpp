@@ -192,8 +192,8 @@ void GameplayUi::RetryConnection() {
     resume();
 }
 
-void GameplayUi::closeToturial() {
-    setActive(ToturialPanel, false);
+void GameplayUi::closeTutorial() {
+    setActive(tutorialPanel, false);
 }
 
 void GameplayUi::CallRematch() {
@@ -248,7 +248,7 @@ void GameplayUi::reflect(fb::Reflection& r) {
     r.op("GoToMainMenu", this, &GameplayUi::GoToMainMenu);
     r.op("ConnectionLost", this, &GameplayUi::ConnectionLost);
     r.op("RetryConnection", this, &GameplayUi::RetryConnection);
-    r.op("closeToturial", this, &GameplayUi::closeToturial);
+    r.op("closeToturial", this, &GameplayUi::closeTutorial);
     r.op("CallRematch", this, &GameplayUi::CallRematch);
     r.op("Reward2xCoins", this, &GameplayUi::Reward2xCoins);
     r.op("ShowReslt", this, &GameplayUi::ShowReslt);
@@ -287,7 +287,7 @@ void GameplayUi::reflect(fb::Reflection& r) {
     r.field("DoubleRewardVideoButton", payout.DoubleRewardVideoButton);
     r.field("My_Player_Queen", hud.My_Player_Queen);
     r.field("Other_Player_Queen", hud.Other_Player_Queen);
-    r.field("ToturialPanel", ToturialPanel);
+    r.field("ToturialPanel", tutorialPanel);
     r.field("MyPlayer_ResultAnimator", MyPlayer_ResultAnimator);
     r.field("OtherPlayer_ResultAnimator", OtherPlayer_ResultAnimator);
     r.field("CounterWText", hud.CounterWText);

@@ -68,7 +68,7 @@ public:
     /// Player pictures on the result panel.
     fb::Ref<fb::ui::Image> R_mypic;
     fb::Ref<fb::ui::Image> R_Otherpic;
-    fb::Ref<fb::GameObject> ToturialPanel;
+    fb::Ref<fb::GameObject> tutorialPanel;
     /// Receive the triggers "Win" and "Loss".
     fb::Ref<fb::ui::Animator> MyPlayer_ResultAnimator;
     fb::Ref<fb::ui::Animator> OtherPlayer_ResultAnimator;
@@ -127,7 +127,7 @@ public:
     void GoToMainMenu();
     void ConnectionLost();
     void RetryConnection();
-    void closeToturial();
+    void closeTutorial();
     void CallRematch();
     void Reward2xCoins();
 

@@ -331,7 +331,7 @@ void addTutorial(GameObject& canvas, GameplayUi& ui, Hud& hud) {
         bodyText(*m.card, "Line" + std::to_string(i + 1), lines[i], {0, y}, {860, 120}, 40);
     bind(kit::button(*m.card, "GotIt", "GOT IT", Centre, {0, -360}, {420, 140}, w::ButtonStyle::Primary, 52),
          ui, "closeToturial");
-    ui.ToturialPanel = m.root;
+    ui.tutorialPanel = m.root;
 
     // The end of the tutorial: a short word of praise and the way on to the main menu.
     kit::Modal done = kit::modal(canvas, "WellPlayedCard", "WELL PLAYED!", {920, 640}, false);

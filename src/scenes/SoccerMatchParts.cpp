@@ -392,7 +392,7 @@ void addTutorialParts(Engine& e, GameController& gc, MatchExit& exit) {
                               {0.5f, 0.5f}, {0, -40}, {920, 162}, 40, pal::TextLight);
     how.lineSpacing = 1.1f;
     h.setActive(false);
-    gc.Toturial = &h;
+    gc.tutorial = &h;
 
     kit::Modal m = kit::modal(*canvas, "ToturialCompletePanel", "Well done!", {900, 760}, false);
     kit::boldText(*m.card, "Text", "Goal! You have taken your first penalty kick.", {0.5f, 0.5f}, {0, 90},
@@ -402,7 +402,7 @@ void addTutorialParts(Engine& e, GameController& gc, MatchExit& exit) {
     auto& play = kit::button(*m.card, "PlayButton", "Play", {0.5f, 0}, {0, 120}, {460, 140});
     play.onClick.addOp(exit, "goToSoccerMenu");
     m.root->setActive(false);
-    gc.ToturialCompletePanel = m.root;
+    gc.tutorialCompletePanel = m.root;
 }
 
 } // namespace scenes::soccerparts

@@ -485,7 +485,7 @@ void buildMatch(Engine& e, MatchKind kind) {
     GameObject& ref = e.create("GameController");
     ref.setTag("GameController");
     auto& gc = ref.addComponent<GameController>();
-    gc.IsToturial = tutorial;
+    gc.isTutorial = tutorial;
     ref.addComponent<fb::AudioSource>();
     ref.addComponent<TeamsManager>();
     ref.addComponent<FormationManager>();
@@ -540,8 +540,8 @@ void buildMatch(Engine& e, MatchKind kind) {
     gc.statusTextureObject = h.status;
     auto draw = SoccerArt::ballTop();
     gc.statusModes = {draw, draw, emblem(team1), emblem(team2), draw};
-    gc.startWistle = bank.clip(fb::SoundBank::Whistle);
-    gc.finishWistle = bank.clip(fb::SoundBank::Whistle);
+    gc.startWhistle = bank.clip(fb::SoundBank::Whistle);
+    gc.finishWhistle = bank.clip(fb::SoundBank::Whistle);
     gc.goalSfx = {bank.clip(fb::SoundBank::GoalHorn)};
     gc.goalHappenedSfx = {bank.clip(fb::SoundBank::CrowdCheer)};
     gc.crowdChants = {bank.clip(fb::SoundBank::CrowdCheer)};

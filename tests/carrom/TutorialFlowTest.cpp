@@ -77,6 +77,6 @@ TEST(TutorialFlow, EndsWithTheWellPlayedCardOnceADiscGoesInOrAfterFiveShots) {
         EXPECT_EQ(coach(m).Shots, c.shotsToCard);
         EXPECT_TRUE(card(m).activeSelf());
         EXPECT_TRUE(m.ui().IsStopGame) << "play stops under the card";
-        EXPECT_FALSE(m.ui().ToturialPanel->activeSelf());
+        EXPECT_FALSE(m.ui().tutorialPanel->activeSelf());
     }
 }

@@ -24,7 +24,9 @@ using GC = soccer::GameController;
 
 /// The match state of the engine that last ran a frame or opened a scene (the test's match).
 inline soccer::MatchState& matchState() {
-    return soccer::MatchState::current();
+    fb::Engine* e = fb::Engine::current();
+    EXPECT_NE(e, nullptr) << "open a match before reading its state";
+    return soccer::MatchState::of(*e);
 }
 
 /// The soccer match scene "Game-qz" opened on a fresh in-memory profile, with views of its objects.

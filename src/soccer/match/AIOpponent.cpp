@@ -132,7 +132,7 @@ fb::Sequence AIOpponent::shoot() {
         if (!match.canPerformCrazyMove) co_return;
         match.canPerformCrazyMove = false;
         if (auto* gc = gameController ? gameController->getComponent<GameController>() : nullptr)
-            gc->startSequence(gc->EnableCrazyMoveForAI(forcedCrazyMoveDelay));
+            gc->startSequence(gc->enableCrazyMoveForAi(forcedCrazyMoveDelay));
     }
     co_await fb::Wait(1);
     if (match.isPenaltyKick) co_await fb::Wait(random().range(2.5f, 5.0f));

@@ -119,7 +119,7 @@ fb::Sequence Ball::spin() {
 void Ball::onTriggerEnter(fb::Collider3D& other) {
     GameController* gc = controller();
     if (!gc) return;
-    if (gc->IsToturial) gc->toturialComplete();
+    if (gc->isTutorial) gc->tutorialComplete();
     const std::string& t = other.gameObject().tag();
     if (t == "opponentGoalTrigger") {
         startSequence(gc->managePostGoal("Player"));

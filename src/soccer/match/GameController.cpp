@@ -71,7 +71,7 @@ void GameController::awake() {
         leaguePrize = p.getInt(keys::LeaguePrize, 0);
         leagueDuration = p.getInt(keys::LeagueDuration, 0);
     }
-    match().isPenaltyKick = IsToturial || p.getInt(keys::IsPenalty, 0) == 1;
+    match().isPenaltyKick = isTutorial || p.getInt(keys::IsPenalty, 0) == 1;
     if (engine().activeScene() && engine().activeScene()->name() == "Penalty-qz")
         match().isPenaltyKick = true;
     setDestinationForPenaltyMode();
@@ -159,7 +159,7 @@ void GameController::start() {
 fb::Sequence GameController::opening() {
     roundTurnManager();
     co_await fb::Wait(1.5);
-    playSfx(startWistle);
+    playSfx(startWhistle);
 }
 
 void GameController::update() {
@@ -184,9 +184,9 @@ void GameController::roundTurnManager() {
         fillTimeBar(1);
         fillTimeBar(2);
     }
-    if (IsToturial) {
+    if (isTutorial) {
         setTurnFlags(true, false);
-        if (!iscompletetoturial && Toturial) Toturial->setActive(true);
+        if (!tutorialCompleted && tutorial) tutorial->setActive(true);
     } else {
         bool odd = match().round % 2 != 0;
         setTurnFlags(odd, !odd);
@@ -278,7 +278,7 @@ fb::Sequence GameController::managePostShoot(std::string shooter) {
         if (match().gameMode == 1) {
             // The second human side swaps roles too: it kicks after keeping goal, and the reverse.
             if (ap) ap->startSequence(ap->goToPosition(match().player2Team, match().AIDestination, 1));
-        } else if (!IsToturial) {
+        } else if (!isTutorial) {
             if (auto* ao = opponentAIController ? opponentAIController->getComponent<AIOpponent>() : nullptr)
                 ao->startSequence(ao->goToPosition(match().opponentTeam, match().AIDestination, 1));
         }
@@ -345,7 +345,7 @@ void GameController::lineUpAfterGoal() {
                 ap->changeFormation(match().player2Team, p.getInt(keys::Player2Formation, 0), 0.6f, -1));
     } else if (!match().isPenaltyKick) {
         if (ao) ao->startSequence(ao->changeFormation(random().range(0, FormationManager::formations), 0.6f));
-    } else if (!IsToturial) {
+    } else if (!isTutorial) {
         if (ao) ao->startSequence(ao->goToPosition(match().opponentTeam, match().AIDestination, 1));
     }
 }
@@ -391,7 +391,7 @@ fb::Sequence GameController::managePostGoal(std::string scorer) {
     } else {
         match().goalHappened = false;
         roundTurnManager();
-        playSfx(startWistle);
+        playSfx(startWhistle);
     }
 }
 
@@ -401,7 +401,7 @@ void GameController::setText(fb::GameObject* o, const std::string& text) {
 }
 
 void GameController::manageGameStatus() {
-    if (IsToturial) return;
+    if (isTutorial) return;
     int remaining = static_cast<int>(std::ceil(match().gameTimer - time().timeSinceLevelLoad()));
     seconds = remaining % 60;
     minutes = remaining / 60;
@@ -457,7 +457,7 @@ void GameController::recordTournament(int result) {
 }
 
 void GameController::manageGameFinishState() {
-    playSfx(finishWistle);
+    playSfx(finishWhistle);
     fb::Log::info("GAME IS FINISHED.");
     if (gameStatusPlane) gameStatusPlane->setActive(true);
     fb::Profile& p = profile();
@@ -508,14 +508,14 @@ void GameController::manageGameFinishState() {
 }
 
 void GameController::setDestinationForPenaltyMode() {
-    if (IsToturial || match().round % 2 != 0) {
+    if (isTutorial || match().round % 2 != 0) {
         match().playerDestination = match().penaltyKickStartPosition;
         match().AIDestination = match().penaltyKickGKPosition;
     } else {
         match().playerDestination = match().penaltyKickGKPosition;
         match().AIDestination = match().penaltyKickStartPosition;
     }
-    if (!IsToturial)
+    if (!isTutorial)
         fb::Log::debug("playerDestination: " + vec(match().playerDestination) +
                        " - & AIDestination: " + vec(match().AIDestination));
 }
@@ -538,20 +538,20 @@ fb::Sequence GameController::crowdChant() {
     canPlayCrowdChants = true;
 }
 
-fb::Sequence GameController::EnableCrazyMoveForAI(float delay) {
+fb::Sequence GameController::enableCrazyMoveForAi(float delay) {
     co_await fb::Wait(delay);
     match().canPerformCrazyMove = true;
     fb::Log::debug("Crazy move enabled for the computer at " + std::to_string(time().timeSinceLevelLoad()));
 }
 
-void GameController::toturialComplete() {
-    iscompletetoturial = true;
+void GameController::tutorialComplete() {
+    tutorialCompleted = true;
     invoke("waitComplet", 2);
 }
 
-void GameController::waitComplet() {
-    if (ToturialCompletePanel) ToturialCompletePanel->setActive(true);
-    if (Toturial) Toturial->setActive(false);
+void GameController::waitComplete() {
+    if (tutorialCompletePanel) tutorialCompletePanel->setActive(true);
+    if (tutorial) tutorial->setActive(false);
     fb::Log::info("completecalled");
 }
 
@@ -574,11 +574,11 @@ void GameController::reflect(fb::Reflection& r) {
     r.op(
         "EnableCrazyMoveForAI",
         [this](const fb::Reflection::Args& a) {
-            startSequence(EnableCrazyMoveForAI(fb::Reflection::argAs<float>(a.at(0))));
+            startSequence(enableCrazyMoveForAi(fb::Reflection::argAs<float>(a.at(0))));
         },
         1);
-    r.op("toturialComplete", this, &GameController::toturialComplete);
-    r.op("waitComplet", this, &GameController::waitComplet);
+    r.op("toturialComplete", this, &GameController::tutorialComplete);
+    r.op("waitComplet", this, &GameController::waitComplete);
     r.field("player1Name", match().player1Name);
     r.field("player2Name", match().player2Name);
     r.field("isLeague", match().isLeague);
@@ -606,7 +606,7 @@ void GameController::reflect(fb::Reflection& r) {
     r.field("opponentShoots", match().opponentShoots);
     r.field("opponentShootToGate", match().opponentShootToGate);
     r.field("lastPayout", match().lastPayout);
-    r.field("IsToturial", IsToturial);
+    r.field("IsToturial", isTutorial);
     r.field("leaguePrize", leaguePrize);
     r.field("leagueDuration", leagueDuration);
     r.field("p1ShootTime", p1ShootTime);
@@ -620,7 +620,7 @@ void GameController::reflect(fb::Reflection& r) {
     r.field("goalPlane", goalPlane);
     r.field("gameStatusPlane", gameStatusPlane);
     r.field("canPlayCrowdChants", canPlayCrowdChants);
-    r.field("iscompletetoturial", iscompletetoturial);
+    r.field("iscompletetoturial", tutorialCompleted);
 }
 
 } // namespace soccer

@@ -37,7 +37,7 @@ public:
     static constexpr const char* ComputerName = "CPU";
 
     // --- Per-scene fields ---
-    bool IsToturial = false;
+    bool isTutorial = false;
     int32_t leaguePrize = 0;
     int32_t leagueDuration = 0;
     fb::Ref<fb::GameObject> p2FormationButton;
@@ -58,8 +58,8 @@ public:
     fb::Ref<fb::GameObject> goalPlane;
     fb::Ref<fb::GameObject> ball;
     fb::Vec3 ballStartingPosition{};
-    fb::AudioClipPtr startWistle;
-    fb::AudioClipPtr finishWistle;
+    fb::AudioClipPtr startWhistle;
+    fb::AudioClipPtr finishWhistle;
     std::vector<fb::AudioClipPtr> goalSfx;
     std::vector<fb::AudioClipPtr> goalHappenedSfx;
     std::vector<fb::AudioClipPtr> crowdChants;
@@ -70,8 +70,8 @@ public:
     fb::Ref<fb::GameObject> statusTextureObject;
     /// Result images; entries 2 (first side wins), 3 (second side wins) and 4 (draw) are used.
     std::vector<std::shared_ptr<fb::Sprite>> statusModes;
-    fb::Ref<fb::GameObject> Toturial;
-    fb::Ref<fb::GameObject> ToturialCompletePanel;
+    fb::Ref<fb::GameObject> tutorial;
+    fb::Ref<fb::GameObject> tutorialCompletePanel;
     std::vector<fb::Ref<fb::GameObject>> player2Team;
     std::vector<fb::Ref<fb::GameObject>> cpuTeam;
     fb::Ref<fb::GameObject> timeText;
@@ -79,7 +79,7 @@ public:
     fb::Ref<fb::GameObject> opponentGoalsText;
     fb::Ref<fb::GameObject> playerOneName;
     fb::Ref<fb::GameObject> playerTwoName;
-    bool iscompletetoturial = false;
+    bool tutorialCompleted = false;
 
     /// Creation: resets the match state and reads the settings.
     void awake() override;
@@ -106,9 +106,9 @@ public:
     void setDestinationForPenaltyMode();
     /// Puts the clip on the controller's audio source and starts it unless that source is playing.
     void playSfx(fb::AudioClipPtr clip);
-    fb::Sequence EnableCrazyMoveForAI(float delay);
-    void toturialComplete();
-    void waitComplet();
+    fb::Sequence enableCrazyMoveForAi(float delay);
+    void tutorialComplete();
+    void waitComplete();
 
     /// Starts managePostShoot on this controller (units and the computer call it).
     void startPostShoot(const std::string& shooter);

@@ -83,7 +83,7 @@ bool HumanUnit::playFrozen() const {
 
 void HumanUnit::onPointerDrag() {
     MatchState& match = MatchState::of(engine());
-    if (controller && controller->IsToturial && controller->Toturial) controller->Toturial->setActive(false);
+    if (controller && controller->isTutorial && controller->tutorial) controller->tutorial->setActive(false);
     if (playFrozen()) {
         // What was drawn before the goal is void; a finger still held after it draws anew.
         currentDistance = 0;

@@ -27,9 +27,6 @@ public:
     explicit MatchState(fb::Engine&) {}
     /// The match state of `e`, made on first use.
     static MatchState& of(fb::Engine& e);
-    /// The match state of the engine running a frame or opening a scene, else the last one that did.
-    /// Asserts that an engine exists.
-    static MatchState& current();
 
     // --- Referee (GameController) ---
     std::string player1Name = "Player_1";

@@ -62,7 +62,7 @@ void PauseManager::requestFormation(int side) {
 
 bool PauseManager::matchOver() const {
     if (MatchState::of(engine()).gameIsFinished) return true;
-    return game_ && game_->iscompletetoturial;
+    return game_ && game_->tutorialCompleted;
 }
 
 void PauseManager::toggle() {

@@ -1,4 +1,4 @@
-#include "SoccerFixture.h"
+#include "soccer/SoccerFixture.h"
 
 #include "engine/render/MeshRenderer.h"
 #include "soccer/teams/FormationManager.h"

@@ -1,4 +1,4 @@
-#include "SoccerFixture.h"
+#include "soccer/SoccerFixture.h"
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"

@@ -1,6 +1,6 @@
 // Steady aim on the soccer disc, through the real pointer, finger marker, aim and physics: the lift's
 // jitter, the setting off as it always played, and the fine-turn control.
-#include "SoccerFixture.h"
+#include "soccer/SoccerFixture.h"
 #include "support/SteadyAimChecks.h"
 
 #include "engine/ui/Button.h"

@@ -1,5 +1,5 @@
-#include "MenuFixture.h"
-#include "SoccerFixture.h"
+#include "soccer/MenuFixture.h"
+#include "soccer/SoccerFixture.h"
 
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"

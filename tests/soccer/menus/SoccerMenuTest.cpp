@@ -1,4 +1,4 @@
-#include "MenuFixture.h"
+#include "soccer/MenuFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "MenuFixture.h"
+#include "soccer/MenuFixture.h"
 
 #include "engine/device/DateTime.h"
 #include "engine/ui/Canvas.h"

@@ -1,4 +1,4 @@
-#include "PenaltyFixture.h"
+#include "soccer/PenaltyFixture.h"
 
 #include "engine/log/Log.h"
 #include "engine/ui/Button.h"
@@ -17,14 +17,14 @@ void kick(const Match& m, float dy = 0) {
 
 TEST(Tutorial, TheGuidedKickShowsItsHintAndFinishesTwoSecondsAfterTheBallIsIn) {
     Match m = openTutorial();
-    EXPECT_TRUE(m.gc().IsToturial);
+    EXPECT_TRUE(m.gc().isTutorial);
     EXPECT_TRUE(matchState().isPenaltyKick);
     fb::Vec3 b = m.ball().transform().position();
     EXPECT_NEAR(b.x, matchState().penaltyKickBallPosition.x, 1e-4);
     EXPECT_NEAR(b.y, matchState().penaltyKickBallPosition.y, 1e-4);
     m.seconds(1.5);
-    EXPECT_TRUE(shown(m.gc().Toturial));
-    EXPECT_FALSE(shown(m.gc().ToturialCompletePanel));
+    EXPECT_TRUE(shown(m.gc().tutorial));
+    EXPECT_FALSE(shown(m.gc().tutorialCompletePanel));
     EXPECT_TRUE(matchState().playersTurn);
     EXPECT_FALSE(matchState().opponentsTurn);
     // No clock: the controller never writes one.
@@ -33,15 +33,15 @@ TEST(Tutorial, TheGuidedKickShowsItsHintAndFinishesTwoSecondsAfterTheBallIsIn) {
     m.ball().transform().setPosition({13.8f, -3.8f, -0.5f});
     m.ballBody().setVelocity({8, 0, 0});
     m.seconds(0.5);
-    EXPECT_TRUE(m.gc().iscompletetoturial);
-    EXPECT_TRUE(shown(m.gc().Toturial));
+    EXPECT_TRUE(m.gc().tutorialCompleted);
+    EXPECT_TRUE(shown(m.gc().tutorial));
     m.seconds(1.9);
-    EXPECT_TRUE(shown(m.gc().ToturialCompletePanel));
-    EXPECT_FALSE(shown(m.gc().Toturial));
+    EXPECT_TRUE(shown(m.gc().tutorialCompletePanel));
+    EXPECT_FALSE(shown(m.gc().tutorial));
     EXPECT_TRUE(fb::Log::contains("completecalled"));
     // After the goal's restart the hint stays away.
     m.seconds(4);
-    EXPECT_FALSE(shown(m.gc().Toturial));
+    EXPECT_FALSE(shown(m.gc().tutorial));
     m.e()
         .find("Canvas/ToturialCompletePanel/Card/PlayButton")
         ->getComponent<fb::ui::Button>()
@@ -62,10 +62,10 @@ TEST(Tutorial, AMissedKickComesBackToThePlayerAndTheComputerNeverActs) {
         kick(m, 1.6f);
         // The turn opens once the kicker has glided back to its spot, a second after the kick is over.
         m.seconds(matchState().timeStepToAdvanceRound + 1.2);
-        EXPECT_FALSE(m.gc().iscompletetoturial) << counterType;
+        EXPECT_FALSE(m.gc().tutorialCompleted) << counterType;
         EXPECT_TRUE(matchState().playersTurn) << counterType;
         EXPECT_FALSE(matchState().opponentsTurn) << counterType;
-        EXPECT_TRUE(shown(m.gc().Toturial));
+        EXPECT_TRUE(shown(m.gc().tutorial));
         fb::Vec3 b = m.ball().transform().position();
         EXPECT_NEAR(b.x, matchState().penaltyKickBallPosition.x, 0.01f) << counterType;
         EXPECT_NEAR(b.y, matchState().penaltyKickBallPosition.y, 0.01f) << counterType;

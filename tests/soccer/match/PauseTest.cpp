@@ -1,4 +1,4 @@
-#include "PenaltyFixture.h"
+#include "soccer/PenaltyFixture.h"
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/physics3d/BoxCollider.h"

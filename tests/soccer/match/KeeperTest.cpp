@@ -1,4 +1,4 @@
-#include "PenaltyFixture.h"
+#include "soccer/PenaltyFixture.h"
 
 #include "soccer/match/AnimationController.h"
 

@@ -1,4 +1,4 @@
-#include "MenuFixture.h"
+#include "soccer/MenuFixture.h"
 
 #include "engine/input/Input.h"
 #include "soccer/tournament/LeagueController.h"

@@ -1,4 +1,4 @@
-#include "SoccerFixture.h"
+#include "soccer/SoccerFixture.h"
 
 #include "soccer/match/MatchState.h"
 

@@ -1,4 +1,4 @@
-#include "MenuFixture.h"
+#include "soccer/MenuFixture.h"
 
 #include "engine/audio/AudioSource.h"
 #include "engine/device/Random.h"
