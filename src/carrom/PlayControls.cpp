@@ -140,11 +140,9 @@ void PlayControls::shotSettled() {
     // The hand-over may end the match and take this manager with it.
     fb::Ref<PlayControls> self(this);
     ChangeTurn();
-    if (auto* in = InputControls::instance.get())
-        if (auto* fx = in->PlyerTurnEffect.get()) fx->setActive(true);
+    if (auto* in = InputControls::instance.get()) fb::setActive(in->PlyerTurnEffect, true);
     if (self && self->IsAI)
-        if (auto* ai = ComputerAim::instance.get())
-            if (auto* fx = ai->PlyerTurnEffect.get()) fx->setActive(true);
+        if (auto* ai = ComputerAim::instance.get()) fb::setActive(ai->PlyerTurnEffect, true);
 }
 
 void PlayControls::ChangeTurn() {

@@ -22,12 +22,11 @@ void PlayerOverlapGuard::onTriggerEnter2D(fb::Collider2D& other) {
 
 void PlayerOverlapGuard::onTriggerExit2D(fb::Collider2D& other) {
     auto* in = InputControls::instance.get();
-    if (in)
-        if (auto* fx = in->PlayerRedLineEffect.get()) fx->setActive(false);
+    if (in) fb::setActive(in->PlayerRedLineEffect, false);
     if (!whitePlacing() || !OverlapGuard::isPiece(other)) return;
     if (in) {
         in->cannotHit = false;
-        if (auto* fx = in->PlyerTurnEffect.get()) fx->setActive(true);
+        fb::setActive(in->PlyerTurnEffect, true);
     }
 }
 

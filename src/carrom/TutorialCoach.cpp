@@ -34,7 +34,7 @@ void TutorialCoach::ShotEnded() {
     Finished = true;
     if (auto* ui = GameplayUi::Instance1.get()) {
         ui->IsStopGame = true;
-        if (auto* panel = ui->tutorialPanel.get()) panel->setActive(false);
+        fb::setActive(ui->tutorialPanel, false);
     }
     card->setActive(true);
 }

@@ -146,8 +146,8 @@ void LocationCarousel::DragEnd() {
     target = std::clamp(target, 0, std::max(0, static_cast<int>(points.size()) - 1));
     if (auto* s = scroll.get(); s && s->horizontal && snapInH && pos > 0 && pos < 1) startSnap(target);
     targetValue = target;
-    if (auto* b = incButton.get()) b->setActive(target != screens - 1);
-    if (auto* b = decButton.get()) b->setActive(target != 0);
+    fb::setActive(incButton, target != screens - 1);
+    fb::setActive(decButton, target != 0);
     fb::Log::info("target =" + std::to_string(target));
     dragInit = true;
 }
@@ -158,8 +158,8 @@ void LocationCarousel::ButtScroll(int value) {
                                                        std::numeric_limits<int>::min(),
                                                        std::numeric_limits<int>::max()));
     fb::Log::info("DrageEnd" + std::to_string(dragStartNearest));
-    if (auto* b = incButton.get()) b->setActive(static_cast<int64_t>(targetValue) + 1 != screens);
-    if (auto* b = decButton.get()) b->setActive(targetValue != 0);
+    fb::setActive(incButton, static_cast<int64_t>(targetValue) + 1 != screens);
+    fb::setActive(decButton, targetValue != 0);
     fb::Log::info("target =" + std::to_string(targetValue));
     dragStartNearest = targetValue;
     targetValue = std::clamp(targetValue, 0, std::max(0, static_cast<int>(points.size()) - 1));
@@ -175,8 +175,7 @@ void LocationCarousel::GoOnLocation() {
     auto& p = profile();
     int fee = feeOf(targetValue);
     if (!canAffordFocused()) {
-        if (auto* menu = services::MenuLink::instance.get())
-            if (auto* panel = menu->NotEnoughCoinPanel.get()) panel->setActive(true);
+        if (auto* menu = services::MenuLink::instance.get()) fb::setActive(menu->NotEnoughCoinPanel, true);
         return;
     }
     p.setInt(keys::ModeSelected, targetValue);

@@ -69,7 +69,7 @@ void Matching::CancelSearch() {
     cancelled_ = true;
     if (auto* s = menuSound(&services::SoundPlayer::SearchingSounds)) s->stop();
     if (auto* a = MatchAnimator.get()) a->setBool("IsMatched", false);
-    if (auto* l = LoadingPanel.get()) l->setActive(false);
+    fb::setActive(LoadingPanel, false);
     fb::Log::info("_Matching: search cancelled; no entry fee taken");
     gameObject().setActive(false);
 }
@@ -92,7 +92,7 @@ void Matching::MAtchDone() {
 }
 
 void Matching::MatchDone() {
-    if (auto* l = LoadingPanel.get()) l->setActive(true);
+    fb::setActive(LoadingPanel, true);
     invoke("Playad", 1);
 }
 

@@ -111,12 +111,12 @@ void CourseDisplay::UpdatePlayerStrokeUI() {
 }
 
 void CourseDisplay::SetScoreBoard() {
-    if (auto* b = scoreBoard.get()) b->setActive(true);
+    fb::setActive(scoreBoard, true);
     UpdateScoreBoardPlayers();
 }
 
 void CourseDisplay::HideScoreBoard() {
-    if (auto* b = scoreBoard.get()) b->setActive(false);
+    fb::setActive(scoreBoard, false);
 }
 
 void CourseDisplay::ToggleScoreBoard() {
@@ -132,7 +132,7 @@ void CourseDisplay::ToggleScoreBoard() {
 void CourseDisplay::ShowResult() {
     CourseManager* gm = gameManager.get();
     if (!gm) return;
-    if (auto* c = scoreBoardClose.get()) c->setActive(false);
+    fb::setActive(scoreBoardClose, false);
     fb::ui::Text* t = resultText.get();
     if (!t) return;
     std::vector<std::string> best = gm->winners();

@@ -134,7 +134,7 @@ void CourseManager::BuildCourse() {
             players[static_cast<size_t>(i)].ball = body;
         }
         // The scene's own ball belongs to single player.
-        if (auto* own = ballObj.get()) own->setActive(false);
+        fb::setActive(ballObj, false);
         curBall = players.empty() ? fb::Ref<kit::DiscBody>() : players[0].ball;
         curPlayerTurn = 0;
         ballsLeft = playerCount;

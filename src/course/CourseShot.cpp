@@ -274,8 +274,7 @@ void CourseShot::returnSplashes() {
         ball->setActive(true);
     }
     std::erase_if(splashes_, [](const Splash& s) { return s.framesLeft <= 0; });
-    if (splashes_.empty())
-        if (auto* t = waterText.get()) t->gameObject().setActive(false);
+    if (splashes_.empty()) fb::setActive(waterText, false);
 }
 
 void CourseShot::fixedUpdate() {

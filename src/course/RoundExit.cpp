@@ -29,7 +29,7 @@ void RoundExit::Leave() {
 }
 
 void RoundExit::Stay() {
-    if (fb::GameObject* c = confirm.get()) c->setActive(false);
+    fb::setActive(confirm, false);
 }
 
 void RoundExit::reflect(fb::Reflection& r) {

@@ -26,10 +26,6 @@ struct Gift {
 constexpr Gift Gifts[4] = {
     {keys::Coins, 500}, {keys::Currency, 20}, {keys::Coins, 1000}, {keys::Currency, 50}};
 
-void showText(const fb::Ref<fb::ui::Text>& t, bool on) {
-    if (fb::ui::Text* x = t.get()) x->gameObject().setActive(on);
-}
-
 } // namespace
 
 std::string CoinGift::waitText(double seconds) {
@@ -52,14 +48,14 @@ void CoinGift::awake() {
         if (auto t = fb::DateTime::parse(stored)) {
             leaveDateTime = *t;
             leaveDateTimeText = leaveDateTime.toRoundTrip();
-            showText(WaittimeText, true);
+            fb::setActive(WaittimeText, true);
         } else {
             fb::Log::warn("CoinGift: the stored \"RemainingTime\" value \"" + stored +
                           "\" is not a date and time; the wait is over and the gift row opens again");
             endWait();
         }
     } else {
-        showText(WaittimeText, false);
+        fb::setActive(WaittimeText, false);
         if (UnlockGifts < 0 || UnlockGifts >= GiftCount) {
             // Five claimed but no wait recorded (or a count out of range) would close the row for good.
             fb::Log::warn("CoinGift: the stored \"UnlockGifts\" " + std::to_string(UnlockGifts) +
@@ -91,7 +87,7 @@ void CoinGift::endWait() {
     profile().setInt(keys::IsWaitForgift, 0);
     profile().setInt(keys::UnlockGifts, 0);
     ResetVideobuttons();
-    showText(WaittimeText, false);
+    fb::setActive(WaittimeText, false);
 }
 
 void CoinGift::CallGift(int giftIndex) {
@@ -120,7 +116,7 @@ void CoinGift::Awardgift() {
             return true;
         });
         isWaitforNextGift = true;
-        showText(WaittimeText, true);
+        fb::setActive(WaittimeText, true);
         fb::Log::info("Setwait = True");
         Countdown();
     } else {
@@ -158,7 +154,7 @@ void CoinGift::CheckAvailableVideos() {
 
 void CoinGift::ResetVideobuttons() {
     for (auto& b : VideoButtons)
-        if (fb::ui::Button* x = b.get()) x->gameObject().setActive(true);
+        fb::setActive(b, true);
     for (auto& m : CollectedButtons)
         fb::setActive(m, false);
     CheckAvailableVideos();

@@ -99,7 +99,7 @@ Modal modal(fb::GameObject& parent, const std::string& name, const std::string& 
         fb::Ref<fb::GameObject> root(m.root);
         x.onClick.addListener([root] {
             clickSound();
-            if (auto* r = root.get()) r->setActive(false);
+            fb::setActive(root, false);
         });
     }
     return m;

@@ -10,7 +10,7 @@ bool SceneTile::available() const {
 }
 
 void SceneTile::start() {
-    if (auto* b = comingSoonBadge.get()) b->setActive(!available());
+    fb::setActive(comingSoonBadge, !available());
 }
 
 void SceneTile::Open() {
@@ -28,7 +28,7 @@ void SceneTile::Open() {
 }
 
 void SceneTile::HideNote() {
-    if (auto* n = comingSoonNote.get()) n->setActive(false);
+    fb::setActive(comingSoonNote, false);
 }
 
 void SceneTile::reflect(fb::Reflection& r) {

@@ -124,4 +124,13 @@ inline void setActive(const Ref<GameObject>& o, bool on) {
     if (GameObject* g = o.get()) g->setActive(on);
 }
 
+/// Shows or hides the object a component behind `c` sits on; a component that is gone is skipped.
+template <class C>
+requires requires(C& x) {
+    x.gameObject();
+}
+void setActive(const Ref<C>& c, bool on) {
+    if (C* x = c.get()) x->gameObject().setActive(on);
+}
+
 } // namespace fb

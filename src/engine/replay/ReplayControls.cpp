@@ -123,8 +123,8 @@ void ReplayControls::setStatus(const std::string& text) {
 
 void ReplayControls::setButtonsShown(bool shown) {
     for (const auto& b : buttons_)
-        if (ui::Image* img = b.get()) img->gameObject().setActive(shown);
-    if (ui::Image* img = leave_.get()) img->gameObject().setActive(shown);
+        fb::setActive(b, shown);
+    fb::setActive(leave_, shown);
 }
 
 void ReplayControls::paint() {

@@ -24,14 +24,6 @@ namespace {
 void say(const fb::Ref<fb::ui::Text>& t, const std::string& text) {
     if (auto* x = t.get()) x->text = text;
 }
-void show(const fb::Ref<fb::GameObject>& o, bool on) {
-    if (auto* g = o.get())
-        if (g->activeSelf() != on) g->setActive(on);
-}
-void show(const fb::Ref<fb::ui::Text>& t, bool on) {
-    if (auto* x = t.get())
-        if (x->gameObject().activeSelf() != on) x->gameObject().setActive(on);
-}
 } // namespace
 
 void ResultScreen::lateUpdate() {
@@ -58,17 +50,17 @@ void ResultScreen::fill() {
     say(p1Team, TeamsManager::teamName(p.getInt(keys::PlayerFlag, 0)));
     say(p2Team, TeamsManager::teamName(twoPlayers ? p.getInt(keys::Player2Flag, 1)
                                                   : p.getInt(keys::OpponentFlag, 1)));
-    show(lights, match.isPenaltyKick);
+    fb::setActive(lights, match.isPenaltyKick);
     if (match.isPenaltyKick) {
         PenaltyModeController::paint(p1Lights, match.p1ResultArray);
         PenaltyModeController::paint(p2Lights, match.p2ResultArray);
     }
     // Against the computer the soccer coins stand on the card; a paid win shows what it paid.
     const bool coins = match.gameMode == 0;
-    show(prize, coins && match.lastPayout > 0);
+    fb::setActive(prize, coins && match.lastPayout > 0);
     // Appended, not "+" + string: GCC 12 at -O3 warns falsely (-Wrestrict) on that form.
     say(prize, std::string("+").append(services::BalanceLabel::withSeparators(match.lastPayout)));
-    show(balance, coins);
+    fb::setActive(balance, coins);
     // The balance stands beside a prize, and alone in the middle without one.
     if (auto* t = balance.get())
         if (auto* rt = t->gameObject().getComponent<fb::ui::RectTransform>()) {
@@ -76,7 +68,7 @@ void ResultScreen::fill() {
             rt->anchoredPosition.x = coins && match.lastPayout > 0 ? *balanceX_ : 0;
         }
     say(balance, "Balance " + services::BalanceLabel::withSeparators(p.getInt(keys::PlayerMoney, 0)));
-    show(playAgain, p.getInt(keys::IsTournament, 0) != 1);
+    fb::setActive(playAgain, p.getInt(keys::IsTournament, 0) != 1);
 }
 
 void ResultScreen::keepClearOfAds() {
@@ -88,7 +80,7 @@ void ResultScreen::keepClearOfAds() {
     fb::ads::AdsSdk::ScreenCover cover;
     if (auto* sdk = engine().findSystem<fb::ads::AdsSdk>()) cover = sdk->cover(sw, sh);
     const float topPx = cover.topPx, bottomPx = cover.bottomPx;
-    show(card, !cover.fullScreen);
+    fb::setActive(card, !cover.fullScreen);
     const float k = canvas->scaleFactor();
     if (k <= 0) return;
     const float top = topPx / k, bottom = bottomPx / k, height = static_cast<float>(sh) / k;

@@ -30,7 +30,7 @@ constexpr int StandardCounterType = 100;
 } // namespace
 
 void TournamentManager::hideExit() {
-    if (auto* o = btnExit.get()) o->setActive(false);
+    fb::setActive(btnExit, false);
 }
 
 void TournamentManager::start() {
