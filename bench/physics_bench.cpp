@@ -117,9 +117,9 @@ template <class Bench> void addCases(std::vector<Case>& cases, const std::string
 
 int main(int argc, char** argv) {
     int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 40;
-    bench::Board2DBench carrom("CarromBench", bench::copyOf2D(gameCarrom()), carromShots);
+    bench::Board2DBench carrom("CarromBench", bench::Copy2D::from(gameCarrom()), carromShots);
     bench::SoccerBench soccer;
-    bench::Board2DBench course("CourseBench", bench::copyOf2D(gameCourse()), courseShots);
+    bench::Board2DBench course("CourseBench", bench::Copy2D::from(gameCourse()), courseShots);
     for (auto* w : {carrom.world, course.world})
         w->restTime = 1e9f;
     soccer.world->restTime = 1e9f;

@@ -19,48 +19,8 @@
 
 namespace bench {
 
-inline bool hasPhysics2D(const fb::GameObject& o) {
-    return o.getComponent<fb::Rigidbody2D>() || o.getComponent<fb::Collider2D>();
-}
-
-inline bool subtreeHasPhysics2D(const fb::GameObject& o) {
-    if (hasPhysics2D(o)) return true;
-    for (const auto& ch : o.children())
-        if (subtreeHasPhysics2D(*ch)) return true;
-    return false;
-}
-
-/// Copies `src` (its name, tag, local pose, activity and 2D physics components) under `parent`, and its
-/// children that hold physics.
-inline void copyPhysics2D(fb::Engine& e, const fb::GameObject& src, fb::GameObject* parent) {
-    fb::GameObject& o = e.create(src.name(), parent);
-    o.setTag(src.tag());
-    o.transform().setLocalPosition(src.transform().localPosition());
-    o.transform().setLocalRotation(src.transform().localRotation());
-    o.transform().setLocalScale(src.transform().localScale());
-    if (auto* rb = src.getComponent<fb::Rigidbody2D>()) {
-        o.addComponent<fb::Rigidbody2D>(*rb);
-        o.addComponent<ContactCounter>();
-    }
-    for (const auto& c : src.components()) {
-        if (auto* k = dynamic_cast<const fb::CircleCollider2D*>(c.get()))
-            o.addComponent<fb::CircleCollider2D>(*k);
-        if (auto* k = dynamic_cast<const fb::BoxCollider2D*>(c.get())) o.addComponent<fb::BoxCollider2D>(*k);
-        if (auto* k = dynamic_cast<const fb::EdgeCollider2D*>(c.get()))
-            o.addComponent<fb::EdgeCollider2D>(*k);
-    }
-    for (const auto& ch : src.children())
-        if (subtreeHasPhysics2D(*ch)) copyPhysics2D(e, *ch, &o);
-    if (!src.activeSelf()) o.setActive(false);
-}
-
-/// A scene builder that copies every root of `game`'s active scene holding 2D physics.
-inline fb::SceneBuilder copyOf2D(fb::Engine& game) {
-    return [&game](fb::Engine& e) {
-        for (const auto& root : game.activeScene()->roots())
-            if (subtreeHasPhysics2D(*root)) copyPhysics2D(e, *root, nullptr);
-    };
-}
+using Copy2D =
+    PhysicsCopy<fb::Rigidbody2D, fb::Collider2D, fb::CircleCollider2D, fb::BoxCollider2D, fb::EdgeCollider2D>;
 
 /// Counts what Box2D reports, as the least any game listens to.
 struct RawListener : b2ContactListener {

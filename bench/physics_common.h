@@ -43,6 +43,47 @@ public:
     std::exit(1);
 }
 
+/// Copies the world of bodies and colliders of one kind from a game's scene into a bench scene: `Body` and
+/// `Collider` name the kind (2D or 3D), `Shapes` the collider classes copied.
+template <class Body, class Collider, class... Shapes> struct PhysicsCopy {
+    static bool holds(const fb::GameObject& o) {
+        if (o.getComponent<Body>() || o.getComponent<Collider>()) return true;
+        for (const auto& ch : o.children())
+            if (holds(*ch)) return true;
+        return false;
+    }
+    /// Copies `src` (its name, tag, local pose, activity and physics components) under `parent`, and its
+    /// children that hold physics.
+    static void copy(fb::Engine& e, const fb::GameObject& src, fb::GameObject* parent) {
+        fb::GameObject& o = e.create(src.name(), parent);
+        o.setTag(src.tag());
+        o.transform().setLocalPosition(src.transform().localPosition());
+        o.transform().setLocalRotation(src.transform().localRotation());
+        o.transform().setLocalScale(src.transform().localScale());
+        if (auto* rb = src.getComponent<Body>()) {
+            o.addComponent<Body>(*rb);
+            o.addComponent<ContactCounter>();
+        }
+        for (const auto& c : src.components())
+            (copyShape<Shapes>(o, *c), ...);
+        for (const auto& ch : src.children())
+            if (holds(*ch)) copy(e, *ch, &o);
+        if (!src.activeSelf()) o.setActive(false);
+    }
+    /// A scene builder that copies every root of `game`'s active scene holding physics of this kind.
+    static fb::SceneBuilder from(fb::Engine& game) {
+        return [&game](fb::Engine& e) {
+            for (const auto& root : game.activeScene()->roots())
+                if (holds(*root)) copy(e, *root, nullptr);
+        };
+    }
+
+private:
+    template <class Shape> static void copyShape(fb::GameObject& o, const fb::Component& c) {
+        if (auto* k = dynamic_cast<const Shape*>(&c)) o.addComponent<Shape>(*k);
+    }
+};
+
 /// An engine on a throw-away profile with `scene` as its only scene, opened.
 inline std::unique_ptr<fb::Engine> makeEngine(const std::string& scene, fb::SceneBuilder build) {
     fb::Log::setConsoleLevel(fb::Log::Level::Off);

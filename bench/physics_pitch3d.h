@@ -23,43 +23,8 @@
 
 namespace bench {
 
-inline bool hasPhysics3D(const fb::GameObject& o) {
-    return o.getComponent<fb::Rigidbody>() || o.getComponent<fb::Collider3D>();
-}
-
-inline bool subtreeHasPhysics3D(const fb::GameObject& o) {
-    if (hasPhysics3D(o)) return true;
-    for (const auto& ch : o.children())
-        if (subtreeHasPhysics3D(*ch)) return true;
-    return false;
-}
-
-/// Copies `src` (its name, tag, local pose, activity and 3D physics components) under `parent`, and its
-/// children that hold physics.
-inline void copyPhysics3D(fb::Engine& e, const fb::GameObject& src, fb::GameObject* parent) {
-    fb::GameObject& o = e.create(src.name(), parent);
-    o.setTag(src.tag());
-    o.transform().setLocalPosition(src.transform().localPosition());
-    o.transform().setLocalRotation(src.transform().localRotation());
-    o.transform().setLocalScale(src.transform().localScale());
-    if (auto* rb = src.getComponent<fb::Rigidbody>()) {
-        o.addComponent<fb::Rigidbody>(*rb);
-        o.addComponent<ContactCounter>();
-    }
-    for (const auto& c : src.components()) {
-        if (auto* k = dynamic_cast<const fb::BoxCollider*>(c.get())) o.addComponent<fb::BoxCollider>(*k);
-        if (auto* k = dynamic_cast<const fb::SphereCollider*>(c.get()))
-            o.addComponent<fb::SphereCollider>(*k);
-        if (auto* k = dynamic_cast<const fb::CylinderCollider*>(c.get()))
-            o.addComponent<fb::CylinderCollider>(*k);
-        if (auto* k = dynamic_cast<const fb::CapsuleCollider*>(c.get()))
-            o.addComponent<fb::CapsuleCollider>(*k);
-        if (auto* k = dynamic_cast<const fb::MeshCollider*>(c.get())) o.addComponent<fb::MeshCollider>(*k);
-    }
-    for (const auto& ch : src.children())
-        if (subtreeHasPhysics3D(*ch)) copyPhysics3D(e, *ch, &o);
-    if (!src.activeSelf()) o.setActive(false);
-}
+using Copy3D = PhysicsCopy<fb::Rigidbody, fb::Collider3D, fb::BoxCollider, fb::SphereCollider,
+                           fb::CylinderCollider, fb::CapsuleCollider, fb::MeshCollider>;
 
 /// The game's soccer match, opened once and run a few frames (the match switches off the side that does
 /// not play); the bench scene copies its bodies.
@@ -70,12 +35,6 @@ inline fb::Engine& gameSoccer() {
         return e;
     }();
     return *game;
-}
-
-inline void buildSoccerFromGame(fb::Engine& e) {
-    fb::Engine& game = gameSoccer();
-    for (const auto& root : game.activeScene()->roots())
-        if (subtreeHasPhysics3D(*root)) copyPhysics3D(e, *root, nullptr);
 }
 
 /// Bullet's own damping, v *= (1 - d)^dt, set to remove what the engine's drag removes per step.
@@ -181,7 +140,7 @@ struct SoccerBench {
     std::vector<std::pair<btRigidBody*, btVector3>> rawShots;
 
     SoccerBench() {
-        engine = makeEngine("SoccerBench", buildSoccerFromGame);
+        engine = makeEngine("SoccerBench", Copy3D::from(gameSoccer()));
         world = &engine->system<fb::Physics3DWorld>();
         std::vector<fb::Rigidbody*> live;
         for (fb::Rigidbody* rb : engine->findObjectsOfType<fb::Rigidbody>(true)) {
