@@ -1,16 +1,25 @@
 #!/usr/bin/env python3
 """Whole-game figures of the headless binary, each printed with its goal and whether it is met.
 
-- Match throughput: simulated seconds per wall second for the golden full match against the computer,
-  measured as the whole run minus a run that only opens the match (the same steps up to the load).
-- Fresh process to the first match frame: a process that opens the match and runs one frame.
-- Peak resident memory of a process that goes through the splash, the main menu and one whole match, with
-  the picture cache as this machine has it and with an empty one (a first start).
-A first start reads the pictures the build baked (the build tree's pictures/); "nothing shipped" runs it
-with none, so that every picture is drawn.
+Every game is played by a script of its own: carrom's golden full match against the computer, a soccer
+match against the computer and a whole course round of two players (bench/course_round.json, six holes).
 
-Runs are interleaved in a random order and each figure is the median of its runs. Usage: match_figures.py BINARY SOURCE_DIR [RUNS]
+- Match throughput: simulated seconds per wall second of the game's script, measured as the whole run
+  minus a run that only opens the match (the same steps up to the first wait after the first load, and one
+  frame). The script's dumps are left out of these runs: they print the whole scene for the tests, which
+  is no part of play (two scene dumps cost a soccer run about as long as half its match).
+- Resident memory at the end of the match: a process goes through the splash, the main menu and the game's
+  whole match; at the match's end (its last wait done, the match scene still open) the script prints a
+  marker and then more than the output pipe holds, so the process stands still in its write while its
+  VmRSS is read from /proc/<pid>/status. The peak of the whole process is printed beside it.
+- Carrom also: a fresh process to the first match frame, on this machine's picture cache, on an empty one
+  (a first start, on the pictures the build baked) and with nothing shipped (every picture drawn), and the
+  peak of the session on an empty cache.
+
+Runs are interleaved in a random order and each figure is the median of its runs.
+Usage: match_figures.py BINARY SOURCE_DIR [RUNS]
 """
+import fcntl
 import json
 import os
 import random
@@ -21,6 +30,18 @@ import tempfile
 import time
 
 FRAME = 1.0 / 60
+SPEED_GOAL = 2000
+MEMORY_GOAL_MB = 40
+MARKER = "BenchMemorySample"
+# Each game: its script (relative to the source tree) and the step before which its match has ended
+# (None: the script's end), where the memory is read.
+GAMES = [
+    ("carrom", "tests/carrom/scenarios/full_match_against_computer.json", None),
+    ("soccer", "tests/soccer/scenarios/match_vs_computer.json", {"get": "GameController.gameIsFinished"}),
+    ("course", "bench/course_round.json", {"get": "_Game_Manager.courseFinished"}),
+]
+# The splash waits 3 s and opens the main menu once the first play is behind.
+PRELUDE = [{"network": True}, {"set_profile": {"FisrtPlay": 1}}, {"wait": 4}]
 
 
 def frames_of(steps):
@@ -39,99 +60,164 @@ def frames_of(steps):
     return n
 
 
-def run(binary, script_path, sample=False, cache=None, shipped=True):
-    """Wall seconds, peak resident kilobytes and (with `sample`) the last resident kilobytes seen before the
-    process ended, of one fresh headless process; `cache` is its picture cache folder (XDG_CACHE_HOME) and
-    `shipped` whether it reads the baked pictures."""
-    page_kb = os.sysconf("SC_PAGE_SIZE") // 1024
+def opening_of(steps):
+    """The steps that only open the match: up to the first wait after the first load, then one frame."""
+    load_at = next(i for i, s in enumerate(steps) if "load" in s)
+    first_wait = next(i for i in range(load_at + 1, len(steps))
+                      if any(k in steps[i] for k in ("wait", "frames", "drag")))
+    return steps[:first_wait] + [{"frames": 1}]
+
+
+def environment(cache=None, shipped=True):
     env = dict(os.environ)
     env.pop("FLICKBOARD_PICTURES", None)
+    env["SDL_AUDIODRIVER"] = "dummy"
     if cache:
         env["XDG_CACHE_HOME"] = cache
     if not shipped:
         env["FLICKBOARD_PICTURES"] = ""
+    return env
+
+
+def command(binary, script_path):
+    return [binary, "--headless", "--profile", ":memory:", "--seed", "2", "--log-level", "off", "--script",
+            script_path]
+
+
+def check(script_path, status):
+    code = os.waitstatus_to_exitcode(status)
+    if code != 0:
+        sys.exit(f"match_figures: {script_path} failed with status {code}")
+
+
+def run(binary, script_path, cache=None, shipped=True):
+    """Wall seconds and peak resident kilobytes of one fresh headless process; `cache` is its picture cache
+    folder (XDG_CACHE_HOME) and `shipped` whether it reads the baked pictures."""
     t0 = time.perf_counter()
-    p = subprocess.Popen([binary, "--headless", "--profile", ":memory:", "--seed", "2", "--log-level", "off",
-                          "--script", script_path], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=env)
-    last = 0
-    while sample:
-        pid, status, usage = os.wait4(p.pid, os.WNOHANG)
-        if pid:
+    p = subprocess.Popen(command(binary, script_path), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                         env=environment(cache, shipped))
+    _, status, usage = os.wait4(p.pid, 0)
+    wall = time.perf_counter() - t0
+    check(script_path, status)
+    return wall, usage.ru_maxrss
+
+
+def resident_kb(pid):
+    with open(f"/proc/{pid}/status") as f:
+        for line in f:
+            if line.startswith("VmRSS:"):
+                return int(line.split()[1])
+    return 0
+
+
+def blocked_in_write(pid):
+    try:
+        with open(f"/proc/{pid}/wchan") as f:
+            return "pipe" in f.read()
+    except OSError:
+        return False
+
+
+def sampled_run(binary, script_path):
+    """Resident kilobytes at the marker, read while the process waits on its full output pipe, and the
+    peak resident kilobytes of the whole process."""
+    p = subprocess.Popen(command(binary, script_path), stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                         env=environment())
+    fd = p.stdout.fileno()
+    fcntl.fcntl(fd, fcntl.F_SETPIPE_SZ, 4096)
+    seen = b""
+    while MARKER.encode() not in seen:
+        chunk = os.read(fd, 4096)
+        if not chunk:
+            sys.exit(f"match_figures: {script_path} ended before its memory marker")
+        seen = seen[-len(MARKER):] + chunk
+    # What follows the marker is more than the pipe and the process's own buffers hold: it stops in a
+    # write, the match still open.
+    for _ in range(500):
+        if blocked_in_write(p.pid):
             break
-        try:
-            with open(f"/proc/{p.pid}/statm") as f:
-                last = int(f.read().split()[1]) * page_kb or last
-        except (OSError, IndexError, ValueError):
-            pass
         time.sleep(0.002)
     else:
-        _, status, usage = os.wait4(p.pid, 0)
-    wall = time.perf_counter() - t0
-    if os.waitstatus_to_exitcode(status) != 0:
-        sys.exit(f"match_figures: {script_path} failed with status {os.waitstatus_to_exitcode(status)}")
-    return wall, usage.ru_maxrss, last
+        time.sleep(0.2)
+    held = resident_kb(p.pid)
+    while os.read(fd, 65536):
+        pass
+    _, status, usage = os.wait4(p.pid, 0)
+    check(script_path, status)
+    return held, usage.ru_maxrss
 
 
 def line(what, value, unit, goal_text, met):
-    print(f"{what:<52} {value:>10.1f} {unit:<14} goal {goal_text:<14} {'MET' if met else 'NOT MET'}")
+    print(f"{what:<56} {value:>10.1f} {unit:<14} goal {goal_text:<10} {'MET' if met else 'NOT MET'}")
+
+
+def write(tmp, name, steps):
+    path = os.path.join(tmp, name + ".json")
+    with open(path, "w") as f:
+        json.dump(steps, f)
+    return path
 
 
 def main():
     binary, source = sys.argv[1], sys.argv[2]
     runs = int(sys.argv[3]) if len(sys.argv) > 3 else 7
-    full = json.load(open(os.path.join(source, "tests/carrom/scenarios/full_match_against_computer.json")))
-    load_at = next(i for i, s in enumerate(full) if "load" in s)
-    opening = full[: load_at + 1] + [{"frames": 1}]
-    first_frame = [{"network": True}, {"load": 2}, {"frames": 1}]
-    # The splash waits 3 s and opens the menu once the first play is behind; then the whole match.
-    session = [{"network": True}, {"set_profile": {"FisrtPlay": 1}}, {"wait": 4}] + full
-    played = (frames_of(full) - frames_of(opening)) * FRAME
-
     with tempfile.TemporaryDirectory() as tmp:
-        paths = {}
-        for name, steps in (("full", full), ("open", opening), ("first", first_frame), ("session", session)):
-            paths[name] = os.path.join(tmp, name + ".json")
-            with open(paths[name], "w") as f:
-                json.dump(steps, f)
-        times = {k: [] for k in paths}
-        peaks, lasts, cold_peaks, first_starts, unshipped = [], [], [], [], []
-        run(binary, paths["first"])  # warm the file cache
-        order = ["full", "open", "first"]
+        scripts, played, sessions = {}, {}, {}
+        for game, rel, end in GAMES:
+            steps = json.load(open(os.path.join(source, rel)))
+            opening = opening_of(steps)
+            played[game] = (frames_of(steps) - frames_of(opening)) * FRAME
+            scripts[(game, "full")] = write(tmp, game + "-full", [s for s in steps if "dump" not in s])
+            scripts[(game, "open")] = write(tmp, game + "-open", opening)
+            stop = len(steps) if end is None else steps.index(end)
+            sample = [{"set_profile": {MARKER: 1}}, {"dump": "profile"}, {"dump": "scene"}, {"dump": "scene"}]
+            sessions[game] = write(tmp, game + "-session", PRELUDE + steps[:stop] + sample + steps[stop:])
+        first = write(tmp, "first", [{"network": True}, {"load": 2}, {"frames": 1}])
+        run(binary, first)  # warm the file cache
+        times = {k: [] for k in scripts}
+        times["first"] = []
+        order = list(times)
         for _ in range(runs):
             random.shuffle(order)
             for k in order:
-                times[k].append(run(binary, paths[k])[0])
+                times[k].append(run(binary, first if k == "first" else scripts[k])[0])
+        held, peaks = {g: [] for g in sessions}, {g: [] for g in sessions}
         for _ in range(3):
-            _, peak, last = run(binary, paths["session"], sample=True)
-            peaks.append(peak)
-            lasts.append(last)
+            for game, path in sessions.items():
+                h, peak = sampled_run(binary, path)
+                held[game].append(h)
+                peaks[game].append(peak)
+        cold_peaks, first_starts, unshipped = [], [], []
         for i in range(3):
-            _, peak, _ = run(binary, paths["session"], cache=os.path.join(tmp, f"empty-cache-{i}"))
-            cold_peaks.append(peak)
+            cold_peaks.append(run(binary, sessions["carrom"], cache=os.path.join(tmp, f"empty-cache-{i}"))[1])
         for i in range(runs):
-            first_starts.append(run(binary, paths["first"], cache=os.path.join(tmp, f"first-start-{i}"))[0])
-            unshipped.append(
-                run(binary, paths["first"], cache=os.path.join(tmp, f"unshipped-{i}"), shipped=False)[0])
+            first_starts.append(run(binary, first, cache=os.path.join(tmp, f"first-start-{i}"))[0])
+            unshipped.append(run(binary, first, cache=os.path.join(tmp, f"unshipped-{i}"), shipped=False)[0])
 
-    full_s, open_s = statistics.median(times["full"]), statistics.median(times["open"])
-    match_s = max(full_s - open_s, 1e-6)
-    speed = played / match_s
-    first_ms = statistics.median(times["first"]) * 1000
-    peak_mb = statistics.median(peaks) / 1024
-    last_mb = statistics.median(lasts) / 1024
+    for game, _, _ in GAMES:
+        full_s = statistics.median(times[(game, "full")])
+        open_s = statistics.median(times[(game, "open")])
+        match_s = max(full_s - open_s, 1e-6)
+        speed = played[game] / match_s
+        print(f"{game}: {played[game]:.1f} s of play; whole run {full_s * 1000:.0f} ms, opening only "
+              f"{open_s * 1000:.0f} ms, the match's frames {match_s * 1000:.0f} ms (medians of {runs})")
+        line(f"{game}: headless match, simulated s per wall s", speed, "x real time", f">= {SPEED_GOAL}",
+             speed >= SPEED_GOAL)
+    for game, _, _ in GAMES:
+        held_mb = statistics.median(held[game]) / 1024
+        peak_mb = statistics.median(peaks[game]) / 1024
+        line(f"{game}: RSS at the match's end (splash, menu, match)", held_mb, "MB", f"< {MEMORY_GOAL_MB}",
+             held_mb < MEMORY_GOAL_MB)
+        line(f"{game}: peak RSS of the same process", peak_mb, "MB", f"({MEMORY_GOAL_MB})", peak_mb < MEMORY_GOAL_MB)
     cold_peak_mb = statistics.median(cold_peaks) / 1024
-    print(f"full match script: {played:.1f} s of play; whole run {full_s * 1000:.0f} ms, "
-          f"opening only {open_s * 1000:.0f} ms, the match's frames {match_s * 1000:.0f} ms "
-          f"(medians of {runs})")
-    line("headless match, simulated s per wall s", speed, "x real time", ">= 1000", speed >= 1000)
-    line("fresh process to first match frame", first_ms, "ms", "< 100", first_ms < 100)
+    line("carrom: peak RSS, first start (empty picture cache)", cold_peak_mb, "MB", f"({MEMORY_GOAL_MB})",
+         cold_peak_mb < MEMORY_GOAL_MB)
+    first_ms = statistics.median(times["first"]) * 1000
+    line("carrom: fresh process to first match frame", first_ms, "ms", "< 100", first_ms < 100)
     first_start_ms = statistics.median(first_starts) * 1000
     line("the same, first start (empty picture cache)", first_start_ms, "ms", "< 100", first_start_ms < 100)
     unshipped_ms = statistics.median(unshipped) * 1000
     line("the same, first start with nothing shipped", unshipped_ms, "ms", "(< 100)", unshipped_ms < 100)
-    line("RSS after splash + menu + one match (last seen)", last_mb, "MB", "< 40", last_mb < 40)
-    line("peak RSS over splash + menu + one match", peak_mb, "MB", "(< 40)", peak_mb < 40)
-    line("the same, first start (empty picture cache)", cold_peak_mb, "MB", "(< 40)", cold_peak_mb < 40)
 
 
 if __name__ == "__main__":
