@@ -115,8 +115,10 @@ namespace {
 
 // Allocations allowed per counted stretch: 0 where the frames allocate nothing; elsewhere the figure
 // measured, as an upper bound while those frames still allocate in code outside the games' matches:
-// every frame, the house-ad view asks the ads for their live slots twice (6 allocations); the soccer ball
-// names its body in each update (1); the course display and the course manager rebuild lists (6).
+// every frame the house-ad view asks the ads for their live slots, which copies them into fresh lists (6
+// allocations a frame in a match, 9 on the main menu); the soccer ball sets its drag, which names the
+// body (1); the course's name tags and its manager's reflected lists are built anew (6).
+constexpr long MainMenuIdleAllowed = 2700;
 constexpr long CarromIdleAllowed = 1800;
 constexpr long CarromShotAllowed = 540;
 constexpr long SoccerIdleAllowed = 2101;
@@ -176,6 +178,12 @@ class FrameAllocation : public ::testing::Test {
 protected:
     void SetUp() override { tracing = std::getenv("FB_ALLOC_TRACE") != nullptr; }
 };
+
+TEST_F(FrameAllocation, IdleFramesOfTheMainMenu) {
+    auto e = appAtTheMainMenu();
+    e->runFrames(120);
+    expectAtMost(allocationsIn(*e, 300), MainMenuIdleAllowed, "300 idle frames of the main menu");
+}
 
 // --- Carrom: the match against the computer ------------------------------------------------------------
 
