@@ -126,10 +126,6 @@ constexpr long SoccerShotAllowed = 631;
 constexpr long CourseIdleAllowed = 3600;
 constexpr long CourseShotAllowed = 720;
 
-} // namespace
-
-namespace {
-
 namespace keys = services::keys;
 
 /// The whole app as the binary runs it headless: the game's build list, the match recorder, ads answering
