@@ -102,10 +102,11 @@ def run(binary, script_path, cache=None, shipped=True):
     return wall, usage.ru_maxrss
 
 
-def resident_kb(pid):
+def status_kb(pid, field):
+    """A kilobyte figure of /proc/<pid>/status: "VmRSS" (resident now) or "VmHWM" (its peak so far)."""
     with open(f"/proc/{pid}/status") as f:
         for line in f:
-            if line.startswith("VmRSS:"):
+            if line.startswith(field + ":"):
                 return int(line.split()[1])
     return 0
 
@@ -133,18 +134,19 @@ def sampled_run(binary, script_path):
         seen = seen[-len(MARKER):] + chunk
     # What follows the marker is more than the pipe and the process's own buffers hold: it stops in a
     # write, the match still open.
-    for _ in range(500):
+    for _ in range(1000):
         if blocked_in_write(p.pid):
             break
         time.sleep(0.002)
     else:
-        time.sleep(0.2)
-    held = resident_kb(p.pid)
+        p.kill()
+        sys.exit(f"match_figures: {script_path} did not stop in its write after the memory marker")
+    held, peak = status_kb(p.pid, "VmRSS"), status_kb(p.pid, "VmHWM")
     while os.read(fd, 65536):
         pass
     _, status, usage = os.wait4(p.pid, 0)
     check(script_path, status)
-    return held, usage.ru_maxrss
+    return held, max(peak, usage.ru_maxrss)
 
 
 def line(what, value, unit, goal_text, met):
