@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
@@ -121,6 +122,7 @@ namespace {
 constexpr long MainMenuIdleAllowed = 2700;
 constexpr long CarromIdleAllowed = 1800;
 constexpr long CarromShotAllowed = 540;
+constexpr long CarromAimAllowed = 360;
 constexpr long SoccerIdleAllowed = 2101;
 constexpr long SoccerShotAllowed = 631;
 constexpr long CourseIdleAllowed = 3600;
@@ -166,8 +168,8 @@ void expectAtMost(long counted, long allowed, const char* what) {
     if (allowed == 0)
         EXPECT_EQ(counted, 0) << "allocations in " << what << " (FB_ALLOC_TRACE=1 shows where)";
     else
-        EXPECT_LE(counted, allowed) << "allocations in " << what << ": at most " << allowed
-                                    << " were measured; FB_ALLOC_TRACE=1 shows where";
+        EXPECT_LE(counted, allowed) << "allocations in " << what << " went past the " << allowed
+                                    << " measured for them (FB_ALLOC_TRACE=1 shows where)";
 }
 
 class FrameAllocation : public ::testing::Test {
@@ -222,6 +224,30 @@ TEST_F(FrameAllocation, FramesOfACarromShotInMotion) {
         sounds += p.frame >= firstCounted ? 1 : 0;
     EXPECT_GT(sounds, 0) << "the counted frames play the touches' sounds";
     expectAtMost(during, CarromShotAllowed, "90 frames of a carrom shot in motion");
+}
+
+TEST_F(FrameAllocation, FramesOfAimingInTheCarromMatch) {
+    carromtest::Match m = carromMatch();
+    ASSERT_TRUE(m.settleGlide());
+    m.e().runFrames(30);
+    const fb::Vec2 at = m.strikerAt();
+    // The finger pulls back from the striker and swings the aim from side to side, the aim line and the
+    // power following it; the first swing is the warm-up.
+    m.pull(at, at + fb::Vec2{0, -1.2f});
+    // The pointer's events are queued between frames, as the platform queues them; the frames are counted.
+    auto swing = [&](int frames) {
+        long counted = 0;
+        for (int i = 0; i < frames; ++i) {
+            float t = static_cast<float>(i) / static_cast<float>(frames) * 6.2832f;
+            m.e().input().pointerMove(m.screenOf(at + fb::Vec2{0.8f * std::sin(t), -1.2f}));
+            counted += allocationsIn(m.e(), 1);
+        }
+        return counted;
+    };
+    swing(60);
+    ASSERT_TRUE(m.input().preparingHit) << "the finger aims";
+    long during = swing(60);
+    expectAtMost(during, CarromAimAllowed, "60 frames of aiming in the carrom match");
 }
 
 // --- Disc soccer: the match against the computer -------------------------------------------------------
