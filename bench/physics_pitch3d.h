@@ -42,7 +42,8 @@ inline btScalar bulletDamping(float drag) {
     return 1 - std::pow(1 / (1 + drag * Dt), 1 / Dt);
 }
 
-/// Shots played at the start of each run: who and the impulse (units of mass 1.7: a hard drag is ~32).
+/// The shots of a break, the first of them alone in play: who and the impulse (units of mass 1.7: a hard
+/// drag is ~32).
 inline const std::pair<const char*, fb::Vec3> SoccerShots[] = {{"Teams/PlayerUnit-5", {26, 12, 0}},
                                                                {"Teams/Opponent-Player-4", {-28, -10, 0}},
                                                                {"Teams/PlayerUnit-2", {18, -20, 0}},
