@@ -26,7 +26,7 @@ const std::map<std::string, int> EngineRank = {
     {"base", 0},   {"math", 1},   {"log", 1},      {"device", 2}, {"storage", 2},   {"resources", 2},
     {"input", 2},  {"image", 2},  {"core", 3},     {"tween", 4},  {"physics2d", 4}, {"physics3d", 4},
     {"audio", 4},  {"render", 4}, {"rewards", 4},  {"ads", 4},    {"analytics", 4}, {"ui", 5},
-    {"replay", 6}, {"driver", 7}, {"platform", 7},
+    {"replay", 6}, {"driver", 7}, {"platform", 7}, {"net", 2},
 };
 
 std::string gameOf(const std::string& folder) {
