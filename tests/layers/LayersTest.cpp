@@ -43,7 +43,12 @@ struct Include {
 std::vector<Include> includesBelow(const fs::path& dir) {
     static const std::regex inc(R"re(^\s*#\s*include\s*"([^"]+)")re");
     std::vector<Include> out;
-    for (const auto& e : fs::recursive_directory_iterator(dir)) {
+    for (auto it = fs::recursive_directory_iterator(dir); it != fs::recursive_directory_iterator(); ++it) {
+        const auto& e = *it;
+        if (e.is_directory() && e.path().filename() == "node_modules") {
+            it.disable_recursion_pending(); // a test's npm packages, not our sources
+            continue;
+        }
         if (!e.is_regular_file()) continue;
         const auto ext = e.path().extension();
         if (ext != ".h" && ext != ".cpp") continue;

@@ -458,7 +458,6 @@ private:
         ++attempt_;
         attemptTimer_.cancel();
         resolver_.cancel();
-        beast::error_code ignored;
         if (http_) {
             http_->close();
             http_.reset();
