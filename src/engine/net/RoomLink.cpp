@@ -90,6 +90,7 @@ std::vector<LinkEvent> RoomLink::poll() {
         if (e.kind != LinkEvent::Kind::State) continue;
         state_ = e.state;
         if (e.state == LinkState::Connected) {
+            wasConnected_ = true;
             roomId_ = e.roomId;
             sessionId_ = e.sessionId;
             reconnectionToken_ = e.reconnectionToken;

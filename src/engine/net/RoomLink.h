@@ -81,6 +81,9 @@ public:
 
     /// As of the last poll (Connecting right after a join call).
     LinkState state() const { return state_; }
+    /// Whether the link was ever Connected, as of the last poll: a link Lost before it tells of a server
+    /// that cannot be reached, one Lost after of a connection that went.
+    bool wasConnected() const { return wasConnected_; }
     /// The room, this client's session in it and the token that takes the seat again ("roomId:token"),
     /// as of the last poll; empty before the first Connected.
     const std::string& roomId() const { return roomId_; }
@@ -96,6 +99,7 @@ private:
     std::shared_ptr<LinkInbox> inbox_;
     std::unique_ptr<RoomSession> session_;
     LinkState state_ = LinkState::Idle;
+    bool wasConnected_ = false;
     std::string roomId_, sessionId_, reconnectionToken_;
 };
 

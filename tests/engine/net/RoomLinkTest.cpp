@@ -228,6 +228,7 @@ TEST_F(RoomLinkTest, AServerGoneMidRoomIsLostAfterTheGraceTime) {
     auto end = watch.final(10);
     ASSERT_TRUE(end);
     EXPECT_EQ(end->state, LinkState::Lost);
+    EXPECT_TRUE(link.wasConnected()) << "lost after it was in the room: the connection went";
     EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 5.0);
     EXPECT_TRUE(logged("did not come back within 1.5 s")) << end->text;
     link.sendValue("echo", 2); // nothing to send it on: a line, no crash
@@ -282,6 +283,7 @@ TEST_F(RoomLinkTest, RefusalsAndBadAddressesEndInAnErrorStateWithALine) {
         ASSERT_TRUE(end) << c.what << ": no final state";
         EXPECT_EQ(end->state, c.end) << c.what << ": " << end->text;
         EXPECT_EQ(link.state(), c.end) << c.what;
+        EXPECT_FALSE(link.wasConnected()) << c.what;
         EXPECT_TRUE(logged(c.line)) << c.what << ": " << end->text;
         link.sendValue("echo", 1); // refused politely
     }
