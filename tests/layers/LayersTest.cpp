@@ -26,7 +26,7 @@ const std::map<std::string, int> EngineRank = {
     {"base", 0},   {"math", 1},   {"log", 1},      {"device", 2}, {"storage", 2},   {"resources", 2},
     {"input", 2},  {"image", 2},  {"core", 3},     {"tween", 4},  {"physics2d", 4}, {"physics3d", 4},
     {"audio", 4},  {"render", 4}, {"rewards", 4},  {"ads", 4},    {"analytics", 4}, {"ui", 5},
-    {"replay", 6}, {"driver", 7}, {"platform", 7},
+    {"replay", 6}, {"driver", 7}, {"platform", 7}, {"net", 2},
 };
 
 std::string gameOf(const std::string& folder) {
@@ -43,7 +43,12 @@ struct Include {
 std::vector<Include> includesBelow(const fs::path& dir) {
     static const std::regex inc(R"re(^\s*#\s*include\s*"([^"]+)")re");
     std::vector<Include> out;
-    for (const auto& e : fs::recursive_directory_iterator(dir)) {
+    for (auto it = fs::recursive_directory_iterator(dir); it != fs::recursive_directory_iterator(); ++it) {
+        const auto& e = *it;
+        if (e.is_directory() && e.path().filename() == "node_modules") {
+            it.disable_recursion_pending(); // a test's npm packages, not our sources
+            continue;
+        }
         if (!e.is_regular_file()) continue;
         const auto ext = e.path().extension();
         if (ext != ".h" && ext != ".cpp") continue;
