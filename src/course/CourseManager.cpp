@@ -318,10 +318,14 @@ fb::Sequence CourseManager::LerpToNextHole() {
         fb::GameObject* parent = courseParent.get();
         if (!parent) co_return;
         fb::Vec3 at = parent->transform().position();
-        if ((at - target).length() < 0.00001f) co_return;
+        if (at == target) co_return;
         float f = std::min(1.0f, time().deltaTime() * 5);
-        parent->transform().setPosition(at + (target - at) * f);
-        if (curHole != hole) co_return;
+        fb::Vec3 next = at + (target - at) * f;
+        // Close in, the step rounds to nothing before the gap is gone: the slide lands on the target.
+        const bool lands = (next - target).length() < 0.00001f || next == at;
+        if (lands) next = target;
+        parent->transform().setPosition(next);
+        if (lands || curHole != hole) co_return;
         co_await fb::NextFrame();
     }
 }
