@@ -88,6 +88,12 @@ private:
 
     fb::SequenceId popUp_ = 0;
     std::vector<std::pair<std::string, float>> tagWidths_;
+    /// Room the tag placement reuses from frame to frame.
+    struct TagBox {
+        fb::Vec2 centre, half;
+    };
+    std::vector<fb::Vec2> ballsInPlay_;
+    std::vector<TagBox> placedTags_;
 };
 
 } // namespace course

@@ -367,17 +367,20 @@ fb::Sequence CourseManager::CourseCompleteTimer() {
 }
 
 void CourseManager::mirror() {
-    playerNames_.clear();
-    curStrokes_.clear();
-    strokes_.clear();
-    scores_.clear();
-    sunkBalls_.clear();
-    for (const auto& p : players) {
-        playerNames_.push_back(p.name);
-        curStrokes_.push_back(p.curStroke);
-        strokes_.push_back(p.strokes);
-        scores_.push_back(p.scores);
-        sunkBalls_.push_back(p.sunkBall ? 1 : 0);
+    // Assigned in place, so that a frame reuses what the last one sized.
+    const size_t n = players.size();
+    playerNames_.resize(n);
+    curStrokes_.resize(n);
+    strokes_.resize(n);
+    scores_.resize(n);
+    sunkBalls_.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+        const CoursePlayer& p = players[i];
+        playerNames_[i] = p.name;
+        curStrokes_[i] = p.curStroke;
+        strokes_[i] = p.strokes;
+        scores_[i] = p.scores;
+        sunkBalls_[i] = p.sunkBall ? 1 : 0;
     }
 }
 
