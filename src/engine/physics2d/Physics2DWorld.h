@@ -7,6 +7,7 @@
 #include <vector>
 
 class b2World;
+class b2Body;
 
 namespace fb {
 
@@ -101,6 +102,11 @@ private:
     void rebuild(Collider2D& c);
     void destroyFixtures(Collider2D& c);
     void wakeAround(Collider2D& c);
+    /// Notes the broad-phase box of every fixture on a body that is not fixed (movers_).
+    void findMovers();
+    /// Wakes the bodies of movers_ whose box meets the collider's: wakeAround for a fixed collider that
+    /// moved, while no body moves.
+    void wakeMoversAround(Collider2D& c);
     Rigidbody2D* bodyFor(const Collider2D& c) const;
     void afterStep(float dt);
 
@@ -109,6 +115,12 @@ private:
     std::unique_ptr<b2World> world_;
     std::vector<Rigidbody2D*> bodies_;   ///< simulated bodies, in order of entry
     std::vector<Collider2D*> colliders_; ///< registered colliders, in order of entry
+    /// The broad-phase box of a fixture of a moving body, with its body (see findMovers).
+    struct Mover {
+        Vec2 lower, upper;
+        b2Body* body;
+    };
+    std::vector<Mover> movers_;
     bool structureDirty_ = false;
     bool hasChildColliders_ = false;
 };
