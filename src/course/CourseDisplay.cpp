@@ -149,9 +149,13 @@ void CourseDisplay::update() {
     CourseManager* gm = gameManager.get();
     fb::ui::Text* t = countdownText.get();
     if (!gm || !t || !gm->courseFinished) return;
-    int left = static_cast<int>(std::ceil(gm->secondsToMenu()));
-    std::string line = "Back to the menu in " + std::to_string(std::max(left, 0));
-    if (t->text != line) t->text = line;
+    int left = std::max(static_cast<int>(std::ceil(gm->secondsToMenu())), 0);
+    // The line is made anew only when the count changes.
+    if (left != countdownSeconds_ || countdownLine_.empty()) {
+        countdownSeconds_ = left;
+        countdownLine_ = "Back to the menu in " + std::to_string(left);
+    }
+    if (t->text != countdownLine_) t->text = countdownLine_;
 }
 
 void CourseDisplay::UpdateScoreBoardPlayers() {

@@ -176,10 +176,21 @@ fb::GameObject* CourseManager::GetTilePrefab(const std::string& name) const {
 fb::GameObject* CourseManager::currentHole() const {
     fb::GameObject* parent = courseParent.get();
     if (!parent) return nullptr;
+    // Asked every step by the shot and the cups: the hole found is kept while the hole number and the
+    // parent's children stay as they were.
+    const size_t children = parent->children().size();
+    if (foundHoleNumber_ == curHole && foundHoleSiblings_ == children)
+        if (fb::GameObject* h = foundHole_.get(); h && !h->destroyRequested() && h->parent() == parent)
+            return h;
     int n = 0;
     for (const auto& child : parent->children())
         if (child->getComponent<HoleLayout>() && !child->destroyRequested())
-            if (++n == curHole) return child.get();
+            if (++n == curHole) {
+                foundHole_ = child.get();
+                foundHoleNumber_ = curHole;
+                foundHoleSiblings_ = children;
+                return child.get();
+            }
     return nullptr;
 }
 

@@ -135,6 +135,10 @@ private:
     void mirror();
 
     double completedAt_ = 0;
+    /// What currentHole() found last: the hole, its number and the parent's child count then.
+    mutable fb::Ref<fb::GameObject> foundHole_;
+    mutable int foundHoleNumber_ = 0;
+    mutable size_t foundHoleSiblings_ = 0;
     std::vector<std::string> playerNames_;
     std::vector<int> curStrokes_;
     std::vector<int> strokes_;

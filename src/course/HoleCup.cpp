@@ -19,8 +19,10 @@ void HoleCup::onTriggerExit2D(fb::Collider2D& other) {
 }
 
 void HoleCup::fixedUpdate() {
+    // Most steps no ball is in any cup: the manager is not even looked up.
+    if (inside_.empty()) return;
     CourseManager* gm = gameManager.get();
-    if (!gm || inside_.empty()) return;
+    if (!gm) return;
     if (gm->currentHole() != gameObject().parent()) return;
     fb::Vec2 cup = transform().position().xy();
     // By index: the exits of a sunk (hidden) ball arrive with the next contacts, after this loop.
