@@ -180,6 +180,7 @@ void Physics2DWorld::removeCollider(Collider2D& c) {
     c.built_ = false;
     std::erase(colliders_, &c);
     structureDirty_ = true;
+    fixedListStale_ = true;
 }
 
 void Physics2DWorld::markDirty(Collider2D& c) {
@@ -239,11 +240,23 @@ void Physics2DWorld::teleportBodies() {
 }
 
 void Physics2DWorld::followFixedColliders() {
+    if (fixedListStale_) {
+        // In the colliders' order, which is the order Box2D has always been told of their moves.
+        fixed_.clear();
+        for (Collider2D* c : colliders_)
+            if (!c->rb_ && c->fixedBody_) fixed_.push_back({&c->transform(), c->seenVersion_, c});
+        fixedListStale_ = false;
+    }
     bool moversFound = false;
-    for (Collider2D* c : colliders_) {
-        if (c->rb_ || !c->fixedBody_) continue;
-        Transform& t = c->transform();
-        if (!PhysicsShared::changedSince(t, c->seenVersion_)) continue;
+    // Every step looks at every fixed collider (a course holds hundreds): from a list of their transforms,
+    // so that one that did not move costs its version alone.
+    for (FixedCollider& f : fixed_) {
+        const uint64_t version = f.transform->version();
+        if (version == f.seenVersion) continue;
+        f.seenVersion = version;
+        Collider2D* c = f.collider;
+        c->seenVersion_ = version;
+        const Transform& t = *f.transform;
         Vec3 s = t.lossyScale();
         if (Vec2{s.x, s.y} != c->builtScale_) {
             rebuild(*c);
@@ -318,6 +331,7 @@ void Physics2DWorld::rebuildStructure() {
 
 void Physics2DWorld::rebuild(Collider2D& c) {
     Rigidbody2D* rb = bodyFor(c);
+    fixedListStale_ = true;
     destroyFixtures(c);
     if (c.rb_ && c.rb_ != rb) {
         std::erase(c.rb_->colliders_, &c);

@@ -3,6 +3,7 @@
 #include "engine/math/Vec2.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -16,6 +17,7 @@ class GameObject;
 class Collider2D;
 class Rigidbody2D;
 class ContactRecorder2D;
+class Transform;
 
 /// The engine's 2D physics: one Box2D world, world units taken as metres, stepped once per fixed step.
 /// Made by the first Rigidbody2D or Collider2D that is enabled (or by a 2D query); lives as long as the
@@ -121,6 +123,15 @@ private:
         b2Body* body;
     };
     std::vector<Mover> movers_;
+    /// A collider on its own fixed body, with its transform and the version it was last placed at.
+    struct FixedCollider {
+        const Transform* transform;
+        uint64_t seenVersion;
+        Collider2D* collider;
+    };
+    /// The fixed colliders, in the order of colliders_; made anew after a collider is built or leaves.
+    std::vector<FixedCollider> fixed_;
+    bool fixedListStale_ = true;
     bool structureDirty_ = false;
     bool hasChildColliders_ = false;
 };
