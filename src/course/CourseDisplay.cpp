@@ -41,17 +41,16 @@ void CourseDisplay::lateUpdate() {
     if (!gm || !gm->isMultiplayer || gm->playerCount < 1) return;
     size_t n = std::min(gm->players.size(), playerNameTags.size());
     // The balls in play, which no tag may cover.
-    std::vector<fb::Vec2> balls;
+    std::vector<fb::Vec2>& balls = ballsInPlay_;
+    balls.clear();
     for (size_t i = 0; i < gm->players.size(); ++i)
         if (fb::GameObject* b = gm->ballObject(static_cast<int>(i));
             b && b->activeInHierarchy() && !gm->players[i].sunkBall)
             balls.push_back(b->transform().position().xy());
-    struct Box {
-        fb::Vec2 centre, half;
-    };
-    std::vector<Box> placed;
-    auto clear = [&](const Box& box) {
-        for (const Box& o : placed)
+    std::vector<TagBox>& placed = placedTags_;
+    placed.clear();
+    auto clear = [&](const TagBox& box) {
+        for (const TagBox& o : placed)
             if (std::fabs(o.centre.x - box.centre.x) < o.half.x + box.half.x &&
                 std::fabs(o.centre.y - box.centre.y) < o.half.y + box.half.y)
                 return false;
@@ -150,9 +149,13 @@ void CourseDisplay::update() {
     CourseManager* gm = gameManager.get();
     fb::ui::Text* t = countdownText.get();
     if (!gm || !t || !gm->courseFinished) return;
-    int left = static_cast<int>(std::ceil(gm->secondsToMenu()));
-    std::string line = "Back to the menu in " + std::to_string(std::max(left, 0));
-    if (t->text != line) t->text = line;
+    int left = std::max(static_cast<int>(std::ceil(gm->secondsToMenu())), 0);
+    // The line is made anew only when the count changes.
+    if (left != countdownSeconds_ || countdownLine_.empty()) {
+        countdownSeconds_ = left;
+        countdownLine_ = "Back to the menu in " + std::to_string(left);
+    }
+    if (t->text != countdownLine_) t->text = countdownLine_;
 }
 
 void CourseDisplay::UpdateScoreBoardPlayers() {

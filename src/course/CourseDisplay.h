@@ -87,7 +87,16 @@ private:
     fb::Vec2 tagSize(size_t i);
 
     fb::SequenceId popUp_ = 0;
+    /// The countdown line and the seconds it was made for.
+    std::string countdownLine_;
+    int countdownSeconds_ = -1;
     std::vector<std::pair<std::string, float>> tagWidths_;
+    /// Room the tag placement reuses from frame to frame.
+    struct TagBox {
+        fb::Vec2 centre, half;
+    };
+    std::vector<fb::Vec2> ballsInPlay_;
+    std::vector<TagBox> placedTags_;
 };
 
 } // namespace course

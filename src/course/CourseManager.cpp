@@ -176,10 +176,21 @@ fb::GameObject* CourseManager::GetTilePrefab(const std::string& name) const {
 fb::GameObject* CourseManager::currentHole() const {
     fb::GameObject* parent = courseParent.get();
     if (!parent) return nullptr;
+    // Asked every step by the shot and the cups: the hole found is kept while the hole number and the
+    // parent's children stay as they were.
+    const size_t children = parent->children().size();
+    if (foundHoleNumber_ == curHole && foundHoleSiblings_ == children)
+        if (fb::GameObject* h = foundHole_.get(); h && !h->destroyRequested() && h->parent() == parent)
+            return h;
     int n = 0;
     for (const auto& child : parent->children())
         if (child->getComponent<HoleLayout>() && !child->destroyRequested())
-            if (++n == curHole) return child.get();
+            if (++n == curHole) {
+                foundHole_ = child.get();
+                foundHoleNumber_ = curHole;
+                foundHoleSiblings_ = children;
+                return child.get();
+            }
     return nullptr;
 }
 
@@ -318,10 +329,14 @@ fb::Sequence CourseManager::LerpToNextHole() {
         fb::GameObject* parent = courseParent.get();
         if (!parent) co_return;
         fb::Vec3 at = parent->transform().position();
-        if ((at - target).length() < 0.00001f) co_return;
+        if (at == target) co_return;
         float f = std::min(1.0f, time().deltaTime() * 5);
-        parent->transform().setPosition(at + (target - at) * f);
-        if (curHole != hole) co_return;
+        fb::Vec3 next = at + (target - at) * f;
+        // Close in, the step rounds to nothing before the gap is gone: the slide lands on the target.
+        const bool lands = (next - target).length() < 0.00001f || next == at;
+        if (lands) next = target;
+        parent->transform().setPosition(next);
+        if (lands || curHole != hole) co_return;
         co_await fb::NextFrame();
     }
 }
@@ -363,17 +378,20 @@ fb::Sequence CourseManager::CourseCompleteTimer() {
 }
 
 void CourseManager::mirror() {
-    playerNames_.clear();
-    curStrokes_.clear();
-    strokes_.clear();
-    scores_.clear();
-    sunkBalls_.clear();
-    for (const auto& p : players) {
-        playerNames_.push_back(p.name);
-        curStrokes_.push_back(p.curStroke);
-        strokes_.push_back(p.strokes);
-        scores_.push_back(p.scores);
-        sunkBalls_.push_back(p.sunkBall ? 1 : 0);
+    // Assigned in place, so that a frame reuses what the last one sized.
+    const size_t n = players.size();
+    playerNames_.resize(n);
+    curStrokes_.resize(n);
+    strokes_.resize(n);
+    scores_.resize(n);
+    sunkBalls_.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+        const CoursePlayer& p = players[i];
+        playerNames_[i] = p.name;
+        curStrokes_[i] = p.curStroke;
+        strokes_[i] = p.strokes;
+        scores_[i] = p.scores;
+        sunkBalls_[i] = p.sunkBall ? 1 : 0;
     }
 }
 

@@ -29,8 +29,9 @@ class CourseDisplay;
 ///
 /// Play: `SinkBall` records the player's `curStroke` for the hole, pops up its name (`GetHoleScore`),
 /// and passes the turn while balls are left, else goes to the next hole (the balls back on the next
-/// tee, the parent sliding over 1.5 s later) or, after the last hole, ends the course: the score board
-/// shows, and "Menu" opens 10 s later. Tab shows the score board while held, until the course is over.
+/// tee, the parent sliding over 1.5 s later and landing exactly on its place) or, after the last hole, ends
+/// the course: the score board shows, and "Menu" opens 10 s later. Tab shows the score board while held,
+/// until the course is over.
 ///
 /// Strokes: each hole is a par 2; the shot (CourseShot) raises `curStroke` by one for every shot after
 /// the first, and by one when the player's own shot puts the ball in water. So a hole in one is
@@ -134,6 +135,10 @@ private:
     void mirror();
 
     double completedAt_ = 0;
+    /// What currentHole() found last: the hole, its number and the parent's child count then.
+    mutable fb::Ref<fb::GameObject> foundHole_;
+    mutable int foundHoleNumber_ = 0;
+    mutable size_t foundHoleSiblings_ = 0;
     std::vector<std::string> playerNames_;
     std::vector<int> curStrokes_;
     std::vector<int> strokes_;

@@ -19,14 +19,15 @@ void HoleCup::onTriggerExit2D(fb::Collider2D& other) {
 }
 
 void HoleCup::fixedUpdate() {
+    // Most steps no ball is in any cup: the manager is not even looked up.
+    if (inside_.empty()) return;
     CourseManager* gm = gameManager.get();
-    if (!gm || inside_.empty()) return;
+    if (!gm) return;
     if (gm->currentHole() != gameObject().parent()) return;
     fb::Vec2 cup = transform().position().xy();
-    // Copied: a sink hides the ball, which takes it out of the trigger.
-    auto balls = inside_;
-    for (const auto& ref : balls) {
-        fb::Collider2D* c = ref.get();
+    // By index: the exits of a sunk (hidden) ball arrive with the next contacts, after this loop.
+    for (size_t i = 0; i < inside_.size(); ++i) {
+        fb::Collider2D* c = inside_[i].get();
         if (!c || !c->isActiveAndEnabled()) continue;
         int id = gm->playerOf(c->gameObject());
         if (id < 0) continue;

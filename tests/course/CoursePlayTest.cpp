@@ -95,6 +95,22 @@ TEST(CoursePlay, TheParentSlidesHoleByHoleAndANewerSlideTakesOver) {
     EXPECT_NEAR(parent.transform().position().x, -60, 1e-3);
 }
 
+TEST(CoursePlay, EachSlideLandsExactlyOnItsHoleAndThenLeavesTheParentAlone) {
+    auto e = openGame("Bay Links", {"Ann", "Bo"});
+    auto& gm = manager(*e);
+    fb::Transform& parent = gm.courseParent->transform();
+    for (int hole = 2; hole <= 5; ++hole) {
+        gm.SinkBall(0);
+        gm.SinkBall(1);
+        ASSERT_EQ(gm.curHole, hole);
+        e->runSeconds(6);
+        EXPECT_EQ(parent.position().x, CourseManager::HoleSpacing * static_cast<float>(1 - hole)) << hole;
+        const uint64_t written = parent.version();
+        e->runFrames(30);
+        EXPECT_EQ(parent.version(), written) << "hole " << hole << ": the parent is no longer written";
+    }
+}
+
 TEST(CoursePlay, TotalsSumTheRecordedValuesWithHolesNotPlayedAsZero) {
     auto e = openGame("Acorn Park", {"Ann", "Bo"});
     auto& gm = manager(*e);

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Component.h"
+#include "engine/math/Quat.h"
 #include "engine/math/Vec2.h"
 #include "engine/physics2d/PhysicsMaterial2D.h"
 
@@ -109,6 +110,8 @@ private:
     bool built_ = false;       ///< placed in the world (possibly without fixtures: unusable size)
     uint64_t seenVersion_ = 0; ///< fixed: transform version; on a child object: version relative to the body
     Vec2 builtScale_;
+    Quat placedRotation_; ///< fixed: the world rotation it was last placed with, and its angle about z
+    float placedAngle_ = 0;
     std::string lastProblem_; ///< the size problem last logged, so one problem is logged once
 };
 

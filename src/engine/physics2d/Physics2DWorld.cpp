@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace fb {
 
@@ -179,6 +180,7 @@ void Physics2DWorld::removeCollider(Collider2D& c) {
     c.built_ = false;
     std::erase(colliders_, &c);
     structureDirty_ = true;
+    fixedListStale_ = true;
 }
 
 void Physics2DWorld::markDirty(Collider2D& c) {
@@ -238,24 +240,89 @@ void Physics2DWorld::teleportBodies() {
 }
 
 void Physics2DWorld::followFixedColliders() {
-    for (Collider2D* c : colliders_) {
-        if (c->rb_ || !c->fixedBody_) continue;
-        Transform& t = c->transform();
-        if (!PhysicsShared::changedSince(t, c->seenVersion_)) continue;
+    if (fixedListStale_) {
+        // In the colliders' order, which is the order Box2D has always been told of their moves.
+        fixed_.clear();
+        for (Collider2D* c : colliders_)
+            if (!c->rb_ && c->fixedBody_) fixed_.push_back({&c->transform(), c->seenVersion_, c});
+        fixedListStale_ = false;
+    }
+    bool moversFound = false;
+    // Every step looks at every fixed collider (a course holds hundreds): from a list of their transforms,
+    // so that one that did not move costs its version alone.
+    for (FixedCollider& f : fixed_) {
+        const uint64_t version = f.transform->version();
+        if (version == f.seenVersion) continue;
+        f.seenVersion = version;
+        Collider2D* c = f.collider;
+        c->seenVersion_ = version;
+        const Transform& t = *f.transform;
         Vec3 s = t.lossyScale();
         if (Vec2{s.x, s.y} != c->builtScale_) {
             rebuild(*c);
             continue;
         }
         Vec3 p = t.position();
-        float angle = pose2d::angleAboutZ(t.rotation());
+        // A parent that slides keeps the turn: the same rotation, to the bit, gives the angle it gave.
+        const Quat q = t.rotation();
+        const bool turned = std::memcmp(&q, &c->placedRotation_, sizeof(Quat)) != 0;
+        float angle = turned ? pose2d::angleAboutZ(q) : c->placedAngle_;
         if (!finitePose(p, angle)) {
             Log::warn(c->who() + ": transform is not finite; the collider stays where it was");
             continue;
         }
+        c->placedRotation_ = q;
+        c->placedAngle_ = angle;
         c->fixedBody_->SetTransform({p.x, p.y}, angle);
-        wakeAround(*c);
+        if (!moversFound) {
+            findMovers();
+            moversFound = true;
+        }
+        wakeMoversAround(*c);
     }
+}
+
+void Physics2DWorld::findMovers() {
+    // The proxies' fat boxes, as the broad-phase holds them: what a query round a fixture would meet.
+    struct Own {
+        bool QueryCallback(int32 id) {
+            auto* proxy = static_cast<b2FixtureProxy*>(tree.GetUserData(id));
+            if (proxy->fixture != fixture || proxy->childIndex != child) return true;
+            found = &tree.GetFatAABB(id);
+            return false;
+        }
+        const b2BroadPhase& tree;
+        const b2Fixture* fixture = nullptr;
+        int child = 0;
+        const b2AABB* found = nullptr;
+    } own{world_->GetContactManager().m_broadPhase};
+    movers_.clear();
+    for (Rigidbody2D* rb : bodies_) {
+        b2Body* b = rb->body_;
+        if (b->GetType() == b2_staticBody) continue;
+        for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext())
+            for (int i = 0; i < f->GetShape()->GetChildCount(); ++i) {
+                own.fixture = f;
+                own.child = i;
+                own.found = nullptr;
+                own.tree.Query(&own, f->GetAABB(i));
+                if (own.found)
+                    movers_.push_back({toVec(own.found->lowerBound), toVec(own.found->upperBound), b});
+            }
+    }
+}
+
+void Physics2DWorld::wakeMoversAround(Collider2D& c) {
+    // The same bodies wakeAround's query would wake, found among the few that move rather than among all
+    // the fixed fixtures round the collider.
+    for (b2Fixture* f : c.fixtures_)
+        for (int i = 0; i < f->GetShape()->GetChildCount(); ++i)
+            for (const Mover& m : movers_) {
+                b2AABB box;
+                box.lowerBound = toB2(m.lower);
+                box.upperBound = toB2(m.upper);
+                if (b2TestOverlap(box, f->GetAABB(i))) m.body->SetAwake(true);
+            }
 }
 
 void Physics2DWorld::rebuildStructure() {
@@ -264,6 +331,7 @@ void Physics2DWorld::rebuildStructure() {
 
 void Physics2DWorld::rebuild(Collider2D& c) {
     Rigidbody2D* rb = bodyFor(c);
+    fixedListStale_ = true;
     destroyFixtures(c);
     if (c.rb_ && c.rb_ != rb) {
         std::erase(c.rb_->colliders_, &c);
@@ -279,12 +347,16 @@ void Physics2DWorld::rebuild(Collider2D& c) {
         c.body_ = rb->body_;
     } else {
         Vec3 p = t.position();
-        float angle = pose2d::angleAboutZ(t.rotation());
+        Quat q = t.rotation();
+        float angle = pose2d::angleAboutZ(q);
         if (!finitePose(p, angle)) {
             Log::warn(c.who() + ": transform is not finite; the collider is placed at the origin");
             p = {};
+            q = {};
             angle = 0;
         }
+        c.placedRotation_ = q;
+        c.placedAngle_ = angle;
         if (!c.fixedBody_) {
             b2BodyDef def;
             def.type = b2_staticBody;

@@ -3,10 +3,12 @@
 #include "engine/math/Vec2.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
 class b2World;
+class b2Body;
 
 namespace fb {
 
@@ -15,6 +17,7 @@ class GameObject;
 class Collider2D;
 class Rigidbody2D;
 class ContactRecorder2D;
+class Transform;
 
 /// The engine's 2D physics: one Box2D world, world units taken as metres, stepped once per fixed step.
 /// Made by the first Rigidbody2D or Collider2D that is enabled (or by a 2D query); lives as long as the
@@ -101,6 +104,11 @@ private:
     void rebuild(Collider2D& c);
     void destroyFixtures(Collider2D& c);
     void wakeAround(Collider2D& c);
+    /// Notes the broad-phase box of every fixture on a body that is not fixed (movers_).
+    void findMovers();
+    /// Wakes the bodies of movers_ whose box meets the collider's: wakeAround for a fixed collider that
+    /// moved, while no body moves.
+    void wakeMoversAround(Collider2D& c);
     Rigidbody2D* bodyFor(const Collider2D& c) const;
     void afterStep(float dt);
 
@@ -109,6 +117,21 @@ private:
     std::unique_ptr<b2World> world_;
     std::vector<Rigidbody2D*> bodies_;   ///< simulated bodies, in order of entry
     std::vector<Collider2D*> colliders_; ///< registered colliders, in order of entry
+    /// The broad-phase box of a fixture of a moving body, with its body (see findMovers).
+    struct Mover {
+        Vec2 lower, upper;
+        b2Body* body;
+    };
+    std::vector<Mover> movers_;
+    /// A collider on its own fixed body, with its transform and the version it was last placed at.
+    struct FixedCollider {
+        const Transform* transform;
+        uint64_t seenVersion;
+        Collider2D* collider;
+    };
+    /// The fixed colliders, in the order of colliders_; made anew after a collider is built or leaves.
+    std::vector<FixedCollider> fixed_;
+    bool fixedListStale_ = true;
     bool structureDirty_ = false;
     bool hasChildColliders_ = false;
 };

@@ -150,6 +150,32 @@ TEST(Physics2DContacts, PointQuerySeesATransformMovedThisFrame) {
     EXPECT_NE(Physics2D::overlapPoint(*e, {2, 0}), nullptr);
 }
 
+TEST(Physics2DContacts, FixedCollidersFollowAMovedParentAndWakeOnlyTheBodiesTheyReach) {
+    auto e = openScene([](Engine& e) {
+        auto& course = e.create("Course");
+        makeWall(e, "Wall", {0, 0}, {1, 1}).setParent(&course, true);
+        makeWall(e, "FarWall", {0, 6}, {1, 1}).setParent(&course, true);
+        makeDisc(e, "Near", {0.95f, 0}, 0.45f);
+        makeDisc(e, "Far", {3, 0}, 0.45f);
+    });
+    auto& world = e->system<Physics2DWorld>();
+    Transform& course = e->find("Course")->transform();
+    b2Body* near = body(*e, "Near").nativeBody();
+    b2Body* far = body(*e, "Far").nativeBody();
+    e->runSeconds(1);
+    ASSERT_FALSE(near->IsAwake() || far->IsAwake()) << "both discs have come to rest";
+
+    course.setPosition({0, 0.2f, 0});
+    world.syncTransforms();
+    EXPECT_TRUE(near->IsAwake()) << "the wall moved: the disc it lands on looks again";
+    EXPECT_FALSE(far->IsAwake()) << "nothing moved near the other disc";
+    EXPECT_NE(Physics2D::overlapPoint(*e, {0, 0.6f}), nullptr);
+    EXPECT_EQ(Physics2D::overlapPoint(*e, {0, -0.4f}), nullptr);
+
+    course.setLocalScale({2, 2, 1});
+    EXPECT_NE(Physics2D::overlapPoint(*e, {0, 1.1f}), nullptr) << "a scaled parent rebuilds the wall";
+}
+
 TEST(Physics2DContacts, ATriggerOnAChildMovesWithTheBodyAndIsFoundWhileTheDiscColliderIsOff) {
     // The striker: its circle collider is off while it is placed; a trigger area on a child is pressed.
     auto e = openScene([](Engine& e) {
