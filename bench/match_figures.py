@@ -10,8 +10,9 @@ match against the computer and a whole course round of two players (bench/course
   is no part of play (two scene dumps cost a soccer run about as long as half its match).
 - Resident memory at the end of the match: a process goes through the splash, the main menu and the game's
   whole match; at the match's end (its last wait done, the match scene still open) the script prints a
-  marker and then more than the output pipe holds, so the process stands still in its write while its
-  VmRSS is read from /proc/<pid>/status. The peak of the whole process is printed beside it.
+  marker and then short lines, more than the output pipe holds, so the process stands still in its write
+  while its VmRSS is read from /proc/<pid>/status (the script's own dumps are left out here too: their
+  text would be counted). The peak of the whole process is printed beside it.
 - Carrom also: a fresh process to the first match frame, on this machine's picture cache, on an empty one
   (a first start, on the pictures the build baked) and with nothing shipped (every picture drawn), and the
   peak of the session on an empty cache.
@@ -41,6 +42,8 @@ GAMES = [
     ("course", "bench/course_round.json", {"get": "_Game_Manager.courseFinished"}),
 ]
 # The splash waits 3 s and opens the main menu once the first play is behind.
+# A field every match scene has, read again and again after the marker until the output pipe is full.
+FILLER = {"get": "Main Camera.fieldOfView"}
 PRELUDE = [{"network": True}, {"set_profile": {"FisrtPlay": 1}}, {"wait": 4}]
 
 
@@ -171,9 +174,12 @@ def main():
             played[game] = (frames_of(steps) - frames_of(opening)) * FRAME
             scripts[(game, "full")] = write(tmp, game + "-full", [s for s in steps if "dump" not in s])
             scripts[(game, "open")] = write(tmp, game + "-open", opening)
-            stop = len(steps) if end is None else steps.index(end)
-            sample = [{"set_profile": {MARKER: 1}}, {"dump": "profile"}, {"dump": "scene"}, {"dump": "scene"}]
-            sessions[game] = write(tmp, game + "-session", PRELUDE + steps[:stop] + sample + steps[stop:])
+            # Small lines fill the pipe: a scene dump would build megabytes of text first and be counted.
+            sample = [{"set_profile": {MARKER: 1}}, {"dump": "profile"}] + [FILLER] * 3000
+            played_steps = [s for s in steps if "dump" not in s]
+            stop = len(played_steps) if end is None else played_steps.index(end)
+            sessions[game] = write(tmp, game + "-session",
+                                   PRELUDE + played_steps[:stop] + sample + played_steps[stop:])
         first = write(tmp, "first", [{"network": True}, {"load": 2}, {"frames": 1}])
         run(binary, first)  # warm the file cache
         times = {k: [] for k in scripts}
