@@ -42,13 +42,22 @@ export const CarromState = schema(
 export const TURN_SECONDS = 18 + 2;
 /// How long a player who dropped is held before the one who stayed wins.
 export const HOLD_SECONDS = 20;
+/// How long a seat found by the matchmaker waits for its player to connect.
+export const SEAT_SECONDS = 15;
 /// How long the room stays after the result, for the last messages to reach both players.
 const LINGER_MS = 5000;
 
 /// A room class bound to this server's settings (kept out of the options clients send).
-export function carromRoom({ binary, log = console.log, turnSeconds = TURN_SECONDS, holdSeconds = HOLD_SECONDS }) {
+export function carromRoom({
+  binary,
+  log = console.log,
+  turnSeconds = TURN_SECONDS,
+  holdSeconds = HOLD_SECONDS,
+  seatSeconds = SEAT_SECONDS,
+}) {
   return class extends CarromRoom {
     settings = { binary, log, turnSeconds, holdSeconds };
+    seatReservationTimeout = seatSeconds;
   };
 }
 
@@ -140,6 +149,8 @@ export class CarromRoom extends Room {
 
   startMatch() {
     this.state.status = "starting";
+    // Locked for good: a seat that empties in play is held for its player, never offered to another.
+    this.lock();
     const [white, black] = this.seats();
     const start = {
       type: "start",

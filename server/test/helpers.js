@@ -54,15 +54,18 @@ export class Player {
     return this.room.sessionId;
   }
 
-  /// The first message of `type` not yet taken, waited for up to `ms`.
+  /// The payload of the first message of `type` not yet taken, waited for up to `ms`. With a list of
+  /// types: the first message of any of them, as { type, payload }.
   next(type, ms = 5000) {
+    const types = Array.isArray(type) ? type : [type];
     return new Promise((resolve, reject) => {
       const take = () => {
-        const i = this.messages.findIndex((m) => m.type === type && !m.taken);
+        const i = this.messages.findIndex((m) => types.includes(m.type) && !m.taken);
         if (i < 0) return false;
-        this.messages[i].taken = true;
+        const m = this.messages[i];
+        m.taken = true;
         clearTimeout(timer);
-        resolve(this.messages[i].payload);
+        resolve(Array.isArray(type) ? { type: m.type, payload: m.payload } : m.payload);
         return true;
       };
       const timer = setTimeout(() => {
