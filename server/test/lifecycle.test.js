@@ -77,6 +77,10 @@ describe("the referee's life cycle", () => {
     assert.equal(result.reason, "Ben left the match".replace("Ben", pair.start.black.name));
     await srv.logged(new RegExp(`referee ${pid} ended`));
     assert.ok(!alive(pid));
+    // The finished room takes nobody: a newcomer of that stake is matched into a room of its own.
+    const newcomer = await Player.join(srv.url, { stake: 0, name: "Cat" });
+    assert.notEqual(newcomer.room.roomId, pair.white.room.roomId);
+    await newcomer.leave();
   });
 
   test("a referee that dies is started again from the match's inputs and stands where the match stood", async () => {

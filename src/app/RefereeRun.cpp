@@ -21,7 +21,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <iostream>
 #include <memory>
 #include <set>
@@ -128,21 +127,6 @@ bool printableName(const std::string& s) {
         ++chars;
     }
     return chars >= 1 && chars <= MaxNameLength;
-}
-
-uint64_t fnv1a(const std::string& s) {
-    uint64_t h = 0xcbf29ce484222325ull;
-    for (unsigned char c : s) {
-        h ^= c;
-        h *= 0x100000001b3ull;
-    }
-    return h;
-}
-
-std::string hex16(uint64_t v) {
-    char buf[17];
-    std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(v));
-    return buf;
 }
 
 /// One match: the game's two-player match scene in an engine of its own, fed shot by shot.
@@ -339,7 +323,7 @@ private:
 
     void write(json j) {
         j.erase("digest");
-        j["digest"] = hex16(fnv1a(j.dump()));
+        j["digest"] = refereeDigest(j.dump());
         out_ << j.dump() << '\n' << std::flush;
     }
 

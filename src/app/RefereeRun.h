@@ -1,5 +1,9 @@
 #pragma once
+#include <cstdint>
+#include <cstdio>
 #include <iosfwd>
+#include <string>
+#include <string_view>
 
 /// `flickboard --referee`: the carrom rules of a match between two devices, played through the game's own
 /// match scene on one device ("MatchLocal") so that a server can take the result from the game itself.
@@ -28,3 +32,17 @@
 /// {"type":"error","line":N,"error":"..."} on `out`; the match stays as it stood. Lines longer than
 /// 4096 bytes are refused unread. Returns 0 at the end of the input.
 int runReferee(std::istream& in, std::ostream& out);
+
+/// The digest of a referee's line: FNV-1a 64 of `printed` (the line as printed without its "digest"
+/// member), as 16 lower-case hex digits. A client that prints the line the same way checks its board
+/// against the referee's with it.
+inline std::string refereeDigest(std::string_view printed) {
+    uint64_t h = 0xcbf29ce484222325ull;
+    for (char c : printed) {
+        h ^= static_cast<unsigned char>(c);
+        h *= 0x100000001b3ull;
+    }
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(h));
+    return hex;
+}

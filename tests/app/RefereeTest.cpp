@@ -1,10 +1,10 @@
 // `flickboard --referee` through the real binary: JSON lines in, one JSON line out for each.
+#include "app/RefereeRun.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -56,22 +56,13 @@ std::vector<std::string> shots() {
     };
 }
 
-uint64_t fnv1a(const std::string& s) {
-    uint64_t h = 0xcbf29ce484222325ull;
-    for (unsigned char c : s) {
-        h ^= c;
-        h *= 0x100000001b3ull;
-    }
-    return h;
-}
-
-std::string hex16(uint64_t v) {
-    char buf[17];
-    std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(v));
-    return buf;
-}
-
 } // namespace
+
+TEST(Referee, TheDigestIsFnv1a64InHex) {
+    EXPECT_EQ(refereeDigest(""), "cbf29ce484222325");
+    EXPECT_EQ(refereeDigest("a"), "af63dc4c8601ec8c");
+    EXPECT_EQ(refereeDigest("foobar"), "85944171f73967e8");
+}
 
 TEST(Referee, AShotSequenceGivesTheSameRestStatesEveryTime) {
     RefereeRun a = referee(shots());
@@ -93,7 +84,7 @@ TEST(Referee, AShotSequenceGivesTheSameRestStatesEveryTime) {
         // The digest is FNV-1a 64 of the line as printed without it.
         std::string digest = j["digest"];
         j.erase("digest");
-        EXPECT_EQ(digest, hex16(fnv1a(j.dump())));
+        EXPECT_EQ(digest, refereeDigest(j.dump()));
         sides += j["next"] == "white" ? 'w' : 'b';
     }
     EXPECT_EQ(sides, "bwbwbw");
