@@ -37,7 +37,7 @@ else
   # The game server's tests (Node's test runner), against this build's game as referee.
   if command -v node >/dev/null 2>&1 && command -v npm >/dev/null 2>&1; then
     bash "$root/scripts/server-packages.sh"
-    (cd "$root/server" && FLICKBOARD_BIN="$build/src/flickboard" node --test --test-concurrency=1 test/)
+    (cd "$root/server" && FLICKBOARD_BIN="$build/src/flickboard" node --test --test-concurrency=1 test/*.test.js)
   else
     echo "test.sh: no Node.js here; the server's tests are left out"
   fi

@@ -239,8 +239,10 @@ export class CarromRoom extends Room {
       return this.abort(`the referee failed: ${err.message}`);
     }
     if (reply.type === "error") {
-      // The turn clock runs on: a refused shot buys no time.
       this.log(`referee refused ${input.type} ${input.turn} of ${seat}: ${reply.error}`);
+      // A turn whose time cannot run out would stall the match for good.
+      if (input.type === "timeout") return this.abort(`the referee could not pass the turn: ${reply.error}`);
+      // The turn clock runs on: a refused shot buys no time.
       if (client) this.refuse(client, input.type, reply.error);
       return;
     }

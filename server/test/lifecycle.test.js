@@ -158,3 +158,18 @@ test("the server's turn clock passes the turn of a player who does not shoot", a
     await srv.stop();
   }
 });
+
+test("a match whose turn the referee cannot pass is abandoned with no result", async () => {
+  const binary = new URL("./fake-referee.js", import.meta.url).pathname;
+  const srv = await testServer({ turnSeconds: 0.3, binary });
+  try {
+    const pair = await seatedPair(srv.url, 0);
+    const [a, b] = await Promise.all([pair.a.next("abandoned"), pair.b.next("abandoned")]);
+    assert.deepEqual(a, b);
+    assert.match(a.reason, /the referee could not pass the turn: the match cannot go on/);
+    assert.equal(pair.a.received("result").length, 0);
+    await srv.logged(/referee \d+ ended/);
+  } finally {
+    await srv.stop();
+  }
+});

@@ -54,6 +54,18 @@ test("every bad message is refused to its sender with a reason and never reaches
   assert.deepEqual(mine, theirs);
   assert.equal(mine.rest.turn, rest.turn + 1);
   assert.equal(mine.input.power, 29);
+
+  // A shooter whose board has drifted is sent the referee's and logged; its shot is played from the
+  // referee's board all the same.
+  const shooterNow = mine.rest.next === "white" ? pair.white : pair.black;
+  const baseY = mine.rest.next === "white" ? -1.26 : 1.26;
+  shooterNow.send("shot", { turn: mine.rest.turn, x: 0, dx: 0.2, dy: -baseY, power: 15, fine: 0, digest: "0123456789abcdef" });
+  const corrected = await shooterNow.next("correct");
+  assert.deepEqual(corrected.rest, mine.rest);
+  await srv.logged(/shot from digest 0123456789abcdef, the referee's is [0-9a-f]{16}; sending it the referee's board/);
+  const played = await shooterNow.next(["rest", "refused"]);
+  if (played.type === "rest") assert.equal(played.payload.rest.turn, mine.rest.turn + 1);
+  else assert.match(played.payload.reason, /stands on a disc/);
   await Promise.all([pair.a.leave(), pair.b.leave()]);
 });
 

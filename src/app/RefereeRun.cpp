@@ -144,6 +144,7 @@ public:
         if (t == "start") return start(j);
         refuseUnless(engine_ != nullptr, "the match has not started (send a start line first)");
         refuseUnless(!over(), "the match is over");
+        refuseUnless(!stuck_, "the match cannot go on: a shot never came to rest");
         if (t == "shot") return shot(j);
         if (t == "timeout") return timeout(j);
         throw Refused("unknown type \"" + shown(t) + "\"");
@@ -228,7 +229,8 @@ private:
         input.ShootStriker(dir.x, dir.y, power);
         auto* disc = striker->getComponent<kit::DiscBody>();
         refuseUnless(disc != nullptr && !disc->canHit, "the shot cannot be played now");
-        refuseUnless(playUntil([this] { return ready(); }), "the shot did not come to rest");
+        stuck_ = !playUntil([this] { return ready(); });
+        refuseUnless(!stuck_, "the shot did not come to rest");
         ++turn_;
         write(state("rest"));
     }
@@ -238,12 +240,12 @@ private:
         checkTurn(j);
         // The turn timer runs out on its own and passes the turn; the striker then glides to the next side.
         bool passed = false;
-        refuseUnless(playUntil([&] {
-                         auto* pc = carrom::PlayControls::instance.get();
-                         if (pc && pc->isResettingStriker) passed = true;
-                         return passed && ready();
-                     }),
-                     "the turn time did not run out");
+        stuck_ = !playUntil([&] {
+            auto* pc = carrom::PlayControls::instance.get();
+            if (pc && pc->isResettingStriker) passed = true;
+            return passed && ready();
+        });
+        refuseUnless(!stuck_, "the turn time did not run out");
         ++turn_;
         write(state("rest"));
     }
@@ -330,6 +332,8 @@ private:
     std::ostream& out_;
     std::unique_ptr<fb::Engine> engine_;
     int64_t turn_ = 0;
+    /// A shot or a turn's time that never ended: the board is mid-play and no later line can be played.
+    bool stuck_ = false;
 };
 
 /// Reads one line of at most MaxLine bytes; a longer one is read to its end and reported as too long.
