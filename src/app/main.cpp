@@ -82,9 +82,9 @@ int main(int argc, char** argv) {
     // No sound card is touched in a headless run: SDL's dummy driver gives the null audio device.
     if (o.headless || o.referee || !o.bake.empty()) setenv("SDL_AUDIODRIVER", "dummy", 1);
     if (!o.bake.empty()) return bakePictures(o.bake);
-    if (o.referee) return runReferee(std::cin, std::cout);
     // A first start reads the pictures made when the game was built instead of drawing them.
     fb::PictureCache::setShippedFolder(shippedPictures());
+    if (o.referee) return runReferee(std::cin, std::cout);
     if (!o.replay.empty()) return runReplay(o.replay, o.headless);
     std::string profilePath = o.profile.empty() ? fb::Profile::defaultPath() : o.profile;
     std::string error;
