@@ -109,7 +109,8 @@ export class CarromRoom extends Room {
     player.connected = false;
     this.holdTurnClock();
     this.log(`${client.sessionId} (${player.name}) dropped; held for ${this.settings.holdSeconds} s`);
-    this.broadcast("opponent_dropped", { seat: player.seat, name: player.name, seconds: this.settings.holdSeconds }, { except: client });
+    const seconds = this.settings.holdSeconds;
+    this.broadcast("opponent_dropped", { seat: player.seat, name: player.name, seconds }, { except: client });
     this.leaving.set(client.sessionId, `${player.name} did not come back within ${this.settings.holdSeconds} s`);
     // Not back in time, the framework calls onLeave, which gives the match to the one who stayed.
     this.allowReconnection(client, this.settings.holdSeconds).catch(() => {});
@@ -169,7 +170,8 @@ export class CarromRoom extends Room {
       }
       if (reply.type !== "start") return this.abort(`the referee refused the start: ${reply.error}`);
       if (reply.stake.fee !== this.state.fee || reply.stake.prize !== this.state.prize) {
-        this.log(`the game's table gives stake ${this.state.stake} fee ${reply.stake.fee} and prize ${reply.stake.prize}; using those`);
+        const { fee, prize } = reply.stake;
+        this.log(`the game's table gives stake ${this.state.stake} fee ${fee} and prize ${prize}; using those`);
         this.state.fee = reply.stake.fee;
         this.state.prize = reply.stake.prize;
       }
@@ -203,7 +205,10 @@ export class CarromRoom extends Room {
     const bad = checkShot(msg, this.state.turn);
     if (bad) return this.refuse(client, "shot", bad);
     if (digest !== undefined && digest !== this.state.digest) {
-      this.log(`${client.sessionId} (${player.name}) shot from digest ${digest}, the referee's is ${this.state.digest}; sending it the referee's board`);
+      this.log(
+        `${client.sessionId} (${player.name}) shot from digest ${digest}, the referee's is ${this.state.digest}; ` +
+          "sending it the referee's board",
+      );
       client.send("correct", { rest: JSON.parse(this.state.rest) });
     }
     const shot = { type: "shot", turn: msg.turn, x: msg.x, dx: msg.dx, dy: msg.dy, power: msg.power, fine: msg.fine };
@@ -274,7 +279,8 @@ export class CarromRoom extends Room {
       last = await this.referee.send(JSON.parse(line));
       if (last.type === "error") throw new Error(`replaying the match was refused: ${last.error}`);
     }
-    if (last && last.digest !== this.state.digest) throw new Error("the match played again does not reach the same board");
+    if (last && last.digest !== this.state.digest)
+      throw new Error("the match played again does not reach the same board");
     return this.referee;
   }
 

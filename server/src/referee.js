@@ -14,7 +14,8 @@ export function defaultRefereeBinary() {
 }
 
 export function refereeBinaryProblem(binary) {
-  return existsSync(binary) ? undefined : `the game binary ${binary} is missing (build the game, or set FLICKBOARD_BIN)`;
+  if (existsSync(binary)) return undefined;
+  return `the game binary ${binary} is missing (build the game, or set FLICKBOARD_BIN)`;
 }
 
 /// How long one answer may take: a shot is played out in milliseconds, a timed-out turn in well under a
@@ -38,7 +39,8 @@ export class Referee {
     });
     this.log(`referee ${this.pid ?? "?"} started`);
     readline.createInterface({ input: this.child.stdout }).on("line", (line) => this.#answer(line));
-    readline.createInterface({ input: this.child.stderr }).on("line", (line) => this.log(`referee ${this.pid}: ${line}`));
+    const errors = readline.createInterface({ input: this.child.stderr });
+    errors.on("line", (line) => this.log(`referee ${this.pid}: ${line}`));
     this.child.on("error", (err) => this.#gone(`cannot run: ${err.message}`));
     this.child.on("close", (code, signal) => this.#gone(`ended (${signal ?? `exit ${code}`})`));
     this.child.stdin.on("error", () => {}); // a write after the process went is reported by "close"

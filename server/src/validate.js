@@ -30,7 +30,8 @@ export function checkName(name) {
   if (typeof name !== "string") return "the name is not text";
   const chars = [...name];
   if (chars.length < 1 || chars.length > MAX_NAME_LENGTH) return `the name must be 1 to ${MAX_NAME_LENGTH} characters`;
-  if (/[\p{C}\p{Zl}\p{Zp}]/u.test(name) || /[^\S ]/u.test(name)) return "the name holds a character that is not printable";
+  if (/[\p{C}\p{Zl}\p{Zp}]/u.test(name) || /[^\S ]/u.test(name))
+    return "the name holds a character that is not printable";
   if (name.trim() !== name || name.trim() === "") return "the name may not start or end with a space";
   return undefined;
 }
