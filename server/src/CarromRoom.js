@@ -177,11 +177,10 @@ export class CarromRoom extends Room {
       }
       this.state.inputs.push(JSON.stringify(start));
       this.takeRest(reply);
-      // A player who dropped while the referee started is still held; the clock waits for them.
-      if (this.state.status !== "starting") return;
       this.state.status = "playing";
       this.log(`match started: ${white.player.name} (white) against ${black.player.name} (black), seed ${start.seed}`);
       this.broadcast("start", this.matchView());
+      // A player who dropped while the referee started is held; the clock waits for them.
       if (!this.anyoneAway()) this.armTurnClock();
     });
   }
