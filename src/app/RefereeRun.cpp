@@ -215,7 +215,13 @@ private:
         } else if (auto* b = pc.BlackBreakPoint.get()) {
             b->setSliderValue(slider);
         }
+        // The turn's time is the server's clock: the game's own timer may not run out in these frames (a
+        // refused placement would otherwise eat into it), only on a timeout line.
+        auto* timer = carrom::TurnTimer::InstanceTimer.get();
+        const bool timerHeld = timer && timer->IsStop;
+        if (timer) timer->IsStop = true;
         engine_->runFrames(3);
+        if (timer) timer->IsStop = timerHeld;
         auto& input = *carrom::InputControls::instance;
         refuseUnless(!input.cannotHit, "the striker stands on a disc there");
         fb::GameObject* striker = pc.Striker.get();

@@ -139,6 +139,18 @@ TEST(Referee, BadLinesAreRefusedAndTheMatchGoesOnAsIfTheyWereNotSent) {
     EXPECT_EQ(played, referee(good).out);
 }
 
+TEST(Referee, RefusedPlacementsDoNotRunTheTurnsTimeOut) {
+    // Each refused placement plays a few frames; 400 of them are more than a turn's 18 s.
+    const std::vector<std::string> good = shots();
+    std::vector<std::string> lines = {good[0], good[1]};
+    for (int i = 0; i < 400; ++i)
+        lines.push_back(R"({"type":"shot","turn":2,"x":0.3,"dx":0.1,"dy":1.0,"power":25,"fine":3})");
+    lines.push_back(good[2]);
+    RefereeRun r = referee(lines);
+    ASSERT_EQ(r.out.size(), lines.size()) << r.err;
+    EXPECT_EQ(r.out.back(), referee({good[0], good[1], good[2]}).out.back());
+}
+
 TEST(Referee, AStartThatBreaksARuleIsRefusedAndNothingIsPlayedBeforeAStart) {
     auto start = [](const std::string& change) {
         json j = json::parse(Start);
