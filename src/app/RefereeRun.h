@@ -25,7 +25,8 @@
 ///
 /// A rest state holds "turn" (the number the next shot must carry), "next" ("white" or "black"), "pieces"
 /// (name to [x, y], null for a piece off the board), "counts", "result" (null, or the winner) and
-/// "digest": FNV-1a 64 of the line as printed without its "digest" member, 16 hex digits.
+/// "digest": FNV-1a 64 of the line as printed without its "digest" member (members sorted, no spaces,
+/// numbers in their shortest exact form), 16 hex digits.
 ///
 /// A line that is not such an object, breaks a limit, comes out of turn or cannot be played (the striker
 /// placed on a disc, the match over) is refused with one line on standard error and
