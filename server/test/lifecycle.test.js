@@ -20,8 +20,13 @@ function referees(srv, roomId) {
 /// Plays one shot of the one to move and returns the rest state both devices got.
 async function playShot(pair, rest, rnd) {
   const me = shooter(pair, rest);
-  me.send("shot", shotFor(rest, rnd));
-  const got = await me.next(["rest", "refused"]);
+  let got;
+  // A striker placed on a disc is refused; the player slides it elsewhere, as a player would.
+  for (let tries = 0; tries < 10; tries++) {
+    me.send("shot", shotFor(rest, rnd));
+    got = await me.next(["rest", "refused"]);
+    if (got.type === "rest" || !/stands on a disc/.test(got.payload.reason)) break;
+  }
   assert.equal(got.type, "rest", JSON.stringify(got.payload));
   const other = me === pair.a ? pair.b : pair.a;
   assert.deepEqual(await other.next("rest"), got.payload);
