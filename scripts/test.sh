@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test. Tests that need a display run under Xvfb when no display is set.
+# Then, where Node.js is (it is on every machine), the game server's tests, after npm ci when needed.
 # FB_SANITIZE=1 builds into build-sanitize/ with AddressSanitizer and UndefinedBehaviorSanitizer.
 # FB_WERROR=1 makes warnings errors (CI sets it). Extra arguments go to CMake.
 set -euo pipefail
@@ -33,4 +34,11 @@ if [ "${FB_SANITIZE:-0}" = 1 ]; then
   ASAN_OPTIONS="detect_leaks=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}" ctest_run -R "$gl"
 else
   ctest_run
+  # The game server's tests (Node's test runner), against this build's game as referee.
+  if command -v node >/dev/null 2>&1 && command -v npm >/dev/null 2>&1; then
+    bash "$root/scripts/server-packages.sh"
+    (cd "$root/server" && FLICKBOARD_BIN="$build/src/flickboard" node --test --test-concurrency=1 test/*.test.js)
+  else
+    echo "test.sh: no Node.js here; the server's tests are left out"
+  fi
 fi

@@ -1,5 +1,6 @@
 #include "app/BuildList.h"
 #include "app/PictureBake.h"
+#include "app/RefereeRun.h"
 #include "app/ReplayRun.h"
 #include "engine/ads/AdsSdk.h"
 #include "engine/core/Engine.h"
@@ -30,6 +31,7 @@ struct Options {
     std::string logLevel = "warn";
     std::string replay;
     std::string bake;
+    bool referee = false;
 };
 
 fb::Log::Level parseLevel(const std::string& s) {
@@ -71,15 +73,18 @@ int main(int argc, char** argv) {
                    "Play a recorded match again (a .fbreplay file); with --headless, print its final scene");
     app.add_option("--bake-pictures", o.bake,
                    "Draw every slow picture into a folder for the game to ship (a build step), then exit");
+    app.add_flag("--referee", o.referee,
+                 "Referee one online carrom match: JSON lines of shots in, rest states out (see README)");
     CLI11_PARSE(app, argc, argv);
     o.seeded = seedOpt->count() > 0;
 
     fb::Log::setConsoleLevel(parseLevel(o.logLevel));
     // No sound card is touched in a headless run: SDL's dummy driver gives the null audio device.
-    if (o.headless || !o.bake.empty()) setenv("SDL_AUDIODRIVER", "dummy", 1);
+    if (o.headless || o.referee || !o.bake.empty()) setenv("SDL_AUDIODRIVER", "dummy", 1);
     if (!o.bake.empty()) return bakePictures(o.bake);
     // A first start reads the pictures made when the game was built instead of drawing them.
     fb::PictureCache::setShippedFolder(shippedPictures());
+    if (o.referee) return runReferee(std::cin, std::cout);
     if (!o.replay.empty()) return runReplay(o.replay, o.headless);
     std::string profilePath = o.profile.empty() ? fb::Profile::defaultPath() : o.profile;
     std::string error;
