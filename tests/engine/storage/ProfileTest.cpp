@@ -1,8 +1,8 @@
 #include "engine/storage/Profile.h"
 
-#include "FullDiskVfs.h"
 #include "engine/log/Log.h"
 #include "support/EnvScope.h"
+#include "support/FaultyDisk.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -649,7 +649,7 @@ TEST_F(ProfileTest, WhatStandsInPlaceOfTheProfileIsNamed) {
 }
 
 TEST_F(ProfileTest, AFullDiskIsNamedAndChangesNothingStored) {
-    fbtest::FullDiskVfs disk;
+    fbtest::FaultyDisk disk;
     auto p = openOk(path_);
     ASSERT_NE(p, nullptr);
     p->setInt("Coins", 500);
