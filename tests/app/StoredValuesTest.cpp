@@ -151,4 +151,24 @@ TEST(StoredValues, AHostileStoredNumberPlaysAsTheNearestValueTheMenusWriteAndIsL
     }
 }
 
+TEST(StoredValues, AReplayOfACourseWithAHostilePlayerCountPlaysItWithinOneToFour) {
+    // The replay keeps the stored keys the match read, the bad count included, and reads them anew.
+    fbtest::TempFolder dir("stored-replay");
+    const json script = json::parse(R"([
+        {"set_profile": {"Course": "Acorn Park", "IsMultiplayer": 1, "PlayerCount": 99999}},
+        {"load": "Game"}, {"wait": 2}, {"load": "Menu"}, {"wait": 0.5}, {"replay": ":last"}, {"dump": "log"}])");
+    std::ofstream(dir.file("replay.json")) << script.dump();
+    const fbtest::ScenarioRun run = fbtest::runGame("--profile '" + dir.file("p.db") +
+                                                    "' --seed 7 --script '" + dir.file("replay.json") + "'");
+    ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_EQ(run.scenes().size(), 1u);
+    EXPECT_EQ(fbtest::ScenarioRun::objectIn(run.scenes()[0],
+                                            "GameManager")["components"][0]["fields"]["playerCount"],
+              4);
+    int said = 0;
+    for (const std::string& line : logOf(run))
+        said += line == "Profile: stored \"PlayerCount\" 99999 is not 1 to 4; reading 4";
+    EXPECT_EQ(said, 2) << "once as the match was played, once as it was replayed";
+}
+
 } // namespace
