@@ -79,15 +79,16 @@ void MatchHud::takePictures() {
 
 void MatchHud::showBoard(fb::Profile& p) {
     if (auto* board = BoardSpriteRender.get()) {
-        int boardIndex = p.getInt(keys::BoardSkinIndex, 0);
-        if (boardIndex >= 0 && boardIndex < static_cast<int>(BoardSprites.size()) &&
-            BoardSprites[static_cast<size_t>(boardIndex)])
+        const int count = static_cast<int>(BoardSprites.size());
+        const int boardIndex = count > 0 ? p.getIntIn(keys::BoardSkinIndex, 0, 0, count - 1, 0) : 0;
+        if (boardIndex < count && BoardSprites[static_cast<size_t>(boardIndex)])
             board->sprite = BoardSprites[static_cast<size_t>(boardIndex)];
         else
             fb::Log::warn("_Gameplay_UI: no board picture " + std::to_string(boardIndex) + " among " +
                           std::to_string(BoardSprites.size()) + "; the board keeps its picture");
     }
     if (auto* bg = BGSpriteRendere.get()) {
+        // A value with no tint leaves the scene's own.
         int bgIndex = p.getInt(keys::BgSkinIndex, 0);
         const auto& tints = backgroundTints();
         if (bgIndex >= 0 && bgIndex < static_cast<int>(tints.size()))

@@ -387,9 +387,9 @@ void PlayControls::CallIntructionPanel() {
 void PlayControls::SetPlayerSkin() {
     fb::GameObject* s = Striker.get();
     if (!s) return;
-    int index = profile().getInt(keys::ActiveSkinIndex, 0);
-    if (index < 0 || index >= static_cast<int>(StrikerSkins.size()) ||
-        !StrikerSkins[static_cast<size_t>(index)]) {
+    const int count = static_cast<int>(StrikerSkins.size());
+    const int index = count > 0 ? profile().getIntIn(keys::ActiveSkinIndex, 0, 0, count - 1, 0) : 0;
+    if (index >= count || !StrikerSkins[static_cast<size_t>(index)]) {
         fb::Log::warn("_Play_Controls: no striker skin " + std::to_string(index) + " among " +
                       std::to_string(StrikerSkins.size()) + "; the striker keeps its picture");
         return;

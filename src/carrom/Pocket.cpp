@@ -161,10 +161,11 @@ void Pocket::strikerEntered(fb::GameObject& striker) {
     }
     if (auto* dummy = PlayerBallDummy.get()) {
         dummy->setActive(true);
-        int index = profile().getInt(keys::ActiveSkinIndex, 0);
         auto* renderer = dummy->getComponent<fb::SpriteRenderer>();
-        if (pc && renderer && index >= 0 && index < static_cast<int>(pc->StrikerSkins.size()))
-            renderer->sprite = pc->StrikerSkins[static_cast<size_t>(index)];
+        const int count = pc ? static_cast<int>(pc->StrikerSkins.size()) : 0;
+        if (renderer && count > 0)
+            renderer->sprite = pc->StrikerSkins[static_cast<size_t>(
+                profile().getIntIn(keys::ActiveSkinIndex, 0, 0, count - 1, 0))];
     }
     if (fb::Rigidbody2D* body = strikerBody(&striker))
         body->setConstraints(fb::RigidbodyConstraints2D::FreezeAll);

@@ -24,11 +24,7 @@ void CourseManager::awake() {
     players.clear();
     if (isMultiplayer) {
         // The scene has tags, tee room and board rows for MaxPlayers; a count outside 1 to that is bad data.
-        int stored = profile().getInt(keys::PlayerCount, 0);
-        playerCount = std::clamp(stored, 1, MaxPlayers);
-        if (playerCount != stored)
-            fb::Log::warn("_Game_Manager: stored player count " + std::to_string(stored) + " is not 1 to " +
-                          std::to_string(MaxPlayers) + "; playing " + std::to_string(playerCount));
+        playerCount = profile().getIntIn(keys::PlayerCount, 0, 1, MaxPlayers);
         for (int i = 0; i < playerCount; ++i) {
             CoursePlayer s;
             s.name = profile().getString(keys::coursePlayerName(i), "");

@@ -22,12 +22,8 @@ bool PlayerSkinUnlock::owned(int skinIndex) const {
 void PlayerSkinUnlock::start() {
     profile().setInt(keys::indexed(keys::UnlockSkins, 0), 1);
     RefreshCards();
-    int active = profile().getInt(keys::ActiveSkinIndex, 0);
-    if (active < 0 || active >= static_cast<int>(StrikersList.size())) {
-        fb::Log::warn("_Player_Skin_Unlock: the stored \"ActiveSkinIndex\" " + std::to_string(active) +
-                      " has no skin card; skin 0 is shown as the one in use");
-        active = 0;
-    }
+    const int cards = static_cast<int>(StrikersList.size());
+    const int active = cards > 0 ? profile().getIntIn(keys::ActiveSkinIndex, 0, 0, cards - 1, 0) : 0;
     SelectSkin(active);
     for (size_t i = 0; i < StrikersList.size(); ++i) {
         SkinCard* c = StrikersList[i].get();

@@ -351,8 +351,7 @@ void buildMatch(Engine& e, bool ai, bool tutorial) {
     carrom::GameplayUi& ui = *m.hud.ui;
     addBackground(e, m);
 
-    int skin = e.profile().getInt(services::keys::BoardSkinIndex, 0);
-    if (skin < 0 || skin >= CarromArt::BoardCount) skin = 0;
+    const int skin = e.profile().getIntIn(services::keys::BoardSkinIndex, 0, 0, CarromArt::BoardCount - 1, 0);
     ui.hud.BoardSprites = boardPictures(skin);
     GameObject& board = spriteObject(e, "Board", nullptr, ui.hud.BoardSprites[static_cast<size_t>(skin)],
                                      {0, 0, 0}, BoardOrder);

@@ -476,9 +476,9 @@ void buildMatch(Engine& e, MatchKind kind) {
     const bool tutorial = kind == MatchKind::Tutorial;
     fb::Profile& p = e.profile();
     const int field = p.getInt(keys::GameField, 0);
-    const int team1 = p.getInt(keys::PlayerFlag, 0);
-    const int team2 = p.getInt(keys::Player2Flag, 1);
-    const int cpuTeam = p.getInt(keys::OpponentFlag, 1);
+    const int team1 = TeamsManager::storedTeam(p, keys::PlayerFlag, 0);
+    const int team2 = TeamsManager::storedTeam(p, keys::Player2Flag, 1);
+    const int cpuTeam = TeamsManager::storedTeam(p, keys::OpponentFlag, 1);
 
     // The referee first: its creation step resets the match and switches off the side that does not
     // play before any unit wakes.
@@ -520,7 +520,7 @@ void buildMatch(Engine& e, MatchKind kind) {
     ao.availableFlags = tops;
 
     // The match hides the second side's picker button against the computer outside a shoot-out.
-    const bool twoPickers = p.getInt(keys::GameMode, 0) != 0 || penalty;
+    const bool twoPickers = p.getIntIn(keys::GameMode, 0, 0, 1) != 0 || penalty;
     addPauseControls(e, pause, gc, p.getInt(keys::IsTournament, 0) != 0, twoPickers);
     Hud h = addHud(e, gc, exit);
     const fb::SoundBank& bank = fb::SoundBank::shared();
@@ -533,7 +533,7 @@ void buildMatch(Engine& e, MatchKind kind) {
     gc.playerTwoName = h.p2Name;
     // Team names under the sides' names: the computer plays the set-up's (or the ladder's) other team.
     h.p1Team->text = TeamsManager::teamName(team1);
-    h.p2Team->text = TeamsManager::teamName(p.getInt(keys::GameMode, 0) == 1 ? team2 : cpuTeam);
+    h.p2Team->text = TeamsManager::teamName(p.getIntIn(keys::GameMode, 0, 0, 1) == 1 ? team2 : cpuTeam);
     gc.goalPlane = h.banner;
     gc.gameStatusPlane = h.result;
     gc.continueTournamentBtn = h.continueButton;

@@ -13,7 +13,10 @@
 /// "LastRewardTime" and "DebugTime". The engine cannot include this header, so those names stay with the
 /// calendar; no game key may take any of them.
 ///
-/// Each entry says who writes the key and the default its readers give when it is absent.
+/// Each entry says who writes the key and the default its readers give when it is absent. A count, an
+/// index, a level or a length that the menus write only within a range is read through
+/// fb::Profile::getIntIn: a stored value outside it (an edited profile, a replay's stored keys) plays as
+/// the entry says, with one log line.
 namespace services::keys {
 
 // --- Balances ---
@@ -107,7 +110,7 @@ inline constexpr std::string_view IsCrazyMode = "IsCrazyMode";
 inline constexpr std::string_view IsTournament = "IsTournament";
 /// The soccer match length in seconds (int). Written by the soccer set-up (the chosen length label's
 /// seconds) and by the main menu's match-length control. The match reads it with default 300 and plays
-/// 300 for a value of 0 or less; a league match plays LeagueDuration instead.
+/// 300 for a value outside 1 to 3600; a league match plays LeagueDuration instead.
 inline constexpr std::string_view GameTime = "GameTime";
 /// Who breaks (int): 0 the first player, nonzero the second. Written by the carrom match at its start;
 /// the turn timer reads it with default 0.
@@ -154,7 +157,7 @@ inline constexpr std::string_view Course = "Course";
 /// course scene reads it with default 0.
 inline constexpr std::string_view IsMultiplayer = "IsMultiplayer";
 /// Number of course players (int). Written by the course menu in multiplayer only; the course scene reads
-/// it with default 0.
+/// it with default 0, brought within 1 to 4 (the nearest).
 inline constexpr std::string_view PlayerCount = "PlayerCount";
 
 // --- Aim ---
@@ -196,11 +199,12 @@ inline std::string coursePlayerName(int index) {
 
 // --- Soccer ---
 
-/// Prize of a won league match in soccer coins (int). Written by the league screens; the soccer match
-/// reads it with default 0 in a league match.
+/// Prize of a won league match in soccer coins (int). Written by the league list, in the transaction
+/// that takes the fee; the soccer match reads it with default 0 in a league match (below 0 reads as 0).
 inline constexpr std::string_view LeaguePrize = "LeaguePrize";
-/// Length of a league match in seconds (int). Written by the league screens; the soccer match reads it
-/// with default 0 in a league match.
+/// Length of a league match in seconds (int). Written by the league list, in the transaction that takes
+/// the fee; the soccer match reads it in a league match and plays 300 when it is absent or outside 1 to
+/// 3600.
 inline constexpr std::string_view LeagueDuration = "LeagueDuration";
 /// Entry fee of the league being played, in soccer coins (int). Written by the league list; the soccer
 /// result's PLAY AGAIN takes it again (default 0).
@@ -211,7 +215,7 @@ inline constexpr std::string_view LeagueID = "LeagueID";
 /// The pitch chosen (int). Written by the soccer set-up; the soccer match reads it with default 0.
 inline constexpr std::string_view GameField = "GameField";
 /// Team of the first soccer side (int). Written by the soccer set-up and the tournament; readers default
-/// to 0.
+/// to 0. Every team key reads through soccer::TeamsManager::storedTeam: outside 0 to 31, the nearest.
 inline constexpr std::string_view PlayerFlag = "PlayerFlag";
 /// Team of the second soccer side (int). Written by the soccer set-up. The match's turn time and the
 /// computer's power read it with default 0, the second side's disc tops with default 1.
@@ -220,7 +224,7 @@ inline constexpr std::string_view Player2Flag = "Player2Flag";
 /// with default 1.
 inline constexpr std::string_view OpponentFlag = "OpponentFlag";
 /// Formation of the first soccer side, 0 to 4 (int). Written by the set-up and the in-match picker; the
-/// match reads it only when present, else 0.
+/// match reads it with default 0 (outside 0 to 4, 0 too).
 inline constexpr std::string_view PlayerFormation = "PlayerFormation";
 /// Formation of the second soccer side, 0 to 4 (int). As PlayerFormation.
 inline constexpr std::string_view Player2Formation = "Player2Formation";
@@ -229,7 +233,8 @@ inline constexpr std::string_view OpponentFormation = "OpponentFormation";
 /// The soccer coin balance (int). Written by the match payout (addInt, default 0), leagues, the shop and
 /// the coin screens. Readers default to 0.
 inline constexpr std::string_view PlayerMoney = "PlayerMoney";
-/// Single-player soccer matches won (int). Written by the match result (addInt 1, default 0).
+/// Single-player soccer matches won (int). Written by the match result (addInt 1, default 0), in the
+/// transaction that pays the win's soccer coins and records a tournament match.
 inline constexpr std::string_view PlayerWins = "PlayerWins";
 /// The last restart of the soccer free-coin timer (int): whole seconds since 1970-01-01 08:00:00 UTC.
 /// Written by the free-coin button on the first visit and whenever it shows with a prize; it tests the
@@ -240,7 +245,9 @@ inline constexpr std::string_view LastPlayTime = "lastPlayTime";
 /// absent); the menu tests its presence.
 inline constexpr std::string_view SoccerTutorialSeen = "SoccerTutorialSeen";
 /// Tournament stage reached, 0 to 3 (int); the stored name is spelled "TorunamentLevel". Written by the
-/// match result of a tournament match (read with default 0, plus 1) and the tournament screens.
+/// match result of a tournament match (read with default 0, plus 1, at most 3, in one transaction with
+/// the result; outside 0 to 3 it counts as the nearest stage) and the tournament screens (which draw no
+/// ladder for a value outside 0 to 3).
 inline constexpr std::string_view TorunamentLevel = "TorunamentLevel";
 /// The player's last tournament match: 1 won, 0 not won (int); spelled "TorunamentMatchResult". Written
 /// by the match result of a tournament match.

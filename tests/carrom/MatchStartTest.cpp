@@ -83,7 +83,7 @@ TEST(MatchStart, AnUnknownSkinIsLoggedAndTheStrikerKeepsItsPicture) {
     EXPECT_EQ(m.striker().getComponent<fb::SpriteRenderer>()->sprite, carrom::CarromArt::strikerSkins()[0]);
     bool logged = false;
     for (const auto& l : fb::Log::lines())
-        logged |= l.find("no striker skin 40") != std::string::npos;
+        logged |= l.find("stored \"ActiveSkinIndex\" 40 is not 0 to") != std::string::npos;
     EXPECT_TRUE(logged);
 }
 

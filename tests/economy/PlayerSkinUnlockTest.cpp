@@ -243,8 +243,7 @@ TEST_F(PlayerSkinUnlockTest, AStoredSkinWithoutACardCountsAsSkinZero) {
     EXPECT_EQ(profile().getInt("ActiveSkinIndex"), 0);
     EXPECT_EQ(screen->currentSkin(), 0);
     EXPECT_EQ(buttons(), "--o --- --- --- --- ---");
-    EXPECT_TRUE(fb::Log::contains("_Player_Skin_Unlock: the stored \"ActiveSkinIndex\" 42 has no skin card; "
-                                  "skin 0 is shown as the one in use"));
+    EXPECT_TRUE(fb::Log::contains("Profile: stored \"ActiveSkinIndex\" 42 is not 0 to 5; reading 0"));
 }
 
 } // namespace

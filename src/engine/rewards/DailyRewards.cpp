@@ -65,14 +65,8 @@ std::optional<DateTime> DailyRewards::lastClaimTime() const {
 
 int DailyRewards::lastClaimedDay() const {
     if (!lastClaimTime()) return 0;
-    const int day = profile().getInt(LastRewardKey, 0);
-    if (day >= 1 && day <= DayCount) return day;
-    if (day != 0 && day != reportedBadDay_) {
-        reportedBadDay_ = day;
-        Log::warn("DailyRewards: the stored \"LastReward\" value " + std::to_string(day) +
-                  " is not a day 1 to 7; the next claim is day 1");
-    }
-    return 0;
+    // 0 is no claim yet; a value no claim writes counts as that too, so the next claim is day 1.
+    return profile().getIntIn(LastRewardKey, 0, 0, DayCount, 0);
 }
 
 DailyRewards::Status DailyRewards::status() const {

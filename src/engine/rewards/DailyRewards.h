@@ -94,7 +94,6 @@ private:
     void refreshMirrors();
     /// The last stored moment text that failed to parse, so each bad value is logged once.
     mutable std::string reportedBadTime_;
-    mutable int reportedBadDay_ = 0;
 };
 
 } // namespace fb

@@ -477,6 +477,27 @@ int32_t Profile::getInt(std::string_view key, int32_t def) const {
     return i ? *i : def;
 }
 
+int32_t Profile::getIntIn(std::string_view key, int32_t def, int32_t lo, int32_t hi,
+                          std::optional<int32_t> outside) const {
+    FB_ASSERT(lo <= hi, "Profile::getIntIn takes a range whose low end is not above its high end");
+    FB_ASSERT(!outside || (*outside >= lo && *outside <= hi),
+              "Profile::getIntIn takes an out-of-range reading within the range");
+    bool failed = false;
+    const auto v = read(key, failed);
+    const auto* i = v ? std::get_if<int32_t>(&*v) : nullptr;
+    const auto within = [&](int32_t value) { return outside ? *outside : std::clamp(value, lo, hi); };
+    if (!i) return def >= lo && def <= hi ? def : within(def);
+    if (*i >= lo && *i <= hi) return *i;
+    const int32_t reading = within(*i);
+    const auto last = reportedOutOfRange_.find(key);
+    if (last == reportedOutOfRange_.end() || last->second != *i) {
+        reportedOutOfRange_.insert_or_assign(std::string(key), *i);
+        Log::warn("Profile: stored " + keyText(key) + " " + std::to_string(*i) + " is not " +
+                  std::to_string(lo) + " to " + std::to_string(hi) + "; reading " + std::to_string(reading));
+    }
+    return reading;
+}
+
 std::string Profile::getString(std::string_view key, std::string_view def) const {
     bool failed = false;
     const auto v = read(key, failed);

@@ -50,6 +50,15 @@ public:
     ~Profile();
 
     int32_t getInt(std::string_view key, int32_t def = 0) const;
+    /// getInt for a number the game writes only within [lo, hi]: a count, an index, a level. A stored
+    /// value outside is bad data (an edited profile, a replay's stored keys) and reads as the nearest
+    /// bound, or as `outside` when it is given (an index whose default names what is always owned); the
+    /// first such read of each key and value is logged in one line ("Profile: stored "PlayerCount"
+    /// 1000 is not 1 to 4; reading 4"). An absent key reads as `def`, or, silently, as what a
+    /// stored `def` would read as when it lies outside. lo above hi, or an `outside` beyond the range, is a
+    /// programmer error (asserts).
+    int32_t getIntIn(std::string_view key, int32_t def, int32_t lo, int32_t hi,
+                     std::optional<int32_t> outside = std::nullopt) const;
     std::string getString(std::string_view key, std::string_view def = "") const;
     void setInt(std::string_view key, int32_t value);
     void setString(std::string_view key, std::string_view value);
@@ -104,6 +113,9 @@ private:
     sqlite3* db_ = nullptr;
     std::unique_ptr<Statements> st_;
     std::string path_;
+    /// The value of each key getIntIn last logged as out of range, so a value read every frame is
+    /// reported once.
+    mutable std::map<std::string, int32_t, std::less<>> reportedOutOfRange_;
     /// Nesting of transaction() calls; 0 outside one.
     int depth_ = 0;
     /// A read or write inside the running transaction failed: it must roll back.

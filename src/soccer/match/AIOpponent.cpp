@@ -9,6 +9,7 @@
 #include "soccer/match/GameController.h"
 #include "soccer/match/MatchState.h"
 #include "soccer/match/UnitMoves.h"
+#include "soccer/teams/FormationManager.h"
 #include "soccer/teams/TeamsManager.h"
 
 #include <algorithm>
@@ -28,8 +29,8 @@ void AIOpponent::awake() {
     match.opponentCanShoot = true;
     match.canPerformCrazyMove = true;
     fb::Profile& p = profile();
-    opponentFormation = p.hasKey(keys::OpponentFormation) ? p.getInt(keys::OpponentFormation, 0) : 0;
-    int flag = p.getInt(keys::OpponentFlag, 1);
+    opponentFormation = FormationManager::storedFormation(p, keys::OpponentFormation);
+    int flag = TeamsManager::storedTeam(p, keys::OpponentFlag, 1);
     match.opponentTeam.clear();
     int n = 0;
     for (fb::GameObject* o : e.findGameObjectsWithTag("Opponent")) {
@@ -119,7 +120,8 @@ fb::Vec3 AIOpponent::shotForce(fb::Vec3 direction) const {
     float len = direction.length();
     fb::Vec3 force = len > 0 ? direction / len * shootPower : fb::Vec3{};
     fb::Log::info("OLD appliedPower: " + std::to_string(force.length()));
-    float power = TeamsManager::getTeamSettings(profile(), profile().getInt(keys::Player2Flag, 0)).x;
+    float power =
+        TeamsManager::getTeamSettings(profile(), TeamsManager::storedTeam(profile(), keys::Player2Flag, 0)).x;
     force = force * (power / 60 + 1);
     fb::Log::info("NEW appliedPower: " + std::to_string(force.length()));
     if (force.length() >= 40) force = force * 0.5f;

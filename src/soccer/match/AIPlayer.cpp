@@ -8,6 +8,7 @@
 #include "soccer/match/MatchState.h"
 #include "soccer/match/UnitMoves.h"
 #include "soccer/teams/FormationManager.h"
+#include "soccer/teams/TeamsManager.h"
 
 namespace soccer {
 
@@ -46,12 +47,12 @@ void AIPlayer::start() {
 void AIPlayer::init() {
     MatchState& match = MatchState::of(engine());
     fb::Profile& p = profile();
-    match.playerFormation = p.hasKey(keys::PlayerFormation) ? p.getInt(keys::PlayerFormation, 0) : 0;
+    match.playerFormation = FormationManager::storedFormation(p, keys::PlayerFormation);
     match.playerTeam = collect(engine(), "Player", "PlayerUnit-");
     match.player2Team.clear();
     if (match.gameMode == 1) {
-        match.player2Formation = p.getInt(keys::Player2Formation, 0);
-        match.player2Flag = p.getInt(keys::Player2Flag, 1);
+        match.player2Formation = FormationManager::storedFormation(p, keys::Player2Formation);
+        match.player2Flag = TeamsManager::storedTeam(p, keys::Player2Flag, 1);
         match.player2Team = collect(engine(), "Player_2", "Player2Unit-");
         for (auto& u : match.player2Team)
             setDiscTop(*u, availableFlags, match.player2Flag);

@@ -19,6 +19,7 @@
 #include "soccer/match/UnitMoves.h"
 #include "soccer/teams/FormationManager.h"
 #include "soccer/teams/TeamsManager.h"
+#include "soccer/tournament/TournamentManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -31,6 +32,10 @@ namespace keys = services::keys;
 namespace {
 
 constexpr float NormalShotTime = 3;
+/// A match's length when none is stored, or a stored one is not usable.
+constexpr int FullMatchSeconds = 300;
+/// The longest match a stored length may ask for: an hour, far above every length the menus write.
+constexpr int LongestMatchSeconds = 3600;
 constexpr float CrazyShotTime = 1;
 constexpr float BannerStartScale = 0.3f;
 /// The longest a shoot-out turn waits for its units' glides (a glide at speed 1 takes one second); a
@@ -68,16 +73,19 @@ void GameController::awake() {
     match().isLeague = p.getInt(keys::IsLeague, 0);
     if (match().isLeague == 1) {
         fb::Log::info("This is a single-player league game...");
-        leaguePrize = p.getInt(keys::LeaguePrize, 0);
-        leagueDuration = p.getInt(keys::LeagueDuration, 0);
+        // A prize below 0 would take coins for a win.
+        leaguePrize = p.getIntIn(keys::LeaguePrize, 0, 0, INT32_MAX);
+        leagueDuration = p.getIntIn(keys::LeagueDuration, 0, 1, LongestMatchSeconds, FullMatchSeconds);
     }
     match().isPenaltyKick = isTutorial || p.getInt(keys::IsPenalty, 0) == 1;
     if (engine().activeScene() && engine().activeScene()->name() == "Penalty-qz")
         match().isPenaltyKick = true;
     setDestinationForPenaltyMode();
 
-    p1ShootTime = match().baseShootTime + TeamsManager::getTeamSettings(p, p.getInt(keys::PlayerFlag, 0)).y;
-    p2ShootTime = match().baseShootTime + TeamsManager::getTeamSettings(p, p.getInt(keys::Player2Flag, 0)).y;
+    p1ShootTime = match().baseShootTime +
+                  TeamsManager::getTeamSettings(p, TeamsManager::storedTeam(p, keys::PlayerFlag, 0)).y;
+    p2ShootTime = match().baseShootTime +
+                  TeamsManager::getTeamSettings(p, TeamsManager::storedTeam(p, keys::Player2Flag, 0)).y;
     fb::Log::info("P1 shoot time: " + std::to_string(p1ShootTime) +
                   " // P2 shoot time: " + std::to_string(p2ShootTime));
 
@@ -85,14 +93,10 @@ void GameController::awake() {
     if (continueTournamentBtn) continueTournamentBtn->setActive(false);
 
     if (!p.hasKey(keys::GameTime)) fb::Log::info("No stored \"GameTime\"; the match lasts 300 seconds");
-    match().gameTimer = static_cast<float>(p.getInt(keys::GameTime, 300));
+    // A match of no length would end in its first frame, before anyone could play.
+    match().gameTimer = static_cast<float>(
+        p.getIntIn(keys::GameTime, FullMatchSeconds, 1, LongestMatchSeconds, FullMatchSeconds));
     if (match().isLeague == 1) match().gameTimer = static_cast<float>(leagueDuration);
-    if (match().gameTimer <= 0) {
-        // A match of no length would end in its first frame, before anyone could play.
-        fb::Log::warn("Soccer match length " + std::to_string(match().gameTimer) +
-                      " is not usable; using 300 seconds");
-        match().gameTimer = 300;
-    }
 
     if (!match().isPenaltyKick) {
         if (p1TimeBar) p1TimeBarInitScale = p1TimeBarCurrentScale = p1TimeBar->transform().localScale().x;
@@ -101,7 +105,7 @@ void GameController::awake() {
         setBarScale(p2TimeBar.get(), 1);
     }
 
-    match().gameMode = p.hasKey(keys::GameMode) ? p.getInt(keys::GameMode, 0) : 0;
+    match().gameMode = p.getIntIn(keys::GameMode, 0, 0, 1);
     playerAIController = engine().findWithTag("playerAI");
     opponentAIController = engine().findWithTag("opponentAI");
     ball = engine().findWithTag("ball");
@@ -332,8 +336,8 @@ void GameController::lineUpAfterGoal() {
         if (match().isPenaltyKick)
             ap->startSequence(ap->goToPosition(match().playerTeam, match().playerDestination, 1));
         else
-            ap->startSequence(
-                ap->changeFormation(match().playerTeam, p.getInt(keys::PlayerFormation, 0), 0.6f, 1));
+            ap->startSequence(ap->changeFormation(
+                match().playerTeam, FormationManager::storedFormation(p, keys::PlayerFormation), 0.6f, 1));
     }
     if (match().gameMode == 1) {
         // In a shoot-out the second side's one unit takes its kick or keeper spot, as the computer's
@@ -341,8 +345,8 @@ void GameController::lineUpAfterGoal() {
         if (ap && match().isPenaltyKick)
             ap->startSequence(ap->goToPosition(match().player2Team, match().AIDestination, 1));
         else if (ap)
-            ap->startSequence(
-                ap->changeFormation(match().player2Team, p.getInt(keys::Player2Formation, 0), 0.6f, -1));
+            ap->startSequence(ap->changeFormation(
+                match().player2Team, FormationManager::storedFormation(p, keys::Player2Formation), 0.6f, -1));
     } else if (!match().isPenaltyKick) {
         if (ao) ao->startSequence(ao->changeFormation(random().range(0, FormationManager::formations), 0.6f));
     } else if (!isTutorial) {
@@ -451,8 +455,7 @@ void GameController::setStatusTexture(int index) {
 void GameController::recordTournament(int result) {
     fb::Profile& p = profile();
     if (p.getInt(keys::IsTournament, 0) != 1) return;
-    p.setInt(keys::TorunamentMatchResult, result);
-    p.setInt(keys::TorunamentLevel, p.getInt(keys::TorunamentLevel, 0) + 1);
+    TournamentManager::recordMatch(p, result);
     if (continueTournamentBtn) continueTournamentBtn->setActive(true);
 }
 
@@ -465,15 +468,19 @@ void GameController::manageGameFinishState() {
         if (match().playerGoals > match().goalLimit || match().playerGoals > match().opponentGoals) {
             fb::Log::info("Player 1 is the winner!!");
             setStatusText("You Win");
-            p.addInt(keys::PlayerWins, 1, 0);
-            recordTournament(1);
-            if (p.getInt(keys::IsLeague, 0) == 1) {
-                fb::Log::info("LeaguePrize: " + std::to_string(leaguePrize));
-                match().lastPayout = leaguePrize;
-            } else {
-                match().lastPayout = 100;
-            }
-            p.addInt(keys::PlayerMoney, match().lastPayout, 0);
+            // The win count, the ladder's step and the prize last together or not at all.
+            p.transaction([&] {
+                p.addInt(keys::PlayerWins, 1, 0);
+                recordTournament(1);
+                if (p.getInt(keys::IsLeague, 0) == 1) {
+                    fb::Log::info("LeaguePrize: " + std::to_string(leaguePrize));
+                    match().lastPayout = leaguePrize;
+                } else {
+                    match().lastPayout = 100;
+                }
+                p.addInt(keys::PlayerMoney, match().lastPayout, 0);
+                return true;
+            });
         } else if (match().opponentGoals > match().goalLimit || match().opponentGoals > match().playerGoals) {
             fb::Log::info("CPU is the winner!!");
             setStatusText("You Lose");

@@ -102,6 +102,8 @@ public:
     /// celebration that the final whistle overtakes ends there, with no line-up and no kick-off.
     fb::Sequence managePostGoal(std::string scorer);
     void manageGameStatus();
+    /// The final whistle: the result text, and for a single player's win "PlayerWins" + 1, the
+    /// tournament's step and the soccer coins (100, or the league's prize) in one transaction.
     void manageGameFinishState();
     void setDestinationForPenaltyMode();
     /// Puts the clip on the controller's audio source and starts it unless that source is playing.

@@ -6,6 +6,7 @@
 #include "services/StoredKeys.h"
 #include "soccer/match/GameController.h"
 #include "soccer/match/MatchState.h"
+#include "soccer/teams/TeamsManager.h"
 
 namespace soccer {
 
@@ -40,9 +41,10 @@ void GameSummaryManager::setFlag(fb::GameObject* image, int team) {
 void GameSummaryManager::showSummary() {
     MatchState& match = MatchState::of(engine());
     fb::Profile& p = profile();
-    setFlag(uiP1Flag.get(), p.getInt(keys::PlayerFlag, 0));
-    setFlag(uiP2Flag.get(), p.getInt(keys::IsTournament, 0) != 0 ? p.getInt(keys::OpponentFlag, 0)
-                                                                 : p.getInt(keys::Player2Flag, 0));
+    setFlag(uiP1Flag.get(), TeamsManager::storedTeam(p, keys::PlayerFlag, 0));
+    setFlag(uiP2Flag.get(), p.getInt(keys::IsTournament, 0) != 0
+                                ? TeamsManager::storedTeam(p, keys::OpponentFlag, 0)
+                                : TeamsManager::storedTeam(p, keys::Player2Flag, 0));
     setNumber(uiP1Goals.get(), match.playerGoals);
     setNumber(uiP2Goals.get(), match.opponentGoals);
     setNumber(uiP1Pass.get(), match.playerPasses);

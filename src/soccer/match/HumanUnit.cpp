@@ -49,8 +49,10 @@ bool HumanUnit::sideToMove() const {
 
 int HumanUnit::movingTeam() const {
     MatchState& match = MatchState::of(engine());
-    if (match.playersTurn && tag() == "Player") return profile().getInt(keys::PlayerFlag, 0);
-    if (match.opponentsTurn && tag() == "Player_2") return profile().getInt(keys::Player2Flag, 0);
+    if (match.playersTurn && tag() == "Player")
+        return TeamsManager::storedTeam(profile(), keys::PlayerFlag, 0);
+    if (match.opponentsTurn && tag() == "Player_2")
+        return TeamsManager::storedTeam(profile(), keys::Player2Flag, 0);
     return -1;
 }
 

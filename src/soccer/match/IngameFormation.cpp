@@ -56,8 +56,8 @@ void IngameFormation::FetchFormations() {
         }
         setOwned(*availableFormationButtons[static_cast<size_t>(i)], owned);
     }
-    player1Formation = p.getInt(keys::PlayerFormation, 0);
-    player2Formation = p.getInt(keys::Player2Formation, 0);
+    player1Formation = FormationManager::storedFormation(p, keys::PlayerFormation);
+    player2Formation = FormationManager::storedFormation(p, keys::Player2Formation);
     fb::Log::info("formationChangeRequestID: " + std::to_string(match.formationChangeRequestID));
     fb::Log::info("player1FormationID: " + std::to_string(player1Formation) +
                   " | player2FormationID: " + std::to_string(player2Formation));

@@ -47,9 +47,9 @@ void ResultScreen::fill() {
     say(titleShadow, match.isPenaltyKick ? "Penalties" : "Full Time");
     say(score, std::to_string(match.playerGoals) + " : " + std::to_string(match.opponentGoals));
     const bool twoPlayers = match.gameMode == 1;
-    say(p1Team, TeamsManager::teamName(p.getInt(keys::PlayerFlag, 0)));
-    say(p2Team, TeamsManager::teamName(twoPlayers ? p.getInt(keys::Player2Flag, 1)
-                                                  : p.getInt(keys::OpponentFlag, 1)));
+    say(p1Team, TeamsManager::teamName(TeamsManager::storedTeam(p, keys::PlayerFlag, 0)));
+    say(p2Team, TeamsManager::teamName(twoPlayers ? TeamsManager::storedTeam(p, keys::Player2Flag, 1)
+                                                  : TeamsManager::storedTeam(p, keys::OpponentFlag, 1)));
     fb::setActive(lights, match.isPenaltyKick);
     if (match.isPenaltyKick) {
         PenaltyModeController::paint(p1Lights, match.p1ResultArray);

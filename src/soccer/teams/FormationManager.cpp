@@ -40,6 +40,10 @@ FormationInfo FormationManager::getFormationInfo(const fb::Profile& profile, int
     return info;
 }
 
+int FormationManager::storedFormation(const fb::Profile& profile, std::string_view key) {
+    return profile.getIntIn(key, 0, 0, formations - 1, 0);
+}
+
 std::string FormationManager::getFormationString(int formation) {
     switch (formation) {
     case 1:

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace fb {
 class Profile;
@@ -39,6 +40,9 @@ public:
     static FormationInfo getFormationInfo(const fb::Profile& profile, int formation);
     /// "1-2-2" (0 and any unknown number), "1-3-1", "1-2-1-1", "1-4-0", "1-1-1-1-1".
     static std::string getFormationString(int formation);
+    /// The formation stored under `key` ("PlayerFormation", "Player2Formation", "OpponentFormation"):
+    /// absent, or outside 0 to 4 (logged once), it reads as formation 0, which every side owns.
+    static int storedFormation(const fb::Profile& profile, std::string_view key);
 
 protected:
     void reflect(fb::Reflection& r) override;

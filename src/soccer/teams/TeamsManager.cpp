@@ -5,6 +5,7 @@
 #include "services/StoredKeys.h"
 
 #include <array>
+#include <cstdint>
 
 namespace soccer {
 
@@ -63,10 +64,16 @@ int TeamsManager::opponentFor(int playerTeam, int offset) {
 
 TeamSettings TeamsManager::getTeamSettings(const fb::Profile& profile, int teamID) {
     TeamSettings s = tableSettings(teamID);
-    // Composed keys carry no sign: a team number below -101 has no purchase key.
-    int item = teamID + ShopTeamOffset;
-    if (item >= 0 && profile.getInt(keys::indexed(keys::ShopItem, item), 0) == 1) s.w = 1;
+    // Composed keys carry no sign: a team number below -101 has no purchase key, and neither has one
+    // whose item number would pass the 32-bit range.
+    if (teamID < -ShopTeamOffset || teamID > INT32_MAX - ShopTeamOffset) return s;
+    const int item = teamID + ShopTeamOffset;
+    if (profile.getInt(keys::indexed(keys::ShopItem, item), 0) == 1) s.w = 1;
     return s;
+}
+
+int TeamsManager::storedTeam(const fb::Profile& profile, std::string_view key, int def) {
+    return profile.getIntIn(key, def, 0, TeamCount - 1);
 }
 
 void TeamsManager::reflect(fb::Reflection& r) {

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace fb {
 class Profile;
@@ -34,6 +35,10 @@ public:
     /// in the shop (stored "shopItem-" + (teamID + 101) equal to 1) is available whatever the table says.
     /// Reads the profile, changes nothing.
     static TeamSettings getTeamSettings(const fb::Profile& profile, int teamID);
+    /// The team stored under `key` ("PlayerFlag", "Player2Flag", "OpponentFlag"), read with `def`: the
+    /// menus write 0 to 31, and a number outside reads as the nearest of them (logged once), so every
+    /// part of a match plays the same team.
+    static int storedTeam(const fb::Profile& profile, std::string_view key, int def);
     /// The table's own row of `teamID`, before any purchase: what the team is, whoever owns it (the
     /// shop prices teams by it). A number outside 0 to 31 gets the default row.
     static TeamSettings tableSettings(int teamID);

@@ -108,19 +108,23 @@ fb::Sequence LeagueController::LoadLeagueCo(int id, int fee, int prize, int dura
     co_await fb::Wait(OpenDelay);
     if (leaving_) co_return;
     // The fee is taken as the match opens, checked against the stored balance once more: leaving
-    // before this point takes nothing.
-    if (!payEntry(p, fee)) {
+    // before this point takes nothing. The fee and the league it pays for last together or not at all.
+    const bool entered = p.transaction([&] {
+        if (!payEntry(p, fee)) return false;
+        p.setInt(keys::IsLeague, 1);
+        p.setInt(keys::LeaguePrize, prize);
+        p.setInt(keys::LeagueID, id);
+        p.setInt(keys::LeagueDuration, duration);
+        p.setInt(keys::LeagueEntryFee, fee);
+        return true;
+    });
+    if (!entered) {
         refuse(p.getInt(keys::PlayerMoney, 0));
         taken_ = false;
         co_return;
     }
     availableMoney = p.getInt(keys::PlayerMoney, 0);
     showBalance(availableMoney);
-    p.setInt(keys::IsLeague, 1);
-    p.setInt(keys::LeaguePrize, prize);
-    p.setInt(keys::LeagueID, id);
-    p.setInt(keys::LeagueDuration, duration);
-    p.setInt(keys::LeagueEntryFee, fee);
     engine().loadScene("Game-qz");
 }
 

@@ -12,7 +12,8 @@ namespace soccer {
 /// The league list "Leagues": shows the soccer coin balance; a league the player can afford (balance at
 /// least the fee; a free league at any balance) counts the balance down by the fee over a second, and
 /// 1.5 s after the press takes the fee, writes "IsLeague" 1, "LeaguePrize", "LeagueID",
-/// "LeagueDuration" and "LeagueEntryFee", and opens "Game-qz". The fee is taken only as the match
+/// "LeagueDuration" and "LeagueEntryFee" in the same transaction (a kill between them cannot take the
+/// fee for no league), and opens "Game-qz". The fee is taken only as the match
 /// opens: leaving during the count-down (BACK, Escape) takes nothing. A league above the balance
 /// changes nothing and says under `message` how many coins it needs.
 ///

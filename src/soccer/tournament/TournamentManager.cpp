@@ -10,7 +10,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "services/Ads.h"
+#include "soccer/teams/TeamsManager.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace soccer {
@@ -157,7 +159,7 @@ void TournamentManager::setMainButton(const std::string& caption) {
 }
 
 void TournamentManager::setLevelASettings() {
-    const int player = profile().getInt(keys::PlayerFlag, 0);
+    const int player = TeamsManager::storedTeam(profile(), keys::PlayerFlag, 0);
     std::vector<int> others;
     for (int t = 0; t < DrawnTeams; ++t)
         if (t != player) others.push_back(t);
@@ -268,10 +270,17 @@ void TournamentManager::processStart() {
     }
 }
 
+bool TournamentManager::recordMatch(fb::Profile& profile, int result) {
+    return profile.transaction([&] {
+        const int level = profile.getIntIn(keys::TorunamentLevel, StageA, StageA, StageD);
+        profile.setInt(keys::TorunamentMatchResult, result);
+        profile.setInt(keys::TorunamentLevel, std::min(level + 1, StageD));
+        return true;
+    });
+}
+
 void TournamentManager::AdvanceInTournament(int result) {
-    fb::Profile& p = profile();
-    p.setInt(keys::TorunamentMatchResult, result);
-    p.setInt(keys::TorunamentLevel, p.getInt(keys::TorunamentLevel, 0) + 1);
+    recordMatch(profile(), result);
     engine().reloadActiveScene();
 }
 

@@ -44,6 +44,12 @@ public:
     /// Slots per level: A, B, C (the final) and D (the champion).
     static constexpr int LevelASlots = 8, LevelBSlots = 4, LevelCSlots = 2, LevelDSlots = 1;
 
+    /// What a tournament match stores when it ends: "TorunamentMatchResult" `result` and
+    /// "TorunamentLevel" one stage on, at most the last (3), in one transaction of `profile` (the level
+    /// is read and written together, so another game on the profile cannot slip a change in between).
+    /// A stored level outside 0 to 3 counts as the nearest stage (logged). Returns whether it committed.
+    static bool recordMatch(fb::Profile& profile, int result);
+
     /// The stage read from "TorunamentLevel" when the screen opened.
     int torunamentLevel = 0;
 

@@ -128,7 +128,7 @@ TEST_F(DailyRewardsTest, BadStoredValuesCountAsNoClaimYet) {
          "counts it as no claim yet"},
         {"", 2, 1, nullptr},
         {"2026-12-21T10:00:00.0000000+01:00", 42, 1,
-         "DailyRewards: the stored \"LastReward\" value 42 is not a day 1 to 7; the next claim is day 1"},
+         "Profile: stored \"LastReward\" 42 is not 0 to 7; reading 0"},
         {"2026-12-21T10:00:00.0000000+01:00", 4, 5, nullptr},
     };
     for (const auto& c : cases) {

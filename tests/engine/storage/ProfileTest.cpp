@@ -1,8 +1,8 @@
 #include "engine/storage/Profile.h"
 
-#include "FullDiskVfs.h"
 #include "engine/log/Log.h"
 #include "support/EnvScope.h"
+#include "support/FaultyDisk.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -105,6 +105,41 @@ TEST_F(ProfileTest, AbsentKeysGiveEachReadersDefault) {
     EXPECT_EQ(p->getInt("Coins"), 1000);
     EXPECT_EQ(p->getInt("Coins", 100), 1000);
     EXPECT_EQ(p->getInt("Coins", 10), 1000);
+}
+
+TEST_F(ProfileTest, ARangedReadBringsABadValueWithinAndLogsEachValueOnce) {
+    auto p = openOk(path_);
+    ASSERT_NE(p, nullptr);
+    struct Row {
+        std::optional<int32_t> stored;
+        int32_t def;
+        std::optional<int32_t> outside;
+        int32_t reads;
+        bool logged;
+    } rows[] = {
+        {3, 0, std::nullopt, 3, false},
+        {1000, 0, std::nullopt, 4, true},
+        {INT32_MAX, 0, std::nullopt, 4, true},
+        {INT32_MIN, 0, std::nullopt, 1, true},
+        {-1, 0, 2, 2, true},
+        {std::nullopt, 0, std::nullopt, 1, false},
+        {std::nullopt, 3, std::nullopt, 3, false},
+        {std::nullopt, 0, 2, 2, false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.stored ? std::to_string(*r.stored) : "absent");
+        Log::clear();
+        p->deleteKey("PlayerCount");
+        if (r.stored) p->setInt("PlayerCount", *r.stored);
+        for (int twice = 0; twice < 2; ++twice)
+            EXPECT_EQ(p->getIntIn("PlayerCount", r.def, 1, 4, r.outside), r.reads);
+        EXPECT_EQ(Log::lines().size(), r.logged ? 1u : 0u) << testing::PrintToString(Log::lines());
+        if (r.logged) {
+            EXPECT_TRUE(Log::contains("Profile: stored \"PlayerCount\" " + std::to_string(*r.stored) +
+                                      " is not 1 to 4; reading " + std::to_string(r.reads)));
+        }
+        EXPECT_EQ(p->getInt("PlayerCount", -99), r.stored.value_or(-99)) << "a read changes nothing stored";
+    }
 }
 
 TEST_F(ProfileTest, NamesAreCaseSensitive) {
@@ -649,7 +684,7 @@ TEST_F(ProfileTest, WhatStandsInPlaceOfTheProfileIsNamed) {
 }
 
 TEST_F(ProfileTest, AFullDiskIsNamedAndChangesNothingStored) {
-    fbtest::FullDiskVfs disk;
+    fbtest::FaultyDisk disk;
     auto p = openOk(path_);
     ASSERT_NE(p, nullptr);
     p->setInt("Coins", 500);

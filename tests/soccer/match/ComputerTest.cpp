@@ -127,11 +127,11 @@ TEST(BadInput, UnknownTeamsAndFormationsAndMissingPiecesStillPlay) {
             gc->p2TimeBar = fb::Ref<fb::GameObject>();
         });
     EXPECT_TRUE(fb::Log::contains("No stored \"GameTime\"; the match lasts 300 seconds"));
-    EXPECT_TRUE(fb::Log::contains("Formation 7 does not exist; the side lines up in formation 0"));
-    EXPECT_TRUE(fb::Log::contains("No disc top for the computer's team -5"));
+    EXPECT_TRUE(fb::Log::contains("Profile: stored \"PlayerFormation\" 7 is not 0 to 4; reading 0"));
+    EXPECT_TRUE(fb::Log::contains("Profile: stored \"OpponentFlag\" -5 is not 0 to 31; reading 0"));
     EXPECT_TRUE(fb::Log::contains("GameController: the scene has no goalPlane; what needs it is skipped"));
     EXPECT_FLOAT_EQ(matchState().gameTimer, 300);
-    // The default row's turn time is 3.
+    // Team 99 plays as the last team, 31, whose turn time is 3.
     EXPECT_FLOAT_EQ(m.gc().p1ShootTime, 18);
     m.settle();
     EXPECT_NEAR(m.pos("PlayerUnit-1").x, -15, 0.05f);

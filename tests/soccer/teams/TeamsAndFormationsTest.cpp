@@ -4,6 +4,7 @@
 #include "soccer/teams/FormationManager.h"
 #include "soccer/teams/TeamsManager.h"
 
+#include <cstdint>
 #include <set>
 
 namespace soccertest {
@@ -19,9 +20,19 @@ struct Row {
 
 TEST(TeamsManager, TableRowsAndTheDefaultRow) {
     auto e = fbtest::makeEngine();
-    const Row rows[] = {{0, 7, 5, 3, 1},  {3, 3, 6, 6, 0},    {4, 9, 3, 2, 0},
-                        {14, 9, 3, 2, 1}, {31, 4, 3, 5, 0},   {-1, 3, 3, 0, 1},
-                        {32, 3, 3, 0, 1}, {-500, 3, 3, 0, 1}, {1000, 3, 3, 0, 1}};
+    const Row rows[] = {{0, 7, 5, 3, 1},
+                        {3, 3, 6, 6, 0},
+                        {4, 9, 3, 2, 0},
+                        {14, 9, 3, 2, 1},
+                        {31, 4, 3, 5, 0},
+                        {-1, 3, 3, 0, 1},
+                        {32, 3, 3, 0, 1},
+                        {-500, 3, 3, 0, 1},
+                        {1000, 3, 3, 0, 1},
+                        // Near the ends of the range the purchase key is not looked for (no overflow).
+                        {INT32_MAX, 3, 3, 0, 1},
+                        {INT32_MAX - 100, 3, 3, 0, 1},
+                        {INT32_MIN, 3, 3, 0, 1}};
     for (const Row& r : rows) {
         auto s = TeamsManager::getTeamSettings(e->profile(), r.team);
         EXPECT_EQ(s.x, r.power) << r.team;

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <set>
 #include <vector>
 
@@ -416,6 +417,27 @@ TEST(Tournament, ADrawnMatchLeavesTheLadderAtTheNextStageAsALoss) {
     ASSERT_EQ(sceneName(*e), "Tournament-qz");
     EXPECT_EQ(textAt(*e, "Canvas/Start/Text"), "Exit");
     EXPECT_EQ(shownTeam(*e, "LevelB", 0), stored(*e, "TournamentTeams1"));
+}
+
+TEST(Tournament, AMatchsEndRaisesAStoredLevelAtMostToTheLastStage) {
+    // The level a match's end finds, and what it leaves: a value no menu writes counts as the nearest
+    // stage, and one at the top of the range is not added to.
+    const std::pair<int, int> table[] = {{0, 1}, {2, 3}, {3, 3}, {INT32_MAX, 3}, {INT32_MIN, 1}, {-1, 1}};
+    for (auto [level, after] : table) {
+        SCOPED_TRACE(level);
+        auto e = ladderEngine(
+            {{"PlayerFlag", 2}, {"GameTime", 2}, {"IsTournament", 1}, {"TorunamentLevel", level}}, 7, true);
+        open(*e, "Game-qz");
+        soccer::MatchState::of(*e).playerGoals = 1;
+        e->runSeconds(2.5);
+        ASSERT_TRUE(soccer::MatchState::of(*e).gameIsFinished);
+        EXPECT_EQ(stored(*e, "TorunamentLevel"), after);
+        EXPECT_EQ(stored(*e, "TorunamentMatchResult"), 1);
+        if (level < 0 || level > 3) {
+            EXPECT_TRUE(fb::Log::contains("Profile: stored \"TorunamentLevel\" " + std::to_string(level) +
+                                          " is not 0 to 3; reading " + std::to_string(level < 0 ? 0 : 3)));
+        }
+    }
 }
 
 // The whole tournament through the real game: the soccer menu's tournament button, the set-up (team 8),

@@ -1,9 +1,10 @@
-#include "FullDiskVfs.h"
+#include "support/FaultyDisk.h"
 
 #include <sqlite3.h>
 
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 
@@ -11,6 +12,8 @@ namespace fbtest {
 namespace {
 
 std::atomic<bool> diskIsFull{false};
+std::atomic<int> killAtWrite{0};
+std::atomic<int> writesSeen{0};
 sqlite3_vfs* real = nullptr;
 sqlite3_vfs shim;
 
@@ -39,7 +42,14 @@ int xClose(sqlite3_file* f) {
 int xRead(sqlite3_file* f, void* buf, int n, sqlite3_int64 at) {
     return innerMethods(f).xRead(self(f)->inner(), buf, n, at);
 }
+// Counts a write or sync, and dies at the one killAt named.
+void countWrite() {
+    const int n = ++writesSeen;
+    if (killAtWrite > 0 && n == killAtWrite) raise(SIGKILL);
+}
+
 int xWrite(sqlite3_file* f, const void* buf, int n, sqlite3_int64 at) {
+    countWrite();
     if (diskIsFull) return noSpace(SQLITE_FULL);
     return innerMethods(f).xWrite(self(f)->inner(), buf, n, at);
 }
@@ -47,6 +57,7 @@ int xTruncate(sqlite3_file* f, sqlite3_int64 size) {
     return innerMethods(f).xTruncate(self(f)->inner(), size);
 }
 int xSync(sqlite3_file* f, int flags) {
+    countWrite();
     return innerMethods(f).xSync(self(f)->inner(), flags);
 }
 int xFileSize(sqlite3_file* f, sqlite3_int64* size) {
@@ -133,26 +144,38 @@ int xGetLastError(sqlite3_vfs* vfs, int n, char* out) {
 
 } // namespace
 
-FullDiskVfs::FullDiskVfs() {
+FaultyDisk::FaultyDisk() {
     real = sqlite3_vfs_find(nullptr);
     shim = *real;
-    shim.zName = "fbtest-full-disk";
+    shim.zName = "fbtest-faulty-disk";
     shim.szOsFile = static_cast<int>(sizeof(File)) + real->szOsFile;
     shim.pNext = nullptr;
     shim.xOpen = xOpen;
     shim.xGetLastError = xGetLastError;
     diskIsFull = false;
+    killAtWrite = 0;
+    writesSeen = 0;
     sqlite3_vfs_register(&shim, 1);
 }
 
-FullDiskVfs::~FullDiskVfs() {
+FaultyDisk::~FaultyDisk() {
     diskIsFull = false;
+    killAtWrite = 0;
     sqlite3_vfs_unregister(&shim);
     sqlite3_vfs_register(real, 1);
 }
 
-void FullDiskVfs::full(bool on) {
+void FaultyDisk::full(bool on) {
     diskIsFull = on;
+}
+
+void FaultyDisk::killAt(int n) {
+    writesSeen = 0;
+    killAtWrite = n;
+}
+
+int FaultyDisk::writes() const {
+    return writesSeen;
 }
 
 } // namespace fbtest
