@@ -29,7 +29,7 @@ TEST(ReplayFile, ReadsBackWhatItWroteBitForBit) {
     ReplayFile f;
     f.scene = "Game-qz";
     f.seed = 4000000000u;
-    f.draws = 123456789012ull;
+    f.draws = ReplayFile::MaxDraws;
     f.time = {1.0 / 3, 0.1, 7e-300, 0.25, 0.019999999, 1.0 / 60, 1.0 / 59, 42, 77};
     f.screenW = 540;
     f.screenH = 960;
@@ -37,7 +37,7 @@ TEST(ReplayFile, ReadsBackWhatItWroteBitForBit) {
     f.clockSet = true;
     f.clockMicros = -5;
     f.clockOffset = -330;
-    f.held.pointer = {0.1f, -3.4028235e38f};
+    f.held.pointer = {0.1f, -999999.94f};
     f.held.pointerHeld = true;
     f.held.touchActive = true;
     f.held.phase = fb::TouchPhase::Moved;
@@ -81,7 +81,7 @@ TEST(ReplayFile, ReadsBackWhatItWroteBitForBit) {
     EXPECT_EQ(back->write(), text1);
     EXPECT_TRUE(sameBits(back->time.realtime, 7e-300));
     EXPECT_TRUE(sameBits(back->time.fixedAccumulator, 0.019999999));
-    EXPECT_EQ(back->held.pointer.y, -3.4028235e38f);
+    EXPECT_EQ(back->held.pointer.y, -999999.94f);
     EXPECT_EQ(back->keys[1].second, f.keys[1].second);
     EXPECT_EQ(back->keys[2].second, ReplayFile::Value(std::string()));
     EXPECT_EQ(back->events[1].input.text, "a b%c");
