@@ -9,11 +9,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -323,6 +329,78 @@ TEST(ReplayRecorder, KeepsTheLastOfEachSceneAndTheNewestTwentyFiles) {
     EXPECT_FALSE(std::filesystem::exists(dir / "Match-1.fbreplay")) << "the oldest are gone";
 }
 
+/// The names of the files in `dir`, sorted.
+std::vector<std::string> namesIn(const std::filesystem::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Processes that end matches of one scene at the same moment take turns: every match is kept, each in a
+// sound file of its own, and no temporary file is left.
+TEST(ReplayRecorder, ProcessesEndingMatchesTogetherKeepEveryOne) {
+    constexpr int Trials = 12, Processes = 3, MatchesEach = 2;
+    for (int trial = 0; trial < Trials; ++trial) {
+        fbtest::TempFolder dir("replays-race");
+        int gate[2];
+        ASSERT_EQ(pipe(gate), 0);
+        std::vector<pid_t> children;
+        for (int c = 0; c < Processes; ++c) {
+            const pid_t pid = fork();
+            ASSERT_GE(pid, 0);
+            if (pid == 0) {
+                close(gate[1]);
+                auto e = fbtest::makeEngine();
+                buildList(*e);
+                auto& rec = e->system<fb::ReplayRecorder>();
+                rec.recordScenes({"Match"});
+                rec.setFolder(dir.path());
+                char b = 0;
+                // The read returns when the parent closes its end: every child ends its match at once.
+                if (read(gate[0], &b, 1) < 0) _exit(4);
+                for (int m = 0; m < MatchesEach; ++m) {
+                    e->openScene(1);
+                    e->runFrames(1 + c);
+                    e->openScene(0);
+                }
+                _exit(rec.lastPath().empty() ? 3 : 0);
+            }
+            children.push_back(pid);
+        }
+        close(gate[0]);
+        close(gate[1]);
+        for (pid_t pid : children) {
+            int status = 0;
+            ASSERT_EQ(waitpid(pid, &status, 0), pid);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "trial " << trial;
+        }
+        std::vector<std::string> replays;
+        for (const std::string& name : namesIn(dir.path())) {
+            if (name == ".lock") continue;
+            EXPECT_EQ(std::filesystem::path(name).extension(), ".fbreplay")
+                << "trial " << trial << ": " << name;
+            replays.push_back(name);
+            std::ifstream in(dir / name);
+            std::string text((std::istreambuf_iterator<char>(in)), {}), error;
+            EXPECT_TRUE(ReplayFile::parse(text, error)) << "trial " << trial << ": " << name << ": " << error;
+        }
+        EXPECT_EQ(replays.size(), size_t{Processes * MatchesEach}) << "trial " << trial;
+    }
+}
+
+// A write cut short by a kill leaves its temporary file; the next start clears it away, and nothing else.
+TEST(ReplayRecorder, TheNextStartRemovesWhatAKilledWriteLeft) {
+    fbtest::TempFolder dir("replays-part");
+    for (const char* name :
+         {"last-Match.fbreplay.part", "last-Match.fbreplay.4242-0.part", "Match-3.fbreplay"})
+        std::ofstream(dir.file(name)) << "fbreplay 1\nscene Ma";
+    auto e = fbtest::makeEngine();
+    e->system<fb::ReplayRecorder>().setFolder(dir.path());
+    EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{".lock", "Match-3.fbreplay"}));
+}
+
 TEST(ReplayRecorder, AFolderThatCannotBeWrittenCostsALogLineAndTheMatchPlaysOn) {
     fbtest::TempFolder dir("replays-ro");
     std::ofstream(dir.file("file")) << "x";
@@ -338,8 +416,41 @@ TEST(ReplayRecorder, AFolderThatCannotBeWrittenCostsALogLineAndTheMatchPlaysOn) 
     EXPECT_EQ(rec.lastPath(), "");
     int lines = 0;
     for (const auto& l : fb::Log::lines())
-        lines += l.rfind("replays: cannot keep the match", 0) == 0;
+        if (l.rfind("replays: cannot keep the match", 0) == 0) {
+            ++lines;
+            EXPECT_NE(l.find(std::strerror(ENOTDIR)), std::string::npos) << "says why: " << l;
+        }
     EXPECT_EQ(lines, 1);
+}
+
+// A write the disk refuses half way says why, in the system's words, and leaves no temporary file.
+TEST(ReplayRecorder, AWriteThatFailsSaysWhy) {
+    fbtest::TempFolder dir("replays-full");
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        auto e = fbtest::makeEngine();
+        buildList(*e);
+        auto& rec = e->system<fb::ReplayRecorder>();
+        rec.recordScenes({"Match"});
+        rec.setFolder(dir.path());
+        e->openScene(1);
+        e->runFrames(3);
+        // Files may grow to 16 bytes: the replay's write stops short, as on a full disk.
+        signal(SIGXFSZ, SIG_IGN);
+        const rlimit small{16, 16};
+        setrlimit(RLIMIT_FSIZE, &small);
+        e->openScene(0);
+        bool said = false;
+        for (const auto& l : fb::Log::lines())
+            said = said || (l.rfind("replays: cannot keep the match", 0) == 0 &&
+                            l.find(std::strerror(EFBIG)) != std::string::npos);
+        _exit(said && rec.lastPath().empty() ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the log names the cause";
+    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{".lock"});
 }
 
 } // namespace
