@@ -10,4 +10,8 @@ namespace fb {
 /// a backslash written as \xNN, so a hostile name can neither flood a log line nor steer a terminal.
 std::string inQuotes(std::string_view text, size_t max = 80);
 
+/// A message that may hold outside input somewhere inside it: its control bytes written as \xNN, the
+/// rest as it is.
+std::string printable(std::string_view text);
+
 } // namespace fb
