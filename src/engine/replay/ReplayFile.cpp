@@ -192,33 +192,33 @@ std::string notAFile(mode_t mode) {
 } // namespace
 
 std::optional<ReplayFile> ReplayFile::load(const std::string& path, std::string& error) {
-    // Without waiting: a FIFO opened for reading would block until a writer comes.
+    const auto unreadable = [] {
+        return std::string("the file cannot be read (") + std::strerror(errno) + ")";
+    };
+    // Without waiting: a FIFO opened for reading would block until a writer came.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
-        error = std::string("the file cannot be read (") + std::strerror(errno) + ")";
+        error = unreadable();
         return std::nullopt;
     }
     struct stat st {};
     std::string text;
     if (::fstat(fd, &st) != 0) {
-        error = std::string("the file cannot be read (") + std::strerror(errno) + ")";
+        error = unreadable();
     } else if (!S_ISREG(st.st_mode)) {
         error = "it is " + notAFile(st.st_mode) + ", not a replay file";
     } else if (static_cast<uint64_t>(st.st_size) > MaxBytes) {
         error = "the file has " + std::to_string(st.st_size) + " bytes; a replay has at most " +
                 std::to_string(MaxBytes);
     } else {
-        // One byte more than the most a replay has tells a file that grew since fstat.
+        // One byte more than a replay may have tells a file that grew after fstat.
         text.resize(MaxBytes + 1);
         size_t got = 0;
         while (got < text.size()) {
             const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
             if (n < 0 && errno == EINTR) continue;
-            if (n < 0) {
-                error = std::string("the file cannot be read (") + std::strerror(errno) + ")";
-                break;
-            }
-            if (n == 0) break;
+            if (n < 0) error = unreadable();
+            if (n <= 0) break;
             got += static_cast<size_t>(n);
         }
         text.resize(got);

@@ -125,6 +125,14 @@ TEST(ReplayFile, RefusesWhatItCannotReadWithTheLine) {
         EXPECT_FALSE(ReplayFile::parse(c.text, error)) << c.text;
         EXPECT_NE(error.find(c.says), std::string::npos) << "said: " << error;
     }
+    // What a refusal quotes of the file is cut short and shows control bytes as escapes.
+    for (const std::string& junk : {std::string(500, 'z'), std::string(300, '7') + " d 1 1\x1b[2J"}) {
+        std::string error;
+        EXPECT_FALSE(ReplayFile::parse(std::string(good).insert(good.find("end"), junk + "\n"), error));
+        EXPECT_LT(error.size(), 200u) << error;
+        EXPECT_TRUE(std::none_of(error.begin(), error.end(), [](char c) { return c >= 0 && c < 0x20; }))
+            << error;
+    }
 }
 
 /// A match in miniature: what it shows depends on random draws, taps, keys, the network, the clock, a
