@@ -7,14 +7,17 @@
 #include <atomic>
 #include <cctype>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <mutex>
+#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace fb {
 
@@ -156,6 +159,28 @@ Found read(const std::string& path, const std::string& name, uint32_t version, I
     return {O::Read, ""};
 }
 
+/// Removes, once a process for each folder, the temporary files of writers that are gone (killed mid-
+/// write): "<name>.picture.tmp<pid>-<n>" of a process that no longer runs.
+void sweepLeftovers(const std::string& dir) {
+    static std::mutex mutex;
+    static std::set<std::string> swept;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (!swept.insert(dir).second) return;
+    }
+    std::error_code ec;
+    std::vector<std::filesystem::path> gone;
+    for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string n = it->path().filename().string();
+        const size_t at = n.rfind(".picture.tmp");
+        if (at == std::string::npos) continue;
+        const long pid = std::strtol(n.c_str() + at + 12, nullptr, 10);
+        if (pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) gone.push_back(it->path());
+    }
+    for (const auto& p : gone)
+        std::filesystem::remove(p, ec);
+}
+
 void write(const std::string& dir, const std::string& path, const std::string& name, uint32_t version,
            const Image& img) {
     std::error_code ec;
@@ -164,6 +189,7 @@ void write(const std::string& dir, const std::string& path, const std::string& n
         warnWrite("cannot make the folder " + inQuotes(dir) + " (" + ec.message() + ")");
         return;
     }
+    sweepLeftovers(dir);
     Header h{};
     std::memcpy(h.magic, Magic, 4);
     h.format = FileFormat;

@@ -22,7 +22,8 @@ namespace fb {
 ///
 /// The cache never fails the game: a folder that cannot be made or written is logged once per process
 /// (one line) and the pictures are drawn every time. Files are written under a temporary name and
-/// renamed, so processes that run side by side never read half a file. Safe from any thread.
+/// renamed, so processes that run side by side never read half a file; the temporary file of a writer
+/// killed mid-write is removed by the next process that writes there. Safe from any thread.
 ///
 /// Beside it a read-only folder of pictures made when the game was built (`setShippedFolder`: the
 /// install tree's share/flickboard/pictures) serves a first start: a picture the cache folder holds no

@@ -14,6 +14,8 @@
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -172,6 +174,23 @@ TEST_F(CacheFolder, WhatIsNoSoundCopyOfThisPictureIsLoggedAndDrawnAnew) {
         get();
         EXPECT_EQ(PictureCache::lastOutcome(), Outcome::Read) << "replaced by the picture drawn";
     }
+}
+
+// A write cut short by a kill leaves its temporary file; the next process that writes there removes it,
+// and leaves alone the temporary files of writers that still run.
+TEST_F(CacheFolder, TemporaryFilesOfKilledWritersAreRemoved) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) _exit(0);
+    ASSERT_EQ(waitpid(child, nullptr, 0), child); // a process id that runs no longer
+    std::filesystem::create_directories(PictureCache::folder());
+    const std::string killed = file() + ".tmp" + std::to_string(child) + "-0";
+    const std::string running = file() + ".tmp" + std::to_string(getppid()) + "-3";
+    std::ofstream(killed) << "half a picture";
+    std::ofstream(running) << "half a picture";
+    get();
+    EXPECT_FALSE(std::filesystem::exists(killed));
+    EXPECT_TRUE(std::filesystem::exists(running));
 }
 
 TEST_F(CacheFolder, AFolderThatCannotBeWrittenCostsOneLogLineAndNoPicture) {
