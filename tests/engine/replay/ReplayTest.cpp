@@ -431,6 +431,34 @@ TEST(ReplayRecorder, AFolderThatCannotBeWrittenCostsALogLineAndTheMatchPlaysOn) 
     EXPECT_EQ(lines, 1);
 }
 
+// A match that ran past a day of play is longer than a replay plays: it is not kept as a file (the
+// reader would refuse it), with a log line, and the match goes on.
+TEST(ReplayRecorder, AMatchPastADayOfPlayIsNotKeptAsAFile) {
+    fbtest::TempFolder dir("replays-long");
+    auto e = fbtest::makeEngine();
+    buildList(*e);
+    auto& rec = e->system<fb::ReplayRecorder>();
+    rec.recordScenes({"Match"});
+    rec.setFolder(dir.path());
+    e->openScene(1);
+    e->runFrames(2);
+    // A day of frames gone by in one go, as the clock's state puts them.
+    fb::Time::State later = e->time().state();
+    later.frames += ReplayFile::MaxFrames;
+    e->time().restore(later);
+    e->runFrames(2);
+    e->openScene(0);
+    ASSERT_TRUE(rec.lastFinished());
+    EXPECT_GT(rec.lastFinished()->endFrame, ReplayFile::MaxFrames);
+    EXPECT_EQ(rec.lastPath(), "");
+    EXPECT_FALSE(std::filesystem::exists(dir / "last-Match.fbreplay"));
+    bool said = false;
+    for (const auto& l : fb::Log::lines())
+        said = said || (l.rfind("replays: cannot keep the match", 0) == 0 &&
+                        l.find("a day of play") != std::string::npos);
+    EXPECT_TRUE(said);
+}
+
 // A write the disk refuses half way says why, in the system's words, and leaves no temporary file.
 TEST(ReplayRecorder, AWriteThatFailsSaysWhy) {
     fbtest::TempFolder dir("replays-full");
