@@ -165,6 +165,16 @@ void buildList(Engine& e) {
     e.addScene("Match", [](Engine& en) { en.create("Tally").addComponent<Tally>(); });
 }
 
+/// An engine of the miniature game that records its matches into `folder`.
+std::unique_ptr<Engine> recordingInto(const std::filesystem::path& folder) {
+    auto e = fbtest::makeEngine();
+    buildList(*e);
+    auto& rec = e->system<fb::ReplayRecorder>();
+    rec.recordScenes({"Match"});
+    rec.setFolder(folder);
+    return e;
+}
+
 double tallyOf(Engine& e) {
     return e.findObjectOfType<Tally>()->sum;
 }
@@ -312,11 +322,8 @@ TEST(ReplayPlayer, StopsWhereTheMatchBeganToCloseAndOpensNoOtherScene) {
 
 TEST(ReplayRecorder, KeepsTheLastOfEachSceneAndTheNewestTwentyFiles) {
     fbtest::TempFolder dir("replays");
-    auto e = fbtest::makeEngine();
-    buildList(*e);
+    auto e = recordingInto(dir.path());
     auto& rec = e->system<fb::ReplayRecorder>();
-    rec.recordScenes({"Match"});
-    rec.setFolder(dir.path());
     for (int i = 0; i < 23; ++i) {
         e->openScene(1);
         e->runFrames(i + 1);
@@ -360,11 +367,8 @@ TEST(ReplayRecorder, ProcessesEndingMatchesTogetherKeepEveryOne) {
             ASSERT_GE(pid, 0);
             if (pid == 0) {
                 close(gate[1]);
-                auto e = fbtest::makeEngine();
-                buildList(*e);
+                auto e = recordingInto(dir.path());
                 auto& rec = e->system<fb::ReplayRecorder>();
-                rec.recordScenes({"Match"});
-                rec.setFolder(dir.path());
                 char b = 0;
                 // The read returns when the parent closes its end: every child ends its match at once.
                 if (read(gate[0], &b, 1) < 0) _exit(4);
@@ -435,11 +439,8 @@ TEST(ReplayRecorder, AFolderThatCannotBeWrittenCostsALogLineAndTheMatchPlaysOn) 
 // reader would refuse it), with a log line, and the match goes on.
 TEST(ReplayRecorder, AMatchPastADayOfPlayIsNotKeptAsAFile) {
     fbtest::TempFolder dir("replays-long");
-    auto e = fbtest::makeEngine();
-    buildList(*e);
+    auto e = recordingInto(dir.path());
     auto& rec = e->system<fb::ReplayRecorder>();
-    rec.recordScenes({"Match"});
-    rec.setFolder(dir.path());
     e->openScene(1);
     e->runFrames(2);
     // A day of frames gone by in one go, as the clock's state puts them.
@@ -465,11 +466,8 @@ TEST(ReplayRecorder, AWriteThatFailsSaysWhy) {
     const pid_t pid = fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
-        auto e = fbtest::makeEngine();
-        buildList(*e);
+        auto e = recordingInto(dir.path());
         auto& rec = e->system<fb::ReplayRecorder>();
-        rec.recordScenes({"Match"});
-        rec.setFolder(dir.path());
         e->openScene(1);
         e->runFrames(3);
         // Files may grow to 16 bytes: the replay's write stops short, as on a full disk.
