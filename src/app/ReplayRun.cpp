@@ -4,14 +4,13 @@
 #include "engine/ads/AdsSdk.h"
 #include "engine/core/Engine.h"
 #include "engine/driver/ScenarioDriver.h"
+#include "engine/log/Quote.h"
 #include "engine/platform/ReplayWindow.h"
 #include "engine/replay/ReplayPlayer.h"
 #include "engine/storage/Profile.h"
 
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 
 std::unique_ptr<fb::Engine> makeReplayEngine() {
     auto engine = std::make_unique<fb::Engine>(fb::Profile::open(":memory:"));
@@ -23,15 +22,11 @@ std::unique_ptr<fb::Engine> makeReplayEngine() {
 
 int runReplay(const std::string& path, bool headless) {
     auto refuse = [&](const std::string& why) {
-        std::cerr << "flickboard: cannot replay " << path << ": " << why << "\n";
+        std::cerr << "flickboard: cannot replay " << fb::inQuotes(path) << ": " << why << "\n";
         return 2;
     };
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return refuse("the file cannot be read");
-    std::ostringstream text;
-    text << in.rdbuf();
     std::string error;
-    auto file = fb::ReplayFile::parse(text.str(), error);
+    auto file = fb::ReplayFile::load(path, error);
     if (!file) return refuse(error);
 
     if (headless) setenv("SDL_AUDIODRIVER", "dummy", 1);

@@ -7,6 +7,7 @@
 #include "engine/driver/ScenarioDriver.h"
 #include "engine/image/PictureCache.h"
 #include "engine/log/Log.h"
+#include "engine/log/Quote.h"
 #include "engine/platform/Window.h"
 #include "engine/replay/ReplayRecorder.h"
 #include "engine/storage/Profile.h"
@@ -90,7 +91,7 @@ int main(int argc, char** argv) {
     std::string error;
     auto profile = fb::Profile::open(profilePath, &error);
     if (!profile) {
-        std::cerr << "flickboard: cannot open the stored profile: " << error << "\n";
+        std::cerr << "flickboard: cannot open the stored profile: " << fb::printable(error) << "\n";
         return 1;
     }
     std::filesystem::path logPath = std::filesystem::path(profilePath).parent_path() / "flickboard.log";

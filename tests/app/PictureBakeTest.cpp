@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -66,6 +69,38 @@ TEST(PictureBake, AFirstStartReadsEveryBakedPictureAndDrawsNone) {
     for (const std::string& drawn : pictures(cache.path() / "flickboard"))
         EXPECT_EQ(drawn.rfind("HouseAd-", 0), 0u)
             << drawn << " was drawn on a first start: the bake misses it";
+}
+
+std::string slurp(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Pictures the folder holds in the cache's format before this one (a head of 40 bytes naming no
+// picture) are baked anew in the present format, the very pixels they held.
+TEST(PictureBake, BakingAgainRewritesPicturesOfTheFormatBefore) {
+    fbtest::TempFolder baked("baked-again");
+    ASSERT_EQ(fbtest::runGame("--bake-pictures '" + baked.path().string() + "'").status, 0);
+    const std::vector<std::string> names = pictures(baked.path());
+    ASSERT_GE(names.size(), 2u);
+    std::vector<std::string> fresh;
+    for (size_t i = 0; i < 2; ++i) {
+        const auto path = baked.path() / names[i];
+        fresh.push_back(slurp(path));
+        const std::string& now = fresh.back();
+        uint32_t nameBytes = 0;
+        std::memcpy(&nameBytes, now.data() + 24, 4);
+        ASSERT_EQ(now.substr(48, nameBytes) + ".picture", names[i]) << "the head names the picture";
+        // magic, format 2, the versions and the size; the pixel count and checksum; the pixels.
+        std::string old = now.substr(0, 24) + now.substr(32, 16) + now.substr(48 + nameBytes);
+        const uint32_t two = 2;
+        std::memcpy(old.data() + 4, &two, 4);
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << old;
+    }
+    const fbtest::ScenarioRun again = fbtest::runGame("--bake-pictures '" + baked.path().string() + "'");
+    ASSERT_EQ(again.status, 0) << again.err;
+    for (size_t i = 0; i < 2; ++i)
+        EXPECT_TRUE(slurp(baked.path() / names[i]) == fresh[i]) << names[i] << " is baked anew as it was";
 }
 
 TEST(PictureBake, AFolderThatCannotBeWrittenFailsTheBakeInOneLine) {

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 
 namespace {
 
@@ -314,17 +316,40 @@ TEST(InstantReplay, LeavesSoccerAndTheCourseExactlyWhereTheyStood) {
     }
 }
 
-// A file the build cannot play is refused in one line with status 2, whatever is wrong with it.
-TEST(Replay, RefusesWhatItCannotPlayInOneLine) {
-    fbtest::TempFolder dir("replay-bad");
+/// The replay of carrom's break against the computer, recorded in `dir` by the game.
+std::string recordedBreak(const fbtest::TempFolder& dir) {
     json script = readJson("tests/carrom/scenarios/break_against_computer.json");
     script.push_back({{"load", "MainMenu"}});
     std::ofstream(dir.file("live.json")) << script.dump();
-    ASSERT_EQ(fbtest::runGame("--profile '" + dir.file("p.db") + "' --seed 2 --script '" +
-                              dir.file("live.json") + "'")
-                  .status,
-              0);
-    const std::string good = slurp(dir / "replays" / "last-MatchAI.fbreplay");
+    const fbtest::ScenarioRun live = fbtest::runGame("--profile '" + dir.file("p.db") +
+                                                     "' --seed 2 --script '" + dir.file("live.json") + "'");
+    EXPECT_EQ(live.status, 0) << live.err;
+    return slurp(dir / "replays" / "last-MatchAI.fbreplay");
+}
+
+/// A run refused with status 2, nothing on standard output and one line on standard error, which says
+/// `says` and holds no control byte.
+void expectRefused(const fbtest::ScenarioRun& r, const std::string& what, const std::string& says) {
+    EXPECT_EQ(r.status, 2) << what;
+    EXPECT_TRUE(r.lines.empty()) << what << ": nothing on standard output";
+    std::istringstream err(r.err);
+    std::string line, refusal;
+    int refusals = 0;
+    while (std::getline(err, line))
+        if (line.rfind("flickboard: cannot replay", 0) == 0) {
+            refusal = line;
+            ++refusals;
+        }
+    EXPECT_EQ(refusals, 1) << what << ": " << r.err;
+    EXPECT_NE(refusal.find(says), std::string::npos) << what << ": " << refusal;
+    EXPECT_TRUE(std::none_of(refusal.begin(), refusal.end(), [](char c) { return c >= 0 && c < 0x20; }))
+        << what << ": " << refusal;
+}
+
+// A file the build cannot play is refused in one line with status 2, whatever is wrong with it.
+TEST(Replay, RefusesWhatItCannotPlayInOneLine) {
+    fbtest::TempFolder dir("replay-bad");
+    const std::string good = recordedBreak(dir);
     ASSERT_EQ(good.rfind("fbreplay 1\n", 0), 0u) << good.substr(0, 40);
 
     auto replace = [&](const std::string& from, const std::string& to) {
@@ -350,19 +375,75 @@ TEST(Replay, RefusesWhatItCannotPlayInOneLine) {
     };
     for (const auto& c : cases) {
         std::ofstream(dir.file("bad.fbreplay"), std::ios::binary | std::ios::trunc) << c.text;
-        const fbtest::ScenarioRun r = fbtest::runGame("--replay '" + dir.file("bad.fbreplay") + "'");
-        EXPECT_EQ(r.status, 2) << c.what;
-        EXPECT_TRUE(r.lines.empty()) << c.what << ": nothing on standard output";
-        std::istringstream err(r.err);
-        std::string line, refusal;
-        int refusals = 0;
-        while (std::getline(err, line))
-            if (line.rfind("flickboard: cannot replay", 0) == 0) {
-                refusal = line;
-                ++refusals;
-            }
-        EXPECT_EQ(refusals, 1) << c.what << ": " << r.err;
-        EXPECT_NE(refusal.find(c.says), std::string::npos) << c.what << ": " << refusal;
+        expectRefused(fbtest::runGame("--replay '" + dir.file("bad.fbreplay") + "'"), c.what, c.says);
+    }
+}
+
+// Numbers no match of this game can have made, which would spin a replay for ever (or ask for gigabytes),
+// and files that are no replay at all: refused in one line before anything plays, by --replay and by the
+// driver's replay step alike.
+TEST(Replay, RefusesHostileNumbersAndFilesInOneLine) {
+    fbtest::TempFolder dir("replay-hostile");
+    const std::string good = recordedBreak(dir);
+    // The file with its line that starts with `name` replaced by `line`.
+    auto withLine = [&](const std::string& name, const std::string& line) {
+        const size_t at = good.find("\n" + name + " ") + 1;
+        return good.substr(0, at) + line + good.substr(good.find('\n', at));
+    };
+    const std::string body = good.substr(0, good.rfind("end "));
+    // Events an hour apart each, up to the last frame a replay could count.
+    std::string chained = body;
+    for (uint64_t f = 216000; f < 4294967295u; f += 216000)
+        chained += "216000 n 1\n";
+    chained += "end 4294967295\n";
+    const struct {
+        const char* what;
+        std::string text;
+        const char* says;
+    } numbers[] = {
+        {"random draws of 2^64-1", withLine("seed", "seed 2 18446744073709551615"), "random draws"},
+        {"a fixed-step remainder of 1e308", withLine("time", "time 0 0 0 1 1e308 0 0 0 0"), "fixed-step"},
+        {"a clock of 1e308 seconds", withLine("time", "time 1e308 0 0 1 0 0 0 0 0"), "seconds"},
+        {"a time scale of 1e308", withLine("time", "time 0 0 0 1e308 0 0 0 0 0"), "time scales"},
+        {"2^64-1 frames run before", withLine("time", "time 0 0 0 1 0 0 0 18446744073709551615 0"), "frames"},
+        {"a screen of 2147483647 pixels", withLine("screen", "screen 2147483647 1920"), "screen sides"},
+        {"a screen event of 0 pixels", body + "1 s 540 0\nend 2\n", "screen sides"},
+        {"a tap a light-year away", body + "1 d 1e30 5\nend 2\n", "pixels"},
+        {"a zone offset of a week", body + "1 c 1 0 10080\nend 2\n", "zone offsets"},
+        {"an end frame of 4294967295 after events an hour apart", chained, "past a day of play"},
+    };
+    const std::string path = dir.file("bad.fbreplay");
+    for (const auto& c : numbers) {
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << c.text;
+        expectRefused(fbtest::runGame("--replay '" + path + "'"), c.what, c.says);
+    }
+
+    std::filesystem::create_directory(dir / "folder.fbreplay");
+    ASSERT_EQ(mkfifo(dir.file("fifo.fbreplay").c_str(), 0600), 0);
+    std::ofstream(dir.file("large.fbreplay"), std::ios::binary) << good << std::string(2 << 20, '\n');
+    const struct {
+        const char* what;
+        std::string path;
+        const char* says;
+    } files[] = {
+        {"a folder", dir.file("folder.fbreplay"), "a folder"},
+        {"a FIFO no one writes", dir.file("fifo.fbreplay"), "a FIFO"},
+        {"an endless device", "/dev/zero", "a device"},
+        {"a file of 2 MB", dir.file("large.fbreplay"), "at most 1048576"},
+        {"a name with control bytes", dir.file("no\x1b[2Jsuch"), "\\x1B[2Jsuch\""},
+    };
+    for (const auto& c : files)
+        expectRefused(fbtest::runGame("--replay '" + c.path + "'"), c.what, c.says);
+
+    // The driver's step reads through the same checks.
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << numbers[0].text;
+    for (const std::string& bad : {path, dir.file("fifo.fbreplay")}) {
+        std::ofstream(dir.file("s.json"), std::ios::trunc) << json::array({{{"replay", bad}}}).dump();
+        const fbtest::ScenarioRun r =
+            fbtest::runGame("--profile :memory: --script '" + dir.file("s.json") + "'");
+        EXPECT_EQ(r.status, 2) << bad;
+        EXPECT_EQ(r.err.rfind("step 1: replay: ", 0), 0u) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
     }
 }
 

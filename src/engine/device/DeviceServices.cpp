@@ -147,7 +147,7 @@ int DeviceServices::systemMemoryMB() const {
 }
 
 void DeviceServices::setScreenSize(int w, int h) {
-    if (w < 1 || h < 1) {
+    if (w < 1 || h < 1 || w > MaxScreenSide || h > MaxScreenSide) {
         Log::warn("DeviceServices: ignored screen size " + std::to_string(w) + " x " + std::to_string(h) +
                   "; keeping " + std::to_string(screenW_) + " x " + std::to_string(screenH_));
         return;

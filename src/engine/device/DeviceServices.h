@@ -46,8 +46,11 @@ public:
     /// Screen size in pixels. Default 1080 x 1920 (portrait phone); the window sets the real size.
     int screenWidth() const { return screenW_; }
     int screenHeight() const { return screenH_; }
-    /// Sizes below 1 are bad device data: logged and ignored.
+    /// Sides from 1 to MaxScreenSide pixels; others are bad device data: logged and ignored.
     void setScreenSize(int w, int h);
+    /// The widest and tallest screen the game sizes its pictures for (a side past it would ask for
+    /// pictures of gigabytes).
+    static constexpr int MaxScreenSide = 16384;
     /// Screen sleep time-out in seconds; -1 means never sleep. Default: the system setting (2 minutes).
     int sleepTimeout() const { return sleepTimeout_; }
     void setSleepTimeout(int seconds) { sleepTimeout_ = seconds; }

@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/driver/ScriptReader.h"
 #include "engine/log/Log.h"
+#include "engine/log/Quote.h"
 #include "engine/replay/InstantReplay.h"
 #include "engine/replay/ReplayPlayer.h"
 #include "engine/replay/ReplayRecorder.h"
@@ -14,10 +15,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
 
 namespace fb {
 
@@ -249,7 +248,9 @@ int64_t ScenarioDriver::check(const json& s) {
         if (!v.is_array() || v.size() != 2)
             throw StepError("screen_size is [width, height] in pixels, not " + brief(v));
         for (const auto& d : v)
-            integer(d, 1, 16384, "screen_size sides are whole pixels from 1 to 16384");
+            integer(d, 1, DeviceServices::MaxScreenSide,
+                    "screen_size sides are whole pixels from 1 to " +
+                        std::to_string(DeviceServices::MaxScreenSide));
     } else if (command == "clock") {
         if (!v.is_string() || !DateTime::parse(v.get<std::string>()))
             throw StepError("clock takes an ISO 8601 date and time, e.g. \"2026-12-22T10:00:00Z\", not " +
@@ -376,12 +377,8 @@ void ScenarioDriver::replay(const std::string& path) {
             throw StepError("replay: no match has been recorded yet in this run");
         file = recorder->lastFinished();
     } else {
-        std::ifstream in(path, std::ios::binary);
-        if (!in) throw StepError("replay: cannot read " + path);
-        std::ostringstream text;
-        text << in.rdbuf();
-        file = ReplayFile::parse(text.str(), error);
-        if (!file) throw StepError("replay: " + path + ": " + error);
+        file = ReplayFile::load(path, error);
+        if (!file) throw StepError("replay: " + inQuotes(path) + ": " + error);
     }
     std::unique_ptr<Engine> guest = recorder ? recorder->makeGuest() : nullptr;
     if (!guest) throw StepError("replay: this run cannot make an engine to replay in (the game sets one up)");

@@ -2,25 +2,32 @@
 
 #include "engine/base/Assert.h"
 #include "engine/log/Log.h"
+#include "engine/log/Quote.h"
 
 #include <atomic>
 #include <cctype>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
-#include <fstream>
 #include <mutex>
+#include <set>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace fb {
 
 namespace {
 
 constexpr char Magic[4] = {'F', 'B', 'P', 'C'};
-/// 2: the four-lane checksum.
-constexpr uint32_t FileFormat = 2;
+/// 2: the four-lane checksum. 3: the header names its picture.
+constexpr uint32_t FileFormat = 3;
 
+/// The head of a file, then the picture's name (`nameBytes` of them), then the raw RGBA rows.
 struct Header {
     char magic[4];
     uint32_t format;
@@ -28,10 +35,14 @@ struct Header {
     uint32_t artVersion;
     uint32_t width;
     uint32_t height;
+    uint32_t nameBytes;
+    uint32_t reserved;
     uint64_t bytes;
     uint64_t checksum;
 };
-static_assert(sizeof(Header) == 40, "the cache header has no padding");
+static_assert(sizeof(Header) == 48, "the cache header has no padding");
+/// Picture names are file names; one longer than a file name can be is no picture's.
+constexpr uint32_t MaxNameBytes = 255;
 
 /// The folders set in code (the bake's cache folder, the shipped folder), read from any thread.
 struct Folders {
@@ -82,34 +93,103 @@ void warnWrite(const std::string& what) {
     Log::warn("PictureCache: " + what + "; pictures are drawn at every start");
 }
 
-/// Reads a cached picture; `out` is filled only when the file is sound and of these versions.
-PictureCache::Outcome read(const std::string& path, uint32_t version, Image& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return PictureCache::Outcome::Drawn;
-    Header h{};
-    if (!in.read(reinterpret_cast<char*>(&h), sizeof h)) return PictureCache::Outcome::Damaged;
-    if (std::memcmp(h.magic, Magic, 4) != 0) return PictureCache::Outcome::Damaged;
-    if (h.format != FileFormat || h.imageVersion != Image::DrawingVersion || h.artVersion != version)
-        return PictureCache::Outcome::Stale;
-    if (h.width > 16384 || h.height > 16384 || h.bytes != uint64_t{h.width} * h.height * 4)
-        return PictureCache::Outcome::Damaged;
-    Image img(static_cast<int>(h.width), static_cast<int>(h.height));
-    if (!in.read(reinterpret_cast<char*>(img.data()), static_cast<std::streamsize>(h.bytes)))
-        return PictureCache::Outcome::Damaged;
-    // Anything after the pixels means the file is not what was written.
-    if (in.peek() != std::char_traits<char>::eof()) return PictureCache::Outcome::Damaged;
-    if (checksum(img.data(), img.byteSize()) != h.checksum) return PictureCache::Outcome::Damaged;
-    out = std::move(img);
-    return PictureCache::Outcome::Read;
+/// Reads exactly `n` bytes; false at the end of the file or on a failure.
+bool readAll(int fd, void* to, size_t n) {
+    auto* p = static_cast<char*>(to);
+    while (n > 0) {
+        const ssize_t got = ::read(fd, p, n);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return false;
+        p += got;
+        n -= static_cast<size_t>(got);
+    }
+    return true;
 }
 
-void write(const std::string& dir, const std::string& path, uint32_t version, const Image& img) {
+/// Writes all `n` bytes; false, with errno set, when the device refuses.
+bool writeAll(int fd, const void* from, size_t n) {
+    const auto* p = static_cast<const char*>(from);
+    while (n > 0) {
+        const ssize_t put = ::write(fd, p, n);
+        if (put < 0 && errno == EINTR) continue;
+        if (put < 0) return false;
+        p += put;
+        n -= static_cast<size_t>(put);
+    }
+    return true;
+}
+
+/// What reading a file found, and for a file that is not simply missing, stale or sound, why it is
+/// passed over (for the log line).
+struct Found {
+    PictureCache::Outcome outcome;
+    std::string why;
+};
+
+/// Reads the cached picture `name`; `out` is filled only when the file is sound, of these versions and
+/// of that picture. Nothing is allocated for the pixels before the file's size says they are there.
+Found read(const std::string& path, const std::string& name, uint32_t version, Image& out) {
+    using O = PictureCache::Outcome;
+    // Without waiting: a FIFO in the file's place would block the frame until a writer came.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return {errno == ENOENT ? O::Drawn : O::Damaged, ""};
+    struct Close {
+        int fd;
+        ~Close() { ::close(fd); }
+    } closer{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return {O::Damaged, ""};
+    if (!S_ISREG(st.st_mode)) return {O::Damaged, "is not a regular file"};
+    Header h{};
+    if (!readAll(fd, &h, 8) || std::memcmp(h.magic, Magic, 4) != 0) return {O::Damaged, ""};
+    if (h.format != FileFormat) return {O::Stale, h.format < FileFormat ? "is of an older format" : ""};
+    if (!readAll(fd, reinterpret_cast<char*>(&h) + 8, sizeof h - 8)) return {O::Damaged, ""};
+    if (h.imageVersion != Image::DrawingVersion || h.artVersion != version) return {O::Stale, ""};
+    if (h.width > 16384 || h.height > 16384 || h.bytes != uint64_t{h.width} * h.height * 4 ||
+        h.nameBytes > MaxNameBytes || static_cast<uint64_t>(st.st_size) != sizeof h + h.nameBytes + h.bytes)
+        return {O::Damaged, ""};
+    std::string held(h.nameBytes, '\0');
+    if (!readAll(fd, held.data(), held.size())) return {O::Damaged, ""};
+    // A sound picture under another one's name would be shown in its place at every start.
+    if (held != name) return {O::Damaged, "holds the picture " + inQuotes(held)};
+    Image img(static_cast<int>(h.width), static_cast<int>(h.height));
+    if (!readAll(fd, img.data(), img.byteSize())) return {O::Damaged, ""};
+    if (checksum(img.data(), img.byteSize()) != h.checksum) return {O::Damaged, ""};
+    out = std::move(img);
+    return {O::Read, ""};
+}
+
+/// Removes, once a process for each folder, the temporary files of writers that are gone (killed mid-
+/// write): "<name>.picture.tmp<pid>-<n>" of a process that no longer runs.
+void sweepLeftovers(const std::string& dir) {
+    static std::mutex mutex;
+    static std::set<std::string> swept;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (!swept.insert(dir).second) return;
+    }
+    std::error_code ec;
+    std::vector<std::filesystem::path> gone;
+    for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string n = it->path().filename().string();
+        const size_t at = n.rfind(".picture.tmp");
+        if (at == std::string::npos) continue;
+        const long pid = std::strtol(n.c_str() + at + 12, nullptr, 10);
+        if (pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) gone.push_back(it->path());
+    }
+    for (const auto& p : gone)
+        std::filesystem::remove(p, ec);
+}
+
+void write(const std::string& dir, const std::string& path, const std::string& name, uint32_t version,
+           const Image& img) {
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     if (ec) {
-        warnWrite("cannot make the folder \"" + dir + "\" (" + ec.message() + ")");
+        warnWrite("cannot make the folder " + inQuotes(dir) + " (" + ec.message() + ")");
         return;
     }
+    sweepLeftovers(dir);
     Header h{};
     std::memcpy(h.magic, Magic, 4);
     h.format = FileFormat;
@@ -117,25 +197,30 @@ void write(const std::string& dir, const std::string& path, uint32_t version, co
     h.artVersion = version;
     h.width = static_cast<uint32_t>(img.width());
     h.height = static_cast<uint32_t>(img.height());
+    h.nameBytes = static_cast<uint32_t>(name.size());
     h.bytes = img.byteSize();
     h.checksum = checksum(img.data(), img.byteSize());
     // Under a name of this process's own, then renamed over the old file in one step.
-    std::string temp = path + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(tempCounter++);
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(&h), sizeof h);
-        out.write(reinterpret_cast<const char*>(img.data()), static_cast<std::streamsize>(img.byteSize()));
-        out.close();
-        if (!out) {
-            std::filesystem::remove(temp, ec);
-            warnWrite("cannot write \"" + temp + "\"");
-            return;
-        }
+    const std::string temp = path + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(tempCounter++);
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        warnWrite("cannot write " + inQuotes(temp) + " (" + std::strerror(errno) + ")");
+        return;
+    }
+    const bool written = writeAll(fd, &h, sizeof h) && writeAll(fd, name.data(), name.size()) &&
+                         writeAll(fd, img.data(), img.byteSize());
+    const int writeErrno = errno;
+    if (::close(fd) != 0 || !written) {
+        const std::string why = std::strerror(written ? errno : writeErrno);
+        std::filesystem::remove(temp, ec);
+        warnWrite("cannot write " + inQuotes(temp) + " (" + why + ")");
+        return;
     }
     std::filesystem::rename(temp, path, ec);
     if (ec) {
+        const std::string why = ec.message();
         std::filesystem::remove(temp, ec);
-        warnWrite("cannot replace \"" + path + "\"");
+        warnWrite("cannot replace " + inQuotes(path) + " (" + why + ")");
     }
 }
 
@@ -180,28 +265,30 @@ std::optional<Image> PictureCache::find(const std::string& name, uint32_t versio
     const std::string file = "/" + name + ".picture";
     Image img;
     const std::string dir = folder();
-    const Outcome mine = dir.empty() ? Outcome::NoCache : read(dir + file, version, img);
-    if (mine == Outcome::Read) {
-        last = mine;
+    const Found mine = dir.empty() ? Found{Outcome::NoCache, ""} : read(dir + file, name, version, img);
+    if (mine.outcome == Outcome::Read) {
+        last = mine.outcome;
         return img;
     }
     if (const std::string shipped = shippedFolder(); !shipped.empty()) {
-        const Outcome there = read(shipped + file, version, img);
-        if (there == Outcome::Read) {
+        const Found there = read(shipped + file, name, version, img);
+        if (there.outcome == Outcome::Read) {
             // A stale or damaged copy in the cache would be read at every start only to be passed over.
-            if (mine == Outcome::Stale || mine == Outcome::Damaged) {
+            if (mine.outcome == Outcome::Stale || mine.outcome == Outcome::Damaged) {
                 std::error_code ec;
                 std::filesystem::remove(dir + file, ec);
             }
             last = Outcome::Shipped;
             return img;
         }
-        if (there == Outcome::Damaged)
-            Log::warn("PictureCache: the shipped \"" + shipped + file + "\" is damaged; it is passed over");
+        if (there.outcome == Outcome::Damaged)
+            Log::warn("PictureCache: the shipped " + inQuotes(shipped + file) + " " +
+                      (there.why.empty() ? "is damaged" : there.why) + "; it is passed over");
     }
-    last = mine;
-    if (mine == Outcome::Damaged)
-        Log::warn("PictureCache: \"" + dir + file + "\" is damaged; it is drawn anew");
+    last = mine.outcome;
+    if (mine.outcome == Outcome::Damaged || !mine.why.empty())
+        Log::warn("PictureCache: " + inQuotes(dir + file) + " " +
+                  (mine.why.empty() ? "is damaged" : mine.why) + "; it is drawn anew");
     return std::nullopt;
 }
 
@@ -209,7 +296,7 @@ void PictureCache::store(const std::string& name, uint32_t version, const Image&
     FB_ASSERT(validName(name), "PictureCache names are file names of letters, digits, '-' and '_'");
     std::string dir = folder();
     if (dir.empty()) return;
-    write(dir, dir + "/" + name + ".picture", version, picture);
+    write(dir, dir + "/" + name + ".picture", name, version, picture);
 }
 
 Image PictureCache::get(const std::string& name, uint32_t version, const std::function<Image()>& draw) {

@@ -11,15 +11,19 @@ namespace fb {
 /// Pictures that are slow to draw, kept between runs in the cache folder ($XDG_CACHE_HOME/flickboard,
 /// by default ~/.cache/flickboard), one file a picture.
 ///
-/// A file holds a header (format, the drawing versions, the size and a checksum of the pixels) and the
-/// raw RGBA rows. It is used only when its versions are those asked for and its size and checksum
-/// hold: a stale file (drawn by other drawing code) or a damaged one is drawn anew and replaced. So a
-/// cached picture is always the very picture `draw` makes; bump the version passed in whenever the
-/// drawing changes, and Image::DrawingVersion whenever a drawing primitive's pixels do.
+/// A file holds a header (format, the drawing versions, the size, the picture's name and a checksum of
+/// the pixels) and the raw RGBA rows. It is used only when its versions are those asked for, it names
+/// the picture asked for, and its size and checksum hold: a stale file (drawn by other drawing code, or
+/// of an older format) or a damaged one is drawn anew and replaced, with a log line unless it is merely
+/// of other drawing code. So a cached picture is always the very picture `draw` makes; bump the version
+/// passed in whenever the drawing changes, and Image::DrawingVersion whenever a drawing primitive's
+/// pixels do. Only a regular file is read, opened without waiting (a FIFO in its place never blocks),
+/// and no room is made for pixels before the file's size shows they are all there.
 ///
 /// The cache never fails the game: a folder that cannot be made or written is logged once per process
 /// (one line) and the pictures are drawn every time. Files are written under a temporary name and
-/// renamed, so processes that run side by side never read half a file. Safe from any thread.
+/// renamed, so processes that run side by side never read half a file; the temporary file of a writer
+/// killed mid-write is removed by the next process that writes there. Safe from any thread.
 ///
 /// Beside it a read-only folder of pictures made when the game was built (`setShippedFolder`: the
 /// install tree's share/flickboard/pictures) serves a first start: a picture the cache folder holds no

@@ -1,9 +1,17 @@
 #include "engine/replay/ReplayFile.h"
 
+#include "engine/device/DeviceServices.h"
+#include "engine/log/Quote.h"
+
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <system_error>
 #include <type_traits>
+#include <unistd.h>
 
 namespace fb {
 
@@ -65,6 +73,7 @@ struct Line {
     size_t at = 1;
     bool ok = true;
     bool notFinite = false; ///< a float or double read as NaN or infinite
+    std::string outOfRange; ///< what the first number outside its range stands for, and the range
 
     std::string_view next() {
         if (at >= t.size()) {
@@ -86,7 +95,28 @@ struct Line {
         }
         return v;
     }
-    bool flag() { return number<int>() != 0; }
+    /// A number from `lo` to `hi`, standing for `what` (named in the refusal).
+    template <class T> T number(T lo, T hi, const char* what) {
+        const T v = number<T>();
+        if (ok && (v < lo || v > hi) && outOfRange.empty()) {
+            outOfRange = std::string(what) + " from " + show(lo) + " to " + show(hi);
+            ok = false;
+        }
+        return v;
+    }
+    template <class T> static std::string show(T v) {
+        char buf[64];
+        auto r = std::to_chars(buf, buf + sizeof buf, v);
+        return std::string(buf, r.ptr);
+    }
+    bool flag() { return number<int>(0, 1, "flags") != 0; }
+    float coordinate() {
+        return number<float>(-ReplayFile::MaxCoordinate, ReplayFile::MaxCoordinate, "pixels");
+    }
+    int side() { return number<int>(1, DeviceServices::MaxScreenSide, "screen sides"); }
+    int offset() {
+        return number<int>(-ReplayFile::MaxOffsetMinutes, ReplayFile::MaxOffsetMinutes, "zone offsets");
+    }
     std::string text() {
         std::string_view s = next();
         std::string out;
@@ -133,8 +163,8 @@ bool readInput(Line& l, std::string_view op, InputEvent& e) {
     using K = InputEvent::Kind;
     if (op == "d" || op == "m" || op == "u") {
         e.kind = op == "d" ? K::PDown : op == "m" ? K::PMove : K::PUp;
-        e.pos.x = l.number<float>();
-        e.pos.y = l.number<float>();
+        e.pos.x = l.coordinate();
+        e.pos.y = l.coordinate();
         return true;
     }
     if (op == "k" || op == "K") {
@@ -150,7 +180,55 @@ bool readInput(Line& l, std::string_view op, InputEvent& e) {
     return false;
 }
 
+/// What a path holds when it is not a regular file, in a few words.
+std::string notAFile(mode_t mode) {
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISFIFO(mode)) return "a FIFO";
+    if (S_ISSOCK(mode)) return "a socket";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    return "not a regular file";
+}
+
 } // namespace
+
+std::optional<ReplayFile> ReplayFile::load(const std::string& path, std::string& error) {
+    const auto unreadable = [] {
+        return std::string("the file cannot be read (") + std::strerror(errno) + ")";
+    };
+    // Without waiting: a FIFO opened for reading would block until a writer came.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        error = unreadable();
+        return std::nullopt;
+    }
+    struct stat st {};
+    std::string text;
+    if (::fstat(fd, &st) != 0) {
+        error = unreadable();
+    } else if (!S_ISREG(st.st_mode)) {
+        error = "it is " + notAFile(st.st_mode) + ", not a replay file";
+    } else if (static_cast<uint64_t>(st.st_size) > MaxBytes) {
+        error = "the file has " + std::to_string(st.st_size) + " bytes; a replay has at most " +
+                std::to_string(MaxBytes);
+    } else {
+        // One byte more than a replay may have tells a file that grew after fstat.
+        text.resize(MaxBytes + 1);
+        size_t got = 0;
+        while (got < text.size()) {
+            const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) error = unreadable();
+            if (n <= 0) break;
+            got += static_cast<size_t>(n);
+        }
+        text.resize(got);
+        if (error.empty() && got > MaxBytes)
+            error = "the file has more than " + std::to_string(MaxBytes) + " bytes, the most a replay has";
+    }
+    ::close(fd);
+    if (!error.empty()) return std::nullopt;
+    return parse(text, error);
+}
 
 std::string ReplayFile::write() const {
     std::string o;
@@ -257,7 +335,8 @@ std::optional<ReplayFile> ReplayFile::parse(std::string_view text, std::string& 
         pos = nl + 1;
         ++lineNo;
         if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
-        Line l{split(raw)};
+        Line l;
+        l.t = split(raw);
         if (l.t.empty()) continue;
         const std::string_view what = l.t[0];
         if (!sawHeader) {
@@ -275,25 +354,29 @@ std::optional<ReplayFile> ReplayFile::parse(std::string_view text, std::string& 
             f.scene = l.text();
         } else if (what == "seed") {
             f.seed = l.number<uint32_t>();
-            f.draws = l.number<uint64_t>();
+            f.draws = l.number<uint64_t>(0, MaxDraws, "random draws");
         } else if (what == "time") {
-            for (double* d : {&f.time.time, &f.time.levelStart, &f.time.realtime, &f.time.scale,
-                              &f.time.fixedAccumulator, &f.time.delta, &f.time.unscaledDelta})
-                *d = l.number<double>();
-            f.time.frames = l.number<uint64_t>();
-            f.time.fixedSteps = l.number<uint64_t>();
+            for (double* d : {&f.time.time, &f.time.levelStart, &f.time.realtime})
+                *d = l.number<double>(0, MaxSeconds, "seconds");
+            f.time.scale = l.number<double>(0, MaxTimeScale, "time scales");
+            // What the fixed-step loop leaves over: less than one step.
+            f.time.fixedAccumulator = l.number<double>(-1e-6, Time::FixedDeltaTime, "fixed-step remainders");
+            f.time.delta = l.number<double>(0, Time::MaximumDeltaTime * MaxTimeScale, "frame times");
+            f.time.unscaledDelta = l.number<double>(0, MaxSeconds, "seconds");
+            f.time.frames = l.number<uint64_t>(0, MaxEngineFrames, "frames");
+            f.time.fixedSteps = l.number<uint64_t>(0, MaxEngineFrames, "fixed steps");
         } else if (what == "screen") {
-            f.screenW = l.number<int>();
-            f.screenH = l.number<int>();
+            f.screenW = l.side();
+            f.screenH = l.side();
         } else if (what == "network") {
             f.network = l.flag();
         } else if (what == "clock") {
             f.clockSet = l.flag();
             f.clockMicros = l.number<int64_t>();
-            f.clockOffset = l.number<int>();
+            f.clockOffset = l.offset();
         } else if (what == "held") {
-            f.held.pointer.x = l.number<float>();
-            f.held.pointer.y = l.number<float>();
+            f.held.pointer.x = l.coordinate();
+            f.held.pointer.y = l.coordinate();
             f.held.pointerHeld = l.flag();
             f.held.touchActive = l.flag();
             const int phase = l.number<int>();
@@ -321,8 +404,8 @@ std::optional<ReplayFile> ReplayFile::parse(std::string_view text, std::string& 
             f.startDigest = l.number<uint64_t>();
         } else if (what == "shot") {
             ReplayShot s;
-            s.start = l.number<uint32_t>();
-            s.rest = l.number<uint32_t>();
+            s.start = l.number<uint32_t>(0, MaxFrames, "frames");
+            s.rest = l.number<uint32_t>(0, MaxFrames, "frames");
             if (s.rest < s.start) return fail("a shot that comes to rest before it starts");
             f.shots.push_back(s);
         } else if (what == "end") {
@@ -331,6 +414,9 @@ std::optional<ReplayFile> ReplayFile::parse(std::string_view text, std::string& 
             if (f.endFrame - frame > MaxQuietFrames)
                 return fail("the end lies " + std::to_string(f.endFrame - frame) +
                             " frames after the last event (at most " + std::to_string(MaxQuietFrames) + ")");
+            if (f.endFrame > MaxFrames)
+                return fail("the end lies at frame " + std::to_string(f.endFrame) + ", past a day of play (" +
+                            std::to_string(MaxFrames) + " frames)");
             sawEnd = true;
         } else if (!what.empty() && what[0] >= '0' && what[0] <= '9') {
             l.at = 0;
@@ -338,8 +424,10 @@ std::optional<ReplayFile> ReplayFile::parse(std::string_view text, std::string& 
             if (l.ok && step > MaxQuietFrames)
                 return fail("an event " + std::to_string(step) + " frames after the one before it (at most " +
                             std::to_string(MaxQuietFrames) + ")");
-            if (frame > UINT32_MAX - step) return fail("an event past the last frame a replay can count");
             frame += step;
+            if (frame > MaxFrames)
+                return fail("an event at frame " + std::to_string(frame) + ", past a day of play (" +
+                            std::to_string(MaxFrames) + " frames)");
             ReplayEvent e;
             e.frame = frame;
             const std::string_view op = l.next();
@@ -352,20 +440,24 @@ std::optional<ReplayFile> ReplayFile::parse(std::string_view text, std::string& 
                 e.kind = ReplayEvent::Kind::Clock;
                 e.clockSet = l.flag();
                 e.clockMicros = l.number<int64_t>();
-                e.clockOffset = l.number<int>();
+                e.clockOffset = l.offset();
             } else if (op == "s") {
                 e.kind = ReplayEvent::Kind::Screen;
-                e.screenW = l.number<int>();
-                e.screenH = l.number<int>();
+                e.screenW = l.side();
+                e.screenH = l.side();
             } else {
-                return fail("an unknown event \"" + std::string(op) + "\"");
+                return fail("an unknown event " + inQuotes(op));
             }
             f.events.push_back(std::move(e));
         } else {
-            return fail("an unknown line \"" + std::string(what) + "\"");
+            return fail("an unknown line " + inQuotes(what));
         }
-        if (l.notFinite) return fail("a number that is not finite in a \"" + std::string(what) + "\" line");
-        if (!l.done()) return fail("a damaged \"" + std::string(what) + "\" line");
+        // An event line is named by its frame step, which may be any length of digits.
+        const std::string name = inQuotes(what);
+        if (l.notFinite) return fail("a number that is not finite in a " + name + " line");
+        if (!l.outOfRange.empty())
+            return fail("a number out of range in a " + name + " line (" + l.outOfRange + ")");
+        if (!l.done()) return fail("a damaged " + name + " line");
     }
     if (!sawHeader) {
         error = "an empty file, not a replay";

@@ -2,6 +2,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -45,6 +46,25 @@ struct ReplayFile {
     /// would spin through it.
     static constexpr uint32_t MaxQuietFrames = 60 * 60 * 60;
 
+    /// What the reader takes, beyond which no match of this game can have gone; a file past any of them
+    /// is refused, since playing it would hang (or ask for gigabytes) instead of showing a match.
+    /// The most frames a replay runs: a day of play, the longest the scenario driver runs one step.
+    static constexpr uint32_t MaxFrames = 24 * 60 * 60 * 60;
+    /// Random draws made since the seed: a replay discards them one by one (about five seconds for the
+    /// most). The game draws a few a second.
+    static constexpr uint64_t MaxDraws = uint64_t{1} << 30;
+    /// Frames and fixed steps the engine had run, and seconds of its clocks (about three centuries).
+    static constexpr uint64_t MaxEngineFrames = uint64_t{1} << 48;
+    static constexpr double MaxSeconds = 1e10;
+    /// The time scale: the game sets 0 (paused) and 1; each unit costs about one physics step a frame.
+    static constexpr double MaxTimeScale = 100;
+    /// Pointer positions, in screen pixels, lie within this of the origin (as the scenario driver's).
+    static constexpr float MaxCoordinate = 1e6f;
+    /// A local zone lies less than a day from UTC.
+    static constexpr int MaxOffsetMinutes = 24 * 60 - 1;
+    /// The largest file read: a long match is a few tens of kilobytes.
+    static constexpr size_t MaxBytes = 1 << 20;
+
     std::string scene;
     uint32_t seed = 0;
     uint64_t draws = 0;
@@ -65,10 +85,15 @@ struct ReplayFile {
     uint32_t endFrame = 0;
 
     std::string write() const;
-    /// Reads the text form. Anything else (another version, a damaged line, a number that is not finite,
-    /// a quiet stretch past MaxQuietFrames) gives nothing, with `error` set to one line that says what is
-    /// wrong ("line 7: ..."); never throws.
+    /// Reads the text form. Anything else (another version, a damaged line, a number that is not finite
+    /// or outside the ranges above, a quiet stretch past MaxQuietFrames, an end past MaxFrames) gives
+    /// nothing, with `error` set to one line that says what is wrong ("line 7: ..."; what it quotes of
+    /// the file is cut short and free of control bytes); never throws.
     static std::optional<ReplayFile> parse(std::string_view text, std::string& error);
+    /// Reads and parses the file at `path`. It must be a regular file of at most MaxBytes: a folder, a
+    /// FIFO or a device is refused without reading (the file is opened without waiting for a writer).
+    /// `error` is one line that says what is wrong, without the path.
+    static std::optional<ReplayFile> load(const std::string& path, std::string& error);
 };
 
 } // namespace fb

@@ -2,6 +2,7 @@
 
 #include "engine/base/Assert.h"
 #include "engine/core/Engine.h"
+#include "engine/log/Quote.h"
 #include "engine/replay/ReplayRecorder.h"
 
 #include <algorithm>
@@ -12,7 +13,7 @@ bool ReplayPlayer::begin(Engine& engine, ReplayFile file, std::string& error) {
     FB_ASSERT(!engine.inFrame(), "ReplayPlayer::begin inside a frame; begin a replay between frames");
     const int index = engine.sceneIndex(file.scene);
     if (index < 0) {
-        error = "the replay is of \"" + file.scene + "\", which this game does not have";
+        error = "the replay is of " + inQuotes(file.scene) + ", which this game does not have";
         return false;
     }
     engine_ = &engine;
@@ -50,8 +51,8 @@ bool ReplayPlayer::begin(Engine& engine, ReplayFile file, std::string& error) {
     if (!recorder) engine.system<ReplayRecorder>().follow(file_, base_);
     const uint64_t digest = ReplayRecorder::sceneDigest(engine);
     if (digest != file_.startDigest) {
-        error = "the replay's recorded start of \"" + file_.scene +
-                "\" does not match this build's (the scene opens differently)";
+        error = "the replay's recorded start of " + inQuotes(file_.scene) +
+                " does not match this build's (the scene opens differently)";
         return false;
     }
     return true;

@@ -2,12 +2,18 @@
 
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
+#include "engine/log/Quote.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
-#include <fstream>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <system_error>
 #include <tuple>
+#include <unistd.h>
 
 namespace fb {
 
@@ -16,6 +22,77 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* Extension = ".fbreplay";
+constexpr const char* PartExtension = ".part";
+std::atomic<uint64_t> tempCounter{0};
+
+/// The folder's lock (flock on "<folder>/.lock"), held while the object lives. A lock another process
+/// holds for longer than LockWaitSeconds (a process stopped mid-write) is given up on with a log line:
+/// the write goes on without it, numbering so that nothing is overwritten.
+class FolderLock {
+public:
+    static constexpr double LockWaitSeconds = 2;
+    explicit FolderLock(const fs::path& folder) {
+        const std::string path = (folder / ".lock").string();
+        fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        if (fd_ < 0) {
+            Log::warn("replays: cannot lock " + inQuotes(path) + " (" + std::strerror(errno) +
+                      "); writing without it");
+            return;
+        }
+        for (int waited = 0; ::flock(fd_, LOCK_EX | LOCK_NB) != 0; ++waited) {
+            if (errno != EWOULDBLOCK && errno != EINTR) {
+                Log::warn("replays: cannot lock " + inQuotes(path) + " (" + std::strerror(errno) +
+                          "); writing without it");
+                break;
+            }
+            if (waited * 0.01 >= LockWaitSeconds) {
+                Log::warn("replays: " + inQuotes(path) +
+                          " stays locked by another process; writing without it");
+                break;
+            }
+            ::usleep(10000);
+        }
+    }
+    ~FolderLock() {
+        if (fd_ >= 0) ::close(fd_); // closing lets the lock go
+    }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+private:
+    int fd_ = -1;
+};
+
+/// Writes `text` as the new file `path`; "" when it went well, else why not (the system's words).
+std::string writeWhole(const fs::path& path, const std::string& text) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) return std::strerror(errno);
+    size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            const std::string why = std::strerror(errno);
+            ::close(fd);
+            return why;
+        }
+        done += static_cast<size_t>(n);
+    }
+    if (::close(fd) != 0) return std::strerror(errno);
+    return {};
+}
+
+/// Moves `from` to `to` unless `to` exists: "" when moved, "taken" when `to` exists, else why not.
+std::string renameAside(const fs::path& from, const fs::path& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return {};
+    if (errno == EEXIST) return "taken";
+    if (errno != EINVAL && errno != ENOSYS) return std::strerror(errno);
+    // A file system that cannot refuse to replace: the lock keeps the numbers apart.
+    std::error_code ec;
+    if (fs::exists(to, ec)) return "taken";
+    fs::rename(from, to, ec);
+    return ec ? ec.message() : std::string();
+}
 /// Room for a long match's events, reserved when it opens so that frames of play allocate nothing.
 constexpr size_t ReservedEvents = 8192;
 
@@ -72,6 +149,17 @@ std::unique_ptr<Engine> ReplayRecorder::makeGuest() const {
 
 void ReplayRecorder::setFolder(fs::path folder) {
     folder_ = std::move(folder);
+    if (folder_.empty()) return;
+    // A write cut short by a kill leaves its temporary file; every write is made holding the lock, so
+    // what is left once it is ours belongs to no one.
+    std::error_code ec;
+    if (!fs::is_directory(folder_, ec)) return;
+    const FolderLock lock(folder_);
+    std::vector<fs::path> left;
+    for (const auto& entry : fs::directory_iterator(folder_, ec))
+        if (entry.path().extension() == PartExtension) left.push_back(entry.path());
+    for (const auto& p : left)
+        fs::remove(p, ec);
 }
 
 uint32_t ReplayRecorder::frame() const {
@@ -276,11 +364,22 @@ void ReplayRecorder::finish() {
 }
 
 void ReplayRecorder::write(const ReplayFile& f) {
+    const fs::path target = folder_ / ("last-" + fileSafe(f.scene) + Extension);
+    const std::string failed = "replays: cannot keep the match in " + inQuotes(target.string()) + ": ";
+    if (f.endFrame > ReplayFile::MaxFrames) {
+        Log::warn(failed + "it ran past a day of play, longer than a replay plays");
+        return;
+    }
     std::error_code ec;
     fs::create_directories(folder_, ec);
-    const fs::path target = folder_ / ("last-" + fileSafe(f.scene) + Extension);
-    const std::string failed = "replays: cannot keep the match in " + target.string() + ": ";
-    // The last match of this scene before it keeps a name of its own, numbered after every file there.
+    if (ec) {
+        Log::warn(failed + "the folder cannot be made (" + ec.message() + ")");
+        return;
+    }
+    // Processes ending matches at once take turns: each moves the last one aside and writes its own.
+    const FolderLock lock(folder_);
+    // The last match of this scene before it keeps a name of its own, numbered after every file there;
+    // a number taken meanwhile (by a process that could not wait for the lock) moves on to the next.
     if (fs::exists(target, ec)) {
         uint64_t serial = 0;
         for (const auto& entry : fs::directory_iterator(folder_, ec)) {
@@ -289,19 +388,21 @@ void ReplayRecorder::write(const ReplayFile& f) {
             if (dash == std::string::npos || entry.path().extension() != Extension) continue;
             serial = std::max<uint64_t>(serial, std::strtoull(n.c_str() + dash + 1, nullptr, 10));
         }
-        fs::rename(target, folder_ / (fileSafe(f.scene) + "-" + std::to_string(serial + 1) + Extension), ec);
-        if (ec) Log::warn(failed + "the one before it cannot be moved aside (" + ec.message() + ")");
-    }
-    const fs::path temp = target.string() + ".part";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << f.write();
-        out.close();
-        if (!out) {
-            Log::warn(failed + "writing failed");
-            fs::remove(temp, ec);
-            return;
+        std::string why;
+        for (int tries = 0; tries < 100; ++tries) {
+            const fs::path aside = folder_ / (fileSafe(f.scene) + "-" + std::to_string(++serial) + Extension);
+            why = renameAside(target, aside);
+            if (why != "taken") break;
         }
+        if (!why.empty()) Log::warn(failed + "the one before it cannot be moved aside (" + why + ")");
+    }
+    // Under a name of this process's own, so that writers side by side never share a file.
+    const fs::path temp = target.string() + "." + std::to_string(::getpid()) + "-" +
+                          std::to_string(tempCounter++) + PartExtension;
+    if (const std::string why = writeWhole(temp, f.write()); !why.empty()) {
+        Log::warn(failed + why);
+        fs::remove(temp, ec);
+        return;
     }
     fs::rename(temp, target, ec);
     if (ec) {

@@ -221,9 +221,12 @@ std::unique_ptr<Profile> Profile::open(const std::string& path, std::string* err
 }
 
 bool Profile::init(std::string* error) {
+    // A caller that asks for the message reports it itself; logging it too would say it twice.
     auto fail = [&](const std::string& message) {
-        Log::error(message);
-        if (error) *error = message;
+        if (error)
+            *error = message;
+        else
+            Log::error(message);
         close();
         return false;
     };

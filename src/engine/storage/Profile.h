@@ -43,6 +43,7 @@ public:
     using Value = std::variant<int32_t, std::string>;
 
     /// Opens or creates the profile at `path` (folders are created). ":memory:" makes a throw-away one.
+    /// A refusal is logged, or, when `error` is given, put there for the caller to report instead.
     static std::unique_ptr<Profile> open(const std::string& path, std::string* error = nullptr);
     /// The default location: $FLICKBOARD_PROFILE if set, else $XDG_DATA_HOME/flickboard/profile.db,
     /// else $HOME/.local/share/flickboard/profile.db.

@@ -146,6 +146,8 @@ TEST(DeviceServicesTest, DisplaySettingsKeepTheirDefaultsAndValues) {
     EXPECT_EQ(d.screenHeight(), 1280);
     d.setScreenSize(0, 1280);
     d.setScreenSize(720, -1);
+    d.setScreenSize(2147483647, 1280); // the pictures sized for it would take gigabytes
+    d.setScreenSize(720, DeviceServices::MaxScreenSide + 1);
     EXPECT_EQ(d.screenWidth(), 720);
     EXPECT_EQ(d.screenHeight(), 1280);
     d.setSleepTimeout(DeviceServices::NeverSleep);

@@ -5,10 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -104,6 +111,88 @@ TEST_F(CacheFolder, ADamagedFileIsLoggedDrawnAnewAndReplaced) {
     }
 }
 
+/// A cache file's head as the cache writes it (format 3): magic, format, drawing versions, size, the
+/// length of the name, then the pixel bytes and their checksum; the name and the pixels follow it.
+std::string header(uint32_t format, uint32_t art, uint32_t w, uint32_t h, const std::string& name) {
+    std::string out = "FBPC";
+    auto u32 = [&](uint32_t v) { out.append(reinterpret_cast<const char*>(&v), 4); };
+    auto u64 = [&](uint64_t v) { out.append(reinterpret_cast<const char*>(&v), 8); };
+    for (uint32_t v : {format, Image::DrawingVersion, art, w, h, static_cast<uint32_t>(name.size()), 0u})
+        u32(v);
+    u64(uint64_t{w} * h * 4);
+    u64(0);
+    return out + name;
+}
+
+/// The largest the process has been, in kilobytes.
+long peakKilobytes() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_maxrss;
+}
+
+// Files that are no picture of this name: each is passed over with a log line saying why, drawn anew and
+// replaced, without waiting on a FIFO or making room for pixels the file does not hold.
+TEST_F(CacheFolder, WhatIsNoSoundCopyOfThisPictureIsLoggedAndDrawnAnew) {
+    const struct {
+        const char* what;
+        std::function<void(const std::string& path)> make;
+        Outcome outcome;
+        const char* says;
+    } cases[] = {
+        {"a FIFO in the file's place", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); },
+         Outcome::Damaged, "is not a regular file; it is drawn anew"},
+        {"another picture's sound file",
+         [](const std::string& p) {
+             PictureCache::get("Test-another", 3, [] { return Image(5, 7, Color(0, 1, 0, 1)); });
+             std::filesystem::copy_file(PictureCache::fileFor("Test-another"), p);
+         },
+         Outcome::Damaged, "holds the picture \"Test-another\"; it is drawn anew"},
+        {"a file of the format before",
+         [](const std::string& p) { std::ofstream(p, std::ios::binary) << header(2, 3, 37, 21, "") << "x"; },
+         Outcome::Stale, "is of an older format; it is drawn anew"},
+        {"a header claiming 16384 x 16384 pixels",
+         [](const std::string& p) {
+             std::ofstream(p, std::ios::binary) << header(3, 3, 16384, 16384, "Test-picture") << "tiny";
+         },
+         Outcome::Damaged, "is damaged; it is drawn anew"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::create_directories(PictureCache::folder());
+        std::filesystem::remove_all(file());
+        c.make(file());
+        fb::Log::clear();
+        draws = 0;
+        const long peakBefore = peakKilobytes();
+        EXPECT_TRUE(same(get(), picture()));
+        EXPECT_LT(peakKilobytes() - peakBefore, 256 * 1024) << "no room made for pixels that are not there";
+        EXPECT_EQ(PictureCache::lastOutcome(), c.outcome);
+        EXPECT_EQ(draws, 2);
+        EXPECT_TRUE(fb::Log::contains("PictureCache: \"" + file() + "\" " + c.says))
+            << testing::PrintToString(fb::Log::lines());
+        get();
+        EXPECT_EQ(PictureCache::lastOutcome(), Outcome::Read) << "replaced by the picture drawn";
+    }
+}
+
+// A write cut short by a kill leaves its temporary file; the next process that writes there removes it,
+// and leaves alone the temporary files of writers that still run.
+TEST_F(CacheFolder, TemporaryFilesOfKilledWritersAreRemoved) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) _exit(0);
+    ASSERT_EQ(waitpid(child, nullptr, 0), child); // a process id that runs no longer
+    std::filesystem::create_directories(PictureCache::folder());
+    const std::string killed = file() + ".tmp" + std::to_string(child) + "-0";
+    const std::string running = file() + ".tmp" + std::to_string(getppid()) + "-3";
+    std::ofstream(killed) << "half a picture";
+    std::ofstream(running) << "half a picture";
+    get();
+    EXPECT_FALSE(std::filesystem::exists(killed));
+    EXPECT_TRUE(std::filesystem::exists(running));
+}
+
 TEST_F(CacheFolder, AFolderThatCannotBeWrittenCostsOneLogLineAndNoPicture) {
     // A plain file where the cache folder should be: nothing can be made under it.
     std::ofstream(dir.file("blocker")) << "x";
@@ -114,7 +203,10 @@ TEST_F(CacheFolder, AFolderThatCannotBeWrittenCostsOneLogLineAndNoPicture) {
     EXPECT_TRUE(same(b, picture()));
     int lines = 0;
     for (const auto& l : fb::Log::lines())
-        lines += l.rfind("PictureCache: cannot", 0) == 0 ? 1 : 0;
+        if (l.rfind("PictureCache: cannot", 0) == 0) {
+            ++lines;
+            EXPECT_NE(l.find(std::strerror(ENOTDIR)), std::string::npos) << "says why: " << l;
+        }
     EXPECT_LE(lines, 1) << "one line per process, however many pictures";
 }
 

@@ -9,11 +9,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -29,7 +35,7 @@ TEST(ReplayFile, ReadsBackWhatItWroteBitForBit) {
     ReplayFile f;
     f.scene = "Game-qz";
     f.seed = 4000000000u;
-    f.draws = 123456789012ull;
+    f.draws = ReplayFile::MaxDraws;
     f.time = {1.0 / 3, 0.1, 7e-300, 0.25, 0.019999999, 1.0 / 60, 1.0 / 59, 42, 77};
     f.screenW = 540;
     f.screenH = 960;
@@ -37,7 +43,7 @@ TEST(ReplayFile, ReadsBackWhatItWroteBitForBit) {
     f.clockSet = true;
     f.clockMicros = -5;
     f.clockOffset = -330;
-    f.held.pointer = {0.1f, -3.4028235e38f};
+    f.held.pointer = {0.1f, -999999.94f};
     f.held.pointerHeld = true;
     f.held.touchActive = true;
     f.held.phase = fb::TouchPhase::Moved;
@@ -81,7 +87,7 @@ TEST(ReplayFile, ReadsBackWhatItWroteBitForBit) {
     EXPECT_EQ(back->write(), text1);
     EXPECT_TRUE(sameBits(back->time.realtime, 7e-300));
     EXPECT_TRUE(sameBits(back->time.fixedAccumulator, 0.019999999));
-    EXPECT_EQ(back->held.pointer.y, -3.4028235e38f);
+    EXPECT_EQ(back->held.pointer.y, -999999.94f);
     EXPECT_EQ(back->keys[1].second, f.keys[1].second);
     EXPECT_EQ(back->keys[2].second, ReplayFile::Value(std::string()));
     EXPECT_EQ(back->events[1].input.text, "a b%c");
@@ -119,6 +125,14 @@ TEST(ReplayFile, RefusesWhatItCannotReadWithTheLine) {
         EXPECT_FALSE(ReplayFile::parse(c.text, error)) << c.text;
         EXPECT_NE(error.find(c.says), std::string::npos) << "said: " << error;
     }
+    // What a refusal quotes of the file is cut short and shows control bytes as escapes.
+    for (const std::string& junk : {std::string(500, 'z'), std::string(300, '7') + " d 1 1\x1b[2J"}) {
+        std::string error;
+        EXPECT_FALSE(ReplayFile::parse(std::string(good).insert(good.find("end"), junk + "\n"), error));
+        EXPECT_LT(error.size(), 200u) << error;
+        EXPECT_TRUE(std::none_of(error.begin(), error.end(), [](char c) { return c >= 0 && c < 0x20; }))
+            << error;
+    }
 }
 
 /// A match in miniature: what it shows depends on random draws, taps, keys, the network, the clock, a
@@ -149,6 +163,16 @@ private:
 void buildList(Engine& e) {
     e.addScene("Menu", [](Engine&) {});
     e.addScene("Match", [](Engine& en) { en.create("Tally").addComponent<Tally>(); });
+}
+
+/// An engine of the miniature game that records its matches into `folder`.
+std::unique_ptr<Engine> recordingInto(const std::filesystem::path& folder) {
+    auto e = fbtest::makeEngine();
+    buildList(*e);
+    auto& rec = e->system<fb::ReplayRecorder>();
+    rec.recordScenes({"Match"});
+    rec.setFolder(folder);
+    return e;
 }
 
 double tallyOf(Engine& e) {
@@ -298,11 +322,8 @@ TEST(ReplayPlayer, StopsWhereTheMatchBeganToCloseAndOpensNoOtherScene) {
 
 TEST(ReplayRecorder, KeepsTheLastOfEachSceneAndTheNewestTwentyFiles) {
     fbtest::TempFolder dir("replays");
-    auto e = fbtest::makeEngine();
-    buildList(*e);
+    auto e = recordingInto(dir.path());
     auto& rec = e->system<fb::ReplayRecorder>();
-    rec.recordScenes({"Match"});
-    rec.setFolder(dir.path());
     for (int i = 0; i < 23; ++i) {
         e->openScene(1);
         e->runFrames(i + 1);
@@ -323,6 +344,75 @@ TEST(ReplayRecorder, KeepsTheLastOfEachSceneAndTheNewestTwentyFiles) {
     EXPECT_FALSE(std::filesystem::exists(dir / "Match-1.fbreplay")) << "the oldest are gone";
 }
 
+/// The names of the files in `dir`, sorted.
+std::vector<std::string> namesIn(const std::filesystem::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Processes that end matches of one scene at the same moment take turns: every match is kept, each in a
+// sound file of its own, and no temporary file is left.
+TEST(ReplayRecorder, ProcessesEndingMatchesTogetherKeepEveryOne) {
+    constexpr int Trials = 12, Processes = 3, MatchesEach = 2;
+    for (int trial = 0; trial < Trials; ++trial) {
+        fbtest::TempFolder dir("replays-race");
+        int gate[2];
+        ASSERT_EQ(pipe(gate), 0);
+        std::vector<pid_t> children;
+        for (int c = 0; c < Processes; ++c) {
+            const pid_t pid = fork();
+            ASSERT_GE(pid, 0);
+            if (pid == 0) {
+                close(gate[1]);
+                auto e = recordingInto(dir.path());
+                auto& rec = e->system<fb::ReplayRecorder>();
+                char b = 0;
+                // The read returns when the parent closes its end: every child ends its match at once.
+                if (read(gate[0], &b, 1) < 0) _exit(4);
+                for (int m = 0; m < MatchesEach; ++m) {
+                    e->openScene(1);
+                    e->runFrames(1 + c);
+                    e->openScene(0);
+                }
+                _exit(rec.lastPath().empty() ? 3 : 0);
+            }
+            children.push_back(pid);
+        }
+        close(gate[0]);
+        close(gate[1]);
+        for (pid_t pid : children) {
+            int status = 0;
+            ASSERT_EQ(waitpid(pid, &status, 0), pid);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "trial " << trial;
+        }
+        std::vector<std::string> replays;
+        for (const std::string& name : namesIn(dir.path())) {
+            if (name == ".lock") continue;
+            EXPECT_EQ(std::filesystem::path(name).extension(), ".fbreplay")
+                << "trial " << trial << ": " << name;
+            replays.push_back(name);
+            std::ifstream in(dir / name);
+            std::string text((std::istreambuf_iterator<char>(in)), {}), error;
+            EXPECT_TRUE(ReplayFile::parse(text, error)) << "trial " << trial << ": " << name << ": " << error;
+        }
+        EXPECT_EQ(replays.size(), size_t{Processes * MatchesEach}) << "trial " << trial;
+    }
+}
+
+// A write cut short by a kill leaves its temporary file; the next start clears it away, and nothing else.
+TEST(ReplayRecorder, TheNextStartRemovesWhatAKilledWriteLeft) {
+    fbtest::TempFolder dir("replays-part");
+    for (const char* name :
+         {"last-Match.fbreplay.part", "last-Match.fbreplay.4242-0.part", "Match-3.fbreplay"})
+        std::ofstream(dir.file(name)) << "fbreplay 1\nscene Ma";
+    auto e = fbtest::makeEngine();
+    e->system<fb::ReplayRecorder>().setFolder(dir.path());
+    EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{".lock", "Match-3.fbreplay"}));
+}
+
 TEST(ReplayRecorder, AFolderThatCannotBeWrittenCostsALogLineAndTheMatchPlaysOn) {
     fbtest::TempFolder dir("replays-ro");
     std::ofstream(dir.file("file")) << "x";
@@ -338,8 +428,63 @@ TEST(ReplayRecorder, AFolderThatCannotBeWrittenCostsALogLineAndTheMatchPlaysOn) 
     EXPECT_EQ(rec.lastPath(), "");
     int lines = 0;
     for (const auto& l : fb::Log::lines())
-        lines += l.rfind("replays: cannot keep the match", 0) == 0;
+        if (l.rfind("replays: cannot keep the match", 0) == 0) {
+            ++lines;
+            EXPECT_NE(l.find(std::strerror(ENOTDIR)), std::string::npos) << "says why: " << l;
+        }
     EXPECT_EQ(lines, 1);
+}
+
+// A match that ran past a day of play is longer than a replay plays: it is not kept as a file (the
+// reader would refuse it), with a log line, and the match goes on.
+TEST(ReplayRecorder, AMatchPastADayOfPlayIsNotKeptAsAFile) {
+    fbtest::TempFolder dir("replays-long");
+    auto e = recordingInto(dir.path());
+    auto& rec = e->system<fb::ReplayRecorder>();
+    e->openScene(1);
+    e->runFrames(2);
+    // A day of frames gone by in one go, as the clock's state puts them.
+    fb::Time::State later = e->time().state();
+    later.frames += ReplayFile::MaxFrames;
+    e->time().restore(later);
+    e->runFrames(2);
+    e->openScene(0);
+    ASSERT_TRUE(rec.lastFinished());
+    EXPECT_GT(rec.lastFinished()->endFrame, ReplayFile::MaxFrames);
+    EXPECT_EQ(rec.lastPath(), "");
+    EXPECT_FALSE(std::filesystem::exists(dir / "last-Match.fbreplay"));
+    bool said = false;
+    for (const auto& l : fb::Log::lines())
+        said = said || (l.rfind("replays: cannot keep the match", 0) == 0 &&
+                        l.find("a day of play") != std::string::npos);
+    EXPECT_TRUE(said);
+}
+
+// A write the disk refuses half way says why, in the system's words, and leaves no temporary file.
+TEST(ReplayRecorder, AWriteThatFailsSaysWhy) {
+    fbtest::TempFolder dir("replays-full");
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        auto e = recordingInto(dir.path());
+        auto& rec = e->system<fb::ReplayRecorder>();
+        e->openScene(1);
+        e->runFrames(3);
+        // Files may grow to 16 bytes: the replay's write stops short, as on a full disk.
+        signal(SIGXFSZ, SIG_IGN);
+        const rlimit small{16, 16};
+        setrlimit(RLIMIT_FSIZE, &small);
+        e->openScene(0);
+        bool said = false;
+        for (const auto& l : fb::Log::lines())
+            said = said || (l.rfind("replays: cannot keep the match", 0) == 0 &&
+                            l.find(std::strerror(EFBIG)) != std::string::npos);
+        _exit(said && rec.lastPath().empty() ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the log names the cause";
+    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{".lock"});
 }
 
 } // namespace
