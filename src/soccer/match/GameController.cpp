@@ -102,6 +102,10 @@ void GameController::awake() {
     }
 
     match().gameMode = p.hasKey(keys::GameMode) ? p.getInt(keys::GameMode, 0) : 0;
+    // Read once: the score card shows it every frame, and a stored read is a database query.
+    computerName_ = p.getString(keys::OnlinePlayer2Name, "");
+    // No opponent search ran before this match: the side still needs a name on the score card.
+    if (computerName_.empty()) computerName_ = ComputerName;
     playerAIController = engine().findWithTag("playerAI");
     opponentAIController = engine().findWithTag("opponentAI");
     ball = engine().findWithTag("ball");
@@ -419,13 +423,7 @@ void GameController::manageGameStatus() {
     setText(playerGoalsText.get(), std::to_string(match().playerGoals));
     setText(opponentGoalsText.get(), std::to_string(match().opponentGoals));
     setText(playerOneName.get(), match().player1Name);
-    setText(playerTwoName.get(), match().gameMode == 0 ? computerName() : match().player2Name);
-}
-
-std::string GameController::computerName() const {
-    std::string name = profile().getString(keys::OnlinePlayer2Name, "");
-    // No opponent search ran before this match: the side still needs a name on the score card.
-    return name.empty() ? ComputerName : name;
+    setText(playerTwoName.get(), match().gameMode == 0 ? computerName_ : match().player2Name);
 }
 
 void GameController::setStatusText(const std::string& text) {
