@@ -38,10 +38,20 @@ constexpr int MaskTrigger = GroupDynamic | GroupKinematic | GroupQuery;
 // Bullet objects tell what they belong to through their user index.
 constexpr int OwnerBody = 1, OwnerCollider = 2;
 
+/// Bullet's default pools hold 4,096 manifolds and 4,096 collision algorithms (about 5 MB, made up front).
+/// A match has a few dozen bodies and seldom more than ten touching pairs; a pile-up past the pools takes
+/// the rest from the heap, as Bullet does by itself.
+btDefaultCollisionConstructionInfo poolsForFewBodies() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = Physics3DWorld::ManifoldPool;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = Physics3DWorld::AlgorithmPool;
+    return info;
+}
+
 } // namespace
 
 struct Physics3DWorld::Bullet {
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{poolsForFewBodies()};
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
