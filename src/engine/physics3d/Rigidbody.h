@@ -131,6 +131,8 @@ private:
     friend class Physics3D;
     std::string who() const;
     bool finite(Vec3 v, const char* what) const;
+    /// PhysicsShared::accept, the body's name made only for a rejected value: games set drag every frame.
+    bool accept(const char* name, float value, float current, bool zeroAllowed) const;
     Vec3 constrainedLinear(Vec3 v) const;
     Vec3 constrainedAngular(Vec3 w) const;
     /// Pushes mass, factors and flags into the Bullet body.
