@@ -161,6 +161,10 @@ private:
     Quat writtenRot_;
     Vec3 bodyPos_; ///< the Bullet pose at that write
     Quat bodyRot_;
+    /// Bullet's world transform (a btTransform's bytes) as the last step left it, once bodyPos_ and
+    /// bodyRot_ were brought up to it; cleared by anything else that sets them.
+    alignas(16) unsigned char stepPose_[64] = {};
+    bool stepPoseKnown_ = false;
     Vec3 preVelocity_; ///< velocity when the step began (contacts report it)
     float restTimer_ = 0;
     bool pushed_ = false;
