@@ -221,7 +221,9 @@ void GameController::fillTimeBar(int side) {
         p1TimeBarCurrentScale = p1TimeBarInitScale;
     else
         p2TimeBarCurrentScale = p2TimeBarInitScale;
-    if (bar) bar->transform().setLocalScale({1, 1, 1});
+    // The bar that waits is filled again every frame: a write of the scale it holds would only make its
+    // world pose be worked out again.
+    if (bar && bar->transform().localScale() != fb::Vec3{1, 1, 1}) bar->transform().setLocalScale({1, 1, 1});
 }
 
 void GameController::updateTimeBars() {
