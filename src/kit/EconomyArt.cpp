@@ -3,6 +3,7 @@
 #include "engine/image/Image.h"
 #include "engine/image/PictureCache.h"
 #include "engine/render/Palette.h"
+#include "kit/PictureShelf.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,16 +25,16 @@ constexpr float Pi = 3.14159265358979f;
 /// The version of these drawings (bump it when a picture changes: cached copies are then redrawn).
 constexpr uint32_t Version = 1;
 
+/// Kept until a match lets them go (see PictureShelf).
+kit::PictureShelf<std::string> shelf;
+
 std::shared_ptr<fb::Sprite> cached(const std::string& name, const std::function<Image()>& draw,
                                    float border = 0) {
-    static std::map<std::string, std::shared_ptr<fb::Sprite>> cache;
-    auto it = cache.find(name);
-    if (it != cache.end()) return it->second;
-    Image img = fb::PictureCache::get("economy-" + name, Version, draw);
-    auto s = border > 0 ? fb::Sprite::sliced(std::move(img), border, "economy-" + name)
-                        : fb::Sprite::fromImage(std::move(img), 100, {0.5f, 0.5f}, "economy-" + name);
-    cache.emplace(name, s);
-    return s;
+    return shelf.get(name, [&] {
+        Image img = fb::PictureCache::get("economy-" + name, Version, draw);
+        return border > 0 ? fb::Sprite::sliced(std::move(img), border, "economy-" + name)
+                          : fb::Sprite::fromImage(std::move(img), 100, {0.5f, 0.5f}, "economy-" + name);
+    });
 }
 
 std::vector<Vec2> starPoints(Vec2 c, float outer, float inner) {

@@ -1,6 +1,7 @@
 #include "kit/EconomyCatalog.h"
 
 #include "kit/BoardArt.h"
+#include "kit/PictureShelf.h"
 
 #include "engine/image/PictureCache.h"
 #include "engine/log/Log.h"
@@ -117,14 +118,8 @@ Color patternAt(const kit::EconomyCatalog::StrikerSkin& s, float u, float v) {
     return none;
 }
 
-template <class K, class F> std::shared_ptr<fb::Sprite> cachedSprite(const K& key, F make) {
-    static std::map<K, std::shared_ptr<fb::Sprite>> cache;
-    auto it = cache.find(key);
-    if (it != cache.end()) return it->second;
-    auto s = make();
-    cache.emplace(key, s);
-    return s;
-}
+/// Kept until a match lets them go (see PictureShelf): kind, index, pixels.
+kit::PictureShelf<std::tuple<int, int, int>> shelf;
 
 int clampIndex(int index, int count) {
     return count <= 0 ? 0 : std::clamp(index, 0, count - 1);
@@ -324,7 +319,7 @@ Image kit::EconomyCatalog::backgroundImage(int px) {
 
 std::shared_ptr<fb::Sprite> kit::EconomyCatalog::strikerSprite(int index, int px) {
     const int i = clampIndex(index, skinCount());
-    return cachedSprite(std::make_tuple(0, i, px), [&] {
+    return shelf.get(std::make_tuple(0, i, px), [&] {
         return fb::Sprite::fromImage(strikerImage(i, px), static_cast<float>(px), {0.5f, 0.5f},
                                      "striker-" + std::to_string(i));
     });
@@ -339,7 +334,7 @@ std::vector<std::shared_ptr<fb::Sprite>> kit::EconomyCatalog::strikerSprites(int
 
 std::shared_ptr<fb::Sprite> kit::EconomyCatalog::boardSprite(int index, int px) {
     const int i = clampIndex(index, boardCount());
-    return cachedSprite(std::make_tuple(1, i, px), [&] {
+    return shelf.get(std::make_tuple(1, i, px), [&] {
         return fb::Sprite::fromImage(boardImage(i, px), static_cast<float>(px) / (2 * BoardFrameHalf),
                                      {0.5f, 0.5f}, "board-" + std::to_string(i));
     });
@@ -353,7 +348,7 @@ std::vector<std::shared_ptr<fb::Sprite>> kit::EconomyCatalog::boardSprites(int p
 }
 
 std::shared_ptr<fb::Sprite> kit::EconomyCatalog::backgroundSprite(int px) {
-    return cachedSprite(std::make_tuple(2, 0, px), [&] {
+    return shelf.get(std::make_tuple(2, 0, px), [&] {
         return fb::Sprite::fromImage(backgroundImage(px), static_cast<float>(px) / 20, {0.5f, 0.5f},
                                      "background");
     });

@@ -3,6 +3,7 @@
 #include "engine/image/Image.h"
 #include "engine/image/PictureCache.h"
 #include "engine/render/Palette.h"
+#include "kit/PictureShelf.h"
 
 #include <algorithm>
 #include <array>
@@ -35,16 +36,20 @@ std::shared_ptr<fb::Sprite> cachedSprite(const std::string& name, const std::fun
     return sprite(fb::PictureCache::get("Menu" + name, Version, draw), name);
 }
 
-/// Picture `index` (wrapping around) of a set of N, each made on its first request (a scene that shows one
-/// portrait draws one), then kept for the process.
-template <size_t N>
-std::shared_ptr<fb::Sprite> oneOf(std::array<std::shared_ptr<fb::Sprite>, N>& made, std::mutex& lock,
-                                  int index, const std::function<std::shared_ptr<fb::Sprite>(size_t)>& make) {
-    int n = static_cast<int>(N);
+/// The menus' larger pictures, kept until a match lets them go (see PictureShelf).
+kit::PictureShelf<std::string> shelf;
+
+/// The kept picture `name` of the PictureCache, drawn by `draw` the first time.
+template <class F> std::shared_ptr<fb::Sprite> kept(const char* name, F draw) {
+    return shelf.get(std::string_view(name), [&] { return cachedSprite(name, draw); });
+}
+
+/// Picture `index` (wrapping around) of a set of `n` named `prefix` + index, each made on its first request
+/// (a scene that shows one portrait draws one) and kept on the shelf.
+std::shared_ptr<fb::Sprite> oneOf(const char* prefix, int n, int index,
+                                  const std::function<std::shared_ptr<fb::Sprite>(size_t)>& make) {
     auto i = static_cast<size_t>(((index % n) + n) % n);
-    std::lock_guard<std::mutex> hold(lock);
-    if (!made[i]) made[i] = make(i);
-    return made[i];
+    return shelf.get(prefix + std::to_string(i), [&] { return make(i); });
 }
 
 /// Keeps only the disc of the picture (a soft edge of one pixel), for round portraits.
@@ -109,15 +114,11 @@ Image background(uint32_t seed, Color top, Color bottom) {
 } // namespace
 
 std::shared_ptr<fb::Sprite> splashBackground() {
-    static auto s = cachedSprite("SplashBackground",
-                                 [] { return background(7u, pal::shade(pal::Navy, 0.7f), pal::Teal); });
-    return s;
+    return kept("SplashBackground", [] { return background(7u, pal::shade(pal::Navy, 0.7f), pal::Teal); });
 }
 
 std::shared_ptr<fb::Sprite> menuBackground() {
-    static auto s = cachedSprite("MenuBackground",
-                                 [] { return background(31u, pal::Navy, pal::shade(pal::Teal, 0.75f)); });
-    return s;
+    return kept("MenuBackground", [] { return background(31u, pal::Navy, pal::shade(pal::Teal, 0.75f)); });
 }
 
 namespace {
@@ -233,18 +234,15 @@ Image course(int size) {
 } // namespace
 
 std::shared_ptr<fb::Sprite> carromEmblem() {
-    static auto s = cachedSprite("CarromEmblem", [] { return carrom(256); });
-    return s;
+    return kept("CarromEmblem", [] { return carrom(256); });
 }
 
 std::shared_ptr<fb::Sprite> soccerEmblem() {
-    static auto s = cachedSprite("SoccerEmblem", [] { return soccer(256); });
-    return s;
+    return kept("SoccerEmblem", [] { return soccer(256); });
 }
 
 std::shared_ptr<fb::Sprite> courseEmblem() {
-    static auto s = cachedSprite("CourseEmblem", [] { return course(256); });
-    return s;
+    return kept("CourseEmblem", [] { return course(256); });
 }
 
 std::shared_ptr<fb::Sprite> coinIcon() {
@@ -365,24 +363,19 @@ const std::array<Look, 12>& looks() {
 } // namespace
 
 std::shared_ptr<fb::Sprite> avatar(int index) {
-    static std::array<std::shared_ptr<fb::Sprite>, avatarCount()> all;
-    static std::mutex lock;
-    return oneOf(all, lock, index, [](size_t i) {
+    return oneOf("Avatar", avatarCount(), index, [](size_t i) {
         return cachedSprite("Avatar" + std::to_string(i), [i] { return portrait(looks()[i]); });
     });
 }
 
 std::shared_ptr<fb::Sprite> playerAvatar() {
-    static auto s = cachedSprite("PlayerAvatar", [] {
+    return kept("PlayerAvatar", [] {
         return portrait({pal::Gold, pal::TealLight, Color::hex(0xEDC19A), Color::hex(0x2A1A10), 2, false});
     });
-    return s;
 }
 
 std::shared_ptr<fb::Sprite> locationArt(int index) {
-    static std::array<std::shared_ptr<fb::Sprite>, locationLooks()> all;
-    static std::mutex lock;
-    return oneOf(all, lock, index, [](size_t i) {
+    return oneOf("Location", locationLooks(), index, [](size_t i) {
         const std::array<std::array<Color, 2>, locationLooks()> sky{{
             {Color::hex(0x7FD3E8), Color::hex(0xF7E3A1)}, // beach
             {Color::hex(0xF0A45A), Color::hex(0x8A4E8C)}, // city dusk

@@ -24,6 +24,7 @@
 #include "engine/ui/Widgets.h"
 #include "kit/MenuKit.h"
 #include "kit/PanelKit.h"
+#include "kit/PictureShelf.h"
 #include "kit/ReplayButtons.h"
 #include "services/StoredKeys.h"
 #include "soccer/art/AimArt.h"
@@ -474,6 +475,9 @@ enum class MatchKind { Normal, Penalty, Tutorial };
 void buildMatch(Engine& e, MatchKind kind) {
     const bool penalty = kind != MatchKind::Normal;
     const bool tutorial = kind == MatchKind::Tutorial;
+    // No menu picture shows in a match: they go (once the menu's objects do), and the menu makes them
+    // again from the PictureCache when it reopens.
+    kit::PictureShelfBase::releaseAll();
     fb::Profile& p = e.profile();
     const int field = p.getInt(keys::GameField, 0);
     const int team1 = TeamsManager::storedTeam(p, keys::PlayerFlag, 0);

@@ -34,18 +34,20 @@ std::shared_ptr<fb::Sprite> placeholderSprite() {
 
 } // namespace
 
-std::vector<HouseAdView::Wanted> HouseAdView::wanted() const {
-    std::vector<Wanted> out;
+void HouseAdView::collectWanted() {
+    want_.clear();
     auto* sdk = engine().findSystem<fb::ads::AdsSdk>();
-    if (!sdk) return out;
+    if (!sdk) return;
     int w = device().screenWidth(), h = device().screenHeight();
-    for (auto& ad : sdk->adsOnScreen())
-        if (ad->creative()) out.push_back({ad, false, ad->frame(w, h)});
+    sdk->adsOnScreen(ads_);
+    for (auto& ad : ads_)
+        if (ad->creative()) want_.push_back({ad, false, ad->frame(w, h)});
     // Opened banner pages cover everything, interstitials included.
-    for (auto& ad : sdk->liveAds())
+    sdk->liveAds(ads_);
+    for (auto& ad : ads_)
         if (auto* b = dynamic_cast<BannerView*>(ad.get()); b && b->pageOpen() && ad->creative())
-            out.push_back({ad, true, {0, 0, w, h}});
-    return out;
+            want_.push_back({ad, true, {0, 0, w, h}});
+    ads_.clear();
 }
 
 bool HouseAdView::Shown::shows(const Wanted& w) const {
@@ -54,17 +56,29 @@ bool HouseAdView::Shown::shows(const Wanted& w) const {
 }
 
 void HouseAdView::lateUpdate() {
-    auto want = wanted();
-    bool same = want.size() == shown_.size();
-    for (size_t i = 0; same && i < want.size(); ++i)
-        same = shown_[i].shows(want[i]);
+    collectWanted();
+    bool same = want_.size() == shown_.size();
+    for (size_t i = 0; same && i < want_.size(); ++i)
+        same = shown_[i].shows(want_[i]);
     if (!same) {
-        // Rebuild in drawing order; changes are rare (a show, a hide, a load) and pictures are cached.
+        // Rebuild in drawing order; changes are rare (a show, a hide, a load).
         clear();
-        for (const auto& w : want)
+        forgetHiddenPictures();
+        for (const auto& w : want_)
             build(w);
     }
+    // The view holds the ads it shows weakly only.
+    want_.clear();
     makeWaitingPictures();
+}
+
+void HouseAdView::forgetHiddenPictures() {
+    // A hidden ad's picture is a screen's worth of pixels; shown again it is read back from the
+    // PictureCache (an interstitial is never shown again).
+    std::erase_if(artCache_, [&](const auto& kept) {
+        return std::none_of(want_.begin(), want_.end(),
+                            [&](const Wanted& w) { return artKey(w, w.frame.w, w.frame.h) == kept.first; });
+    });
 }
 
 void HouseAdView::makeWaitingPictures() {

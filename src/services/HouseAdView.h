@@ -28,6 +28,8 @@ namespace services {
 /// in the cache is drawn in bands of rows, `drawingPerFrame` pixels of drawing a frame, so showing ads
 /// never stalls a frame. Until its picture is made an ad shows a plain card in the house colours, with
 /// its taps and close button already live. The bands are counted in pixels, not time: runs replay alike.
+/// Only the pictures of ads on screen stay in memory: a hidden ad shown again has its picture read back
+/// from the PictureCache (in the frame it shows, when it is the only one waiting).
 class HouseAdView : public fb::Component {
     FB_COMPONENT(HouseAdView)
 public:
@@ -55,6 +57,8 @@ public:
     bool waitingForPictures() const;
     /// Ad pictures made (drawn or read from the PictureCache) since this view began, for tests.
     int picturesMade() const { return picturesMade_; }
+    /// Pictures kept for the ads on screen; a hidden ad's picture is let go.
+    size_t keptPictures() const { return artCache_.size(); }
     /// Whether a picture is being drawn in bands now.
     bool drawingPicture() const { return making_.has_value(); }
 
@@ -85,7 +89,10 @@ private:
         fb::PictureJob job;
     };
 
-    std::vector<Wanted> wanted() const;
+    /// Fills want_ with what the SDK has on screen, in drawing order.
+    void collectWanted();
+    /// Drops the kept pictures of ads not in want_.
+    void forgetHiddenPictures();
     fb::GameObject& canvas();
     void clear();
     void build(const Wanted& w);
@@ -96,6 +103,10 @@ private:
 
     fb::Ref<fb::GameObject> canvas_;
     std::vector<Shown> shown_;
+    /// This frame's wanted ads and the SDK's list they come from: kept for their capacity, emptied after
+    /// each frame's use.
+    std::vector<Wanted> want_;
+    std::vector<std::shared_ptr<fb::ads::AdSlot>> ads_;
     std::map<ArtKey, std::shared_ptr<fb::Sprite>> artCache_;
     std::optional<Making> making_;
     int picturesMade_ = 0;

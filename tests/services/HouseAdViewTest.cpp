@@ -203,14 +203,23 @@ TEST(HouseAdView, AdsShownTogetherOnAColdCacheAreDrawnInBandsOneAtATimeTopmostFi
             EXPECT_GT(pictureOf(o)->texture->width(), 100);
         }
 
-        // Hidden and shown again, the made pictures come back at once.
+        // A hidden ad's picture is let go; shown again, it is read back from the cache at once.
+        EXPECT_EQ(rig.view().keptPictures(), 3u);
         rig.ads().HideBannerAd();
         rig.e->runFrames(1);
+        EXPECT_EQ(rig.view().keptPictures(), 2u);
         rig.ads().ShowBannerAd(AdPosition::Top);
         const int made = rig.view().picturesMade();
         rig.e->runFrames(1);
         EXPECT_FALSE(rig.view().waitingForPictures());
-        EXPECT_EQ(rig.view().picturesMade(), made);
+        EXPECT_EQ(rig.view().picturesMade(), made + 1);
+        EXPECT_FALSE(rig.view().drawingPicture());
+        // A closed interstitial's full-screen picture goes with it.
+        ASSERT_TRUE(closeButtonOf(rig.view().shownObjects().back()));
+        closeButtonOf(rig.view().shownObjects().back())->click();
+        rig.e->runFrames(2);
+        EXPECT_EQ(rig.shownNames(), (std::vector<std::string>{"Banner", "Banner"}));
+        EXPECT_EQ(rig.view().keptPictures(), 2u);
     }
     {
         // A later start reads the kept pictures back, one a frame.

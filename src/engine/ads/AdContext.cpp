@@ -41,13 +41,18 @@ void AdContext::registerSlot(const std::shared_ptr<AdSlot>& slot) {
 
 std::vector<std::shared_ptr<AdSlot>> AdContext::liveSlots() {
     std::vector<std::shared_ptr<AdSlot>> out;
+    liveSlots(out);
+    return out;
+}
+
+void AdContext::liveSlots(std::vector<std::shared_ptr<AdSlot>>& out) {
+    out.clear();
     std::erase_if(slots_, [&](const std::weak_ptr<AdSlot>& w) {
         auto s = w.lock();
         if (!s || s->destroyed()) return true;
         out.push_back(std::move(s));
         return false;
     });
-    return out;
 }
 
 } // namespace fb::ads

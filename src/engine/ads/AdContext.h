@@ -28,6 +28,8 @@ public:
     void registerSlot(const std::shared_ptr<AdSlot>& slot);
     /// Registered slots still alive and not destroyed, in creation order (prunes the others).
     std::vector<std::shared_ptr<AdSlot>> liveSlots();
+    /// The same into `out` (emptied first; it keeps its capacity, so a kept buffer allocates nothing).
+    void liveSlots(std::vector<std::shared_ptr<AdSlot>>& out);
 
     std::shared_ptr<MainThreadQueue> queue = std::make_shared<MainThreadQueue>();
     std::shared_ptr<const AdNetwork> network;

@@ -64,17 +64,29 @@ void AdsSdk::setNetwork(std::shared_ptr<const AdNetwork> network) {
 }
 
 std::vector<std::shared_ptr<AdSlot>> AdsSdk::adsOnScreen() const {
-    auto all = context_->liveSlots();
-    std::erase_if(all, [](const auto& a) { return !a->onScreen(); });
-    std::stable_sort(all.begin(), all.end(), [](const auto& a, const auto& b) {
-        return a->format() == AdFormat::Banner && b->format() == AdFormat::Interstitial;
-    });
+    std::vector<std::shared_ptr<AdSlot>> all;
+    adsOnScreen(all);
     return all;
+}
+
+void AdsSdk::adsOnScreen(std::vector<std::shared_ptr<AdSlot>>& out) const {
+    context_->liveSlots(out);
+    std::erase_if(out, [](const auto& a) { return !a->onScreen(); });
+    // Banners before interstitials, each in creation order; in place (a stable sort takes a heap buffer).
+    size_t banners = 0;
+    for (size_t i = 0; i < out.size(); ++i)
+        if (out[i]->format() == AdFormat::Banner) {
+            std::rotate(out.begin() + static_cast<std::ptrdiff_t>(banners),
+                        out.begin() + static_cast<std::ptrdiff_t>(i),
+                        out.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+            ++banners;
+        }
 }
 
 AdsSdk::ScreenCover AdsSdk::cover(int screenW, int screenH) const {
     ScreenCover c;
-    for (auto& ad : adsOnScreen()) {
+    adsOnScreen(coverScratch_);
+    for (auto& ad : coverScratch_) {
         auto* banner = dynamic_cast<BannerView*>(ad.get());
         if (!banner) {
             c.fullScreen = true;
@@ -85,6 +97,7 @@ AdsSdk::ScreenCover AdsSdk::cover(int screenW, int screenH) const {
         if (f.y + f.h >= screenH) c.topPx = std::max(c.topPx, static_cast<float>(f.h));
         if (f.y <= 0) c.bottomPx = std::max(c.bottomPx, static_cast<float>(f.h));
     }
+    coverScratch_.clear();
     return c;
 }
 

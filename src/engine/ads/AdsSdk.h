@@ -67,8 +67,13 @@ public:
 
     /// Ads made and not destroyed (nor dropped by the app), oldest first.
     std::vector<std::shared_ptr<AdSlot>> liveAds() const { return context_->liveSlots(); }
+    /// The same into `out` (emptied first; a kept buffer allocates nothing once big enough). The caller
+    /// empties it after use, or it keeps the ads alive.
+    void liveAds(std::vector<std::shared_ptr<AdSlot>>& out) const { context_->liveSlots(out); }
     /// The live ads on screen, in drawing order (banners first, then interstitials; older first).
     std::vector<std::shared_ptr<AdSlot>> adsOnScreen() const;
+    /// The same into `out`, as liveAds(out) does.
+    void adsOnScreen(std::vector<std::shared_ptr<AdSlot>>& out) const;
     /// What the ads on screen take of a `screenW` x `screenH` screen: the height in pixels of the banner band
     /// along the top and along the bottom (the tallest banner standing on each edge), and whether a
     /// full-screen ad shows.
@@ -87,6 +92,8 @@ private:
     template <class T> std::shared_ptr<T> made(std::shared_ptr<T> ad);
 
     std::shared_ptr<AdContext> context_;
+    /// cover()'s buffer, empty between calls.
+    mutable std::vector<std::shared_ptr<AdSlot>> coverScratch_;
 };
 
 } // namespace fb::ads

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace fb {
 
@@ -38,10 +39,20 @@ constexpr int MaskTrigger = GroupDynamic | GroupKinematic | GroupQuery;
 // Bullet objects tell what they belong to through their user index.
 constexpr int OwnerBody = 1, OwnerCollider = 2;
 
+/// Bullet's default pools hold 4,096 manifolds and 4,096 collision algorithms (about 5 MB, made up front).
+/// A match has a few dozen bodies and seldom more than ten touching pairs; a pile-up past the pools takes
+/// the rest from the heap, as Bullet does by itself.
+btDefaultCollisionConstructionInfo poolsForFewBodies() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = Physics3DWorld::ManifoldPool;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = Physics3DWorld::AlgorithmPool;
+    return info;
+}
+
 } // namespace
 
 struct Physics3DWorld::Bullet {
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{poolsForFewBodies()};
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
@@ -146,6 +157,7 @@ void Physics3DWorld::addBody(Rigidbody& rb) {
     rb.seenVersion_ = t.version();
     rb.writtenPos_ = rb.bodyPos_ = p;
     rb.writtenRot_ = rb.bodyRot_ = q;
+    rb.stepPoseKnown_ = false;
     rb.restTimer_ = 0;
     rb.resting_ = false;
     rb.pushed_ = false;
@@ -257,6 +269,7 @@ void Physics3DWorld::teleportBodies() {
         if (rb->inBullet_) world_->updateSingleAabb(&b);
         rb->writtenPos_ = rb->bodyPos_ = p;
         rb->writtenRot_ = rb->bodyRot_ = q;
+        rb->stepPoseKnown_ = false;
         for (Collider3D* c : rb->colliders_)
             if (c->object_) placeOwnObject(*c);
     }
@@ -463,6 +476,14 @@ void Physics3DWorld::afterStep(float dt) {
             }
         }
         const btTransform& x = b.getWorldTransform();
+        // A body the step left where it was (at rest, most of a match) has nothing to write.
+        static_assert(sizeof x == sizeof rb->stepPose_);
+        if (rb->stepPoseKnown_ && std::memcmp(&x, rb->stepPose_, sizeof x) == 0) {
+            rb->refreshMirror();
+            continue;
+        }
+        std::memcpy(rb->stepPose_, &x, sizeof x);
+        rb->stepPoseKnown_ = true;
         Vec3 p = toVec(x.getOrigin());
         Quat q = toQuat(x.getRotation());
         if (p != rb->bodyPos_ || q != rb->bodyRot_) {

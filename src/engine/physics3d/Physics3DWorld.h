@@ -56,6 +56,10 @@ public:
     float restLinearSpeed = 0.02f;
     float restAngularSpeed = 0.05f;
     float restTime = 0.1f;
+    /// Contact manifolds and collision algorithms Bullet keeps pooled (made with the world). Pairs past
+    /// them still collide, on memory from the heap.
+    static constexpr int ManifoldPool = 128;
+    static constexpr int AlgorithmPool = 256;
 
     // --- Engine hooks ---
     void fixedStep(double dt) override;

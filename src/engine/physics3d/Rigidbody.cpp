@@ -37,6 +37,11 @@ std::string Rigidbody::who() const {
     return PhysicsShared::who(*this);
 }
 
+bool Rigidbody::accept(const char* name, float value, float current, bool zeroAllowed) const {
+    if (std::isfinite(value) && (value > 0 || (zeroAllowed && value == 0))) return true;
+    return PhysicsShared::accept(who(), name, value, current, zeroAllowed);
+}
+
 bool Rigidbody::finite(Vec3 v, const char* what) const {
     if (finiteNumber(v.x) && finiteNumber(v.y) && finiteNumber(v.z)) return true;
     Log::warn(who() + ": " + what + " (" + num(v.x) + ", " + num(v.y) + ", " + num(v.z) +
@@ -61,18 +66,18 @@ Vec3 Rigidbody::constrainedAngular(Vec3 w) const {
 // --- Settings ------------------------------------------------------------------------------------------
 
 void Rigidbody::setMass(float kg) {
-    if (!PhysicsShared::accept(who(), "mass", kg, mass_, false)) return;
+    if (!accept("mass", kg, mass_, false)) return;
     mass_ = kg;
     applySettings();
 }
 
 void Rigidbody::setDrag(float d) {
-    if (!PhysicsShared::accept(who(), "drag", d, drag_, true)) return;
+    if (!accept("drag", d, drag_, true)) return;
     drag_ = d;
 }
 
 void Rigidbody::setAngularDrag(float d) {
-    if (!PhysicsShared::accept(who(), "angular drag", d, angularDrag_, true)) return;
+    if (!accept("angular drag", d, angularDrag_, true)) return;
     angularDrag_ = d;
 }
 

@@ -131,6 +131,8 @@ private:
     friend class Physics3D;
     std::string who() const;
     bool finite(Vec3 v, const char* what) const;
+    /// PhysicsShared::accept, the body's name made only for a rejected value: games set drag every frame.
+    bool accept(const char* name, float value, float current, bool zeroAllowed) const;
     Vec3 constrainedLinear(Vec3 v) const;
     Vec3 constrainedAngular(Vec3 w) const;
     /// Pushes mass, factors and flags into the Bullet body.
@@ -159,6 +161,10 @@ private:
     Quat writtenRot_;
     Vec3 bodyPos_; ///< the Bullet pose at that write
     Quat bodyRot_;
+    /// Bullet's world transform (a btTransform's bytes) as the last step left it, once bodyPos_ and
+    /// bodyRot_ were brought up to it; cleared by anything else that sets them.
+    alignas(16) unsigned char stepPose_[64] = {};
+    bool stepPoseKnown_ = false;
     Vec3 preVelocity_; ///< velocity when the step began (contacts report it)
     float restTimer_ = 0;
     bool pushed_ = false;

@@ -11,8 +11,10 @@ void TrailRenderer::onEnable() {
 
 void TrailRenderer::lateUpdate() {
     double now = time().time();
-    while (!points_.empty() && now - points_.front().time > lifetime)
-        points_.pop_front();
+    auto firstKept = points_.begin();
+    while (firstKept != points_.end() && now - firstKept->time > lifetime)
+        ++firstKept;
+    points_.erase(points_.begin(), firstKept);
     if (!emitting) return;
     Vec3 p = transform().position();
     if (points_.empty() || Vec3::distance(points_.back().position, p) >= minVertexDistance)

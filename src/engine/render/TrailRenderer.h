@@ -3,7 +3,7 @@
 #include "engine/math/Vec3.h"
 #include "engine/render/Renderer.h"
 
-#include <deque>
+#include <vector>
 
 namespace fb {
 
@@ -32,7 +32,7 @@ public:
 
     void clear() { points_.clear(); }
     /// Oldest first.
-    const std::deque<Point>& points() const { return points_; }
+    const std::vector<Point>& points() const { return points_; }
 
     void onEnable() override;
     void lateUpdate() override;
@@ -41,7 +41,9 @@ protected:
     void reflect(Reflection& r) override;
 
 private:
-    std::deque<Point> points_;
+    /// A vector, not a deque: a trail holds a few dozen points, and a deque cycling through them takes a
+    /// new block from the heap every few frames.
+    std::vector<Point> points_;
 };
 
 } // namespace fb

@@ -48,14 +48,14 @@ public:
     /// and the markings land on the places above.
     static constexpr float PlaneLength = 33.6f;
     static constexpr float PlaneWidth = 21.0f;
-    static constexpr int PitchPixelsWide = 2048;
-    static constexpr int PitchPixelsHigh = 1280;
+    static constexpr int PitchPixelsWide = 1536;
+    static constexpr int PitchPixelsHigh = 960;
     static constexpr float PitchPixelsPerUnit = PitchPixelsWide / PlaneLength;
 
     // --- Fields (the stored "GameField") -------------------------------------------------------------
     /// 0 classic mowed stripes, 1 floodlit night stadium, 2 beach sand with blue ribbons, 3 winter frost.
     static constexpr int FieldCount = 4;
-    /// The pitch surface for a field number, 2048 x 1280 with mipmaps, for the plane described above.
+    /// The pitch surface for a field number, 1536 x 960 with mipmaps, for the plane described above.
     static std::shared_ptr<fb::Texture> pitch(int field);
     /// The set-up's field icon: the pitch in a small rounded frame (320 x 200 pixels).
     static std::shared_ptr<fb::Sprite> fieldIcon(int field);

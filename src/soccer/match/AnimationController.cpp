@@ -4,6 +4,7 @@
 #include "engine/core/Time.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace soccer {
 
@@ -12,11 +13,16 @@ void AnimationController::start() {
 }
 
 void AnimationController::update() {
-    Run = body && body->speed() > RunSpeed;
-    if (!character) return;
+    fb::Rigidbody* b = body.get();
+    Run = b && b->speed() > RunSpeed;
+    fb::GameObject* c = character.get();
+    if (!c) return;
     phase_ = Run ? phase_ + time().deltaTime() * 14 : 0;
     float s = (GoalKeeping ? 1.25f : 1.0f) + 0.12f * std::fabs(std::sin(phase_));
-    character->transform().setLocalScale({s, s, 1});
+    // A unit at rest keeps its size: writing it again would only make the marker's world pose be worked
+    // out again.
+    const fb::Vec3 size{s, s, 1}, now = c->transform().localScale();
+    if (std::memcmp(&size, &now, sizeof size) != 0) c->transform().setLocalScale(size);
 }
 
 void AnimationController::reflect(fb::Reflection& r) {

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/math/Quat.h"
 #include "engine/math/Vec3.h"
 
 namespace soccer {
@@ -20,6 +21,12 @@ public:
 
 protected:
     void reflect(fb::Reflection& r) override;
+
+private:
+    /// What the last write gave the marker, to skip writing it again.
+    bool written_ = false;
+    fb::Vec3 writtenOffset_{};
+    fb::Quat writtenRotation_{};
 };
 
 } // namespace soccer

@@ -106,6 +106,10 @@ void GameController::awake() {
     }
 
     match().gameMode = p.getIntIn(keys::GameMode, 0, 0, 1);
+    // Read once: the score card shows it every frame, and a stored read is a database query.
+    computerName_ = p.getString(keys::OnlinePlayer2Name, "");
+    // No opponent search ran before this match: the side still needs a name on the score card.
+    if (computerName_.empty()) computerName_ = ComputerName;
     playerAIController = engine().findWithTag("playerAI");
     opponentAIController = engine().findWithTag("opponentAI");
     ball = engine().findWithTag("ball");
@@ -221,7 +225,9 @@ void GameController::fillTimeBar(int side) {
         p1TimeBarCurrentScale = p1TimeBarInitScale;
     else
         p2TimeBarCurrentScale = p2TimeBarInitScale;
-    if (bar) bar->transform().setLocalScale({1, 1, 1});
+    // The bar that waits is filled again every frame: a write of the scale it holds would only make its
+    // world pose be worked out again.
+    if (bar && bar->transform().localScale() != fb::Vec3{1, 1, 1}) bar->transform().setLocalScale({1, 1, 1});
 }
 
 void GameController::updateTimeBars() {
@@ -423,13 +429,7 @@ void GameController::manageGameStatus() {
     setText(playerGoalsText.get(), std::to_string(match().playerGoals));
     setText(opponentGoalsText.get(), std::to_string(match().opponentGoals));
     setText(playerOneName.get(), match().player1Name);
-    setText(playerTwoName.get(), match().gameMode == 0 ? computerName() : match().player2Name);
-}
-
-std::string GameController::computerName() const {
-    std::string name = profile().getString(keys::OnlinePlayer2Name, "");
-    // No opponent search ran before this match: the side still needs a name on the score card.
-    return name.empty() ? ComputerName : name;
+    setText(playerTwoName.get(), match().gameMode == 0 ? computerName_ : match().player2Name);
 }
 
 void GameController::setStatusText(const std::string& text) {

@@ -25,7 +25,8 @@ namespace soccer {
 /// other, so every match opens with its own shot length. A shoot-out and the tutorial ignore the crazy
 /// mode: their kicks alternate and play out for 3 s. Their ball starts on `penaltyKickBallPosition`.
 ///
-/// Against the computer side 2 is named by stored "OnlinePlayer2Name", or `ComputerName` without one.
+/// Against the computer side 2 is named by stored "OnlinePlayer2Name" as it stood at awake, or
+/// `ComputerName` without one.
 ///
 /// Designer references are set on the scene; the result panel, the tournament button and the clock,
 /// score and name texts may be missing. A missing required reference is logged once at awake and the
@@ -122,6 +123,7 @@ protected:
     void reflect(fb::Reflection& r) override;
 
 private:
+    std::string computerName_; ///< side 2's name against the computer, read at awake
     fb::Sequence opening();
     fb::Sequence crowdChant();
     void setTurnFlags(bool players, bool opponents);
@@ -135,7 +137,6 @@ private:
     bool penaltyUnitsTouchable() const;
     void lineUpAfterGoal();
     void recordTournament(int result);
-    std::string computerName() const;
     void checkReferences();
     void callPenaltyResult(const std::string& shooter, int scored);
 };

@@ -309,6 +309,24 @@ TEST(Physics3DBody, ReflectionShowsTheBodyFields) {
     EXPECT_EQ(r.findField("constraints")->get(), 0);
 }
 
+TEST(Physics3DBody, BadMassAndDragAreRejectedWithALineNamingTheBody) {
+    auto e = openScene(loneBody);
+    auto& rb = body3(*e, "Free");
+    rb.setMass(0);
+    rb.setDrag(-1);
+    rb.setAngularDrag(std::numeric_limits<float>::quiet_NaN());
+    EXPECT_EQ(rb.mass(), 1.0f);
+    EXPECT_EQ(rb.drag(), 2.0f);
+    EXPECT_EQ(rb.angularDrag(), 0.5f);
+    EXPECT_TRUE(
+        logged("Rigidbody on \"Free\": mass 0.000000 rejected (must be above zero); keeping 1.000000"));
+    EXPECT_TRUE(
+        logged("Rigidbody on \"Free\": drag -1.000000 rejected (must be 0 or more); keeping 2.000000"));
+    EXPECT_TRUE(logged("Rigidbody on \"Free\": angular drag"));
+    rb.setDrag(0);
+    EXPECT_EQ(rb.drag(), 0.0f) << "no drag at all is a drag";
+}
+
 TEST(Physics3DBody, RoundCollidersCheckTheirAxisSettingsAndShowThem) {
     auto e = openScene([](Engine& en) {
         en.create("Capsule").addComponent<CapsuleCollider>();

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+
 using namespace fb;
 using namespace fbtest;
 
@@ -245,4 +248,24 @@ TEST(Physics3DContacts, CollidersOnChildrenMoveWithTheBodyAndReportThemselves) {
     auto& body = *e->find("Body")->getComponent<ContactLog3D>();
     EXPECT_EQ(body.count("enter", "Wall"), 1);
     EXPECT_LT(body3(*e, "Body").position().x, 2.3f);
+}
+
+TEST(Physics3DContacts, APileUpPastThePooledPairsStillCollides) {
+    // Every ball overlaps every other: more touching pairs than Bullet keeps pooled.
+    constexpr int Balls = 24;
+    static_assert(Balls * (Balls - 1) / 2 > Physics3DWorld::ManifoldPool);
+    static_assert(Balls * (Balls - 1) / 2 > Physics3DWorld::AlgorithmPool);
+    auto e = openScene([](Engine& e) {
+        for (int i = 0; i < Balls; ++i) {
+            float a = 6.2831853f * static_cast<float>(i) / Balls;
+            makeBall(e, {0.05f * std::cos(a), 0.05f * std::sin(a)}, 0).setName("Ball" + std::to_string(i));
+        }
+    });
+    e->runFrames(120);
+    for (int i = 0; i < Balls; ++i)
+        for (int j = i + 1; j < Balls; ++j) {
+            Vec3 d = body3(*e, "Ball" + std::to_string(i)).position() -
+                     body3(*e, "Ball" + std::to_string(j)).position();
+            EXPECT_GT(std::hypot(d.x, d.y), 0.55f) << "balls " << i << " and " << j << " pushed apart";
+        }
 }

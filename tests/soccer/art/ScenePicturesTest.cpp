@@ -3,7 +3,11 @@
 
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/Image.h"
+#include "kit/EconomyArt.h"
+#include "kit/EconomyCatalog.h"
+#include "kit/MenuArt.h"
 #include "soccer/art/SoccerArt.h"
 #include "soccer/match/GameSummaryManager.h"
 #include "soccer/match/SoccerFieldBgController.h"
@@ -13,6 +17,29 @@ namespace soccertest {
 namespace {
 
 using Keys = std::map<std::string, int>;
+
+TEST(ScenePictures, OpeningAMatchLetsGoOfTheMenusPicturesAndTheMenuMakesThemAgain) {
+    struct Kept {
+        const char* what;
+        std::shared_ptr<fb::Sprite> (*make)();
+    } kept[] = {{"menu background", kit::art::menuBackground},
+                {"portrait", [] { return kit::art::avatar(3); }},
+                {"coin pile", [] { return kit::EconomyArt::coinPile(2); }},
+                {"striker", [] { return kit::EconomyCatalog::strikerSprite(1); }}};
+    std::vector<std::weak_ptr<fb::Sprite>> before;
+    for (const Kept& k : kept) {
+        before.push_back(k.make());
+        EXPECT_FALSE(before.back().expired()) << k.what << " is kept while the menus show";
+        EXPECT_EQ(before.back().lock(), k.make()) << k.what << " is made once";
+    }
+    Match m = Match::open();
+    for (size_t i = 0; i < before.size(); ++i) {
+        EXPECT_TRUE(before[i].expired()) << kept[i].what << " is let go in the match";
+        auto again = kept[i].make();
+        ASSERT_TRUE(again && again->texture) << kept[i].what;
+        EXPECT_GT(again->texture->width(), 0) << kept[i].what << " is made again";
+    }
+}
 
 TEST(ScenePictures, AMatchMakesOnlyThePitchItShowsAndThePlayingTeamsTops) {
     // The side that does not play is switched off before it wakes and reads no top.

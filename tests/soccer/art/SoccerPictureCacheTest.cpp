@@ -137,8 +137,8 @@ TEST(SoccerPictures, StayByteForByteWhatTheyWere) {
     using SP = SoccerArt::Picture;
     using TP = TeamArt::Picture;
     const Print prints[] = {
-        {"pitch 0", [] { return SoccerArt::drawPicture(SP::Pitch, 0); }, 15963410558118981521ull},
-        {"pitch 3", [] { return SoccerArt::drawPicture(SP::Pitch, 3); }, 9140584913897589792ull},
+        {"pitch 0", [] { return SoccerArt::drawPicture(SP::Pitch, 0); }, 7460626062451277621ull},
+        {"pitch 3", [] { return SoccerArt::drawPicture(SP::Pitch, 3); }, 7065956500427878786ull},
         {"field icon 2", [] { return SoccerArt::drawPicture(SP::FieldIcon, 2); }, 8456702869528309389ull},
         {"ball", [] { return SoccerArt::drawPicture(SP::Ball); }, 8166024643130193506ull},
         {"flag 0", [] { return TeamArt::drawPicture(TP::Flag, 0); }, 7495110248275463167ull},

@@ -136,6 +136,24 @@ TEST(Clock, TextsShowTheClockScoresAndNames) {
     EXPECT_EQ(text(m.gc().playerGoalsText), "0");
 }
 
+TEST(Clock, SteadyFramesOfTheMatchReadNoStoredKey) {
+    // The score card is redrawn every frame; what it shows from the profile was read when the match opened.
+    Match m = Match::open({{"GameTime", 125}},
+                          [](fb::Engine& e) { e.profile().setString("OnlinePlayer2Name", "Rival"); });
+    m.settle();
+    std::string read;
+    auto chained = m.e().profile().onRead;
+    m.e().profile().onRead = [&](std::string_view key) {
+        read += std::string(key) + " ";
+        if (chained) chained(key);
+    };
+    m.e().runFrames(120);
+    m.e().profile().onRead = chained;
+    EXPECT_EQ(read, "") << "keys read in 120 frames of the player's turn";
+    auto text = m.gc().playerTwoName->getComponentInChildren<fb::ui::Text>(true)->text;
+    EXPECT_EQ(text, "Rival");
+}
+
 TEST(Results, WinsPayAndTournamentsAdvance) {
     struct Case {
         int player, opponent;
