@@ -3,10 +3,14 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 
+#include <algorithm>
+
 namespace fb {
 
 void TrailRenderer::onEnable() {
     points_.clear();
+    // At most one point a frame lives for `lifetime`: room for that now keeps play frames off the heap.
+    points_.reserve(static_cast<size_t>(std::clamp(lifetime, 0.0f, 4.0f) * 60.0f) + 2);
 }
 
 void TrailRenderer::lateUpdate() {

@@ -114,20 +114,6 @@ void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
 
 namespace {
 
-// Allocations allowed per counted stretch: 0 where the frames allocate nothing; elsewhere the figure
-// measured, as an upper bound while those frames still allocate in code outside the games' matches:
-// every frame the house-ad view asks the ads for their live slots, which copies them into fresh lists (6
-// allocations a frame in a match, 9 on the main menu); the soccer ball sets its drag, which names the
-// body (1); the course's name tags and its manager's reflected lists are built anew (6).
-constexpr long MainMenuIdleAllowed = 2700;
-constexpr long CarromIdleAllowed = 1800;
-constexpr long CarromShotAllowed = 540;
-constexpr long CarromAimAllowed = 360;
-constexpr long SoccerIdleAllowed = 2101;
-constexpr long SoccerShotAllowed = 631;
-constexpr long CourseIdleAllowed = 3600;
-constexpr long CourseShotAllowed = 720;
-
 namespace keys = services::keys;
 
 /// The whole app as the binary runs it headless: the game's build list, the match recorder, ads answering
@@ -162,14 +148,8 @@ long allocationsIn(fb::Engine& e, int frames) {
     return c.now();
 }
 
-/// What a case allows: 0, or where a frame still allocates in code outside this test's reach, the figure
-/// measured on it, as an upper bound until that code is mended (the message names the figure).
-void expectAtMost(long counted, long allowed, const char* what) {
-    if (allowed == 0)
-        EXPECT_EQ(counted, 0) << "allocations in " << what << " (FB_ALLOC_TRACE=1 shows where)";
-    else
-        EXPECT_LE(counted, allowed) << "allocations in " << what << " went past the " << allowed
-                                    << " measured for them (FB_ALLOC_TRACE=1 shows where)";
+void expectNone(long counted, const char* what) {
+    EXPECT_EQ(counted, 0) << "allocations in " << what << " (FB_ALLOC_TRACE=1 shows where)";
 }
 
 class FrameAllocation : public ::testing::Test {
@@ -180,7 +160,7 @@ protected:
 TEST_F(FrameAllocation, IdleFramesOfTheMainMenu) {
     auto e = appAtTheMainMenu();
     e->runFrames(120);
-    expectAtMost(allocationsIn(*e, 300), MainMenuIdleAllowed, "300 idle frames of the main menu");
+    expectNone(allocationsIn(*e, 300), "300 idle frames of the main menu");
 }
 
 // --- Carrom: the match against the computer ------------------------------------------------------------
@@ -203,7 +183,7 @@ TEST_F(FrameAllocation, IdleFramesOfTheCarromMatch) {
     carromtest::Match m = carromMatch();
     m.e().runFrames(120); // the striker glides in, the turn timer runs, the first sounds are made
     ASSERT_TRUE(m.pc().WhiteTurn);
-    expectAtMost(allocationsIn(m.e(), 300), CarromIdleAllowed, "300 idle frames of the carrom match");
+    expectNone(allocationsIn(m.e(), 300), "300 idle frames of the carrom match");
 }
 
 TEST_F(FrameAllocation, FramesOfACarromShotInMotion) {
@@ -223,7 +203,7 @@ TEST_F(FrameAllocation, FramesOfACarromShotInMotion) {
     for (const auto& p : m.e().system<fb::AudioSystem>().played())
         sounds += p.frame >= firstCounted ? 1 : 0;
     EXPECT_GT(sounds, 0) << "the counted frames play the touches' sounds";
-    expectAtMost(during, CarromShotAllowed, "90 frames of a carrom shot in motion");
+    expectNone(during, "90 frames of a carrom shot in motion");
 }
 
 TEST_F(FrameAllocation, FramesOfAimingInTheCarromMatch) {
@@ -247,7 +227,7 @@ TEST_F(FrameAllocation, FramesOfAimingInTheCarromMatch) {
     swing(60);
     ASSERT_TRUE(m.input().preparingHit) << "the finger aims";
     long during = swing(60);
-    expectAtMost(during, CarromAimAllowed, "60 frames of aiming in the carrom match");
+    expectNone(during, "60 frames of aiming in the carrom match");
 }
 
 // --- Disc soccer: the match against the computer -------------------------------------------------------
@@ -265,7 +245,7 @@ TEST_F(FrameAllocation, IdleFramesOfTheSoccerMatch) {
     soccertest::Match m = soccerMatch();
     m.e().runFrames(120);
     ASSERT_TRUE(soccertest::matchState().playersTurn) << "the player's turn waits";
-    expectAtMost(allocationsIn(m.e(), 300), SoccerIdleAllowed, "300 idle frames of the soccer match");
+    expectNone(allocationsIn(m.e(), 300), "300 idle frames of the soccer match");
 }
 
 TEST_F(FrameAllocation, FramesOfASoccerShotIntoTheBall) {
@@ -286,7 +266,7 @@ TEST_F(FrameAllocation, FramesOfASoccerShotIntoTheBall) {
     long during = allocationsIn(m.e(), 90);
     EXPECT_GT(fb::Vec3::distance(m.ball().transform().position(), ballAt), 1.0f)
         << "the unit struck the ball";
-    expectAtMost(during, SoccerShotAllowed, "90 frames of a soccer shot");
+    expectNone(during, "90 frames of a soccer shot");
 }
 
 // The soccer match's fixed steps alone (the components' fixedUpdate, the Bullet step, contact tracking and
@@ -348,7 +328,7 @@ TEST_F(FrameAllocation, IdleFramesOfTheCourse) {
     auto e = courseRound();
     e->runFrames(120);
     ASSERT_FALSE(courseShot(*e).shotRunning) << "the first player's shot waits";
-    expectAtMost(allocationsIn(*e, 300), CourseIdleAllowed, "300 idle frames of the course");
+    expectNone(allocationsIn(*e, 300), "300 idle frames of the course");
 }
 
 TEST_F(FrameAllocation, FramesOfACourseShotInMotion) {
@@ -363,7 +343,7 @@ TEST_F(FrameAllocation, FramesOfACourseShotInMotion) {
     ASSERT_TRUE(courseShot(*e).shotRunning) << "the shot runs";
     long during = allocationsIn(*e, 60);
     ASSERT_TRUE(courseShot(*e).shotRunning) << "still in motion at the end of the count";
-    expectAtMost(during, CourseShotAllowed, "60 frames of a course shot in motion");
+    expectNone(during, "60 frames of a course shot in motion");
 }
 
 } // namespace
