@@ -19,7 +19,10 @@ class Engine;
 ///
 /// Each frame (endFrame, when drawing is on) it draws every active camera in depth order: the camera's
 /// clear, opaque meshes, then sprites, lines, trails, transparent meshes and 3D text by sorting order and
-/// distance; then the overlay (the UI) over everything in screen space.
+/// distance; then the overlay (the UI) over everything in screen space. A frame that would show the same
+/// picture as the last one drawn is not drawn (the window keeps showing it), and cameras whose picture
+/// is wholly hidden (by a later camera's clear, or by an opaque overlay over the whole screen) are left
+/// out: the pixels come out the same.
 class RenderSystem : public EngineSystem {
 public:
     /// Needs a current GL context (asserts otherwise: make the window first).
