@@ -132,6 +132,9 @@ private:
     uint8_t lacksHooks_ = 0; ///< per-frame hooks this class turned out not to override
     bool eligibleAtPhase_ = false;
     uint64_t eligibilityPhase_ = 0; ///< the phase in which eligibleAtPhase_ was noted
+    uint8_t listedIn_ = 0;          ///< the engine's phase lists that hold it (LacksHook bits)
+    uint32_t orderIndex_ = 0;       ///< its place in the engine's walk of the open scenes
+    uint64_t phaseMark_ = 0;        ///< equals the engine's mark while it waits for the phase lists
     std::unique_ptr<Reflection> reflection_;
 };
 

@@ -365,6 +365,7 @@ void Engine::refreshIndex() const {
         list.clear();
     visitObjects([&](GameObject& o) {
         for (const auto& c : o.components()) {
+            c->orderIndex_ = static_cast<uint32_t>(order_.size());
             order_.push_back(c.get());
             byClass_[c->className()].push_back(c.get());
         }
@@ -405,24 +406,63 @@ Camera* Engine::mainCamera() const {
 
 void Engine::noteEligibility(Component& c) {
     ++activityGen_;
+    notePhaseChange(c);
     if (c.eligibilityPhase_ == phase_) return;
     c.eligibilityPhase_ = phase_;
     c.eligibleAtPhase_ = c.isActiveAndEnabled();
 }
 
+void Engine::notePhaseChange(Component& c) {
+    if (c.phaseMark_ == phaseMark_) return;
+    c.phaseMark_ = phaseMark_;
+    phaseChanged_.push_back(&c);
+}
+
+namespace {
+
+/// The phase lists (LacksHook bits) a component belongs in now.
+uint8_t phaseListsOf(const Component& c, bool started, uint8_t lacks) {
+    if (!started || !c.alive() || !c.isActiveAndEnabled() || !c.gameObject().alive()) return 0;
+    return static_cast<uint8_t>(~lacks & 7);
+}
+
+} // namespace
+
 void Engine::refreshPhaseLists() {
     refreshIndex();
-    if (phaseListsGen_ == indexGen_ && !phaseListsLoose_) return;
-    phaseListsGen_ = indexGen_;
-    phaseListsLoose_ = false;
-    fixedList_.clear();
-    updateList_.clear();
-    lateList_.clear();
-    for (Component* c : order_) {
-        if (!(c->lacksHooks_ & Component::LacksFixed)) fixedList_.push_back(c);
-        if (!(c->lacksHooks_ & Component::LacksUpdate)) updateList_.push_back(c);
-        if (!(c->lacksHooks_ & Component::LacksLate)) lateList_.push_back(c);
+    std::vector<Component*>* lists[3] = {&fixedList_, &updateList_, &lateList_};
+    const uint8_t bits[3] = {Component::LacksFixed, Component::LacksUpdate, Component::LacksLate};
+    // Past a few hundred changes a fresh walk costs less than placing each one.
+    const bool fresh = phaseListsGen_ != indexGen_ || phaseChanged_.size() > 256;
+    if (fresh) {
+        phaseListsGen_ = indexGen_;
+        for (auto* l : lists)
+            l->clear();
+        for (Component* c : order_) {
+            c->listedIn_ = phaseListsOf(*c, c->started_, c->lacksHooks_);
+            for (int i = 0; i < 3; ++i)
+                if (c->listedIn_ & bits[i]) lists[i]->push_back(c);
+        }
+    } else {
+        for (Component* c : phaseChanged_) {
+            const uint8_t want = phaseListsOf(*c, c->started_, c->lacksHooks_);
+            if (want == c->listedIn_) continue;
+            for (int i = 0; i < 3; ++i) {
+                const bool has = c->listedIn_ & bits[i], wants = want & bits[i];
+                if (has == wants) continue;
+                auto& l = *lists[i];
+                auto at = std::lower_bound(l.begin(), l.end(), c->orderIndex_,
+                                           [](Component* x, uint32_t k) { return x->orderIndex_ < k; });
+                if (wants)
+                    l.insert(at, c);
+                else if (at != l.end() && *at == c)
+                    l.erase(at);
+            }
+            c->listedIn_ = want;
+        }
     }
+    phaseChanged_.clear();
+    ++phaseMark_;
 }
 
 void Engine::runPhase(Phase phase) {
@@ -447,7 +487,7 @@ void Engine::runPhase(Phase phase) {
             c->update();
         else
             c->lateUpdate();
-        if (c->lacksHooks_ & lacks) phaseListsLoose_ = true;
+        if (c->lacksHooks_ & lacks) notePhaseChange(*c);
     }
 }
 
@@ -521,6 +561,7 @@ void Engine::runPendingStarts() {
             if (!c || c->started_ || c->gameObject().destroyRequested()) continue;
             if (!c->isActiveAndEnabled()) continue; // queued again when it becomes active and enabled
             c->started_ = true;
+            notePhaseChange(*c);
             c->start();
         }
         batch.clear();

@@ -146,6 +146,13 @@ public:
     /// counts as a frame of its own (destroys wait for its end), without time passing.
     void runFixedStep();
     bool inFrame() const { return inFrame_; }
+    /// How many components the last phase lists held (fixed, update, late): the ones a frame walks.
+    struct PhaseListSizes {
+        size_t fixed = 0, update = 0, late = 0;
+    };
+    PhaseListSizes phaseListSizes() const {
+        return {fixedList_.size(), updateList_.size(), lateList_.size()};
+    }
     /// When set, each tick() first asks it, with the frame's length: returning true means it has dealt
     /// with the frame (an instant replay paces the match itself, calling tick() again, which then runs
     /// as usual); false lets the frame run. Not asked again from inside its own call.
@@ -234,6 +241,8 @@ private:
     /// eligible then and still are.
     void noteEligibility(Component& c);
     void refreshIndex() const;
+    /// `c` may join or leave a phase list: it is looked at when the next phase begins.
+    void notePhaseChange(Component& c);
     void refreshPhaseLists();
     void runPhase(Phase phase);
     void processDestroys();
@@ -267,12 +276,17 @@ private:
     /// Every component of the open scenes in forEachObject order, and the same by class name.
     mutable std::vector<Component*> order_;
     mutable std::unordered_map<std::string_view, std::vector<Component*>> byClass_;
-    /// Components whose class has the phase's hook, in order; refreshed only when a phase begins.
+    /// Components that take the phase's hook (started, enabled, object active, and the class has the
+    /// hook), in walk order; brought up to date only when a phase begins: from scratch after the
+    /// hierarchy changed, else for the components noted in phaseChanged_.
     std::vector<Component*> fixedList_, updateList_, lateList_;
     uint64_t phaseListsGen_ = 0;
-    bool phaseListsLoose_ = false; ///< a listed component turned out not to have its hook
-    uint64_t phase_ = 0;           ///< serial of the running (or last) phase
-    uint64_t activityGen_ = 0;     ///< bumped by enable, activation and tag changes
+    /// Components whose place in the phase lists may have changed since they were last brought up to
+    /// date; read only while the hierarchy has not changed meanwhile (else they may be gone).
+    std::vector<Component*> phaseChanged_;
+    uint64_t phaseMark_ = 1;   ///< a component is in phaseChanged_ while its phaseMark_ equals this
+    uint64_t phase_ = 0;       ///< serial of the running (or last) phase
+    uint64_t activityGen_ = 0; ///< bumped by enable, activation and tag changes
     mutable Camera* mainCamera_ = nullptr;
     mutable uint64_t mainCameraIndexGen_ = 0, mainCameraActivityGen_ = ~uint64_t{0};
     std::vector<Component*> pointerScratch_;

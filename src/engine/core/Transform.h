@@ -4,6 +4,8 @@
 #include "engine/math/Vec3.h"
 
 #include <cstdint>
+#include <cstring>
+#include <type_traits>
 
 namespace fb {
 
@@ -13,7 +15,8 @@ class GameObject;
 /// GameObject). World values (matrix, its inverse, rotation, scale) are computed through the parent chain
 /// when first read and kept until this transform or an ancestor is written or the object is reparented;
 /// the kept values are exactly what a fresh computation gives.
-/// Every write bumps a change counter that physics bodies read to tell a teleport from their own motion.
+/// Every write of a new value bumps a change counter that physics bodies read to tell a teleport from their
+/// own motion.
 class Transform {
 public:
     explicit Transform(GameObject& owner) : owner_(&owner) {}
@@ -21,15 +24,21 @@ public:
     Vec3 localPosition() const { return localPos_; }
     Quat localRotation() const { return localRot_; }
     Vec3 localScale() const { return localScale_; }
+    /// Writing the value a transform already holds (the same bits) changes nothing: no version bump,
+    /// the kept world values stay.
     void setLocalPosition(const Vec3& p) {
+        if (sameBits(p, localPos_)) return;
         localPos_ = p;
         changed();
     }
     void setLocalRotation(const Quat& q) {
-        localRot_ = q.normalized();
+        const Quat n = q.normalized();
+        if (sameBits(n, localRot_)) return;
+        localRot_ = n;
         changed();
     }
     void setLocalScale(const Vec3& s) {
+        if (sameBits(s, localScale_)) return;
         localScale_ = s;
         changed();
     }
@@ -71,6 +80,11 @@ public:
     void invalidateWorld();
 
 private:
+    /// Bitwise, so that -0 over 0 (or a NaN) is still written as given.
+    template <class V> static bool sameBits(const V& a, const V& b) {
+        static_assert(std::is_trivially_copyable_v<V>);
+        return std::memcmp(&a, &b, sizeof(V)) == 0;
+    }
     enum Kept : uint8_t { KeptMatrix = 1, KeptInverse = 2, KeptRotation = 4, KeptScale = 8 };
     void changed() {
         ++version_;

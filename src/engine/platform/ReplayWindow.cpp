@@ -80,7 +80,10 @@ int runReplayWindowed(Engine& engine, ReplayFile file) {
         const std::string look = std::string(status) + " " + std::to_string(strip.speed()) + " " +
                                  std::to_string(vw) + "x" + std::to_string(vh);
         if (!still || look != shown || seconds(drawnAt, now) >= IdleRedrawSeconds) {
-            if (RenderSystem* r = window.renderer()) r->drawFrame();
+            if (RenderSystem* r = window.renderer()) {
+                r->askRedraw();
+                r->drawFrame();
+            }
             window.present();
             shown = look;
             drawnAt = now;

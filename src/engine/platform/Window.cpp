@@ -77,6 +77,17 @@ struct Window::Impl {
     double owed = 0; ///< real seconds not yet run as game frames
     int frames = 0;
     Input* target = nullptr;
+    uint64_t swappedAt = 0; ///< the renderer's frames drawn when the window last showed one
+
+    /// Shows the frame the renderer drew last, if it drew one since the last swap: a swap with
+    /// nothing new drawn would show a back buffer of another time.
+    bool swapIfDrawn() {
+        const uint64_t drawn = renderer ? renderer->framesDrawn() : 0;
+        if (drawn == swappedAt) return false;
+        swappedAt = drawn;
+        SDL_GL_SwapWindow(window);
+        return true;
+    }
 };
 
 Window::Window(Engine& engine) : impl_(std::make_unique<Impl>()), engine_(engine) {}
@@ -246,6 +257,10 @@ bool Window::pumpEvents() {
             break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_CLOSE) w.closed = true;
+            // The system may have dropped what the window showed: the next frame draws it again.
+            if (w.renderer && e.window.event != SDL_WINDOWEVENT_CLOSE &&
+                e.window.event != SDL_WINDOWEVENT_MOVED)
+                w.renderer->askRedraw();
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) {
                 int a, b;
                 size(a, b);
@@ -335,9 +350,10 @@ bool Window::frame(double seconds) {
         for (int i = 0; i < n; ++i)
             engine_.tick(Engine::HeadlessFrame);
     }
-    SDL_GL_SwapWindow(w.window);
-    if (!w.vsyncOn && seconds < 0) {
-        // No vertical sync: hold about 60 frames a second.
+    const bool shown = w.swapIfDrawn();
+    if ((!w.vsyncOn || !shown) && seconds < 0) {
+        // No vertical sync, or nothing new to show (an idle screen draws nothing): hold about 60
+        // frames a second.
         double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) /
                        static_cast<double>(SDL_GetPerformanceFrequency());
         if (spent < 1.0 / 60) SDL_Delay(static_cast<Uint32>((1.0 / 60 - spent) * 1000));
@@ -359,7 +375,7 @@ void Window::present() {
     Impl& w = *impl_;
     if (!w.window) return;
     SDL_GL_MakeCurrent(w.window, w.gl);
-    SDL_GL_SwapWindow(w.window);
+    w.swapIfDrawn();
 }
 
 void Window::run() {

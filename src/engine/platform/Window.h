@@ -44,14 +44,17 @@ public:
 
     /// Reads pending SDL events into the engine's Input. Returns false once the window was closed.
     bool pumpEvents();
-    /// One display frame: pump events, run the engine, swap. With `seconds` >= 0 the engine runs one
+    /// One display frame: pump events, run the engine, swap. A frame in which the renderer drew nothing
+    /// new (an idle screen) leaves the window showing the last one and only waits. With `seconds` >= 0
+    /// the engine runs one
     /// frame of that length; otherwise it runs as many 1/60 s frames as the real time since the last
     /// display frame calls for (usually one, none on a faster display, at most four after a stall).
     bool frame(double seconds = -1);
     /// Sends the window's input to `target` instead of the engine's (nullptr: the engine's again). A
     /// replay keeps the viewer's taps and keys out of the match it plays this way.
     void setInputTarget(Input* target);
-    /// Shows what the renderer drew last (a frame run by hand, not through frame()).
+    /// Shows what the renderer drew last (a frame run by hand, not through frame()), when it drew
+    /// anything since the window last showed a frame.
     void present();
     /// Runs frames until the window closes, the game asks to quit, or maxFrames frames ran.
     void run();

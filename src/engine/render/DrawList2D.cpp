@@ -11,6 +11,7 @@ void DrawList2D::clear() {
     indices_.clear();
     batches_.clear();
     shapes_.clear();
+    covers_.clear();
     clipOn_ = false;
 }
 
@@ -101,6 +102,20 @@ void DrawList2D::markLastOpaque() {
     if (!shapes_.empty() && shapes_.back().axisQuad) shapes_.back().opaque = true;
 }
 
+bool DrawList2D::coversWholly(const Rect& area) const {
+    // Covers that removeHidden cut into scissored strips still fill their whole rectangle.
+    for (const Rect& c : covers_)
+        if (c.x <= area.x && c.y <= area.y && c.xMax() >= area.xMax() && c.yMax() >= area.yMax()) return true;
+    for (const Shape& sh : shapes_) {
+        if (!sh.opaque || batches_[sh.batch].clipped) continue;
+        const Vertex* v = &vertices_[sh.firstVertex];
+        if (v[0].pos.x <= area.x && v[0].pos.y <= area.y && v[1].pos.x >= area.xMax() &&
+            v[3].pos.y >= area.yMax())
+            return true;
+    }
+    return false;
+}
+
 namespace {
 
 /// The parts of `r` outside `cover`: up to four strips (below, above, left, right of it).
@@ -135,7 +150,8 @@ Rect innerPixels(const Rect& r) {
 } // namespace
 
 void DrawList2D::removeHidden() {
-    std::vector<Rect> covers;
+    std::vector<Rect>& covers = covers_;
+    covers.clear();
     std::vector<std::vector<Rect>> parts(shapes_.size()), scissors(shapes_.size());
     std::vector<bool> dropped(shapes_.size(), false);
     bool changed = false;
@@ -248,6 +264,7 @@ void DrawList2D::removeHidden() {
     }
     kept.clipOn_ = clipOn_;
     kept.clip_ = clip_;
+    kept.covers_ = std::move(covers_);
     *this = std::move(kept);
 }
 

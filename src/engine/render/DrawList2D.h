@@ -54,6 +54,10 @@ public:
     /// the clip to whole pixels). Call it once the list is complete.
     void removeHidden();
 
+    /// Whether an opaque cover outside any clip holds all of `area` (nothing drawn before the list
+    /// shows there), before or after removeHidden().
+    bool coversWholly(const Rect& area) const;
+
     const std::vector<Vertex>& vertices() const { return vertices_; }
     const std::vector<uint32_t>& indices() const { return indices_; }
     const std::vector<Batch>& batches() const { return batches_; }
@@ -74,6 +78,7 @@ private:
     std::vector<uint32_t> indices_;
     std::vector<Batch> batches_;
     std::vector<Shape> shapes_;
+    std::vector<Rect> covers_; ///< the opaque covers removeHidden() found
     bool clipOn_ = false;
     Rect clip_;
 };

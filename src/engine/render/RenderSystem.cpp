@@ -16,6 +16,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <type_traits>
 #include <unordered_map>
 
 namespace fb {
@@ -84,6 +86,45 @@ GLuint compile(GLenum kind, const std::string& src, std::string& err) {
     return s;
 }
 
+/// A 64-bit digest of what a frame draws: equal digests mean the same picture (the odds of two
+/// different frames meeting are far below anything a player could see).
+class Digest {
+public:
+    void bytes(const void* p, size_t n) {
+        const auto* b = static_cast<const unsigned char*>(p);
+        for (; n >= 8; n -= 8, b += 8) {
+            uint64_t w;
+            std::memcpy(&w, b, 8);
+            mix(w);
+        }
+        uint64_t w = n;
+        std::memcpy(&w, b, n);
+        mix(w ^ (uint64_t{n} << 56));
+    }
+    template <class T> void add(const T& v) {
+        static_assert(std::is_trivially_copyable_v<T>);
+        bytes(&v, sizeof v);
+    }
+    template <class T> void addAll(const std::vector<T>& v) {
+        add(v.size());
+        if (!v.empty()) bytes(v.data(), v.size() * sizeof(T));
+    }
+    void texture(const std::shared_ptr<Texture>& t) {
+        if (!t) return add(uint64_t{0});
+        add(t->id());
+        add(t->version());
+        add(static_cast<int>(t->wrap) | static_cast<int>(t->filter) << 4 | (t->mipmaps ? 256 : 0));
+    }
+    uint64_t value() const { return h_; }
+
+private:
+    void mix(uint64_t w) {
+        h_ ^= w;
+        h_ = (h_ << 29 | h_ >> 35) * 0x9E3779B97F4A7C15ull;
+    }
+    uint64_t h_ = 0xCBF29CE484222325ull;
+};
+
 Mat4 normalMatrix(const Mat4& model) {
     Mat4 inv = model.inverse();
     Mat4 t;
@@ -115,6 +156,21 @@ struct RenderSystem::Impl {
     };
     std::unordered_map<uint64_t, MeshEntry> meshes;
     int frame = 0;
+
+    /// The frame to draw, built on the CPU before any GL call; kept between frames so that building
+    /// it again reuses the lists' room.
+    std::vector<Camera*> cams;
+    size_t firstCam = 0; ///< cameras before it are wholly hidden (by a later camera's clear or the UI)
+    std::vector<WorldGeometry> geos;
+    struct CamView {
+        Mat4 vp;
+        Color background;
+        bool clearColor;
+    };
+    std::vector<CamView> views;
+    DrawList2D overlay;
+    float overlayW = 0, overlayH = 0;
+    std::vector<GeoVertex> overlayVerts;
 
     GLuint textureFor(const std::shared_ptr<Texture>& t) {
         if (!t || t->width() == 0) return white;
@@ -309,16 +365,92 @@ void RenderSystem::setSurface(int pw, int ph, int vx, int vy, int vw, int vh) {
     vh_ = vh;
 }
 
+size_t RenderSystem::camerasDrawn() const {
+    return impl_ ? impl_->views.size() : 0;
+}
+
 void RenderSystem::endFrame() {
     if (drawEachFrame_) drawFrame();
 }
 
 void RenderSystem::drawFrame() {
-    draw(0, vx_, vy_, vw_, vh_, true, surfW_, surfH_);
+    if (vw_ <= 0 || vh_ <= 0 || !impl_) return;
+    const uint64_t digest = prepare(vw_, vh_, true, surfW_, surfH_);
+    // The window keeps showing the last frame: a frame that would draw the same picture is not drawn.
+    if (skipUnchanged_ && !redrawAsked_ && framesDrawn_ > 0 && digest == lastDigest_) return;
+    redrawAsked_ = false;
+    lastDigest_ = digest;
+    render(0, vx_, vy_, vw_, vh_, true, surfW_, surfH_);
+    ++framesDrawn_;
 }
 
-void RenderSystem::draw(unsigned fbo, int vx, int vy, int vw, int vh, bool clearBars, int fullW, int fullH) {
-    if (vw <= 0 || vh <= 0 || !impl_) return;
+uint64_t RenderSystem::prepare(int vw, int vh, bool clearBars, int fullW, int fullH) {
+    Impl& g = *impl_;
+    Digest d;
+    d.add(vw), d.add(vh), d.add(clearBars), d.add(fullW), d.add(fullH);
+    d.add(lightDirection), d.add(lightColor), d.add(ambientColor);
+
+    // The overlay (the UI) first: an opaque cover over the whole screen hides every camera.
+    g.overlay.clear();
+    if (overlay_) overlay_(g.overlay);
+    g.overlayW = engine_.device().screenWidth() > 0 ? static_cast<float>(engine_.device().screenWidth())
+                                                    : static_cast<float>(vw);
+    g.overlayH = engine_.device().screenHeight() > 0 ? static_cast<float>(engine_.device().screenHeight())
+                                                     : static_cast<float>(vh);
+    const bool uiCoversAll = g.overlay.coversWholly({0, 0, g.overlayW, g.overlayH});
+
+    g.cams.clear();
+    for (Component* c : engine_.componentsOfClass(Camera::staticClassName()))
+        if (c->alive() && c->gameObject().alive() && c->isActiveAndEnabled())
+            g.cams.push_back(static_cast<Camera*>(c));
+    std::stable_sort(g.cams.begin(), g.cams.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    // A camera that clears the colour hides what every camera before it drew.
+    g.firstCam = 0;
+    for (size_t ci = g.cams.size(); ci-- > 1;)
+        if (g.cams[ci]->clearColor) {
+            g.firstCam = ci;
+            break;
+        }
+    if (uiCoversAll) g.firstCam = g.cams.size();
+    d.add(g.cams.size()), d.add(g.firstCam), d.add(uiCoversAll);
+    const size_t shown = g.cams.size() - g.firstCam;
+    if (g.geos.size() < shown) g.geos.resize(shown);
+    g.views.resize(shown);
+    for (size_t k = 0; k < shown; ++k) {
+        Camera& cam = *g.cams[g.firstCam + k];
+        Impl::CamView& v = g.views[k];
+        v.vp = cam.viewProjection();
+        v.background = cam.backgroundColor;
+        v.clearColor = cam.clearColor || g.firstCam + k == 0;
+        d.add(v.vp), d.add(v.background), d.add(v.clearColor);
+        WorldGeometry& geo = g.geos[k];
+        geo.collect(engine_, cam);
+        for (auto* pass : {&geo.opaque, &geo.transparent}) {
+            d.add(pass->size());
+            for (const WorldGeometry::Item& it : *pass) {
+                d.texture(it.texture);
+                d.add(it.color), d.add(it.uvScale), d.add(it.uvOffset), d.add(it.lit), d.add(it.blend);
+                if (it.mesh) {
+                    d.add(it.mesh->id()), d.add(it.mesh->version()), d.add(it.model);
+                } else {
+                    d.addAll(it.vertices);
+                    d.addAll(it.indices);
+                }
+            }
+        }
+    }
+    d.add(g.overlayW), d.add(g.overlayH);
+    d.addAll(g.overlay.vertices());
+    d.addAll(g.overlay.indices());
+    for (const DrawList2D::Batch& b : g.overlay.batches()) {
+        d.texture(b.texture);
+        d.add(b.clipped), d.add(b.clip), d.add(b.firstIndex), d.add(b.indexCount);
+    }
+    return d.value();
+}
+
+void RenderSystem::render(unsigned fbo, int vx, int vy, int vw, int vh, bool clearBars, int fullW,
+                          int fullH) {
     Impl& g = *impl_;
     g.purge();
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
@@ -343,27 +475,22 @@ void RenderSystem::draw(unsigned fbo, int vx, int vy, int vw, int vh, bool clear
     glUniform3f(g.uAmbient, ambientColor.r, ambientColor.g, ambientColor.b);
     glDisable(GL_CULL_FACE);
 
-    std::vector<Camera*> cams = engine_.findObjectsOfType<Camera>();
-    std::erase_if(cams, [](Camera* c) { return !c->isActiveAndEnabled(); });
-    std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
-    if (cams.empty()) {
+    if (g.cams.empty()) {
         glClearColor(0.1f, 0.14f, 0.2f, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
-    WorldGeometry geo;
-    for (size_t ci = 0; ci < cams.size(); ++ci) {
-        Camera& cam = *cams[ci];
+    for (size_t k = 0; k < g.views.size(); ++k) {
+        const Impl::CamView& cam = g.views[k];
         glDepthMask(GL_TRUE);
-        if (cam.clearColor || ci == 0) {
-            Color bg = cam.backgroundColor;
+        if (cam.clearColor) {
+            Color bg = cam.background;
             glClearColor(bg.r, bg.g, bg.b, 1);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         } else {
-            glDepthMask(GL_TRUE);
             glClear(GL_DEPTH_BUFFER_BIT);
         }
-        Mat4 vp = cam.viewProjection();
-        geo.collect(engine_, cam);
+        const Mat4& vp = cam.vp;
+        WorldGeometry& geo = g.geos[k];
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         for (auto* pass : {&geo.opaque, &geo.transparent}) {
@@ -394,54 +521,46 @@ void RenderSystem::draw(unsigned fbo, int vx, int vy, int vw, int vh, bool clear
     }
 
     // The overlay (UI) in viewport pixels, over everything.
-    if (overlay_) {
-        DrawList2D list;
-        overlay_(list);
-        if (!list.empty()) {
-            glDisable(GL_DEPTH_TEST);
-            glDepthMask(GL_FALSE);
-            glEnable(GL_BLEND);
-            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-            // The UI is laid out in the device's screen pixels; a viewport of another size (a replay
-            // shown at its recorded screen size in a smaller window) shows it scaled.
-            const float sw = engine_.device().screenWidth() > 0
-                                 ? static_cast<float>(engine_.device().screenWidth())
-                                 : static_cast<float>(vw);
-            const float sh = engine_.device().screenHeight() > 0
-                                 ? static_cast<float>(engine_.device().screenHeight())
-                                 : static_cast<float>(vh);
-            const float kx = static_cast<float>(vw) / sw, ky = static_cast<float>(vh) / sh;
-            Mat4 proj = Mat4::ortho(0, sw, 0, sh, -1, 1);
-            std::vector<GeoVertex> verts;
-            verts.reserve(list.vertices().size());
-            for (auto& v : list.vertices())
-                verts.push_back({{v.pos.x, v.pos.y, 0}, {0, 0, -1}, v.uv, v.color});
+    const DrawList2D& list = g.overlay;
+    if (!list.empty()) {
+        glDisable(GL_DEPTH_TEST);
+        glDepthMask(GL_FALSE);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        // The UI is laid out in the device's screen pixels; a viewport of another size (a replay
+        // shown at its recorded screen size in a smaller window) shows it scaled.
+        const float sw = g.overlayW, sh = g.overlayH;
+        const float kx = static_cast<float>(vw) / sw, ky = static_cast<float>(vh) / sh;
+        Mat4 proj = Mat4::ortho(0, sw, 0, sh, -1, 1);
+        std::vector<GeoVertex>& verts = g.overlayVerts;
+        verts.clear();
+        verts.reserve(list.vertices().size());
+        for (auto& v : list.vertices())
+            verts.push_back({{v.pos.x, v.pos.y, 0}, {0, 0, -1}, v.uv, v.color});
+        glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(GeoVertex)), verts.data(),
+                     GL_STREAM_DRAW);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(list.indices().size() * sizeof(uint32_t)), list.indices().data(),
+                     GL_STREAM_DRAW);
+        for (auto& b : list.batches()) {
+            if (!b.indexCount) continue;
+            GLuint tex = g.textureFor(b.texture);
+            g.setMaterial(proj, Mat4::identity(), tex, Color::white(), {1, 1}, {0, 0}, false);
             glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(GeoVertex)),
-                         verts.data(), GL_STREAM_DRAW);
             glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-            glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                         static_cast<GLsizeiptr>(list.indices().size() * sizeof(uint32_t)),
-                         list.indices().data(), GL_STREAM_DRAW);
-            for (auto& b : list.batches()) {
-                if (!b.indexCount) continue;
-                GLuint tex = g.textureFor(b.texture);
-                g.setMaterial(proj, Mat4::identity(), tex, Color::white(), {1, 1}, {0, 0}, false);
-                glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-                glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-                Impl::attribs();
-                if (b.clipped) {
-                    int x0 = vx + static_cast<int>(std::floor(b.clip.x * kx)),
-                        y0 = vy + static_cast<int>(std::floor(b.clip.y * ky));
-                    glScissor(x0, y0, std::max(0, static_cast<int>(std::ceil(b.clip.w * kx))),
-                              std::max(0, static_cast<int>(std::ceil(b.clip.h * ky))));
-                } else {
-                    glScissor(vx, vy, vw, vh);
-                }
-                glDrawElements(
-                    GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
-                    reinterpret_cast<void*>(static_cast<uintptr_t>(b.firstIndex) * sizeof(uint32_t)));
+            Impl::attribs();
+            if (b.clipped) {
+                int x0 = vx + static_cast<int>(std::floor(b.clip.x * kx)),
+                    y0 = vy + static_cast<int>(std::floor(b.clip.y * ky));
+                glScissor(x0, y0, std::max(0, static_cast<int>(std::ceil(b.clip.w * kx))),
+                          std::max(0, static_cast<int>(std::ceil(b.clip.h * ky))));
+            } else {
+                glScissor(vx, vy, vw, vh);
             }
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
+                           reinterpret_cast<void*>(static_cast<uintptr_t>(b.firstIndex) * sizeof(uint32_t)));
         }
     }
     glDisable(GL_SCISSOR_TEST);
@@ -471,7 +590,8 @@ bool RenderSystem::capture(Image& out, std::string& error) {
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
     bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     if (ok) {
-        draw(fbo, 0, 0, w, h, false, w, h);
+        prepare(w, h, false, w, h);
+        render(fbo, 0, 0, w, h, false, w, h);
         glBindFramebuffer(GL_FRAMEBUFFER, fbo);
         Image img(w, h);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);

@@ -19,7 +19,10 @@ class Engine;
 ///
 /// Each frame (endFrame, when drawing is on) it draws every active camera in depth order: the camera's
 /// clear, opaque meshes, then sprites, lines, trails, transparent meshes and 3D text by sorting order and
-/// distance; then the overlay (the UI) over everything in screen space.
+/// distance; then the overlay (the UI) over everything in screen space. A frame that would show the same
+/// picture as the last one drawn is not drawn (the window keeps showing it), and cameras whose picture
+/// is wholly hidden (by a later camera's clear, or by an opaque overlay over the whole screen) are left
+/// out: the pixels come out the same.
 class RenderSystem : public EngineSystem {
 public:
     /// Needs a current GL context (asserts otherwise: make the window first).
@@ -39,8 +42,20 @@ public:
     void setDrawEachFrame(bool on) { drawEachFrame_ = on; }
     bool drawsEachFrame() const { return drawEachFrame_; }
 
-    /// Draws the current state of the scene now into the surface.
+    /// Draws the current state of the scene into the surface, unless it would draw the very picture
+    /// the surface shows already (see setSkipUnchanged).
     void drawFrame();
+    /// When on (the default), a frame whose picture equals the last one drawn is not drawn at all: an
+    /// idle screen costs its logic only. Whatever changes what the screen shows (a moved or changed
+    /// object, a tween or animator, a new scene, a changed screen size) draws again.
+    void setSkipUnchanged(bool on) { skipUnchanged_ = on; }
+    /// The next frame is drawn whatever it shows (the window lost its picture: exposed, resized).
+    void askRedraw() { redrawAsked_ = true; }
+    /// Frames drawn into the surface so far; a frame left out because nothing changed does not count.
+    uint64_t framesDrawn() const { return framesDrawn_; }
+    /// How many cameras the last drawn frame drew: a camera whose picture a later camera's clear or an
+    /// opaque overlay over the whole screen hides is left out.
+    size_t camerasDrawn() const;
     /// Draws the scene into an offscreen target of the game viewport's size and reads it back
     /// (top row first). False with `error` set when GL fails.
     bool capture(Image& out, std::string& error);
@@ -66,11 +81,19 @@ public:
 
 private:
     struct Impl;
-    void draw(unsigned framebuffer, int vx, int vy, int vw, int vh, bool clearBars, int fullW, int fullH);
+    /// Builds the frame on the CPU (cameras, world geometry, the overlay), leaving out what is wholly
+    /// hidden, and returns the digest of what it draws.
+    uint64_t prepare(int vw, int vh, bool clearBars, int fullW, int fullH);
+    /// Draws the frame prepare() built.
+    void render(unsigned framebuffer, int vx, int vy, int vw, int vh, bool clearBars, int fullW, int fullH);
     Engine& engine_;
     std::unique_ptr<Impl> impl_;
     OverlayFn overlay_;
     bool drawEachFrame_ = true;
+    bool skipUnchanged_ = true;
+    bool redrawAsked_ = false;
+    uint64_t framesDrawn_ = 0;
+    uint64_t lastDigest_ = 0;
     int surfW_ = 0, surfH_ = 0, vx_ = 0, vy_ = 0, vw_ = 0, vh_ = 0;
 };
 

@@ -9,9 +9,6 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 
-#include <algorithm>
-#include <functional>
-
 namespace fb::ui {
 
 UiSystem::UiSystem(Engine& engine) : engine_(engine) {
@@ -29,69 +26,81 @@ Canvas* UiSystem::canvasOf(const GameObject& o) {
 
 void UiSystem::collect(std::vector<Visit>& out) const {
     out.clear();
-    std::vector<Canvas*> canvases;
+    // The root canvases from the engine's index of components (in hierarchy order), not a walk of
+    // every object: a scene holds thousands of objects and a few canvases.
     // While an instant replay plays the match again, what lives across scenes (the ads' screens) is
     // neither shown nor touched: the match meets the taps it met when it was played.
     const Scene* held = engine_.persistentHeld() ? &engine_.persistentScene() : nullptr;
-    engine_.forEachObject([&](GameObject& o) {
-        if (!o.activeInHierarchy()) return;
-        if (held && o.scene() == held) return;
-        if (auto* c = o.getComponent<Canvas>(); c && c->enabled() && !(o.parent() && canvasOf(*o.parent())))
-            canvases.push_back(c);
-    });
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-    for (Canvas* canvas : canvases) {
-        float s = canvas->scaleFactor();
-        std::function<void(GameObject&, float, bool, bool, Rect)> walk =
-            [&](GameObject& o, float alpha, bool rays, bool clipped, Rect clip) {
-                if (!o.activeInHierarchy()) return;
-                if (auto* g = o.getComponent<CanvasGroup>(); g && g->enabled()) {
-                    alpha *= g->alpha;
-                    rays = rays && g->blocksRaycasts;
-                }
-                auto* rt = o.getComponent<RectTransform>();
-                if (rt) {
-                    Rect r = rt->canvasRect();
-                    Rect screen{r.x * s, r.y * s, r.w * s, r.h * s};
-                    // Tints of selectables whose target graphic is here.
-                    for (auto& c : o.components()) {
-                        auto* gr = dynamic_cast<Graphic*>(c.get());
-                        if (!gr || !gr->alive() || !gr->enabled()) continue;
-                        Color tint{1, 1, 1, alpha};
-                        for (GameObject* p = &o; p; p = p->parent()) {
-                            bool found = false;
-                            for (auto* sel : p->getComponents<Selectable>())
-                                if (sel->targetGraphic.get() == gr && sel->enabled()) {
-                                    Color st = sel->stateTint();
-                                    tint = {st.r, st.g, st.b, st.a * alpha};
-                                    found = true;
-                                }
-                            if (found || p == &canvas->gameObject()) break;
-                        }
-                        out.push_back({gr, screen, clipped, clip, tint, rays && gr->raycastTarget});
-                    }
-                    // A scroll view clips what lies inside its viewport.
-                    if (auto* sv = o.getComponent<ScrollRect>(); sv && sv->enabled()) {
-                        RectTransform* v = sv->viewport ? sv->viewport.get() : rt;
-                        Rect vr = v->canvasRect();
-                        Rect vs{vr.x * s, vr.y * s, vr.w * s, vr.h * s};
-                        clip = clipped ? Rect::intersect(clip, vs) : vs;
-                        clipped = true;
-                    }
-                }
-                auto kids = o.children();
-                for (auto& ch : kids)
-                    walk(*ch, alpha, rays, clipped, clip);
-            };
-        walk(canvas->gameObject(), 1, true, false, {});
+    canvases_.clear();
+    for (Component* c : engine_.componentsOfClass(Canvas::staticClassName())) {
+        if (!c->alive() || !c->enabled()) continue;
+        GameObject& o = c->gameObject();
+        if (!o.alive() || !o.activeInHierarchy() || (held && o.scene() == held)) continue;
+        if (o.getComponent<Canvas>() != c || (o.parent() && canvasOf(*o.parent()))) continue;
+        // Stable by sorting order, in place (the lists are short, and this runs every frame).
+        auto* canvas = static_cast<Canvas*>(c);
+        auto at = canvases_.end();
+        while (at != canvases_.begin() && (*(at - 1))->sortingOrder > canvas->sortingOrder)
+            --at;
+        canvases_.insert(at, canvas);
     }
+    for (Canvas* canvas : canvases_)
+        walk(*canvas, canvas->gameObject(), *canvas, canvas->scaleFactor(), 1, true, false, {}, out);
+}
+
+void UiSystem::walk(const Canvas& root, GameObject& o, const Canvas& nearest, float s, float alpha, bool rays,
+                    bool clipped, Rect clip, std::vector<Visit>& out) const {
+    if (!o.activeInHierarchy()) return;
+    const Canvas* own = o.getComponent<Canvas>();
+    const Canvas& canvas = own ? *own : nearest;
+    if (auto* g = o.getComponent<CanvasGroup>(); g && g->enabled()) {
+        alpha *= g->alpha;
+        rays = rays && g->blocksRaycasts;
+    }
+    if (auto* rt = o.getComponent<RectTransform>()) {
+        Rect r = rt->canvasRect();
+        Rect screen{r.x * s, r.y * s, r.w * s, r.h * s};
+        for (auto& c : o.components()) {
+            auto* gr = dynamic_cast<Graphic*>(c.get());
+            if (!gr || !gr->alive() || !gr->enabled()) continue;
+            out.push_back({gr, screen, clipped, clip, tintOf(*gr, o, root, alpha), rays && gr->raycastTarget,
+                           canvas.scaleFactor()});
+        }
+        // A scroll view clips what lies inside its viewport.
+        if (auto* sv = o.getComponent<ScrollRect>(); sv && sv->enabled()) {
+            RectTransform* v = sv->viewport ? sv->viewport.get() : rt;
+            Rect vr = v->canvasRect();
+            Rect vs{vr.x * s, vr.y * s, vr.w * s, vr.h * s};
+            clip = clipped ? Rect::intersect(clip, vs) : vs;
+            clipped = true;
+        }
+    }
+    // Nothing here changes the hierarchy: the children are walked in place.
+    for (const auto& ch : o.children())
+        walk(root, *ch, canvas, s, alpha, rays, clipped, clip, out);
+}
+
+Color UiSystem::tintOf(const Graphic& gr, GameObject& o, const Canvas& root, float alpha) {
+    // The state tint of a selectable whose target graphic this is, on this object or above it.
+    Color tint{1, 1, 1, alpha};
+    for (GameObject* p = &o; p; p = p->parent()) {
+        bool found = false;
+        for (auto& c : p->components()) {
+            auto* sel = dynamic_cast<Selectable*>(c.get());
+            if (sel && sel->alive() && sel->targetGraphic.get() == &gr && sel->enabled()) {
+                Color st = sel->stateTint();
+                tint = {st.r, st.g, st.b, st.a * alpha};
+                found = true;
+            }
+        }
+        if (found || p == &root.gameObject()) break;
+    }
+    return tint;
 }
 
 Graphic* UiSystem::raycast(Vec2 screen) const {
-    std::vector<Visit> visits;
-    collect(visits);
-    for (auto it = visits.rbegin(); it != visits.rend(); ++it) {
+    collect(hitVisits_);
+    for (auto it = hitVisits_.rbegin(); it != hitVisits_.rend(); ++it) {
         if (!it->raycastable || !it->screen.contains(screen)) continue;
         if (it->clipped && !it->clip.contains(screen)) continue;
         return it->graphic;
@@ -107,12 +116,10 @@ UiSystem::Hit UiSystem::hitTest(Vec2 screen) const {
 }
 
 void UiSystem::buildDrawList(DrawList2D& out) const {
-    std::vector<Visit> visits;
-    collect(visits);
-    for (auto& v : visits) {
+    collect(drawVisits_);
+    for (auto& v : drawVisits_) {
         out.setClip(v.clipped ? &v.clip : nullptr);
-        Canvas* c = canvasOf(v.graphic->gameObject());
-        v.graphic->populate(out, v.screen, v.tint, c ? c->scaleFactor() : 1);
+        v.graphic->populate(out, v.screen, v.tint, v.pixelsPerUnit);
     }
     out.setClip(nullptr);
     // A software GL pays for every layer under an opaque card; what it hides is left out.

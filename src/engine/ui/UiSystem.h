@@ -67,9 +67,14 @@ private:
         Rect clip;
         Color tint;
         bool raycastable;
+        float pixelsPerUnit; ///< of the nearest canvas above the graphic
     };
     /// Every graphic of the active canvases in draw order.
     void collect(std::vector<Visit>& out) const;
+    /// One object of `root`'s tree and its subtree; `nearest` is the closest canvas above it.
+    void walk(const Canvas& root, GameObject& o, const Canvas& nearest, float s, float alpha, bool rays,
+              bool clipped, Rect clip, std::vector<Visit>& out) const;
+    static Color tintOf(const Graphic& gr, GameObject& o, const Canvas& root, float alpha);
     void handlePointer();
     PointerHandler* findHandler(GameObject* from, bool drag, Component** owner) const;
 
@@ -80,6 +85,9 @@ private:
     Vec2 pressPos_, lastPos_;
     bool dragging_ = false;
     bool pressCancelled_ = false;
+    /// Kept between frames so that a frame's walk allocates nothing once they have grown.
+    mutable std::vector<Canvas*> canvases_;
+    mutable std::vector<Visit> hitVisits_, drawVisits_;
 };
 
 } // namespace fb::ui

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -143,6 +144,39 @@ TEST(LiveLists, FixedStepsCallTheSameComponentsInTreeOrder) {
     EXPECT_EQ(b.log, (Log{"fA", "fB", "fC", "A", "B", "C"}));
 }
 
+TEST(LiveLists, AFrameWalksOnlyTheComponentsThatTakeItsHooks) {
+    Board b;
+    std::vector<Actor*> asleep;
+    // Objects that never wake and components without hooks are never walked.
+    for (int i = 0; i < 50; ++i) {
+        GameObject& o = b.e->create("Asleep" + std::to_string(i));
+        o.setActive(false);
+        auto& a = o.addComponent<Actor>("Z");
+        a.out = &b.log;
+        asleep.push_back(&a);
+        b.e->create("Still" + std::to_string(i)).addComponent<Quiet>();
+    }
+    auto walked = [&] {
+        b.log.clear();
+        b.e->tick(0.02);
+        auto s = b.e->phaseListSizes();
+        return std::vector<size_t>{s.fixed, s.update, s.late};
+    };
+    walked(); // the new ones start, and are found to lack the hooks they lack
+    EXPECT_EQ(walked(), (std::vector<size_t>{3, 3, 0}));
+    b.actors[0]->setEnabled(false);
+    b.objects[2]->setActive(false);
+    EXPECT_EQ(walked(), (std::vector<size_t>{1, 1, 0}));
+    EXPECT_EQ(b.log, (Log{"fB", "B"}));
+    // Back in their places in tree order, whatever order they come back in.
+    b.objects[2]->setActive(true);
+    asleep[7]->gameObject().setActive(true);
+    b.actors[0]->setEnabled(true);
+    walked(); // the woken one starts in this frame
+    EXPECT_EQ(walked(), (std::vector<size_t>{4, 4, 0}));
+    EXPECT_EQ(b.log, (Log{"fA", "fB", "fC", "fZ", "A", "B", "C", "Z"}));
+}
+
 TEST(LiveLists, TheMainCameraFollowsCamerasTagsAndActivity) {
     GameObject* first = nullptr;
     GameObject* second = nullptr;
@@ -201,6 +235,34 @@ TEST(LiveLists, WorldTransformsFollowEveryAncestorAndReparenting) {
     other->transform().setLocalPosition({20, 0, 0});
     EXPECT_TRUE(near(c->transform().position(), {21, 0, 0}));
     EXPECT_TRUE(near(c->transform().worldToLocal().transformPoint({21, 0, 0}), {0, 0, 0}));
+}
+
+TEST(LiveLists, RewritingAValueATransformHoldsChangesNothing) {
+    GameObject *a = nullptr, *b = nullptr;
+    auto e = fbtest::openScene([&](Engine& en) {
+        a = &en.create("A");
+        b = &en.create("B", a);
+    });
+    fb::Transform& t = a->transform();
+    t.setLocalPosition({1, 2, 3});
+    t.setLocalEulerAngles({0, 30, 90});
+    t.setLocalScale({2, 2, 2});
+    const uint64_t v = b->transform().version();
+    const fb::Vec3 seen = b->transform().position();
+    t.setLocalPosition({1, 2, 3});
+    t.setLocalEulerAngles({0, 30, 90});
+    t.setLocalScale({2, 2, 2});
+    t.setPosition(t.position());
+    EXPECT_EQ(b->transform().version(), v) << "the same values again are no change";
+    EXPECT_EQ(b->transform().position(), seen);
+    t.setLocalPosition({1, 2, 4});
+    EXPECT_NE(b->transform().version(), v);
+    // -0 is another value than 0: it is written as given.
+    t.setLocalPosition({0, 0, 0});
+    const uint64_t w = t.version();
+    t.setLocalPosition({-0.0f, 0, 0});
+    EXPECT_NE(t.version(), w);
+    EXPECT_TRUE(std::signbit(t.localPosition().x));
 }
 
 } // namespace

@@ -22,6 +22,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <set>
 
 namespace fb {
@@ -51,6 +52,15 @@ bool rerunUnderXvfb(const char* filter, int& status) {
     status = std::system(cmd.c_str());
     return true;
 }
+
+/// Without a display, runs the test again under xvfb-run (or skips it) and returns from the test.
+#define NEEDS_DISPLAY(name)                                                                                  \
+    if (!haveDisplay()) {                                                                                    \
+        int status = 0;                                                                                      \
+        if (!rerunUnderXvfb(name, status)) GTEST_SKIP() << "no DISPLAY and no xvfb-run";                     \
+        ASSERT_EQ(status, 0) << "the windowed run under xvfb-run failed";                                    \
+        return;                                                                                              \
+    }
 
 /// A carrom-like demo: a wooden board sprite with discs, a lit 3D ball, an aim line, 3D text, a HUD
 /// text and a gold button.
@@ -113,13 +123,7 @@ void demoScene(Engine& e) {
 }
 
 TEST(WindowTest, DemoSceneRendersAndTheButtonClicksThroughSdlEvents) {
-    if (!haveDisplay()) {
-        int status = 0;
-        if (!rerunUnderXvfb("WindowTest.DemoSceneRendersAndTheButtonClicksThroughSdlEvents", status))
-            GTEST_SKIP() << "no DISPLAY and no xvfb-run";
-        ASSERT_EQ(status, 0) << "the windowed run under xvfb-run failed";
-        return;
-    }
+    NEEDS_DISPLAY("WindowTest.DemoSceneRendersAndTheButtonClicksThroughSdlEvents");
     auto engine = fbtest::makeEngine();
     engine->addScene("Demo", demoScene);
     Window window(*engine);
@@ -191,6 +195,125 @@ TEST(WindowTest, DemoSceneRendersAndTheButtonClicksThroughSdlEvents) {
     window.frame(1.0 / 60);
     EXPECT_EQ(presses->count, 1);
     EXPECT_FALSE(engine->pointerOverUi() && presses->count == 0);
+}
+
+/// Pushes a left-button press or release at a screen point through SDL.
+void pushButton(Window& window, Vec2 at, bool down) {
+    int wx = 0, wy = 0;
+    window.screenToWindow(at.x, at.y, wx, wy);
+    SDL_Event ev{};
+    ev.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    ev.button.button = SDL_BUTTON_LEFT;
+    ev.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    ev.button.x = wx;
+    ev.button.y = wy;
+    SDL_PushEvent(&ev);
+}
+
+TEST(WindowTest, AnIdleScreenDrawsNothingUntilSomethingChangesWhatItShows) {
+    NEEDS_DISPLAY("WindowTest.AnIdleScreenDrawsNothingUntilSomethingChangesWhatItShows");
+    auto engine = fbtest::makeEngine();
+    engine->addScene("Demo", demoScene);
+    engine->addScene("Other", [](Engine& e) { e.create("Main Camera").addComponent<Camera>(); });
+    Window window(*engine);
+    std::string error;
+    ASSERT_TRUE(window.open(WindowOptions{}, error)) << error;
+    RenderSystem& r = *window.renderer();
+    engine->openScene(0);
+    // Frames run, and how many of them were drawn.
+    auto drawnIn = [&](int frames) {
+        const uint64_t before = r.framesDrawn();
+        for (int i = 0; i < frames; ++i)
+            window.frame(1.0 / 60);
+        return r.framesDrawn() - before;
+    };
+    EXPECT_GE(drawnIn(5), 1u);
+    EXPECT_EQ(drawnIn(30), 0u) << "nothing changes: the window keeps its picture";
+    const int ran = engine->time().frameCount();
+    EXPECT_GT(ran, 30) << "the logic still runs every frame";
+
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    } cases[] = {
+        {"a press on the button",
+         [&] {
+             pushButton(window,
+                        engine->find("PlayButton")->getComponent<ui::RectTransform>()->screenRect().center(),
+                        true);
+         }},
+        {"the release",
+         [&] {
+             pushButton(window, {1, 1}, false);
+         }},
+        {"a moved disc",
+         [&] {
+             engine->find("White")->transform().translate({0.01f, 0, 0});
+         }},
+        {"a changed text", [&] { engine->find("Score")->getComponent<ui::Text>()->setText("Coins 999"); }},
+        {"the window drew over", [&] { r.askRedraw(); }},
+    };
+    for (auto& c : cases) {
+        c.change();
+        EXPECT_EQ(drawnIn(1), 1u) << c.what;
+        EXPECT_EQ(drawnIn(10), 0u) << "idle again after " << c.what;
+    }
+    // A screenshot draws whatever the screen did.
+    fbtest::TempFolder folder("fb-idle");
+    EXPECT_TRUE(engine->screenshotHandler(folder.file("idle.png"), error)) << error;
+    engine->loadScene(1);
+    EXPECT_EQ(drawnIn(2), 1u) << "a new scene";
+}
+
+TEST(WindowTest, WhatAnOpaqueLayerHidesIsNotDrawn) {
+    NEEDS_DISPLAY("WindowTest.WhatAnOpaqueLayerHidesIsNotDrawn");
+    auto engine = fbtest::makeEngine();
+    engine->addScene("Demo", [](Engine& e) {
+        demoScene(e);
+        // A second camera that clears the screen hides the first one's picture.
+        GameObject& over = e.create("Over Camera");
+        over.transform().setPosition({0, 0, -10});
+        auto& cam = over.addComponent<Camera>();
+        cam.depth = 1;
+        cam.backgroundColor = palette::Gold;
+        over.setActive(false);
+        ui::Canvas& top = ui::widgets::canvas(e, "Cover", 10);
+        ui::widgets::fullScreen(top.gameObject(), "Card", palette::BoardRed);
+        top.gameObject().setActive(false);
+    });
+    Window window(*engine);
+    std::string error;
+    ASSERT_TRUE(window.open(WindowOptions{}, error)) << error;
+    RenderSystem& r = *window.renderer();
+    engine->openScene(0);
+    fbtest::TempFolder folder("fb-cover");
+    auto corner = [&] {
+        std::string err;
+        Image shot;
+        EXPECT_TRUE(engine->screenshotHandler(folder.file("c.png"), err)) << err;
+        EXPECT_TRUE(Png::read(folder.file("c.png"), shot, &err)) << err;
+        return shot.pixel(3, 3);
+    };
+    struct Case {
+        bool overCamera, cover;
+        size_t cameras;
+        Color corner;
+    } cases[] = {
+        {false, false, 1, palette::Navy},
+        {true, false, 1, palette::Gold},
+        {true, true, 0, palette::BoardRed},
+        {false, true, 0, palette::BoardRed},
+    };
+    for (const Case& c : cases) {
+        engine->findPath("Over Camera")->setActive(c.overCamera);
+        engine->findPath("Cover")->setActive(c.cover);
+        window.frame(1.0 / 60);
+        EXPECT_EQ(r.camerasDrawn(), c.cameras) << c.overCamera << c.cover;
+        Color px = corner();
+        EXPECT_NEAR(px.r, c.corner.r, 0.02f) << c.overCamera << c.cover;
+        EXPECT_NEAR(px.g, c.corner.g, 0.02f) << c.overCamera << c.cover;
+        EXPECT_NEAR(px.b, c.corner.b, 0.02f) << c.overCamera << c.cover;
+    }
 }
 
 TEST(WindowTest, OffscreenScreenshotWithoutDisplayIsAClearError) {

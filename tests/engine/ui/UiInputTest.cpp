@@ -76,6 +76,43 @@ TEST_F(UiInputTest, TapOnButtonRunsItsBoundOperationAndTheWorldNeverSeesIt) {
     engine->runFrames(1);
 }
 
+TEST(UiCanvases, ThePressGoesToTheTopCanvasWhereverItStandsInTheTree) {
+    // Canvases under plain objects, among many objects that are no UI, made before and after the scene
+    // opened: the one with the highest sorting order takes the press, the later of two equal ones, and a
+    // canvas that is off or on an inactive object takes nothing.
+    GameObject* deep = nullptr;
+    auto e = fbtest::openScene([&](Engine& en) {
+        for (int i = 0; i < 200; ++i)
+            en.create("Prop" + std::to_string(i));
+        deep = &en.create("Holder", &en.create("World"));
+        widgets::fullScreen(widgets::canvas(en, "Low", 0).gameObject(), "LowCard", Color::white());
+    });
+    auto put = [&](const std::string& name, int order, GameObject* under) {
+        Canvas& c = widgets::canvas(*e, name, order);
+        if (under) c.gameObject().setParent(under, false);
+        return &widgets::fullScreen(c.gameObject(), name + "Card", Color::white()).gameObject();
+    };
+    UiSystem& ui = e->system<UiSystem>();
+    auto top = [&] {
+        Graphic* g = ui.hitTest({540, 960}).graphic;
+        return g ? g->gameObject().name() : std::string("none");
+    };
+    EXPECT_EQ(top(), "LowCard");
+    put("High", 5, deep);
+    EXPECT_EQ(top(), "HighCard");
+    put("Equal", 5, nullptr);
+    EXPECT_EQ(top(), "EqualCard") << "the later of two equal orders";
+    GameObject* off = put("Off", 9, nullptr);
+    off->parent()->getComponent<Canvas>()->setEnabled(false);
+    GameObject* hidden = put("Hidden", 9, deep);
+    hidden->parent()->setActive(false);
+    EXPECT_EQ(top(), "EqualCard");
+    e->destroy(*e->find("Equal"));
+    EXPECT_EQ(top(), "HighCard");
+    hidden->parent()->setActive(true);
+    EXPECT_EQ(top(), "HiddenCard");
+}
+
 TEST_F(UiInputTest, PressedLookAndReleaseOutsideDoesNotClick) {
     Vec2 c = fbtest::centreOf(*engine->find("Play"));
     engine->input().pointerDown(c);
