@@ -67,7 +67,7 @@ function(fb_web_page target)
     "SHELL:--preload-file ${_fonts}/DejaVuSans.ttf@/fonts/DejaVuSans.ttf"
     "SHELL:--preload-file ${_fonts}/DejaVuSans-Bold.ttf@/fonts/DejaVuSans-Bold.ttf"
     -lidbfs.js -sFORCE_FILESYSTEM=1 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
-    -sEXPORTED_RUNTIME_METHODS=ccall,cwrap -sMINIFY_HTML=0)
+    -sEXPORTED_RUNTIME_METHODS=ccall,cwrap,FS -sMINIFY_HTML=0)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${CMAKE_SOURCE_DIR}/web/index.html"
                "${CMAKE_SOURCE_DIR}/web/pre.js")
 endfunction()

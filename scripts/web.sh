@@ -4,6 +4,11 @@
 #
 #   ./scripts/web.sh           set up (a cache hit takes seconds) and build
 #   ./scripts/web.sh --serve   build, then serve build-web/web on http://localhost:${FB_WEB_PORT:-8080}/
+#   ./scripts/web.sh --check [PNG]
+#                              build, serve it for a moment and open it in headless Chromium (Debian's
+#                              chromium, installed when missing, driven by playwright-core from npm):
+#                              the game must draw its first frame; its screenshot
+#                              goes to PNG (default build-web/splash.png)
 #
 # The cache lives in ${XDG_CACHE_HOME:-$HOME/.cache}/flickboard-web/emscripten-<version>/: one prefix
 # (include/, lib/) and a stamp per library naming its source package's version, so a new Debian version of
@@ -14,11 +19,21 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 JOBS="${FB_WEB_JOBS:-4}"
 PORT="${FB_WEB_PORT:-8080}"
 SERVE=0
-for arg in "$@"; do
+CHECK=""
+while [ $# -gt 0 ]; do
+    arg="$1"
+    shift
     case "$arg" in
     --serve) SERVE=1 ;;
+    --check)
+        CHECK="$ROOT/build-web/splash.png"
+        if [ $# -gt 0 ] && [ "${1#-}" = "$1" ]; then
+            CHECK="$(realpath -m "$1")"
+            shift
+        fi
+        ;;
     -h | --help)
-        sed -n '2,10p' "$0" | sed 's/^# \{0,1\}//'
+        sed -n '2,15p' "$0" | sed 's/^# \{0,1\}//'
         exit 0
         ;;
     *)
@@ -192,6 +207,33 @@ if [ ! -e "$BUILD/build.ninja" ]; then
 fi
 cmake --build "$BUILD" -j"$JOBS"
 say "built $BUILD/web/index.html ($(($(date +%s) - start)) s in all)"
+
+if [ -n "$CHECK" ]; then
+    command -v chromium > /dev/null 2>&1 || {
+        say "installing chromium"
+        as_root apt-get update -q
+        as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q chromium
+    }
+    port="$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')"
+    python3 -m http.server "$port" --bind 127.0.0.1 --directory "$BUILD/web" > "$BUILD/serve.log" 2>&1 &
+    server=$!
+    trap 'kill "$server" 2> /dev/null' EXIT
+    for _ in $(seq 50); do
+        python3 -c "import urllib.request; urllib.request.urlopen('http://127.0.0.1:$port/')" 2> /dev/null && break
+        sleep 0.1
+    done
+    # playwright-core drives the system's Chromium (it downloads no browser of its own); it is kept in the
+    # cache beside the libraries.
+    if [ ! -d "$CACHE/node/node_modules/playwright-core" ]; then
+        command -v npm > /dev/null 2>&1 || as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q npm
+        say "installing playwright-core into $CACHE/node"
+        npm install --silent --no-audit --no-fund --prefix "$CACHE/node" playwright-core@1 > /dev/null
+    fi
+    rm -f "$CHECK"
+    NODE_PATH="$CACHE/node/node_modules" node "$ROOT/scripts/web_check.js" "http://127.0.0.1:$port/" "$CHECK" \
+        "$(command -v chromium)"
+    say "the splash draws in Chromium; screenshot: $CHECK"
+fi
 
 if [ "$SERVE" -eq 1 ]; then
     say "serving $BUILD/web on http://localhost:$PORT/ (Ctrl-C stops)"
