@@ -63,7 +63,10 @@ Module.preRun.push(function () {
   Module.fbPersist = sync;
 
   addRunDependency('fb-storage');
+  busy = true; // a copy back asked for meanwhile (the page hidden) waits for the read
+  again = false;
   FS.syncfs(true, function (err) {
+    busy = false;
     if (err) { failed = true; storageFailed('storage refused', err); }
     folders();
     watch('write', streamPath);
@@ -72,6 +75,7 @@ Module.preRun.push(function () {
     watch('unlink', firstPath);
     watch('rename', firstPath);
     removeRunDependency('fb-storage');
+    if (again) { again = false; sync(); }
   });
   window.addEventListener('pagehide', sync);
   document.addEventListener('visibilitychange', function () {
