@@ -67,9 +67,11 @@ function(fb_web_page target)
     "SHELL:--preload-file ${_fonts}/DejaVuSans.ttf@/fonts/DejaVuSans.ttf"
     "SHELL:--preload-file ${_fonts}/DejaVuSans-Bold.ttf@/fonts/DejaVuSans-Bold.ttf"
     -lidbfs.js -sFORCE_FILESYSTEM=1 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
-    -sEXPORTED_RUNTIME_METHODS=ccall,cwrap,FS -sMINIFY_HTML=0)
+    -sEXPORTED_RUNTIME_METHODS=ccall,cwrap,FS -sMINIFY_HTML=0
+    "SHELL:--js-library ${CMAKE_SOURCE_DIR}/web/library.js")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${CMAKE_SOURCE_DIR}/web/index.html"
-               "${CMAKE_SOURCE_DIR}/web/pre.js")
+               "${CMAKE_SOURCE_DIR}/web/pre.js"
+               "${CMAKE_SOURCE_DIR}/web/library.js")
 endfunction()
 
 # SDL2_ttf and SDL2_mixer built static name their targets -static; the game links the plain names.

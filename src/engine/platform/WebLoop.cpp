@@ -10,6 +10,8 @@
 #include <cmath>
 #include <cstdlib>
 
+extern "C" void fb_web_keep_sdl_helpers(); // web/library.js
+
 namespace fb {
 
 namespace {
@@ -53,6 +55,7 @@ void frame(void* arg) {
 } // namespace
 
 void runInBrowser(std::unique_ptr<Window> window) {
+    fb_web_keep_sdl_helpers();
     // The page keeps it for as long as it is open.
     auto* page = new Page{std::move(window)};
     // 0 frames a second: the browser's animation frames; true: this call does not return.
