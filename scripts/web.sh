@@ -97,9 +97,17 @@ CACHE="${XDG_CACHE_HOME:-$HOME/.cache}/flickboard-web/emscripten-${EMVER:-unknow
 PREFIX="$CACHE/prefix"
 mkdir -p "$CACHE/src" "$CACHE/build" "$CACHE/stamps" "$PREFIX/include" "$PREFIX/lib"
 
+UPDATED="$CACHE/stamps/.apt-updated.$$" # once a run, whichever package asks first
+trap 'rm -f "$UPDATED"' EXIT
 srcversion() {
     local v
     v="$(apt-cache showsrc "$1" 2> /dev/null | awk '/^Version:/ {print $2; exit}')"
+    if [ -z "$v" ] && [ ! -e "$UPDATED" ] && ! ls "$CACHE/src/$1"_*.dsc > /dev/null 2>&1; then
+        # deb-src is there but apt has not read its lists yet.
+        as_root apt-get update -q >&2
+        touch "$UPDATED"
+        v="$(apt-cache showsrc "$1" 2> /dev/null | awk '/^Version:/ {print $2; exit}')"
+    fi
     if [ -z "$v" ]; then
         # Already fetched once but the source lists are gone: use what the cache holds.
         v="$(ls "$CACHE/src" 2> /dev/null | sed -n "s/^$1_\(.*\)\.dsc$/\1/p" | sort -V | tail -1)"
@@ -217,7 +225,7 @@ if [ -n "$CHECK" ]; then
     port="$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')"
     python3 -m http.server "$port" --bind 127.0.0.1 --directory "$BUILD/web" > "$BUILD/serve.log" 2>&1 &
     server=$!
-    trap 'kill "$server" 2> /dev/null' EXIT
+    trap 'kill "$server" 2> /dev/null; rm -f "$UPDATED"' EXIT
     for _ in $(seq 50); do
         python3 -c "import urllib.request; urllib.request.urlopen('http://127.0.0.1:$port/')" 2> /dev/null && break
         sleep 0.1
