@@ -27,7 +27,8 @@ set(FB_BAKE_PICTURES OFF)
 # What emscripten 3.1's libc++ lacks of C++20 (see the files there).
 include_directories(BEFORE SYSTEM "${CMAKE_CURRENT_LIST_DIR}/web-include")
 # C++ exceptions are caught as at home (emscripten's default aborts on the first throw); no emscripten port.
-add_compile_options(-fexceptions -sUSE_SDL=0)
+# clang 14 takes the C++20 names of <coroutine> above for the experimental ones they are, and says so.
+add_compile_options(-fexceptions -sUSE_SDL=0 -Wno-deprecated-experimental-coroutine)
 add_link_options(-fexceptions -sUSE_SDL=0)
 
 # emcc's JavaScript passes need Debian's node modules (node-acorn), which a node of another origin does not
