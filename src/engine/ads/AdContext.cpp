@@ -2,14 +2,25 @@
 
 #include "engine/ads/AdSlot.h"
 #include "engine/ads/HouseAdNetwork.h"
+#include "engine/ads/SimulatedLatencyExecutor.h"
 #include "engine/ads/WorkerThreadExecutor.h"
 
 #include <algorithm>
 
 namespace fb::ads {
 
-AdContext::AdContext()
-    : network(std::make_shared<HouseAdNetwork>()), executor(std::make_unique<WorkerThreadExecutor>()) {}
+namespace {
+std::unique_ptr<LoadExecutor> defaultExecutor() {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    // A browser page without threads loads on the main thread, in the frames a round trip would take.
+    return std::make_unique<SimulatedLatencyExecutor>(18);
+#else
+    return std::make_unique<WorkerThreadExecutor>();
+#endif
+}
+} // namespace
+
+AdContext::AdContext() : network(std::make_shared<HouseAdNetwork>()), executor(defaultExecutor()) {}
 
 AdContext::~AdContext() {
     // Stop the worker before anything it might still touch goes away.

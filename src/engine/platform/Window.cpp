@@ -1,13 +1,15 @@
 #include "engine/platform/Window.h"
 
+#include "engine/platform/WebLoop.h"
+
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/render/Fonts.h"
+#include "engine/render/GlApi.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/UiSystem.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
 
 #include <algorithm>
 #include <cmath>
@@ -387,17 +389,21 @@ void Window::run() {
 }
 
 int runWindowed(Engine& engine, const WindowOptions& options) {
-    Window window(engine);
+    auto window = std::make_unique<Window>(engine);
     std::string error;
-    if (!window.open(options, error)) {
+    if (!window->open(options, error)) {
         std::cerr << "flickboard: cannot open the window: " << error << "\n";
         return 1;
     }
     // Scenes open after the window, so they see the real screen size from their first frame.
     if (engine.activeScene() && engine.activeScene()->buildIndex() < 0 && engine.sceneCount() > 0)
         engine.openScene(0);
-    window.run();
+#ifdef __EMSCRIPTEN__
+    runInBrowser(std::move(window)); // the page's animation frames run the game from here on
+#else
+    window->run();
     return 0;
+#endif
 }
 
 void installOffscreenScreenshots(Engine& engine) {

@@ -5,14 +5,13 @@
 #include "engine/image/Png.h"
 #include "engine/log/Log.h"
 #include "engine/render/Fonts.h"
+#include "engine/render/GlApi.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/render/WorldGeometry.h"
-
-#include <epoxy/gl.h>
 
 #include <algorithm>
 #include <cmath>
@@ -290,9 +289,9 @@ struct RenderSystem::Impl {
 };
 
 RenderSystem::RenderSystem(Engine& engine) : engine_(engine), impl_(std::make_unique<Impl>()) {
-    FB_ASSERT(epoxy_gl_version() > 0, "RenderSystem needs a current GL context; open a Window first");
+    FB_ASSERT(gl::version() > 0, "RenderSystem needs a current GL context; open a Window first");
     std::string header =
-        epoxy_is_desktop_gl() ? "#version 330 core\n" : "#version 300 es\nprecision mediump float;\n";
+        gl::isDesktop() ? "#version 330 core\n" : "#version 300 es\nprecision mediump float;\n";
     std::string err;
     GLuint vs = compile(GL_VERTEX_SHADER, header + VertexSrc, err);
     GLuint fs = vs ? compile(GL_FRAGMENT_SHADER, header + FragmentSrc, err) : 0;
