@@ -135,7 +135,7 @@ TEST(Layers, EngineModulesIncludeOnlyLowerModules) {
 /// The engine's libraries link only lower-ranked engine libraries, so the build agrees with the order.
 TEST(Layers, EngineLibrariesLinkOnlyLowerModules) {
     std::ifstream in(fs::path(FB_SOURCE_DIR) / "src" / "CMakeLists.txt");
-    static const std::regex lib(R"re(^fb_library\(engine_(\w+)\s+engine/\w+([^)]*)\))re");
+    static const std::regex lib(R"re(^\s*fb_library\(engine_(\w+)\s+engine/\w+([^)]*)\))re");
     static const std::regex dep(R"re(\bengine_(\w+))re");
     int libraries = 0;
     for (std::string text; std::getline(in, text);) {

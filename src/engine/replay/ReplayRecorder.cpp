@@ -84,10 +84,13 @@ std::string writeWhole(const fs::path& path, const std::string& text) {
 
 /// Moves `from` to `to` unless `to` exists: "" when moved, "taken" when `to` exists, else why not.
 std::string renameAside(const fs::path& from, const fs::path& to) {
+#ifndef __EMSCRIPTEN__
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return {};
     if (errno == EEXIST) return "taken";
     if (errno != EINVAL && errno != ENOSYS) return std::strerror(errno);
-    // A file system that cannot refuse to replace: the lock keeps the numbers apart.
+#endif
+    // A file system that cannot refuse to replace (and the browser's, where one page writes): the lock keeps
+    // the numbers apart.
     std::error_code ec;
     if (fs::exists(to, ec)) return "taken";
     fs::rename(from, to, ec);
