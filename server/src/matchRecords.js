@@ -41,18 +41,19 @@ export class MatchRecords {
   /// One input the referee took (the start included) and the rest state it answered.
   played(roomId, inputLine, status, rest) {
     this.#write(async (p) => {
+      await p.hset(key(roomId), "rest", rest);
       await p.rpush(inputsKey(roomId), inputLine);
       await p.hset(key(roomId), "status", status);
-      await p.hset(key(roomId), "rest", rest);
     });
   }
 
   /// The match is over (`winner` a seat) or abandoned (`winner` empty); the record lingers a while.
   ended(roomId, winner, reason) {
     this.#write(async (p) => {
-      await p.hset(key(roomId), "status", winner ? "over" : "abandoned");
+      // The status last: a reader that sees the match ended sees how.
       await p.hset(key(roomId), "winner", winner);
       await p.hset(key(roomId), "reason", reason);
+      await p.hset(key(roomId), "status", winner ? "over" : "abandoned");
       await p.expire(key(roomId), KEEP_ENDED_SECONDS);
       await p.expire(inputsKey(roomId), KEEP_ENDED_SECONDS);
       await p.srem(MATCHES, roomId);
