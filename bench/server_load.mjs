@@ -252,9 +252,12 @@ for (const n of PROCESS_COUNTS) {
   const f = r.figures;
   console.log(`-- ${n} server process${n > 1 ? "es" : ""} over Redis`);
   console.log(`  matches held: ${r.pairs} of ${MATCHES} seated and played (${f.shots} shots in ${r.wall.toFixed(1)} s)`);
+  // Held means seated and played at once; the rate at this load is the matches over the CPU they used.
+  const perCore = r.pairs / Math.max(r.cores, 0.01);
   console.log(
-    `  cores used while playing (servers and referees): ${r.cores.toFixed(2)}; matches per core: ` +
-      `${(r.pairs / Math.max(r.cores, 0.01)).toFixed(0)} (goal at least 1000: ${verdict(r.pairs / Math.max(r.cores, 0.01) >= 1000 && r.pairs >= 1000)})`,
+    `  cores used while playing (servers and referees): ${r.cores.toFixed(2)}; matches held per core used: ` +
+      `${perCore.toFixed(0)} at this load, ${(r.pairs / n).toFixed(0)} a server process ` +
+      `(goal at least 1000 held per core: ${verdict(perCore >= 1000 && r.pairs / n >= 1000)})`,
   );
   const p99 = pct(f.relay, 99);
   console.log(`  shot relay, shooter to the other screen with the referee: p50 ${ms(pct(f.relay, 50))}, p99 ${ms(p99)} (goal p99 under 20 ms: ${verdict(p99 < 20)})`);
