@@ -142,7 +142,8 @@ async function playMatch(pair, figures, rnd) {
       const shot = shotFor(rest, rnd);
       me.refused = undefined;
       const sent = performance.now();
-      me.room.send("shot", shot);
+      // With the digest of the board it shoots from, as the game sends it.
+      me.room.send("shot", { ...shot, digest: rest.digest });
       const settled = await me.until(() => me.rests.has(shot.turn) || me.refused, SHOT_TIMEOUT_MS);
       if (me.refused) {
         if (!/stands on a disc/.test(me.refused.reason)) figures.refusedOther++;

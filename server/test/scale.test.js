@@ -106,6 +106,7 @@ describe("several server processes over Redis", { skip: noRedis }, () => {
     await until("the shots are kept", async () => (await record(survivors[0], roomId))?.shots === 2);
 
     const left = [doomed.a, doomed.b].map((p) => new Promise((resolve) => p.room.onLeave(resolve)));
+    holder.killed = true;
     await holder.kill("SIGKILL");
     const codes = await Promise.all(left);
     assert.ok(codes.every((c) => c !== 1000), `the connections broke, not closed: ${codes}`);
@@ -132,5 +133,23 @@ describe("several server processes over Redis", { skip: noRedis }, () => {
     const fresh = await pairThrough(survivors, 2, ["Gus", "Hal"]);
     assert.ok(survivors.includes(byUrl(fresh.holder)));
     for (const p of [untouched.a, untouched.b, fresh.a, fresh.b]) await p.leave();
+  });
+
+  test("a match on a live process loses no shot while Redis restarts, and is not taken for gone", async () => {
+    const live = procs.filter((p) => !p.killed);
+    const pair = await pairThrough(live, 4, ["Ivy", "Jon"]);
+    const rnd = seeded(13);
+    let rest = await playShot(pair, pair.start.rest, rnd);
+    const restarting = redis.restart();
+    for (let i = 0; i < 4; i++) {
+      await sleep(40);
+      rest = await playShot(pair, rest, rnd);
+    }
+    await restarting;
+    await sleep(2500); // past a sweep of every process over the new Redis
+    rest = await playShot(pair, rest, rnd);
+    assert.ok(rest.turn >= 7);
+    for (const p of [pair.a, pair.b]) assert.deepEqual([p.received("abandoned"), p.received("result")], [[], []]);
+    await Promise.all([pair.a.leave(), pair.b.leave()]);
   });
 });
