@@ -168,9 +168,7 @@ async function playMatch(pair, figures, rnd) {
 
 async function run(processes) {
   const dir = mkdtempSync(path.join(os.tmpdir(), "flickboard-load-"));
-  const ports = [];
   const base = await freePort();
-  for (let i = 0; i < processes; i++) ports.push(base + i);
   const cluster = await startCluster({
     processes,
     port: base,
@@ -192,7 +190,9 @@ async function run(processes) {
       bots.push(new Bot(proc.url, Math.floor(i / 2) % 5, `Bot${i}`));
     }
     const joinStarted = performance.now();
-    for (let i = 0; i < bots.length; i += JOIN_WAVE) await Promise.all(bots.slice(i, i + JOIN_WAVE).map((b) => b.join()));
+    for (let i = 0; i < bots.length; i += JOIN_WAVE) {
+      await Promise.all(bots.slice(i, i + JOIN_WAVE).map((b) => b.join()));
+    }
     const joinSeconds = (performance.now() - joinStarted) / 1000;
     const rooms = new Map();
     for (const b of bots) rooms.set(b.room.roomId, [...(rooms.get(b.room.roomId) ?? []), b]);
@@ -209,7 +209,7 @@ async function run(processes) {
     const refereeKbPerMatch = held.refereeRss / Math.max(1, held.referees);
     const joins = bots.map((b) => b.joinMs);
     await Promise.all(bots.map((b) => b.room.leave(true).catch(() => {})));
-    return { processes, pairs: pairs.length, joinSeconds, joins, figures, wall, cores, serverKbPerMatch, refereeKbPerMatch, after };
+    return { pairs: pairs.length, joinSeconds, joins, figures, wall, cores, serverKbPerMatch, refereeKbPerMatch };
   } finally {
     await cluster.stop();
     rmSync(dir, { recursive: true, force: true });
@@ -245,27 +245,41 @@ async function refereeRate() {
 }
 
 process.env.SDL_AUDIODRIVER ??= "dummy";
-console.log(`${MATCHES} concurrent matches a run, ${SHOTS} shots each, a shot every ~${GAP_MS} ms a match; referee ${BINARY}`);
+console.log(`${MATCHES} concurrent matches a run, ${SHOTS} shots each, a shot every ~${GAP_MS} ms a match`);
+console.log(`referee: ${BINARY}`);
 const rate = await refereeRate();
 console.log(`referee: ${rate.toFixed(0)} shots re-simulated per second on one core`);
 for (const n of PROCESS_COUNTS) {
   const r = await run(n);
   const f = r.figures;
+  const say = (...parts) => console.log(`  ${parts.join("")}`);
   console.log(`-- ${n} server process${n > 1 ? "es" : ""} over Redis`);
-  console.log(`  matches held: ${r.pairs} of ${MATCHES} seated and played (${f.shots} shots in ${r.wall.toFixed(1)} s)`);
+  say(`matches held: ${r.pairs} of ${MATCHES} seated and played (${f.shots} shots in ${r.wall.toFixed(1)} s)`);
   // Held means seated and played at once; the rate at this load is the matches over the CPU they used.
   const perCore = r.pairs / Math.max(r.cores, 0.01);
-  console.log(
-    `  cores used while playing (servers and referees): ${r.cores.toFixed(2)}; matches held per core used: ` +
-      `${perCore.toFixed(0)} at this load, ${(r.pairs / n).toFixed(0)} a server process ` +
-      `(goal at least 1000 held per core: ${verdict(perCore >= 1000 && r.pairs / n >= 1000)})`,
+  say(
+    `cores used while playing (servers and referees): ${r.cores.toFixed(2)}; matches held per core used: `,
+    `${perCore.toFixed(0)} at this load, ${(r.pairs / n).toFixed(0)} a server process `,
+    `(goal at least 1000 held per core: ${verdict(perCore >= 1000 && r.pairs / n >= 1000)})`,
   );
   const p99 = pct(f.relay, 99);
-  console.log(`  shot relay, shooter to the other screen with the referee: p50 ${ms(pct(f.relay, 50))}, p99 ${ms(p99)} (goal p99 under 20 ms: ${verdict(p99 < 20)})`);
-  const mm = pct(r.joins, 99);
-  console.log(`  matchmaking (seat reserved and joined): p50 ${ms(pct(r.joins, 50))}, p99 ${ms(mm)}; ${r.joins.length} players in ${r.joinSeconds.toFixed(1)} s`);
-  console.log(`  lost shots: ${f.lost} (goal 0: ${verdict(f.lost === 0)}); unequal rest states: ${f.unequal} (goal 0: ${verdict(f.unequal === 0)}); boards corrected: ${f.corrected}; shots refused for other reasons: ${f.refusedOther}`);
+  say(
+    `shot relay, shooter to the other screen with the referee: p50 ${ms(pct(f.relay, 50))}, p99 ${ms(p99)} `,
+    `(goal p99 under 20 ms: ${verdict(p99 < 20)})`,
+  );
+  say(
+    `matchmaking (seat reserved and joined): p50 ${ms(pct(r.joins, 50))}, p99 ${ms(pct(r.joins, 99))}; `,
+    `${r.joins.length} players in ${r.joinSeconds.toFixed(1)} s`,
+  );
+  say(
+    `lost shots: ${f.lost} (goal 0: ${verdict(f.lost === 0)}); `,
+    `unequal rest states: ${f.unequal} (goal 0: ${verdict(f.unequal === 0)}); `,
+    `boards corrected: ${f.corrected}; shots refused for other reasons: ${f.refusedOther}`,
+  );
   const mb = r.serverKbPerMatch / 1024;
-  console.log(`  server memory per match (the Node processes): ${mb.toFixed(2)} MB (goal under 2 MB: ${verdict(mb < 2)}); each match's referee process besides: ${(r.refereeKbPerMatch / 1024).toFixed(1)} MB resident`);
+  say(
+    `server memory per match (the Node processes): ${mb.toFixed(2)} MB (goal under 2 MB: ${verdict(mb < 2)}); `,
+    `each match's referee process besides: ${(r.refereeKbPerMatch / 1024).toFixed(1)} MB resident`,
+  );
 }
 process.exit(0);

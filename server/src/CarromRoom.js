@@ -3,6 +3,7 @@
 import { randomInt } from "node:crypto";
 import { Room, ServerError } from "@colyseus/core";
 import { schema, t } from "@colyseus/schema";
+import { PROCESS_GONE } from "./matchRecords.js";
 import { Referee } from "./referee.js";
 import { STAKES, stakeAt } from "./stakes.js";
 import { checkJoinOptions, checkShot } from "./validate.js";
@@ -148,8 +149,12 @@ export class CarromRoom extends Room {
 
   async onDispose() {
     this.clock.clear();
-    // A room that goes before its match ends (a lone player who left) leaves no record in play.
-    if (this.state.status !== "over") this.settings.records?.ended(this.roomId, "", "the room closed before the match");
+    // A room that goes before its match ends (a lone player who left, or its process stopping) leaves no
+    // record in play.
+    if (this.state.status !== "over") {
+      const why = this.inPlay() ? PROCESS_GONE : "the room closed before the match";
+      this.settings.records?.ended(this.roomId, "", why);
+    }
     if (this.referee) await this.referee.stop();
     this.log("disposed");
   }

@@ -146,10 +146,10 @@ async function main() {
     redisDir: values["redis-dir"],
     log: (line) => console.log(line),
   });
-  console.log(
-    `flickboard-server: ${processes} processes on ${values.host}:${port}-${port + processes - 1} over ${cluster.redis.url}`,
-  );
-  for (const p of cluster.processes) p.gone.then((how) => console.log(`flickboard-server: process on ${p.port} ended (${how})`));
+  const ports = `${values.host}:${port}-${port + processes - 1}`;
+  console.log(`flickboard-server: ${processes} processes on ${ports} over ${cluster.redis.url}`);
+  for (const p of cluster.processes)
+    p.gone.then((how) => console.log(`flickboard-server: process on ${p.port} ended (${how})`));
   const stop = async () => {
     await cluster.stop();
     process.exit(0);
