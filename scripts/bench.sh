@@ -17,9 +17,14 @@
 #     on a filled one, every frame timed (goal: no frame spends more than 16 ms making pictures);
 #  4. window frames: the menus and every game's match in a 540 x 960 window under Xvfb with software GL,
 #     each frame timed with its drawing and swap (goal: p50 at most 8.3 ms in every scene); left out with a
-#     note when xvfb-run is missing.
+#     note when xvfb-run is missing;
+#  5. the game server under load (bench/server_load.mjs): bot clients playing many concurrent carrom
+#     matches, this build refereeing, against 1, 2 and 4 server processes over a private Redis on
+#     loopback: matches per core, shot relay p50/p99 (goal p99 under 20 ms), matchmaking p99, lost shots
+#     and unequal rest states (goal 0), server memory per match (goal under 2 MB), the referee's shots
+#     re-simulated per second on one core; left out with a note when redis-server or node is missing.
 # Optimised build (RelWithDebInfo) in build-bench/ (or $FB_BUILD_DIR). Not part of ctest.
-# Arguments: [physics rounds] [process runs] [picture walks] [window frames per scene].
+# Arguments: [physics rounds] [process runs] [picture walks] [window frames per scene] [server matches].
 set -euo pipefail
 bash "$(cd "$(dirname "$0")" && pwd)/setup.sh"
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -41,4 +46,14 @@ if command -v xvfb-run >/dev/null; then
     LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1280x1024x24" "$build/bench/window_frames" "${4:-180}"
 else
     echo "left out: xvfb-run is not installed"
+fi
+echo
+echo "== the game server under load, 1, 2 and 4 processes over Redis =="
+if ! command -v node >/dev/null; then
+    echo "left out: node is not installed"
+elif ! command -v redis-server >/dev/null; then
+    echo "left out: redis-server is not installed (bash scripts/server-packages.sh redis)"
+else
+    bash "$root/scripts/server-packages.sh"
+    node "$root/bench/server_load.mjs" --referee "$build/src/flickboard" --matches "${5:-300}"
 fi

@@ -3,6 +3,7 @@
 import { randomInt } from "node:crypto";
 import { Room, ServerError } from "@colyseus/core";
 import { schema, t } from "@colyseus/schema";
+import { PROCESS_GONE } from "./matchRecords.js";
 import { Referee } from "./referee.js";
 import { STAKES, stakeAt } from "./stakes.js";
 import { checkJoinOptions, checkShot } from "./validate.js";
@@ -54,9 +55,10 @@ export function carromRoom({
   turnSeconds = TURN_SECONDS,
   holdSeconds = HOLD_SECONDS,
   seatSeconds = SEAT_SECONDS,
+  records,
 }) {
   return class extends CarromRoom {
-    settings = { binary, log, turnSeconds, holdSeconds };
+    settings = { binary, log, turnSeconds, holdSeconds, records };
     seatReservationTimeout = seatSeconds;
   };
 }
@@ -84,6 +86,7 @@ export class CarromRoom extends Room {
       reason: "",
     });
     this.setMetadata({ stake: stake.level, fee: stake.fee, prize: stake.prize });
+    this.settings.records?.opened(this.roomId, { stake: stake.level, fee: stake.fee, prize: stake.prize });
     this.referee = undefined;
     this.busy = false;
     this.leaving = new Map(); // sessionId -> why the player's leave loses the match
@@ -100,6 +103,7 @@ export class CarromRoom extends Room {
     const seat = [...this.state.players.values()].some((p) => p.seat === "white") ? "black" : "white";
     this.state.players.set(client.sessionId, new Player({ name: options.name, seat, connected: true }));
     this.log(`${client.sessionId} (${options.name}) seated as ${seat}`);
+    this.keepPlayers();
     if (this.state.players.size === 2) this.startMatch();
   }
 
@@ -131,7 +135,10 @@ export class CarromRoom extends Room {
     const player = this.state.players.get(client.sessionId);
     if (!player) return;
     if (!this.inPlay()) {
-      if (this.state.status === "waiting") this.state.players.delete(client.sessionId);
+      if (this.state.status === "waiting") {
+        this.state.players.delete(client.sessionId);
+        this.keepPlayers();
+      }
       return;
     }
     player.connected = false;
@@ -142,6 +149,12 @@ export class CarromRoom extends Room {
 
   async onDispose() {
     this.clock.clear();
+    // A room that goes before its match ends (a lone player who left, or its process stopping) leaves no
+    // record in play.
+    if (this.state.status !== "over") {
+      const why = this.inPlay() ? PROCESS_GONE : "the room closed before the match";
+      this.settings.records?.ended(this.roomId, "", why);
+    }
     if (this.referee) await this.referee.stop();
     this.log("disposed");
   }
@@ -175,9 +188,8 @@ export class CarromRoom extends Room {
         this.state.fee = reply.stake.fee;
         this.state.prize = reply.stake.prize;
       }
-      this.state.inputs.push(JSON.stringify(start));
-      this.takeRest(reply);
       this.state.status = "playing";
+      this.takeInput(start, reply);
       this.log(`match started: ${white.player.name} (white) against ${black.player.name} (black), seed ${start.seed}`);
       this.broadcast("start", this.matchView());
       // A player who dropped while the referee started is held; the clock waits for them.
@@ -250,8 +262,7 @@ export class CarromRoom extends Room {
       if (client) this.refuse(client, input.type, reply.error);
       return;
     }
-    this.state.inputs.push(JSON.stringify(input));
-    this.takeRest(reply);
+    this.takeInput(input, reply);
     this.broadcast("rest", { by: seat, input, rest: reply });
     if (reply.result) {
       const winner = reply.result.winner;
@@ -261,11 +272,20 @@ export class CarromRoom extends Room {
     this.armTurnClock();
   }
 
-  takeRest(reply) {
+  /// An input the referee took and the rest state it answered, kept in the room state and the records.
+  takeInput(input, reply) {
+    const line = JSON.stringify(input);
+    this.state.inputs.push(line);
     this.state.turn = reply.turn;
     this.state.next = reply.next;
     this.state.digest = reply.digest;
     this.state.rest = JSON.stringify(reply);
+    this.settings.records?.played(this.roomId, line, this.state.status, this.state.rest);
+  }
+
+  keepPlayers() {
+    const players = [...this.state.players].map(([sessionId, { name, seat }]) => ({ sessionId, name, seat }));
+    this.settings.records?.seated(this.roomId, players);
   }
 
   /// The referee process, started at the match start (or again, should it have gone, from the match's
@@ -292,6 +312,7 @@ export class CarromRoom extends Room {
     this.state.turnEndsAt = 0;
     const winner = this.seat(winnerSeat);
     this.log(`result: ${winner?.player.name} (${winnerSeat}) wins ${this.state.prize}: ${reason}`);
+    this.settings.records?.ended(this.roomId, winnerSeat, reason);
     this.broadcast("result", {
       winner: winnerSeat,
       winnerId: winner?.sessionId ?? "",
@@ -313,6 +334,7 @@ export class CarromRoom extends Room {
     this.state.reason = reason;
     this.clock.clear();
     this.log(`match abandoned: ${reason}`);
+    this.settings.records?.ended(this.roomId, "", reason);
     this.broadcast("abandoned", { reason });
     await this.endReferee();
     this.clock.setTimeout(() => this.disconnect(), LINGER_MS);

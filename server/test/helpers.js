@@ -1,4 +1,5 @@
 // A server on a free loopback port and players that talk to it through Colyseus's own client.
+import assert from "node:assert/strict";
 import { Client } from "@colyseus/sdk";
 import { startServer } from "../src/app.js";
 
@@ -134,4 +135,20 @@ export function seeded(seed) {
 /// The player whose seat is to shoot.
 export function shooter(pair, rest) {
   return rest.next === "white" ? pair.white : pair.black;
+}
+
+/// Plays one shot of the one to move and returns the rest state both devices got.
+export async function playShot(pair, rest, rnd) {
+  const me = shooter(pair, rest);
+  let got;
+  // A striker placed on a disc is refused; the player slides it elsewhere, as a player would.
+  for (let tries = 0; tries < 10; tries++) {
+    me.send("shot", shotFor(rest, rnd));
+    got = await me.next(["rest", "refused"]);
+    if (got.type === "rest" || !/stands on a disc/.test(got.payload.reason)) break;
+  }
+  assert.equal(got.type, "rest", JSON.stringify(got.payload));
+  const other = me === pair.a ? pair.b : pair.a;
+  assert.deepEqual(await other.next("rest"), got.payload);
+  return got.payload.rest;
 }

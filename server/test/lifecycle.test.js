@@ -1,6 +1,6 @@
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
-import { Player, seatedPair, seeded, shooter, shotFor, sleep, testServer } from "./helpers.js";
+import { Player, playShot, seatedPair, seeded, sleep, testServer } from "./helpers.js";
 
 function alive(pid) {
   try {
@@ -15,22 +15,6 @@ function alive(pid) {
 function referees(srv, roomId) {
   const re = new RegExp(`^carrom ${roomId}: referee (\\d+) started$`);
   return srv.logs.map((l) => re.exec(l)).filter(Boolean).map((m) => Number(m[1]));
-}
-
-/// Plays one shot of the one to move and returns the rest state both devices got.
-async function playShot(pair, rest, rnd) {
-  const me = shooter(pair, rest);
-  let got;
-  // A striker placed on a disc is refused; the player slides it elsewhere, as a player would.
-  for (let tries = 0; tries < 10; tries++) {
-    me.send("shot", shotFor(rest, rnd));
-    got = await me.next(["rest", "refused"]);
-    if (got.type === "rest" || !/stands on a disc/.test(got.payload.reason)) break;
-  }
-  assert.equal(got.type, "rest", JSON.stringify(got.payload));
-  const other = me === pair.a ? pair.b : pair.a;
-  assert.deepEqual(await other.next("rest"), got.payload);
-  return got.payload.rest;
 }
 
 describe("the referee's life cycle", () => {
