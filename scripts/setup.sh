@@ -11,7 +11,7 @@ PACKAGES=(
   libbox2d-dev libbullet-dev libsqlite3-dev libtweeny-dev nlohmann-json3-dev libcli11-dev libspdlog-dev
   libboost-dev libmsgpack-cxx-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-dejavu-core xvfb xauth
+  fonts-dejavu-core xvfb xauth redis-server
   "$@"
 )
 
