@@ -4,9 +4,9 @@
 Every game is played by a script of its own: carrom's golden full match against the computer, a soccer
 match against the computer and a whole course round of two players (bench/course_round.json, six holes).
 
-- Match throughput: simulated seconds per wall second of the game's script, measured as the whole run
-  minus a run that only opens the match (the same steps up to the first wait after the first load, and one
-  frame). The script's dumps are left out of these runs: they print the whole scene for the tests, which
+- Match throughput: simulated seconds per wall second of the game's script up to the match's end (for
+  soccer and the course the step that reads it; carrom's script ends there), measured as that run minus a
+  run that only opens the match (the same steps up to the first wait after the first load, and one frame). The script's dumps are left out of these runs: they print the whole scene for the tests, which
   is no part of play (two scene dumps cost a soccer run about as long as half its match).
 - Resident memory at the end of the match: a process goes through the splash, the main menu and the game's
   whole match; at the match's end (its last wait done, the match scene still open) the script prints a
@@ -171,8 +171,11 @@ def main():
         for game, rel, end in GAMES:
             steps = json.load(open(os.path.join(source, rel)))
             opening = opening_of(steps)
-            played[game] = (frames_of(steps) - frames_of(opening)) * FRAME
-            scripts[(game, "full")] = write(tmp, game + "-full", [s for s in steps if "dump" not in s])
+            # The match, from its opening to its end: what a script does after (a result screen's ad, the
+            # way back to a menu) is no part of the match's speed.
+            match = steps if end is None else steps[:steps.index(end) + 1]
+            played[game] = (frames_of(match) - frames_of(opening)) * FRAME
+            scripts[(game, "full")] = write(tmp, game + "-full", [s for s in match if "dump" not in s])
             scripts[(game, "open")] = write(tmp, game + "-open", opening)
             # Small lines fill the pipe: a scene dump would build megabytes of text first and be counted.
             sample = [{"set_profile": {MARKER: 1}}, {"dump": "profile"}] + [FILLER] * 3000
