@@ -23,7 +23,9 @@ bool hostCharacter(char c) {
 } // namespace
 
 std::optional<ServerAddress> ServerAddress::parse(std::string_view text, std::string* why) {
-    const std::string quoted = "\"" + std::string(text.substr(0, 200)) + "\"";
+    // Appended rather than "\"" + std::string(...): GCC 12's Release build warns falsely of overlap there.
+    std::string quoted(1, '"');
+    quoted.append(text.substr(0, 200)).push_back('"');
     std::string_view rest = text;
     bool schemed = false;
     if (auto sep = rest.find("://"); sep != std::string_view::npos) {
