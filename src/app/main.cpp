@@ -1,8 +1,8 @@
 #include "app/BuildList.h"
 #include "app/PictureBake.h"
 #include "app/RefereeRun.h"
-#include "carrom_flow/OnlineSession.h"
 #include "app/ReplayRun.h"
+#include "carrom_flow/OnlineSession.h"
 #include "engine/ads/AdsSdk.h"
 #include "engine/core/Engine.h"
 #include "engine/driver/ScenarioDriver.h"
@@ -78,8 +78,9 @@ int main(int argc, char** argv) {
                    "Draw every slow picture into a folder for the game to ship (a build step), then exit");
     app.add_flag("--referee", o.referee,
                  "Referee one online carrom match: JSON lines of shots in, rest states out (see README)");
-    app.add_option("--server", o.server,
-                   "Game server for online carrom (ws://host:port); else $FLICKBOARD_SERVER, else the setting");
+    app.add_option(
+        "--server", o.server,
+        "Game server for online carrom (ws://host:port); else $FLICKBOARD_SERVER, else the setting");
     CLI11_PARSE(app, argc, argv);
     carrom::OnlineSession::setAddressOverride(o.server);
     o.seeded = seedOpt->count() > 0;
