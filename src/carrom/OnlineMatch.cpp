@@ -60,7 +60,7 @@ bool OnlineMatch::myTurnOnBoard() const {
 bool OnlineMatch::handFree() const {
     if (remote_) return true;
     auto* s = session();
-    return s && !ended_ && s->rests.empty() && !s->opponentAway && myTurnOnBoard() &&
+    return s && !ended_ && s->rests.empty() && !s->opponentAway && myTurnOnBoard() && boardReady() &&
            s->state() == fb::net::LinkState::Connected;
 }
 
