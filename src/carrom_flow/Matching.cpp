@@ -195,8 +195,6 @@ void Matching::reflect(fb::Reflection& r) {
     r.field("isSearching", isSearching);
     fb::pictureField(r, "tempOtherPlayerSprite", tempOtherPlayerSprite);
     r.field("LoadingPanel", LoadingPanel);
-    r.field("PlayComputerButton", PlayComputerButton);
-    r.field("OnlineSearchSeconds", OnlineSearchSeconds);
 }
 
 } // namespace carrom
