@@ -41,15 +41,7 @@ OnlineSession* OnlineMatch::session() const {
 
 bool OnlineMatch::boardReady() const {
     auto* pc = PlayControls::instance.get();
-    if (!pc) return false;
-    if (!pc->once) return true;
-    if (pc->isResettingStriker) return false;
-    fb::GameObject* st = pc->Striker.get();
-    auto* disc = st ? st->getComponent<kit::DiscBody>() : nullptr;
-    if (!disc || !disc->canHit) return false;
-    if (pc->WhiteTurn) return pc->WhiteBreakPoint && pc->WhiteBreakPoint->IsBreakPoint;
-    if (pc->BlackTurn) return pc->BlackBreakPoint && pc->BlackBreakPoint->IsBreakPointBlack;
-    return false;
+    return pc && pc->readyForShot();
 }
 
 bool OnlineMatch::myTurnOnBoard() const {

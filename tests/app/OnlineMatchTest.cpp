@@ -88,12 +88,16 @@ public:
         }
         port_ = std::stoi(line.substr(at + 10));
     }
-    ~GameServer() {
+    ~GameServer() { stop(); }
+    /// Ends the server at once, as a crash would.
+    void stop() {
         if (stdin_ >= 0) close(stdin_);
+        stdin_ = -1;
         if (pid_ > 0) {
-            kill(pid_, SIGTERM);
+            kill(pid_, SIGKILL);
             waitpid(pid_, nullptr, 0);
         }
+        pid_ = -1;
     }
     std::string url() const { return "ws://127.0.0.1:" + std::to_string(port_); }
     int port() const { return port_; }
@@ -222,6 +226,22 @@ TEST(OnlineMatch, ADeviceBackWithinTheHoldPlaysOnToTheResult) {
     ASSERT_TRUE(play(ann, ben, 240, [&] { return ann.online()->settled && ben.online()->settled; }));
     EXPECT_EQ(std::max(ann.coins(), ben.coins()), after + start.prize);
     EXPECT_EQ(std::min(ann.coins(), ben.coins()), after);
+}
+
+TEST(OnlineMatch, TheServerGoneMidMatchEndsItWithTheFeeReturnedOnBothDevices) {
+    FB_NEED_GAME_SERVER(server, 20);
+    Device ann("Ann", server.url()), ben("Ben", server.url());
+    const int32_t before = ann.coins();
+    ASSERT_TRUE(play(ann, ben, 30, [&] { return bothInMatch(ann, ben); }));
+    ASSERT_TRUE(play(ann, ben, 60, [&] { return ann.shots + ben.shots >= 2; }));
+    server.stop();
+    // The link tries to take its seat again for its reconnection time, then gives up.
+    ASSERT_TRUE(play(ann, ben, 60, [&] { return ann.online()->settled && ben.online()->settled; }));
+    EXPECT_EQ(ann.coins(), before);
+    EXPECT_EQ(ben.coins(), before);
+    // Settled once: nothing more moves.
+    play(ann, ben, 1, [] { return false; });
+    EXPECT_EQ(ann.coins(), before);
 }
 
 } // namespace
