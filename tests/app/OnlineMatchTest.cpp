@@ -9,14 +9,9 @@
 #include "engine/core/Engine.h"
 #include "engine/storage/Profile.h"
 #include "services/StoredKeys.h"
+#include "support/NodeServer.h"
 
 #include <gtest/gtest.h>
-
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -27,87 +22,32 @@
 #include <string>
 #include <thread>
 
-extern char** environ;
-
 namespace {
 
 namespace fs = std::filesystem;
 namespace keys = services::keys;
 
-bool nodeAvailable() {
-    return std::system("command -v node > /dev/null 2>&1") == 0;
-}
-
-/// server/ under node on a free port, ended with the test.
+/// server/ under node on a free port, its referee this build's game, holding a dropped player
+/// `holdSeconds`.
 class GameServer {
 public:
-    explicit GameServer(int holdSeconds) {
-        const fs::path server = fs::path(FB_SOURCE_DIR) / "server";
-        if (!fs::exists(server / "node_modules" / "@colyseus" / "core")) {
-            why_ = "the server's packages are missing: run `npm ci` in " + server.string();
-            return;
-        }
-        setenv("FLICKBOARD_BIN", FB_BINARY, 1);
-        int out[2], in[2];
-        if (pipe(out) != 0 || pipe(in) != 0) return;
-        posix_spawn_file_actions_t a;
-        posix_spawn_file_actions_init(&a);
-        posix_spawn_file_actions_adddup2(&a, out[1], STDOUT_FILENO);
-        posix_spawn_file_actions_adddup2(&a, in[0], STDIN_FILENO);
-        posix_spawn_file_actions_addclose(&a, out[0]);
-        posix_spawn_file_actions_addclose(&a, in[1]);
-        const std::string script = (fs::path(FB_SOURCE_DIR) / "tests" / "app" / "online_server.mjs").string();
-        const std::string hold = std::to_string(holdSeconds);
-        char* argv[] = {const_cast<char*>("node"), const_cast<char*>(script.c_str()),
-                        const_cast<char*>(hold.c_str()), nullptr};
-        const int rc = posix_spawnp(&pid_, "node", &a, nullptr, argv, environ);
-        posix_spawn_file_actions_destroy(&a);
-        close(out[1]);
-        close(in[0]);
-        stdin_ = in[1];
-        if (rc != 0) {
-            pid_ = -1;
-            why_ = "cannot start node";
-            return;
-        }
-        std::string line;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (line.find('\n') == std::string::npos && std::chrono::steady_clock::now() < deadline) {
-            pollfd p{out[0], POLLIN, 0};
-            if (poll(&p, 1, 100) <= 0) continue;
-            char buf[256];
-            const ssize_t n = read(out[0], buf, sizeof buf);
-            if (n <= 0) break;
-            line.append(buf, static_cast<size_t>(n));
-        }
-        close(out[0]);
-        const auto at = line.find("listening ");
-        if (at == std::string::npos) {
-            why_ = "the server did not start: " + line;
-            return;
-        }
-        port_ = std::stoi(line.substr(at + 10));
-    }
-    ~GameServer() { stop(); }
+    explicit GameServer(int holdSeconds)
+        : node_(refereeReady(), (fs::path(FB_SOURCE_DIR) / "tests" / "app" / "online_server.mjs").string(),
+                {std::to_string(holdSeconds)}) {}
+    std::string url() const { return "ws://127.0.0.1:" + std::to_string(node_.port()); }
+    int port() const { return node_.port(); }
+    const std::string& why() const { return node_.why(); }
     /// Ends the server at once, as a crash would.
-    void stop() {
-        if (stdin_ >= 0) close(stdin_);
-        stdin_ = -1;
-        if (pid_ > 0) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-        pid_ = -1;
-    }
-    std::string url() const { return "ws://127.0.0.1:" + std::to_string(port_); }
-    int port() const { return port_; }
-    const std::string& why() const { return why_; }
+    void stop() { node_.kill(); }
 
 private:
-    pid_t pid_ = -1;
-    int stdin_ = -1;
-    int port_ = 0;
-    std::string why_;
+    /// The server's folder, once its referee is set to this build's game.
+    static std::string refereeReady() {
+        setenv("FLICKBOARD_BIN", FB_BINARY, 1);
+        return (fs::path(FB_SOURCE_DIR) / "server").string();
+    }
+
+    fbtest::NodeServer node_;
 };
 
 /// One device: an engine with its own profile at the 250-coin table, searching from the main menu.
@@ -176,7 +116,7 @@ template <class Done> bool play(Device& a, Device& b, double seconds, Done done)
 }
 
 #define FB_NEED_GAME_SERVER(server, hold)                                                                    \
-    if (!nodeAvailable()) GTEST_SKIP() << "node is not installed";                                           \
+    if (!fbtest::NodeServer::nodeAvailable()) GTEST_SKIP() << "node is not installed";                       \
     GameServer server(hold);                                                                                 \
     ASSERT_NE(server.port(), 0) << server.why()
 
