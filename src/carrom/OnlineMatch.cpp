@@ -9,6 +9,7 @@
 #include "carrom_flow/OnlineSession.h"
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
+#include "engine/physics2d/Rigidbody2D.h"
 #include "kit/BoardLayout.h"
 #include "kit/DiscBody.h"
 #include "kit/FineTurn.h"
@@ -52,8 +53,8 @@ bool OnlineMatch::myTurnOnBoard() const {
 bool OnlineMatch::handFree() const {
     if (remote_) return true;
     auto* s = session();
-    return s && !ended_ && s->rests.empty() && !s->opponentAway && myTurnOnBoard() && boardReady() &&
-           s->state() == fb::net::LinkState::Connected;
+    return s && !ended_ && !s->shotInFlight && s->rests.empty() && !s->opponentAway && myTurnOnBoard() &&
+           boardReady() && s->state() == fb::net::LinkState::Connected;
 }
 
 void OnlineMatch::shotFired(float x, fb::Vec2 direction, float power) {
@@ -80,8 +81,17 @@ void OnlineMatch::update() {
 
     auto* timer = TurnTimer::InstanceTimer.get();
     const bool mine = myTurnOnBoard();
-    // The opponent's time is the server's: their turn passes only when the server says so.
-    if (timer && !mine && !inputPlayed_) timer->IsStop = true;
+    // The opponent's time is the server's: their turn passes only when the server says so. So is this
+    // device's while its last shot's rest is on its way: the board may not pass a turn the referee has
+    // not yet decided.
+    const bool waiting = s->shotInFlight || !s->rests.empty();
+    if (timer && (!mine || waiting) && !inputPlayed_ && placing_ < 0) {
+        if (!timer->IsStop) held_ = true;
+        timer->IsStop = true;
+    } else if (timer && mine && held_) {
+        held_ = false;
+        timer->IsStop = false;
+    }
     if (timer && mine && !wasMyTurn_) {
         timer->TotalTurnTime = TurnSeconds;
         timer->TurnTime = std::min(timer->TurnTime, TurnSeconds);
@@ -169,6 +179,11 @@ void OnlineMatch::takeRest(const nlohmann::json& rest) {
         }
         if (!it->is_array() || it->size() != 2) return;
         if (!o->activeSelf()) o->setActive(true), moved = true;
+        // The referee's board is at rest: so is this one from here on.
+        if (auto* body = o->getComponent<fb::Rigidbody2D>()) {
+            body->setVelocity({0, 0});
+            body->setAngularVelocity(0);
+        }
         fb::Vec3 p = o->transform().position();
         const auto x = (*it)[0].get<float>(), y = (*it)[1].get<float>();
         if (p.x != x || p.y != y) {

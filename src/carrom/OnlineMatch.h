@@ -74,6 +74,8 @@ private:
     int placing_ = -1;
     nlohmann::json pendingShot_;
     bool wasMyTurn_ = false;
+    /// The turn timer was halted here (not by a shot), and runs again once this device may play.
+    bool held_ = false;
     bool ended_ = false;
 };
 

@@ -101,6 +101,8 @@ void OnlineSession::end() {
     result.reset();
     abandoned.reset();
     opponentAway = false;
+    shotInFlight = false;
+    lastRest_ = nullptr;
     feeHeld = false;
     sessionId_.clear();
     token_.clear();
@@ -153,6 +155,7 @@ void OnlineSession::sendShot(int64_t turn, float x, float dx, float dy, float po
     pk.pack(fine);
     const auto* data = reinterpret_cast<const uint8_t*>(buffer.data());
     link_->send("shot", std::span<const uint8_t>(data, buffer.size()));
+    shotInFlight = true;
 }
 
 void OnlineSession::beginFrame() {
@@ -188,12 +191,18 @@ void OnlineSession::onMessage(const std::string& type, const nlohmann::json& bod
             s.prize = whole(*st, "prize");
         }
         start_ = s;
+        if (body.contains("rest")) lastRest_ = body["rest"];
         fb::Log::info("online: match started, " + s.whiteName + " (white) against " + s.blackName +
                       " (black)");
     } else if (type == "rest") {
+        if (body.value("by", std::string()) == mySeat()) shotInFlight = false;
+        if (body.contains("rest")) lastRest_ = body["rest"];
         rests.push_back(body);
     } else if (type == "resume" || type == "correct") {
-        if (body.contains("rest") && body["rest"].is_object()) rests.push_back({{"rest", body["rest"]}});
+        if (body.contains("rest") && body["rest"].is_object()) {
+            lastRest_ = body["rest"];
+            rests.push_back({{"rest", body["rest"]}});
+        }
     } else if (type == "result") {
         result = body;
     } else if (type == "abandoned") {
@@ -204,6 +213,11 @@ void OnlineSession::onMessage(const std::string& type, const nlohmann::json& bod
         opponentAway = false;
     } else if (type == "refused") {
         fb::Log::warn("online: the server refused " + text(body, "type") + ": " + text(body, "reason"));
+        // A refused shot was played on this board alone: it goes back to the referee's.
+        if (text(body, "type") == "shot" && shotInFlight) {
+            shotInFlight = false;
+            if (lastRest_.is_object()) rests.push_back({{"rest", lastRest_}});
+        }
     }
 }
 

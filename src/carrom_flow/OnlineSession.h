@@ -71,6 +71,8 @@ public:
     std::optional<nlohmann::json> result;
     /// The room's "abandoned" reason once it came (no coins move).
     std::optional<std::string> abandoned;
+    /// A shot of this device is on its way and its rest state has not come (nor its refusal).
+    bool shotInFlight = false;
     /// The opponent dropped and is not back yet.
     bool opponentAway = false;
     /// The entry fee was taken for this match and not yet settled by a result, an abandonment or a loss
@@ -87,6 +89,8 @@ private:
     std::unique_ptr<fb::net::RoomLink> link_;
     std::optional<Start> start_;
     std::string sessionId_, token_;
+    /// The referee's latest board, taken again when a shot of this device is refused.
+    nlohmann::json lastRest_;
     fb::net::ServerAddress address_;
 };
 

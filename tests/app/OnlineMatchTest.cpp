@@ -70,6 +70,27 @@ struct Device {
         if (search) search->gameObject().setActive(true);
     }
     int32_t coins() { return engine->profile().getInt(keys::Coins); }
+    /// Every piece's place on this board, "-" for one off it.
+    std::string board() {
+        auto* pc = engine->findObjectOfType<carrom::PlayControls>();
+        std::string out;
+        auto add = [&](const fb::Ref<fb::GameObject>& r) {
+            if (fb::GameObject* o = r.get()) {
+                const fb::Vec3 p = o->transform().position();
+                out += o->name() +
+                       (o->activeInHierarchy() ? "@" + std::to_string(p.x) + "," + std::to_string(p.y)
+                                               : std::string("-")) +
+                       " ";
+            }
+        };
+        if (!pc) return out;
+        for (const auto& d : pc->WhiteDiscs)
+            add(d);
+        for (const auto& d : pc->BlackDiscs)
+            add(d);
+        add(pc->Queen);
+        return out;
+    }
     carrom::OnlineSession& session() { return engine->system<carrom::OnlineSession>(); }
     carrom::OnlineMatch* online() {
         auto list = engine->findObjectsOfType<carrom::OnlineMatch>(true);
@@ -134,6 +155,8 @@ TEST(OnlineMatch, TwoDevicesPlayAWholeMatchAndThePrizeGoesToTheRefereesWinner) {
     EXPECT_EQ(ben.coins(), before - start.fee);
     ASSERT_TRUE(play(ann, ben, 240, [&] { return ann.online()->settled && ben.online()->settled; }))
         << "no result within the time";
+    // Both boards stand where the referee's last rest put them.
+    EXPECT_EQ(ann.board(), ben.board());
     // Exactly one prize to one of them, and the loser's fee lost.
     EXPECT_EQ(std::max(ann.coins(), ben.coins()), before - start.fee + start.prize);
     EXPECT_EQ(std::min(ann.coins(), ben.coins()), before - start.fee);
