@@ -2,7 +2,7 @@
 # Installs what building, running and testing Flickboard needs (Debian packages), when it is missing.
 # As root (or with sudo) it runs apt-get; otherwise it prints the command to run. Arguments name further
 # packages to install the same way (CI's clang). It also installs the npm packages of the network tests'
-# game server (tests/engine/net) and of server/ from their lock files, when npm is there.
+# game server (tests/engine/net) from their lock file, when npm is there.
 set -euo pipefail
 
 PACKAGES=(
@@ -15,18 +15,14 @@ PACKAGES=(
   "$@"
 )
 
-root="$(cd "$(dirname "$0")/.." && pwd)"
-# The network tests' fixture server and the game server the online match tests start.
+fixture="$(cd "$(dirname "$0")/.." && pwd)/tests/engine/net"
 npm_fixture() {
   command -v npm >/dev/null 2>&1 || return 0
-  local dir
-  for dir in tests/engine/net server; do
-    local stamp="$root/$dir/node_modules/.package-lock.json"
-    if [ -f "$stamp" ] && [ "$stamp" -nt "$root/$dir/package-lock.json" ]; then continue; fi
-    echo "setup: npm ci in $dir" >&2
-    (cd "$root/$dir" && npm ci --no-audit --no-fund --loglevel=error >&2) ||
-      echo "setup: npm ci failed in $dir: the network tests will fail until it runs" >&2
-  done
+  local stamp="$fixture/node_modules/.package-lock.json"
+  if [ -f "$stamp" ] && [ "$stamp" -nt "$fixture/package-lock.json" ]; then return 0; fi
+  echo "setup: npm ci in tests/engine/net" >&2
+  (cd "$fixture" && npm ci --no-audit --no-fund --loglevel=error >&2) ||
+    echo "setup: npm ci failed in tests/engine/net: the network tests will fail until it runs" >&2
 }
 
 missing=()

@@ -271,7 +271,15 @@ private:
     /// side's placement on. A declared result also ends the waiting.
     bool ready() const {
         auto* pc = carrom::PlayControls::instance.get();
-        return pc && pc->readyForShot();
+        if (!pc) return false;
+        if (!pc->once) return true;
+        if (pc->isResettingStriker) return false;
+        fb::GameObject* s = pc->Striker.get();
+        auto* disc = s ? s->getComponent<kit::DiscBody>() : nullptr;
+        if (!disc || !disc->canHit) return false;
+        if (pc->WhiteTurn) return pc->WhiteBreakPoint && pc->WhiteBreakPoint->IsBreakPoint;
+        if (pc->BlackTurn) return pc->BlackBreakPoint && pc->BlackBreakPoint->IsBreakPointBlack;
+        return false;
     }
 
     template <class Done> bool playUntil(Done done) {

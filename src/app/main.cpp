@@ -2,7 +2,6 @@
 #include "app/PictureBake.h"
 #include "app/RefereeRun.h"
 #include "app/ReplayRun.h"
-#include "carrom_flow/OnlineSession.h"
 #include "engine/ads/AdsSdk.h"
 #include "engine/core/Engine.h"
 #include "engine/driver/ScenarioDriver.h"
@@ -34,7 +33,6 @@ struct Options {
     std::string replay;
     std::string bake;
     bool referee = false;
-    std::string server;
 };
 
 fb::Log::Level parseLevel(const std::string& s) {
@@ -78,11 +76,7 @@ int main(int argc, char** argv) {
                    "Draw every slow picture into a folder for the game to ship (a build step), then exit");
     app.add_flag("--referee", o.referee,
                  "Referee one online carrom match: JSON lines of shots in, rest states out (see README)");
-    app.add_option(
-        "--server", o.server,
-        "Game server for online carrom (ws://host:port); else $FLICKBOARD_SERVER, else the setting");
     CLI11_PARSE(app, argc, argv);
-    carrom::OnlineSession::setAddressOverride(o.server);
     o.seeded = seedOpt->count() > 0;
 
     fb::Log::setConsoleLevel(parseLevel(o.logLevel));

@@ -1,6 +1,5 @@
 #include "carrom/GameplayUi.h"
 
-#include "carrom/OnlineMatch.h"
 #include "carrom/PlayControls.h"
 #include "engine/audio/AudioFields.h"
 #include "engine/audio/AudioSource.h"
@@ -152,8 +151,6 @@ void GameplayUi::payOut() {
     bool whiteWon = Winner == "White";
     trigger(MyPlayer_ResultAnimator, whiteWon ? "Win" : "Loss");
     trigger(OtherPlayer_ResultAnimator, whiteWon ? "Loss" : "Win");
-    // An online match is paid by the server's result, never by this board.
-    if (OnlineMatch::instance) return;
     if (!againstComputer())
         payout.payLocal(profile());
     else if (whiteWon)

@@ -2,7 +2,6 @@
 
 #include "carrom/BlackPlacement.h"
 #include "carrom/GameplayUi.h"
-#include "carrom/OnlineMatch.h"
 #include "carrom/PlayControls.h"
 #include "carrom/TurnTimer.h"
 #include "carrom/WhitePlacement.h"
@@ -31,12 +30,6 @@ fb::LineRenderer* backLine(kit::DiscBody* disc) {
     if (!disc) return nullptr;
     fb::GameObject* line = disc->gameObject().findChild("Line");
     return line ? line->getComponent<fb::LineRenderer>() : nullptr;
-}
-
-/// An online match where the opponent has the turn, or the last rest state is not taken yet.
-bool handHeldOnline() {
-    auto* online = OnlineMatch::instance.get();
-    return online && !online->handFree();
 }
 
 bool stopped() {
@@ -105,7 +98,6 @@ void InputControls::update() {
         mousePositon = {w.x, w.y, 0};
     }
     if (againstComputerOnBlack()) return;
-    if (handHeldOnline()) return;
     if (cannotHit) {
         setActive(PlayerRedLineEffect, true);
         setActive(PlyerTurnEffect, false);
@@ -186,8 +178,6 @@ void InputControls::shoot(fb::Vec2 direction, float power) {
     preparingHit = false;
     if (auto* t = TurnTimer::InstanceTimer.get()) t->Stop();
     fb::Vec2 u = direction.normalized();
-    if (auto* online = OnlineMatch::instance.get())
-        online->shotFired(disc->transform().position().x, direction, power);
     disc->HitBall(u.x, u.y, power);
     lines().show(false);
     disc->canHit = false;
@@ -211,8 +201,6 @@ void InputControls::ShootStriker(float x, float y, float power) {
         refused = "the game is stopped";
     else if (againstComputerOnBlack())
         refused = "it is the computer's turn";
-    else if (handHeldOnline())
-        refused = "it is not this device's turn online";
     else if (!disc->canHit)
         refused = "the striker is still in a shot";
     else if (pc && pc->isResettingStriker)

@@ -15,7 +15,6 @@
 #include "engine/render/RenderFields.h"
 #include "engine/render/SpriteRenderer.h"
 #include "kit/BoardLayout.h"
-#include "kit/DiscBody.h"
 #include "services/StoredKeys.h"
 
 #include <algorithm>
@@ -466,17 +465,6 @@ void PlayControls::reflect(fb::Reflection& r) {
     r.field("PlayerWScoreCounter", PlayerWScoreCounter);
     r.field("PlayerBScoreCounter", PlayerBScoreCounter);
     r.field("TotalBallPockedCounter", TotalBallPockedCounter);
-}
-
-bool PlayControls::readyForShot() const {
-    if (!once) return true;
-    if (isResettingStriker) return false;
-    const fb::GameObject* s = Striker.get();
-    auto* disc = s ? s->getComponent<kit::DiscBody>() : nullptr;
-    if (!disc || !disc->canHit) return false;
-    if (WhiteTurn) return WhiteBreakPoint && WhiteBreakPoint->IsBreakPoint;
-    if (BlackTurn) return BlackBreakPoint && BlackBreakPoint->IsBreakPointBlack;
-    return false;
 }
 
 } // namespace carrom

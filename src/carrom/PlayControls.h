@@ -106,9 +106,6 @@ public:
     /// The striker's shot is over: `ChangeTurn`, then the turn markers of the player and, in a game
     /// against the computer, of the computer show.
     void shotSettled() override;
-    /// The next shot can be played: the striker is at rest on the next shooter's base line with that
-    /// side's placement on; or the result is declared (nothing more will move).
-    bool readyForShot() const;
     /// The shooter has earned another shot.
     void Pocked();
     void WhiteDiscPocked();

@@ -1,7 +1,5 @@
 #include "carrom_flow/Matching.h"
 
-#include "carrom_flow/OnlineSession.h"
-
 #include "engine/core/Engine.h"
 #include "engine/device/Random.h"
 #include "engine/log/Log.h"
@@ -34,7 +32,6 @@ void Matching::start() {
 void Matching::onEnable() {
     // The first showing is start()'s; later ones follow a cancelled search, maybe at another table.
     if (cancelled_) showTexts();
-    fb::setActive(PlayComputerButton, false);
 }
 
 void Matching::showTexts() {
@@ -47,8 +44,7 @@ void Matching::showTexts() {
 }
 
 void Matching::update() {
-    // A real search shows no made-up opponents.
-    if (!isSearching || online_) return;
+    if (!isSearching) return;
     auto& rnd = random();
     if (auto* t = OtherPlayerNameText.get(); t && !OtherPlayersName.empty())
         t->setText(
@@ -62,70 +58,11 @@ void Matching::OnSearchForPlayers() {
     profile().addInt(keys::TotalGamePlayed, 1, 0);
     isSearching = true;
     if (auto* s = menuSound(&services::SoundPlayer::SearchingSounds)) s->play();
-    const std::string address = OnlineSession::configuredAddress(profile());
-    online_ = !address.empty();
-    fb::setActive(PlayComputerButton, false);
-    if (!online_) {
-        search_ = startSequence(Search());
-        return;
-    }
-    if (auto* t = OtherPlayerNameText.get()) t->setText("?");
-    auto& p = profile();
-    std::string name = p.getString(keys::OnlinePlayer1Name);
-    if (name.empty()) name = "Player";
-    auto& session = engine().system<OnlineSession>();
-    session.begin(address, p.getInt(keys::ModeSelected, 0), name);
-    search_ = startSequence(SearchOnline());
-}
-
-fb::Sequence Matching::SearchOnline() {
-    auto& session = engine().system<OnlineSession>();
-    const double until = time().unscaledTime() + OnlineSearchSeconds;
-    while (!session.started() && session.active() && !fb::net::linkStateIsFinal(session.state()) &&
-           time().unscaledTime() < until)
-        co_await fb::NextFrame();
-    isSearching = false;
-    if (auto* s = menuSound(&services::SoundPlayer::SearchingSounds)) s->stop();
-    if (!session.started()) {
-        // Nobody sat down: nothing was taken, and the computer is offered as what it is.
-        session.end();
-        fb::Log::info("_Matching: no player joined; no entry fee taken");
-        if (auto* t = OtherPlayerNameText.get()) t->setText(NobodyText);
-        fb::setActive(PlayComputerButton, true);
-        co_return;
-    }
-    const auto start = *session.started();
-    const std::string opponent = session.opponentName();
-    auto& p = profile();
-    p.setString(keys::OnlinePlayer2Name, opponent);
-    if (auto* t = OtherPlayerNameText.get()) t->setText(opponent);
-    // The fee is the server's, taken now that the match has begun; the result settles it.
-    p.transaction([&] {
-        services::Balances(p).add(keys::Coins, -static_cast<int64_t>(start.fee), 0);
-        p.setInt(keys::FeeModeSelected, start.fee);
-        p.setInt(keys::PrizeModeSelected, start.prize);
-        return true;
-    });
-    session.feeHeld = true;
-    if (auto* a = MatchAnimator.get()) a->setBool("IsMatched", true);
-    if (auto* s = menuSound(&services::SoundPlayer::MatchCoinsSounds)) s->play();
-    profile().addInt(keys::TotalPlayed, 1, 1);
-    // The server's turn clock already runs: the match opens at once.
-    fb::setActive(LoadingPanel, true);
-    engine().loadScene("MatchLocal");
-}
-
-void Matching::PlayComputer() {
-    auto& p = profile();
-    p.setString(keys::OnlinePlayer2Name, "");
-    fb::setActive(PlayComputerButton, false);
-    fb::setActive(LoadingPanel, true);
-    PlayAIScene();
+    search_ = startSequence(Search());
 }
 
 void Matching::CancelSearch() {
     stopSequence(search_);
-    if (online_) engine().system<OnlineSession>().end();
     cancelInvoke("MatchDone");
     cancelInvoke("Playad");
     isSearching = false;
@@ -182,7 +119,6 @@ void Matching::reflect(fb::Reflection& r) {
     r.op("Playad", this, &Matching::Playad);
     r.op("PlayAIScene", this, &Matching::PlayAIScene);
     r.op("CancelSearch", this, &Matching::CancelSearch);
-    r.op("PlayComputer", this, &Matching::PlayComputer);
     r.field("Player1BitText", Player1BitText);
     r.field("Player2BitText", Player2BitText);
     r.field("MyPlayerNameText", MyPlayerNameText);

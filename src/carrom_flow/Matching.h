@@ -20,14 +20,6 @@ namespace carrom {
 /// loading panel shows, and one second after that the entry fee is taken, whatever the balance, and the
 /// match opens: build index 3 when "IsPenalty" is nonzero, 2 otherwise.
 ///
-/// With a game server set (OnlineSession::configuredAddress), the search is a real one: it asks the room
-/// "carrom" for a seat at the chosen table, shows no made-up names, and once the server starts the match
-/// (both players seated) it stores the opponent's real name, takes the fee the server names and opens
-/// the two-player match ("MatchLocal"), which plays it through the server. When nobody joins within
-/// `OnlineSearchSeconds` of real time the search leaves the room, takes nothing, says so in
-/// `OtherPlayerNameText` and shows `PlayComputerButton` (VS COMPUTER), which opens a match against the
-/// computer under the computer's own name. With no server set, nothing of this runs.
-///
 /// `CancelSearch` ends a search at any point before the fee is taken: nothing is charged, the panel
 /// closes, and the next time it shows its texts are written again for the table then chosen.
 ///
@@ -59,12 +51,6 @@ public:
     /// Picture of the found opponent.
     std::shared_ptr<fb::Sprite> tempOtherPlayerSprite;
     fb::Ref<fb::GameObject> LoadingPanel;
-    /// Shown when an online search found nobody: opens a match against the computer.
-    fb::Ref<fb::GameObject> PlayComputerButton;
-    /// How long an online search waits for a player, in real seconds.
-    float OnlineSearchSeconds = 30;
-    /// What the opponent slot says when an online search found nobody.
-    static constexpr const char* NobodyText = "No player found";
 
     void start() override;
     /// Writes the texts again when the panel shows after a cancelled search.
@@ -84,23 +70,17 @@ public:
     /// counters of searches begun stay counted.
     void CancelSearch();
 
-    /// After an online search found nobody: a match against the computer, named as the computer.
-    void PlayComputer();
-
     bool searching() const { return isSearching; }
-    bool online() const { return online_; }
 
 protected:
     void reflect(fb::Reflection& r) override;
 
 private:
     fb::Sequence Search();
-    fb::Sequence SearchOnline();
     void showTexts();
 
     fb::SequenceId search_{};
     bool cancelled_ = false;
-    bool online_ = false;
 };
 
 } // namespace carrom

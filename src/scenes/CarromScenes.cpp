@@ -1,8 +1,5 @@
 #include "scenes/CarromScenes.h"
 
-#include "carrom/OnlineMatch.h"
-#include "carrom_flow/OnlineSession.h"
-
 #include "carrom/AnimLineRenderer.h"
 #include "carrom/BlackPlacement.h"
 #include "carrom/CameraAnimation.h"
@@ -449,9 +446,6 @@ void buildMatchAI(Engine& engine) {
 }
 void buildMatchLocal(Engine& engine) {
     buildMatch(engine, false, false);
-    // The opponent search opened this match on the game server: it is played through it.
-    auto* online = engine.findSystem<carrom::OnlineSession>();
-    if (online && online->started()) engine.create("OnlineMatch").addComponent<carrom::OnlineMatch>();
 }
 void buildFirstPlay(Engine& engine) {
     buildMatch(engine, false, true);

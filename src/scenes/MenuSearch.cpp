@@ -1,5 +1,4 @@
 #include "carrom_flow/Matching.h"
-#include "carrom_flow/OnlineSession.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/CanvasGroup.h"
@@ -134,16 +133,6 @@ void buildSearchPanel(Context& c) {
     cancel.onClick.addListener([openRef] {
         if (auto* a = openRef.get()) a->play("Reopen");
     });
-    // Offered only when a search on the game server found nobody; it says what it plays. A game with no
-    // server has no such button.
-    if (!carrom::OnlineSession::configuredAddress(c.engine.profile()).empty()) {
-        auto& computer = kit::button(card, "PlayComputerButton", "VS COMPUTER", {0.5f, 0}, {0, 190},
-                                     {520, 100}, fb::ui::widgets::ButtonStyle::Primary, 44);
-        computer.onClick.addListener(kit::clickSound);
-        computer.onClick.addOp(search, "PlayComputer");
-        computer.gameObject().setActive(false);
-        search.PlayComputerButton = &computer.gameObject();
-    }
     search.LoadingPanel = &loadingPanel(*m.root);
 
     // The search starts once the panel has popped open, and the done sound follows the found banner.

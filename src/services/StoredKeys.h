@@ -39,9 +39,6 @@ inline constexpr std::string_view OnlinePlayer1Name = "OnlinePlayer1Name";
 /// The online opponent's name (string). Written by the opponent search when a match is found. Readers
 /// default to "".
 inline constexpr std::string_view OnlinePlayer2Name = "OnlinePlayer2Name";
-/// Address of the game server for online carrom (string: "ws://host:port", "host:port"). Empty or absent:
-/// PLAY ONLINE plays the computer as it always did. `--server` and $FLICKBOARD_SERVER come first.
-inline constexpr std::string_view ServerAddress = "ServerAddress";
 /// The first name of a two-players-on-one-device match (string). Written by the main menu when both name
 /// fields are filled. Readers default to "Player1".
 inline constexpr std::string_view OfflinePlayer1Name = "OfflinePlayer1Name";

@@ -11,9 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <set>
-#include <thread>
 
 using carrom::Matching;
 namespace w = fb::ui::widgets;
@@ -221,32 +219,4 @@ TEST_F(Search, DoneSoundAndEmptyListsAreSafe) {
     runUntilFound();
     EXPECT_EQ(e->profile().getString("OnlinePlayer2Name"), "?");
     EXPECT_EQ(m->tempOtherPlayerSprite->texture->name(), "Start");
-}
-
-TEST_F(Search, WithAServerThatNobodyAnswersTheSearchTakesNothingAndOffersTheComputerAsItself) {
-    // Nothing listens on port 1 of loopback: the seat is never found.
-    e->profile().setString("ServerAddress", "ws://127.0.0.1:1");
-    open();
-    auto& vs = e->create("VsComputer", &m->gameObject());
-    vs.setActive(false);
-    m->PlayComputerButton = &vs;
-    m->OnSearchForPlayers();
-    for (int i = 0; i < 2000 && m->searching(); ++i) {
-        // No made-up opponent while a server is set.
-        ASSERT_EQ(otherName->text, "?");
-        e->runFrames(1);
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    ASSERT_FALSE(m->searching());
-    EXPECT_EQ(otherName->text, Matching::NobodyText);
-    EXPECT_TRUE(vs.activeSelf());
-    e->runFrames(60 * 5);
-    EXPECT_EQ(scene(), 0);
-    EXPECT_EQ(e->profile().getInt("Coins"), 1000);
-
-    m->PlayComputer();
-    e->runFrames(1);
-    EXPECT_EQ(scene(), 2);
-    EXPECT_EQ(e->profile().getString("OnlinePlayer2Name"), "");
-    EXPECT_EQ(e->profile().getInt("Coins"), 750);
 }

@@ -2,7 +2,8 @@
 #include "engine/net/LinkEvent.h"
 #include "engine/net/RoomLink.h"
 #include "engine/net/ServerAddress.h"
-#include "support/NodeServer.h"
+
+#include <sys/types.h>
 
 #include <cstdint>
 #include <functional>
@@ -17,19 +18,25 @@ namespace fbtest {
 class EchoServer {
 public:
     /// Whether `node` is on the PATH (the network tests skip without it).
-    static bool nodeAvailable() { return NodeServer::nodeAvailable(); }
+    static bool nodeAvailable();
 
     /// Starts the server and waits until it listens; on failure port() is 0 and why() says what to do.
     EchoServer();
+    ~EchoServer();
+    EchoServer(const EchoServer&) = delete;
+    EchoServer& operator=(const EchoServer&) = delete;
 
-    uint16_t port() const { return node_.port(); }
-    const std::string& why() const { return node_.why(); }
-    fb::net::ServerAddress address() const { return {"127.0.0.1", port(), ""}; }
+    uint16_t port() const { return port_; }
+    const std::string& why() const { return why_; }
+    fb::net::ServerAddress address() const { return {"127.0.0.1", port_, ""}; }
     /// Kills the server at once, as a crash would.
-    void kill() { node_.kill(); }
+    void kill();
 
 private:
-    NodeServer node_;
+    pid_t pid_ = -1;
+    int stdin_ = -1;
+    uint16_t port_ = 0;
+    std::string why_;
 };
 
 /// Polls a link as a game's frames would, every 5 ms, keeping everything it saw.
